@@ -1,0 +1,54 @@
+#pragma once
+// The engine's log: plain text lines on standard error, with an optional capture for tests.
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace th {
+
+enum class LogLevel { info, warning, error };
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    /// Writes one line at the given level to the current sink (standard error by default).
+    static void write(LogLevel level, std::string_view line);
+    /// Replaces the sink; returns the previous one. An empty sink restores standard error.
+    static Sink set_sink(Sink sink);
+    /// Silences informational lines on standard error (warnings and errors still show).
+    static void set_quiet(bool quiet);
+};
+
+/// Collects every log line while it lives; tests read `lines` and ask `contains`.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    /// True when some captured line contains `text`.
+    bool contains(std::string_view text) const;
+    /// How many captured lines contain `text`.
+    int count(std::string_view text) const;
+    std::vector<std::string> lines;
+
+private:
+    Log::Sink previous_;
+};
+
+template <class... A> void log_info(fmt::format_string<A...> f, A&&... a) {
+    Log::write(LogLevel::info, fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A> void log_warning(fmt::format_string<A...> f, A&&... a) {
+    Log::write(LogLevel::warning, fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A> void log_error(fmt::format_string<A...> f, A&&... a) {
+    Log::write(LogLevel::error, fmt::format(f, std::forward<A>(a)...));
+}
+
+} // namespace th

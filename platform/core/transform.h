@@ -1,0 +1,55 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent, with world values derived.
+// Axes: +X right, +Y up, +Z forward; angles in degrees.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace th {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+    const glm::vec3& local_position() const { return position_; }
+    const glm::quat& local_rotation() const { return rotation_; }
+    const glm::vec3& local_scale() const { return scale_; }
+    void set_local_position(const glm::vec3& p) { position_ = p; }
+    void set_local_rotation(const glm::quat& r) { rotation_ = glm::normalize(r); }
+    void set_local_scale(const glm::vec3& s) { scale_ = s; }
+
+    /// World position, rotation and the local-to-world matrix, through every parent.
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::mat4 local_to_world() const;
+    /// Moves or turns the object so that its world value becomes the given one.
+    void set_position(const glm::vec3& world);
+    void set_rotation(const glm::quat& world);
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    /// Local rotation as Euler angles in degrees (applied Z, then X, then Y).
+    glm::vec3 local_euler() const { return to_euler(rotation_); }
+    void set_local_euler(const glm::vec3& degrees) { rotation_ = from_euler(degrees); }
+    /// Moves by `delta` in world space.
+    void translate(const glm::vec3& delta) { set_position(position() + delta); }
+    /// Turns so that forward points at `target` (world), keeping `up` as upright as possible.
+    void look_at(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
+
+    /// The rotation of Euler angles in degrees (applied Z, then X, then Y).
+    static glm::quat from_euler(const glm::vec3& degrees);
+    static glm::vec3 to_euler(const glm::quat& q);
+    /// The rotation whose forward is `forward` and whose up is as close to `up` as possible.
+    static glm::quat look_rotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
+
+private:
+    SceneObject* owner_;
+    glm::vec3 position_{0.0f};
+    glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale_{1.0f};
+};
+
+} // namespace th

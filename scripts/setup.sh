@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs what the game needs from Debian's archive (idempotent), then configures and builds.
+#   scripts/setup.sh          set up and build the release preset
+#   scripts/setup.sh run ...  set up, build, and run the game with the given flags
+#   scripts/setup.sh test     set up, build and run every test (the dev workflow)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libglm-dev libfmt-dev libcli11-dev libtomlplusplus-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libpugixml-dev libfribidi-dev libcurl4-openssl-dev libturbojpeg0-dev libpng-dev libcpp-httplib-dev
+  espeak-ng sox xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing Debian packages. Run this once as root, then run this script again:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+fi
+
+mode=${1:-build}
+case "$mode" in
+  build)
+    cmake --preset release && cmake --build --preset release ;;
+  run)
+    shift
+    cmake --preset release && cmake --build --preset release
+    exec ./build/release/tarnhollow "$@" ;;
+  test)
+    cmake --workflow --preset dev ;;
+  *)
+    echo "usage: scripts/setup.sh [build | run [game flags...] | test]" >&2; exit 2 ;;
+esac
