@@ -27,15 +27,25 @@ protected:
 };
 TH_OPERATIONS(Ticker, {"poke", &Ticker::poke}, {"loop", &Ticker::loop})
 
-// The same work through a plain virtual call, as the yardstick.
+} // namespace
+
+// The same work through a plain virtual call, as the yardstick. Outside the anonymous namespace
+// and not inlined, so that the compiler cannot see every subclass and turn the call into a
+// direct one: the yardstick is a real virtual call, as the engine's is.
+namespace th_bench {
 struct PlainBase {
     virtual ~PlainBase() = default;
     virtual void tick() = 0;
 };
 struct PlainTicker : PlainBase {
     int ticks = 0;
-    void tick() override { ++ticks; }
+    __attribute__((noinline)) void tick() override { ++ticks; }
 };
+} // namespace th_bench
+
+namespace {
+using th_bench::PlainBase;
+using th_bench::PlainTicker;
 
 void BM_FrameDispatch(benchmark::State& state) {
     Engine engine;
@@ -44,7 +54,7 @@ void BM_FrameDispatch(benchmark::State& state) {
     for (auto _ : state) engine.step(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FrameDispatch)->Arg(10000);
+BENCHMARK(BM_FrameDispatch)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> objects;
@@ -55,7 +65,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
+BENCHMARK(BM_PlainVirtualLoop)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_MessageByName(benchmark::State& state) {
     Engine engine;

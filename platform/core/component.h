@@ -1,5 +1,7 @@
 #pragma once
 // A component is a part attached to a scene object; behaviours are components with a lifecycle.
+#include "platform/core/component_pool.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -22,6 +24,8 @@ public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    static void* operator new(std::size_t size) { return ComponentPool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ComponentPool::release(p, size); }
 
     /// The object this component is attached to; valid for the component's whole life.
     SceneObject& object() const { return *object_; }

@@ -1,0 +1,79 @@
+#include "platform/core/component_pool.h"
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace th {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool pooled = false;
+#else
+constexpr bool pooled = true;
+#endif
+
+constexpr std::size_t granule = 16;
+constexpr std::size_t largest = 1024; // larger components go to the general heap
+constexpr std::size_t slab_bytes = 64 * 1024;
+
+struct FreeNode {
+    FreeNode* next;
+};
+
+struct SizeClass {
+    FreeNode* free = nullptr;
+    char* cursor = nullptr;
+    char* end = nullptr;
+};
+
+struct Pools {
+    SizeClass classes[largest / granule + 1];
+    std::vector<void*> slabs;
+    ~Pools() {
+        for (void* s : slabs) ::operator delete(s, std::align_val_t(granule));
+    }
+};
+
+Pools& pools() {
+    static Pools p;
+    return p;
+}
+
+} // namespace
+
+void* ComponentPool::allocate(std::size_t size) {
+    if (!pooled || size > largest) return ::operator new(size, std::align_val_t(granule));
+    const std::size_t rounded = (size + granule - 1) / granule * granule;
+    SizeClass& c = pools().classes[rounded / granule];
+    if (c.free) {
+        FreeNode* n = c.free;
+        c.free = n->next;
+        return n;
+    }
+    if (c.cursor + rounded > c.end) {
+        char* slab = static_cast<char*>(::operator new(slab_bytes, std::align_val_t(granule)));
+        pools().slabs.push_back(slab);
+        c.cursor = slab;
+        c.end = slab + slab_bytes;
+    }
+    void* p = c.cursor;
+    c.cursor += rounded;
+    return p;
+}
+
+void ComponentPool::release(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (!pooled || size > largest) {
+        ::operator delete(p, std::align_val_t(granule));
+        return;
+    }
+    const std::size_t rounded = (size + granule - 1) / granule * granule;
+    SizeClass& c = pools().classes[rounded / granule];
+    FreeNode* n = static_cast<FreeNode*>(p);
+    n->next = c.free;
+    c.free = n;
+}
+
+} // namespace th
