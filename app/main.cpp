@@ -3,6 +3,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/prefs/data_dir.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/prefs/pref_text.h"
+#include "platform/prefs/prefs.h"
 #include "scenes/placeholder_scene.h"
 
 #include <CLI/CLI.hpp>
@@ -18,12 +22,36 @@ int main(int argc, char** argv) {
     uint32_t seed = 0;
     bool seeded = false;
     std::string data_dir;
+    bool dump_prefs = false;
+    bool full_sync = false;
     app.add_flag("--headless", headless, "Run without a window, at a fixed 1/60 s frame time");
     app.add_option("--frames", frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", seed, "Seed of the random generator, for reproducible runs")
         ->each([&](const std::string&) { seeded = true; });
     app.add_option("--data-dir", data_dir, "Folder of the saved state (default: $XDG_DATA_HOME/tarnhollow)");
+    app.add_flag("--dump-prefs", dump_prefs,
+                 "Print every saved key as key<TAB>kind<TAB>value, sorted by key, and exit");
+    app.add_flag("--prefs-full-sync", full_sync,
+                 "Sync the saved state to the disk at every write (survives power loss; slower)");
     CLI11_PARSE(app, argc, argv);
+
+    th::PrefStore::Options store_options;
+    store_options.full_sync = full_sync;
+    const std::unique_ptr<th::PrefStore> store =
+        th::PrefStore::open(th::data_dir("tarnhollow", data_dir), store_options);
+    if (dump_prefs) {
+        // One entry per line. Keys and string values escape backslash, tab, newline and carriage
+        // return as \\ \t \n \r, and other control characters, U+2028/U+2029 and bytes that are not
+        // UTF-8 as \xHH, so every line reads back exactly (pref_text.h).
+        for (const th::PrefStore::Entry& e : store->entries()) std::printf("%s\n", th::format_pref_entry(e).c_str());
+        return 0;
+    }
+    th::Prefs::install(store.get());
+    // Declared after the store and before the engine: behaviours saving while the engine shuts
+    // down still reach the store, which is closed only after it is uninstalled.
+    struct Uninstall {
+        ~Uninstall() { th::Prefs::install(nullptr); }
+    } uninstall;
 
     th::Random::seed(seeded ? seed : static_cast<uint32_t>(std::random_device{}()));
     th::Engine engine;

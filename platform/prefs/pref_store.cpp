@@ -1,0 +1,358 @@
+#include "platform/prefs/pref_store.h"
+
+#include "platform/core/log.h"
+#include "platform/prefs/pref_text.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace th {
+
+namespace {
+
+// Stored kind codes; they are part of the file format, so never renumber them.
+constexpr int kind_int = 0;
+constexpr int kind_float = 1;
+constexpr int kind_string = 2;
+
+// Past this many failed writes in one run, further ones are counted but not logged.
+constexpr int failures_logged = 10;
+
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    ~Statement() { sqlite3_finalize(s); }
+};
+
+std::string error_of(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (text.empty()) text = sqlite3_errstr(rc);
+    return text;
+}
+
+bool is_damage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string time_stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::filesystem::path with_suffix(const std::filesystem::path& p, std::string_view suffix) {
+    std::filesystem::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+/// Renames the store file (and its write-ahead log) out of the way; returns the new name, or
+/// empty when the file could not be moved.
+std::filesystem::path move_aside(const std::filesystem::path& file, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string base = ".damaged-" + time_stamp();
+    fs::path aside = with_suffix(file, base);
+    for (int n = 1; fs::exists(aside, ec) || fs::exists(with_suffix(aside, "-wal"), ec); ++n)
+        aside = with_suffix(file, base + "-" + std::to_string(n));
+    if (fs::exists(file, ec)) {
+        fs::rename(file, aside, ec);
+        if (ec) {
+            error = ec.message();
+            return {};
+        }
+    }
+    // A log left beside a fresh file would be replayed into it, so it goes along with the file.
+    for (std::string_view side : {"-wal", "-journal"}) {
+        if (!fs::exists(with_suffix(file, side), ec)) continue;
+        fs::rename(with_suffix(file, side), with_suffix(aside, side), ec);
+        if (ec) {
+            error = ec.message();
+            return {};
+        }
+    }
+    fs::remove(with_suffix(file, "-shm"), ec);
+    return aside;
+}
+
+} // namespace
+
+std::string_view pref_kind_name(PrefKind kind) {
+    switch (kind) {
+    case PrefKind::int_value: return "int";
+    case PrefKind::float_value: return "float";
+    case PrefKind::string_value: return "string";
+    }
+    return "?";
+}
+
+namespace {
+
+/// Runs one statement that returns at most a single text cell; `out` gets it.
+int run_pragma(sqlite3* db, const char* sql, std::string* out = nullptr) {
+    Statement st;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW)
+        if (out && sqlite3_column_type(st.s, 0) != SQLITE_NULL)
+            *out = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+} // namespace
+
+std::unique_ptr<PrefStore> PrefStore::in_memory() { return std::unique_ptr<PrefStore>(new PrefStore); }
+
+std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Options options) {
+    std::unique_ptr<PrefStore> store(new PrefStore);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path file = dir / file_name;
+    const std::string where = file.string();
+    constexpr std::string_view memory_note = "running from memory only, changes this run will not be kept";
+
+    Failure why;
+    if (store->try_open(file, options, false, why)) return store;
+
+    // Another running copy of the game holding the file is no damage: leave its file alone.
+    const int primary = why.code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        log_error("saved state at {} is in use by another program ({}); {}", where, why.reason, memory_note);
+        return store;
+    }
+    // A sound file we may not write to (permissions) keeps its values for this run, read-only.
+    if (!why.damaged && std::filesystem::is_regular_file(file, ec)) {
+        Failure ro;
+        if (store->try_open(file, options, true, ro)) {
+            log_error("saved state at {} cannot be written ({}); its values are in use, but changes this "
+                      "run will not be kept",
+                      where, why.reason);
+            return store;
+        }
+        if (ro.damaged) why = ro;
+    }
+
+    std::string move_error;
+    const std::filesystem::path aside = move_aside(file, move_error);
+    if (aside.empty()) {
+        log_error("saved state at {} could not be opened ({}) nor moved aside ({}); {}", where, why.reason,
+                  move_error, memory_note);
+        return store;
+    }
+    Failure fresh;
+    if (!store->try_open(file, options, false, fresh)) {
+        log_error("saved state at {} could not be opened ({}); it was moved to {}, but a fresh store could "
+                  "not be started either ({}); {}",
+                  where, why.reason, aside.string(), fresh.reason, memory_note);
+        return store;
+    }
+    log_error("saved state at {} {} ({}); it was moved to {} and a fresh store was started", where,
+              why.damaged ? "is damaged" : "could not be opened", why.reason, aside.string());
+    return store;
+}
+
+bool PrefStore::try_open(const std::filesystem::path& file, const Options& options, bool read_only, Failure& why) {
+    cache_.clear();
+    unsaved_.clear();
+    const int open_flags = (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                           SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(file.c_str(), &db_, open_flags, nullptr);
+    auto fail = [&](int code, std::string reason, bool damaged = false) {
+        why.code = code;
+        why.damaged = damaged || is_damage(code);
+        why.reason = std::move(reason);
+        cache_.clear();
+        close_db();
+        return false;
+    };
+    if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
+    sqlite3_extended_result_codes(db_, 1);
+    // Another copy of the game may be in the middle of a write; wait for it rather than fail.
+    sqlite3_busy_timeout(db_, 2000);
+
+    if (!read_only) {
+        std::string mode;
+        if ((rc = run_pragma(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, error_of(db_, rc));
+        if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+        if (mode != "wal") return fail(SQLITE_ERROR, "the file refuses write-ahead logging");
+        rc = run_pragma(db_, options.full_sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
+    }
+
+    std::string check;
+    if ((rc = run_pragma(db_, "PRAGMA integrity_check", &check)) != SQLITE_OK) return fail(rc, error_of(db_, rc));
+    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check, true);
+
+    std::string exists;
+    rc = run_pragma(db_, "SELECT 'yes' FROM sqlite_master WHERE type='table' AND name='prefs'", &exists);
+    if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
+    if (exists.empty()) {
+        if (read_only) return fail(SQLITE_READONLY, "the file is read-only and holds no saved state");
+        rc = run_pragma(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                             "WITHOUT ROWID");
+        if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
+    }
+
+    if (options.max_size_bytes > 0 && !read_only) {
+        std::string page;
+        if ((rc = run_pragma(db_, "PRAGMA page_size", &page)) != SQLITE_OK) return fail(rc, error_of(db_, rc));
+        const uint64_t page_bytes = std::max<uint64_t>(1, std::stoull(page));
+        const uint64_t pages = std::max<uint64_t>(1, options.max_size_bytes / page_bytes);
+        // A pragma takes no bound parameters; the number is ours, not outside text.
+        const std::string sql = "PRAGMA max_page_count=" + std::to_string(pages);
+        if ((rc = run_pragma(db_, sql.c_str())) != SQLITE_OK) return fail(rc, error_of(db_, rc));
+    }
+
+    {
+        Statement st;
+        rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &st.s, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "unexpected table layout: " + error_of(db_, rc), true);
+        int unreadable = 0;
+        while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+            const char* k = reinterpret_cast<const char*>(sqlite3_column_blob(st.s, 0));
+            std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st.s, 0)));
+            const int kind = sqlite3_column_int(st.s, 1);
+            const int type = sqlite3_column_type(st.s, 2);
+            if (kind == kind_int && type == SQLITE_INTEGER) {
+                const sqlite3_int64 v = sqlite3_column_int64(st.s, 2);
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+                    cache_.insert_or_assign(std::move(key), Value(static_cast<int>(v)));
+                    continue;
+                }
+            } else if (kind == kind_float && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+                cache_.insert_or_assign(std::move(key), Value(static_cast<float>(sqlite3_column_double(st.s, 2))));
+                continue;
+            } else if (kind == kind_float && type == SQLITE_NULL) {
+                // The file cannot hold a NaN: binding one stores NULL, so NULL reads back as NaN.
+                cache_.insert_or_assign(std::move(key), Value(std::numeric_limits<float>::quiet_NaN()));
+                continue;
+            } else if (kind == kind_string && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+                const char* s = reinterpret_cast<const char*>(sqlite3_column_blob(st.s, 2));
+                const size_t n = static_cast<size_t>(sqlite3_column_bytes(st.s, 2));
+                cache_.insert_or_assign(std::move(key), Value(std::string(s ? s : "", n)));
+                continue;
+            }
+            ++unreadable;
+        }
+        if (rc != SQLITE_DONE) return fail(rc, error_of(db_, rc));
+        if (unreadable > 0)
+            log_warning("saved state at {}: {} entries of an unknown kind are ignored", file.string(), unreadable);
+    }
+
+    const unsigned flags = SQLITE_PREPARE_PERSISTENT;
+    rc = sqlite3_prepare_v3(db_,
+                            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                            -1, flags, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
+    rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, flags, &erase_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
+
+    path_ = file;
+    return true;
+}
+
+void PrefStore::close_db() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    upsert_ = erase_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+}
+
+PrefStore::~PrefStore() {
+    if (db_ && !unsaved_.empty()) retry_unsaved();
+    close_db();
+}
+
+void PrefStore::set(std::string_view key, Value value) {
+    auto it = cache_.find(key);
+    if (it == cache_.end())
+        it = cache_.emplace(std::string(key), std::move(value)).first;
+    else
+        it->second = std::move(value);
+    if (!db_) return;
+    if (!write_through(it->first)) {
+        unsaved_.emplace(it->first);
+        return;
+    }
+    if (!unsaved_.empty()) {
+        unsaved_.erase(it->first);
+        retry_unsaved();
+    }
+}
+
+void PrefStore::remove(std::string_view key) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return;
+    const std::string k = it->first;
+    cache_.erase(it);
+    if (!db_) return;
+    if (!write_through(k)) {
+        unsaved_.emplace(k);
+        return;
+    }
+    if (!unsaved_.empty()) {
+        unsaved_.erase(k);
+        retry_unsaved();
+    }
+}
+
+bool PrefStore::write_through(const std::string& key) {
+    auto it = cache_.find(key);
+    sqlite3_stmt* st = it == cache_.end() ? erase_ : upsert_;
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (it != cache_.end()) {
+        const Value& v = it->second;
+        if (const int* i = std::get_if<int>(&v)) {
+            sqlite3_bind_int(st, 2, kind_int);
+            sqlite3_bind_int(st, 3, *i);
+        } else if (const float* f = std::get_if<float>(&v)) {
+            sqlite3_bind_int(st, 2, kind_float);
+            sqlite3_bind_double(st, 3, static_cast<double>(*f));
+        } else {
+            const std::string& s = std::get<std::string>(v);
+            sqlite3_bind_int(st, 2, kind_string);
+            sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+    }
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc == SQLITE_DONE) return true;
+    report_failure(key, error_of(db_, rc));
+    return false;
+}
+
+void PrefStore::report_failure(const std::string& key, const std::string& error) {
+    ++failed_writes_;
+    if (failed_writes_ <= failures_logged)
+        log_error("saved state: could not save \"{}\" to {} ({}); the value stays in use until the game closes",
+                  escape_pref_text(key), path_.string(), error);
+    if (failed_writes_ == failures_logged)
+        log_error("saved state: further failed writes this run are not logged");
+}
+
+void PrefStore::retry_unsaved() {
+    std::vector<std::string> keys(unsaved_.begin(), unsaved_.end());
+    for (const std::string& k : keys)
+        if (write_through(k)) unsaved_.erase(k);
+}
+
+std::vector<PrefStore::Entry> PrefStore::entries() const {
+    std::vector<Entry> out;
+    out.reserve(cache_.size());
+    for (const auto& [k, v] : cache_) out.push_back(Entry{k, v});
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
+}
+
+} // namespace th
