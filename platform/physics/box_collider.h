@@ -1,0 +1,24 @@
+#pragma once
+// A box collider: a box of `size` around `center`, both in the object's own space.
+#include "platform/core/component.h"
+#include "platform/physics/collider.h"
+
+#include <array>
+
+namespace th {
+
+class BoxCollider : public Collider {
+    TH_COMPONENT(BoxCollider)
+public:
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+
+    std::optional<RayEntry> ray_entry(const glm::vec3& origin, const glm::vec3& direction,
+                                      float max_distance) const override;
+    WorldBounds world_bounds() const override;
+    /// The box in world space: its centre and its three half-extent axes (rotated and scaled).
+    glm::vec3 world_center() const;
+    std::array<glm::vec3, 3> world_half_axes() const;
+};
+
+} // namespace th
