@@ -1,0 +1,43 @@
+#pragma once
+// An audio source plays clips from its object: its own clip (play, stop, looping) and one-shots
+// at a volume scale over it. Its volume (0 to 1) and mute apply to everything it plays. Hiding
+// the object or turning the source off stops its sounds; a hidden or disabled source plays
+// nothing. A request without a clip says so in the log and plays nothing.
+#include "platform/audio/audio_clip.h"
+#include "platform/core/behaviour.h"
+
+namespace th {
+
+class AudioSource : public Behaviour {
+    TH_BEHAVIOUR(AudioSource)
+public:
+    ClipRef clip;
+    bool mute = false;
+    bool loop = false;
+    /// Starts the clip each time the source is shown.
+    bool play_on_awake = false;
+
+    float volume() const { return volume_; }
+    /// Sets the volume, held between 0 and 1.
+    void set_volume(float v);
+
+    /// Plays the clip from its start (a sound of it already playing starts over).
+    void play();
+    /// Stops the clip and every one-shot of this source.
+    void stop();
+    /// Plays `one` once over whatever this source plays, at `volume_scale` times its volume.
+    void play_one_shot(const ClipRef& one, float volume_scale = 1.0f);
+    /// True while the clip or a one-shot of this source sounds.
+    bool is_playing() const;
+
+protected:
+    void on_shown() override;
+    void on_hidden() override;
+
+private:
+    bool can_play(const char* what) const;
+
+    float volume_ = 1.0f;
+};
+
+} // namespace th

@@ -1,0 +1,21 @@
+#pragma once
+// Reads sound files (WAV, and the other formats the sound-file library knows: FLAC, Ogg) into
+// clips. A file that cannot be read, is damaged, holds no sound or is too long is refused with
+// one log line naming it.
+#include "platform/audio/audio_clip.h"
+
+#include <filesystem>
+#include <string>
+
+namespace th {
+
+class ClipLoader {
+public:
+    /// Longest clip accepted, in seconds (music included).
+    static constexpr double max_seconds = 15.0 * 60.0;
+
+    /// The clip in the file at `path`, named `name` (the file's stem when empty); null when refused.
+    static ClipRef load(const std::filesystem::path& path, std::string name = {});
+};
+
+} // namespace th
