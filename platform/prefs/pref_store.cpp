@@ -21,7 +21,7 @@ constexpr int kind_float = 1;
 constexpr int kind_string = 2;
 
 // Past this many failed writes in one run, further ones are counted but not logged.
-constexpr int failures_logged = 10;
+constexpr int max_failures_logged = 10;
 
 struct Statement {
     sqlite3_stmt* s = nullptr;
@@ -63,12 +63,10 @@ std::filesystem::path move_aside(const std::filesystem::path& file, std::string&
     fs::path aside = with_suffix(file, base);
     for (int n = 1; fs::exists(aside, ec) || fs::exists(with_suffix(aside, "-wal"), ec); ++n)
         aside = with_suffix(file, base + "-" + std::to_string(n));
-    if (fs::exists(file, ec)) {
-        fs::rename(file, aside, ec);
-        if (ec) {
-            error = ec.message();
-            return {};
-        }
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
     }
     // A log left beside a fresh file would be replayed into it, so it goes along with the file.
     for (std::string_view side : {"-wal", "-journal"}) {
@@ -95,6 +93,20 @@ std::string_view pref_kind_name(PrefKind kind) {
 }
 
 namespace {
+
+/// `file` as a read-only URI that needs no shared-memory file: in a folder we may not write to, a
+/// store in WAL mode can be read no other way.
+std::string immutable_uri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || c == '/' || c == '-' || c == '.' || c == '_' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    return uri + "?mode=ro&immutable=1";
+}
 
 /// Runs one statement that returns at most a single text cell; `out` gets it.
 int run_pragma(sqlite3* db, const char* sql, std::string* out = nullptr) {
@@ -140,6 +152,10 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
         if (ro.damaged) why = ro;
     }
 
+    if (!std::filesystem::exists(file, ec)) {
+        log_error("saved state could not be created at {} ({}); {}", where, why.reason, memory_note);
+        return store;
+    }
     std::string move_error;
     const std::filesystem::path aside = move_aside(file, move_error);
     if (aside.empty()) {
@@ -162,9 +178,10 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
 bool PrefStore::try_open(const std::filesystem::path& file, const Options& options, bool read_only, Failure& why) {
     cache_.clear();
     unsaved_.clear();
-    const int open_flags = (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                           SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(file.c_str(), &db_, open_flags, nullptr);
+    int rc = read_only ? sqlite3_open_v2(immutable_uri(file).c_str(), &db_,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                       : sqlite3_open_v2(file.c_str(), &db_,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code, std::string reason, bool damaged = false) {
         why.code = code;
         why.damaged = damaged || is_damage(code);
@@ -174,9 +191,28 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
         return false;
     };
     if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
+    // Until the file has passed its checks, closing must not delete its log: a damaged store is
+    // moved aside whole.
+    int keep_log = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep_log);
     sqlite3_extended_result_codes(db_, 1);
     // Another copy of the game may be in the middle of a write; wait for it rather than fail.
     sqlite3_busy_timeout(db_, 2000);
+
+    // Checks come first, so a file that is not ours is moved aside exactly as it was found.
+    std::string check;
+    if ((rc = run_pragma(db_, "PRAGMA integrity_check", &check)) != SQLITE_OK) return fail(rc, error_of(db_, rc));
+    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check, true);
+    std::string exists;
+    rc = run_pragma(db_, "SELECT 'yes' FROM sqlite_master WHERE type='table' AND name='prefs'", &exists);
+    if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
+    if (!exists.empty()) {
+        Statement probe;
+        rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &probe.s, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "unexpected table layout: " + error_of(db_, rc), true);
+    } else if (read_only) {
+        return fail(SQLITE_READONLY, "the file is read-only and holds no saved state");
+    }
 
     if (!read_only) {
         std::string mode;
@@ -185,20 +221,11 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
         if (mode != "wal") return fail(SQLITE_ERROR, "the file refuses write-ahead logging");
         rc = run_pragma(db_, options.full_sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
-    }
-
-    std::string check;
-    if ((rc = run_pragma(db_, "PRAGMA integrity_check", &check)) != SQLITE_OK) return fail(rc, error_of(db_, rc));
-    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check, true);
-
-    std::string exists;
-    rc = run_pragma(db_, "SELECT 'yes' FROM sqlite_master WHERE type='table' AND name='prefs'", &exists);
-    if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
-    if (exists.empty()) {
-        if (read_only) return fail(SQLITE_READONLY, "the file is read-only and holds no saved state");
-        rc = run_pragma(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-                             "WITHOUT ROWID");
-        if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
+        if (exists.empty()) {
+            rc = run_pragma(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                                 "WITHOUT ROWID");
+            if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
+        }
     }
 
     if (options.max_size_bytes > 0 && !read_only) {
@@ -214,7 +241,7 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
     {
         Statement st;
         rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &st.s, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, "unexpected table layout: " + error_of(db_, rc), true);
+        if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
         int unreadable = 0;
         while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
             const char* k = reinterpret_cast<const char*>(sqlite3_column_blob(st.s, 0));
@@ -256,6 +283,8 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
     rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, flags, &erase_, nullptr);
     if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
 
+    keep_log = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep_log);
     path_ = file;
     return true;
 }
@@ -271,6 +300,9 @@ void PrefStore::close_db() {
 
 PrefStore::~PrefStore() {
     if (db_ && !unsaved_.empty()) retry_unsaved();
+    if (db_ && !unsaved_.empty())
+        log_error("saved state: {} changed keys could not be saved to {} and are lost", unsaved_.size(),
+                  path_.string());
     close_db();
 }
 
@@ -281,7 +313,7 @@ void PrefStore::set(std::string_view key, Value value) {
     else
         it->second = std::move(value);
     if (!db_) return;
-    if (!write_through(it->first)) {
+    if (!write_through(it->first, true)) {
         unsaved_.emplace(it->first);
         return;
     }
@@ -297,7 +329,7 @@ void PrefStore::remove(std::string_view key) {
     const std::string k = it->first;
     cache_.erase(it);
     if (!db_) return;
-    if (!write_through(k)) {
+    if (!write_through(k, true)) {
         unsaved_.emplace(k);
         return;
     }
@@ -307,7 +339,7 @@ void PrefStore::remove(std::string_view key) {
     }
 }
 
-bool PrefStore::write_through(const std::string& key) {
+bool PrefStore::write_through(const std::string& key, bool report) {
     auto it = cache_.find(key);
     sqlite3_stmt* st = it == cache_.end() ? erase_ : upsert_;
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -328,23 +360,24 @@ bool PrefStore::write_through(const std::string& key) {
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
     if (rc == SQLITE_DONE) return true;
-    report_failure(key, error_of(db_, rc));
+    ++failed_writes_;
+    if (report) report_failure(key, error_of(db_, rc));
     return false;
 }
 
 void PrefStore::report_failure(const std::string& key, const std::string& error) {
-    ++failed_writes_;
-    if (failed_writes_ <= failures_logged)
+    if (++failures_logged_ <= max_failures_logged)
         log_error("saved state: could not save \"{}\" to {} ({}); the value stays in use until the game closes",
                   escape_pref_text(key), path_.string(), error);
-    if (failed_writes_ == failures_logged)
+    if (failures_logged_ == max_failures_logged)
         log_error("saved state: further failed writes this run are not logged");
 }
 
 void PrefStore::retry_unsaved() {
     std::vector<std::string> keys(unsaved_.begin(), unsaved_.end());
+    // Each failure was told when it first happened; a retry that fails again is not told twice.
     for (const std::string& k : keys)
-        if (write_through(k)) unsaved_.erase(k);
+        if (write_through(k, false)) unsaved_.erase(k);
 }
 
 std::vector<PrefStore::Entry> PrefStore::entries() const {

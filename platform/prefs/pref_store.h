@@ -105,7 +105,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     /// True when nothing is written to a file this run.
     bool memory_only() const { return db_ == nullptr; }
-    /// Writes that failed this run (each also logged, up to a limit).
+    /// Writes to the file that failed this run, retries included (first failures are logged, up
+    /// to a limit).
     int failed_writes() const { return failed_writes_; }
 
 private:
@@ -128,7 +129,7 @@ private:
     };
     bool try_open(const std::filesystem::path& file, const Options& options, bool read_only, Failure& why);
     void close_db();
-    bool write_through(const std::string& key);
+    bool write_through(const std::string& key, bool report);
     void report_failure(const std::string& key, const std::string& error);
     void retry_unsaved();
 
@@ -140,6 +141,7 @@ private:
     // Keys whose last change did not reach the file; saved again after the next good write.
     std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved_;
     int failed_writes_ = 0;
+    int failures_logged_ = 0;
 };
 
 } // namespace th

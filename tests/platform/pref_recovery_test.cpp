@@ -1,0 +1,281 @@
+// The saved-state store when things go wrong: a damaged file is moved aside and a fresh store
+// started; a folder that cannot be used leaves the run in memory; failed writes are told, stay
+// visible, and are saved once writing works again.
+#include "pref_test_dir.h"
+
+#include "platform/core/log.h"
+#include "platform/prefs/pref_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace th::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<fs::path> moved_aside(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("saved_state.db.damaged-") && !name.ends_with("-wal")) out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+/// A closed store holding enough data to span many pages.
+void fill_store(const fs::path& dir) {
+    auto store = PrefStore::open(dir);
+    for (int i = 0; i < 300; ++i) store->set_string("key " + std::to_string(i), std::string(200, 'a' + i % 26));
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path& dir)> make;
+};
+
+class DamagedStoreTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
+    TempDir dir;
+    GetParam().make(dir.path());
+    const std::string damaged_bytes = read_file(dir.store_file());
+    LogCapture log;
+    {
+        auto store = PrefStore::open(dir.path());
+        ASSERT_FALSE(store->memory_only());
+        EXPECT_TRUE(store->entries().empty());
+        ASSERT_EQ(log.lines.size(), 1u) << ::testing::PrintToString(log.lines);
+        EXPECT_TRUE(log.contains("is damaged")) << log.lines[0];
+        EXPECT_TRUE(log.contains("a fresh store was started")) << log.lines[0];
+        store->set_int("after", 1);
+    }
+    const auto aside = moved_aside(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(log.contains(aside[0].string()));
+    EXPECT_TRUE(read_file(aside[0]) == damaged_bytes) << "the damaged file was changed";
+
+    log.lines.clear();
+    auto again = PrefStore::open(dir.path());
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(again->get_int("after"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStoreTest,
+    ::testing::Values(
+        Damage{"Garbage",
+               [](const fs::path& dir) {
+                   std::mt19937 rng(7);
+                   std::string bytes(65536, '\0');
+                   for (char& c : bytes) c = static_cast<char>(rng());
+                   write_file(dir / PrefStore::file_name, bytes);
+               }},
+        Damage{"PlainText", [](const fs::path& dir) { write_file(dir / PrefStore::file_name, "my notes\n"); }},
+        Damage{"Truncated",
+               [](const fs::path& dir) {
+                   fill_store(dir);
+                   fs::resize_file(dir / PrefStore::file_name, 4096 * 5 + 100);
+               }},
+        Damage{"PagesOverwritten",
+               [](const fs::path& dir) {
+                   fill_store(dir);
+                   std::string bytes = read_file(dir / PrefStore::file_name);
+                   ASSERT_GT(bytes.size(), 8192u);
+                   std::fill(bytes.begin() + 4096, bytes.begin() + 8192, '\xaa');
+                   write_file(dir / PrefStore::file_name, bytes);
+               }},
+        Damage{"ForeignLayout",
+               [](const fs::path& dir) {
+                   sqlite3* db = nullptr;
+                   sqlite3_open((dir / PrefStore::file_name).c_str(), &db);
+                   sqlite3_exec(db, "CREATE TABLE prefs(name, data); INSERT INTO prefs VALUES('a', 1)", nullptr,
+                                nullptr, nullptr);
+                   sqlite3_close(db);
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefRecoveryTest, TheLogOfADamagedStoreGoesAsideWithIt) {
+    TempDir dir;
+    write_file(dir.store_file(), "not a database");
+    write_file(dir.path() / "saved_state.db-wal", "old log");
+    write_file(dir.path() / "saved_state.db-shm", "old index");
+    LogCapture log;
+    auto store = PrefStore::open(dir.path());
+    store->set_int("k", 1);
+    const auto aside = moved_aside(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(read_file(fs::path(aside[0].string() + "-wal")), "old log");
+    store.reset();
+    EXPECT_EQ(PrefStore::open(dir.path())->get_int("k"), 1);
+}
+
+TEST(PrefRecoveryTest, EachDamagedStoreKeepsItsOwnName) {
+    TempDir dir;
+    LogCapture log;
+    for (const char* junk : {"first junk", "second junk"}) {
+        write_file(dir.store_file(), junk);
+        PrefStore::open(dir.path());
+    }
+    const auto aside = moved_aside(dir.path());
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {read_file(aside[0]), read_file(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first junk", "second junk"}));
+}
+
+TEST(PrefRecoveryTest, AFolderThatCannotBeMadeRunsFromMemory) {
+    TempDir dir;
+    write_file(dir.path() / "plain file", "x");
+    LogCapture log;
+    auto store = PrefStore::open(dir.path() / "plain file" / "sub");
+    EXPECT_TRUE(store->memory_only());
+    EXPECT_TRUE(log.contains("running from memory only")) << ::testing::PrintToString(log.lines);
+    store->set_int("k", 4);
+    store->set_string("s", "v");
+    EXPECT_EQ(store->get_int("k"), 4);
+    EXPECT_EQ(store->get_string("s"), "v");
+    store->remove("k");
+    EXPECT_FALSE(store->has("k"));
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(PrefRecoveryTest, AFullDiskFailsTheWriteLoudlyAndTheValueStaysForTheRun) {
+    TempDir dir;
+    LogCapture log;
+    const std::string filler(40000, 'f');
+    const std::string big(30000, 'b');
+    {
+        auto store = PrefStore::open(dir.path(), {.max_size_bytes = 64 * 1024});
+        store->set_int("coins", 10);
+        store->set_string("filler", filler);
+        ASSERT_EQ(store->failed_writes(), 0);
+        ASSERT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+
+        store->set_string("big\nkey", big);
+        EXPECT_EQ(store->failed_writes(), 1);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("could not save \"big\\nkey\""), std::string::npos) << log.lines[0];
+        EXPECT_EQ(store->get_string("big\nkey"), big);
+        store->set_int("coins", 11); // small writes still go through
+        EXPECT_EQ(store->get_int("coins"), 11);
+    }
+    {
+        auto store = PrefStore::open(dir.path());
+        EXPECT_FALSE(store->has("big\nkey"));
+        EXPECT_EQ(store->get_int("coins"), 11);
+        EXPECT_EQ(store->get_string("filler"), filler);
+    }
+}
+
+TEST(PrefRecoveryTest, AFailedWriteIsSavedOnceThereIsRoomAgain) {
+    TempDir dir;
+    LogCapture log;
+    const std::string big(30000, 'b');
+    {
+        auto store = PrefStore::open(dir.path(), {.max_size_bytes = 64 * 1024});
+        store->set_string("filler", std::string(40000, 'f'));
+        store->set_string("big", big);
+        ASSERT_EQ(store->failed_writes(), 1);
+        store->remove("filler"); // frees the pages the failed write needs
+    }
+    EXPECT_EQ(log.lines.size(), 1u) << ::testing::PrintToString(log.lines);
+    auto store = PrefStore::open(dir.path());
+    EXPECT_EQ(store->get_string("big"), big);
+    EXPECT_FALSE(store->has("filler"));
+}
+
+TEST(PrefRecoveryTest, ChangesThatNeverFitAreToldWhenTheStoreCloses) {
+    TempDir dir;
+    LogCapture log;
+    {
+        auto store = PrefStore::open(dir.path(), {.max_size_bytes = 16 * 1024});
+        store->set_string("big", std::string(100000, 'b'));
+        for (int i = 0; i < 30; ++i) store->set_string("big " + std::to_string(i), std::string(100000, 'b'));
+        EXPECT_EQ(store->get_string("big 29").size(), 100000u);
+    }
+    // Ten failures are told one by one, then once that more are not, then the loss at closing.
+    EXPECT_EQ(log.count("could not save"), 10);
+    EXPECT_EQ(log.count("further failed writes"), 1);
+    EXPECT_EQ(log.count("31 changed keys could not be saved"), 1) << ::testing::PrintToString(log.lines);
+}
+
+// Permissions do not bind root, so the check runs in a child that gives root's rights up.
+TEST(PrefRecoveryTest, AReadOnlyFolderKeepsTheSavedValuesAndFailsWritesLoudly) {
+    TempDir dir;
+    {
+        auto store = PrefStore::open(dir.path());
+        store->set_int("coins", 25);
+        store->set_string("Music", "yes");
+    }
+    fs::permissions(dir.store_file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        std::string out;
+        auto fail = [&](const std::string& what) { out += what + "\n"; };
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            out = "SKIP cannot give up root's rights";
+        } else {
+            LogCapture log;
+            auto store = PrefStore::open(dir.path());
+            if (store->get_int("coins") != 25) fail("coins not read: " + std::to_string(store->get_int("coins")));
+            if (store->get_string("Music") != "yes") fail("Music not read");
+            if (!log.contains("changes this run will not be kept")) fail("no line about the read-only store");
+            const size_t before = log.lines.size();
+            store->set_int("coins", 30);
+            if (store->get_int("coins") != 30) fail("the new value is not visible");
+            if (store->memory_only()) fail("the saved values were not read from the file");
+            if (log.lines.size() != before + 1 || !log.contains("could not save \"coins\""))
+                fail("the failed write was not told");
+            if (!moved_aside(dir.path()).empty()) fail("a sound store was moved aside");
+            for (const auto& l : log.lines) out += "log: " + l + "\n";
+        }
+        [[maybe_unused]] ssize_t n = write(report[1], out.data(), out.size());
+        _exit(0);
+    }
+    close(report[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (out.starts_with("SKIP")) GTEST_SKIP() << out;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::istringstream lines(out);
+    bool failed = false;
+    for (std::string l; std::getline(lines, l);) failed = failed || !l.starts_with("log: ");
+    EXPECT_FALSE(failed) << out;
+    fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(dir.store_file(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(PrefStore::open(dir.path())->get_int("coins"), 25);
+}
+
+} // namespace
+} // namespace th::testing
