@@ -1,0 +1,195 @@
+#include "platform/kit/ai.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/kit/character_damage.h"
+#include "platform/kit/fps_player.h"
+#include "platform/kit/kit_layers.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace th {
+
+TH_OPERATIONS(AI)
+
+namespace {
+/// Seconds between two looks for a missing player.
+constexpr double lookup_interval = 0.5;
+/// An attack ends only once the player is this much beyond the attack range, so a player
+/// standing at the edge does not make the soldier stop and go every frame.
+constexpr float attack_hysteresis = 2.0f;
+/// The soldier fires only once he has turned this close (degrees) to the player.
+constexpr float max_aim_error = 20.0f;
+} // namespace
+
+void AI::on_first_frame() {
+    damage_ = object().get<CharacterDamage>();
+    player();
+}
+
+SceneObject* AI::player() {
+    SceneObject* p = player_.get();
+    if (!p) {
+        Engine& e = object().engine();
+        if (e.time() < next_lookup_ && next_lookup_ > 0.0) return nullptr;
+        next_lookup_ = e.time() + lookup_interval;
+        p = e.find_with_tag(player_tag);
+        player_ = p;
+        player_health_ = p ? p->get_in_children<FPSPlayer>(true) : nullptr;
+    }
+    return p && p->active_in_hierarchy() ? p : nullptr;
+}
+
+void AI::on_frame() {
+    if (damage_ && damage_->dead()) return;
+    Engine& e = object().engine();
+    const double now = e.time();
+    if (flash_until_ > 0.0 && now >= flash_until_) {
+        flash_until_ = 0.0;
+        if (SceneObject* flash = muzzleFlash.get()) flash->set_active(false);
+    }
+    // A frozen world (before the start, while paused) notices nothing and moves nothing.
+    if (e.delta() <= 0.0f) return;
+
+    SceneObject* p = player();
+    if (!p) {
+        stand();
+        return;
+    }
+    const glm::vec3 me = transform().position();
+    const glm::vec3 feet = p->transform().position();
+    const float distance = glm::distance(me, feet);
+    if (!noticed_ && (huntPlayer || distance <= listenRange)) noticed_ = true;
+    if (!noticed_ || (player_health_ && player_health_->dead())) {
+        stand();
+        return;
+    }
+    turn_toward(feet);
+
+    if (!attacking_ && distance <= attackRange) {
+        attacking_ = true;
+        isenemyfound = true;
+        in_sight_ = false;
+        next_sight_check_ = 0.0;
+        first_shot_at_ = now + reactionTime;
+    } else if (attacking_ && distance > attackRange + attack_hysteresis) {
+        attacking_ = false;
+    }
+    if (IsAllowToAttack && !was_allowed_) first_shot_at_ = std::max(first_shot_at_, now + reactionTime);
+    was_allowed_ = IsAllowToAttack;
+
+    if (attacking_ && now >= next_sight_check_) {
+        next_sight_check_ = now + sightCheckInterval;
+        const bool seen = sees(me + glm::vec3(0, eye_height, 0), *p);
+        // Coming out from behind cover gives the player a moment too.
+        if (seen && !in_sight_) first_shot_at_ = std::max(first_shot_at_, now + reactionTime * 0.5);
+        in_sight_ = seen;
+    }
+    const bool in_position = attacking_ && in_sight_ && distance <= shootRange;
+    if (in_position) stand();
+    else walk(feet, distance);
+    if (in_position && IsAllowToAttack && facing(feet) && now >= first_shot_at_ && now >= next_shot_at_) {
+        next_shot_at_ = now + fireInterval;
+        shoot(*p);
+    }
+}
+
+void AI::on_hidden() {
+    flash_until_ = 0.0;
+    if (SceneObject* flash = muzzleFlash.get()) flash->set_active(false);
+    stand();
+}
+
+bool AI::sees(const glm::vec3& eye, SceneObject& target) const {
+    const glm::vec3 chest = target.transform().position() + glm::vec3(0, aim_height, 0);
+    const glm::vec3 to = chest - eye;
+    const float length = glm::length(to);
+    if (length < 1e-4f) return true;
+    const auto hit = Physics::raycast(eye, to / length, length, KitLayers::enemy_shots);
+    return !hit || hit->root == &target.root();
+}
+
+void AI::walk(const glm::vec3& to, float distance) {
+    if (distance <= stopDistance) {
+        stand();
+        return;
+    }
+    glm::vec3 dir = to - transform().position();
+    dir.y = 0.0f;
+    const float len = glm::length(dir);
+    if (len < 1e-4f) {
+        stand();
+        return;
+    }
+    dir /= len;
+    if (RigidBody* body = object().get<RigidBody>(); body && !body->is_kinematic) {
+        body->velocity.x = dir.x * walkSpeed;
+        body->velocity.z = dir.z * walkSpeed;
+    } else {
+        const float step = std::min(walkSpeed * object().engine().delta(), distance - stopDistance);
+        transform().translate(dir * step);
+    }
+}
+
+void AI::stand() {
+    if (RigidBody* body = object().get<RigidBody>()) {
+        body->velocity.x = 0.0f;
+        body->velocity.z = 0.0f;
+    }
+}
+
+void AI::turn_toward(const glm::vec3& at) {
+    const glm::vec3 to = at - transform().position();
+    if (to.x * to.x + to.z * to.z < 1e-6f) return;
+    const float want = glm::degrees(std::atan2(to.x, to.z));
+    const glm::vec3 fwd = transform().forward();
+    const float have = glm::degrees(std::atan2(fwd.x, fwd.z));
+    float diff = std::remainder(want - have, 360.0f);
+    const float most = turnSpeed * object().engine().delta();
+    diff = std::clamp(diff, -most, most);
+    transform().set_rotation(glm::angleAxis(glm::radians(have + diff), glm::vec3(0, 1, 0)));
+}
+
+bool AI::facing(const glm::vec3& at) const {
+    glm::vec3 to = at - transform().position();
+    to.y = 0.0f;
+    glm::vec3 fwd = transform().forward();
+    fwd.y = 0.0f;
+    if (glm::length(to) < 1e-4f || glm::length(fwd) < 1e-4f) return true;
+    return glm::dot(glm::normalize(to), glm::normalize(fwd)) >= std::cos(glm::radians(max_aim_error));
+}
+
+void AI::shoot(SceneObject& target) {
+    ++shots_fired_;
+    const glm::vec3 muzzle = gun ? gun->transform().position() : transform().position() + glm::vec3(0, eye_height, 0);
+    const glm::vec3 chest = target.transform().position() + glm::vec3(0, aim_height, 0);
+    glm::vec3 aim = chest - muzzle;
+    const float length = glm::length(aim);
+    if (length < 1e-4f) return;
+    aim /= length;
+    // Spread: a turn of up to `spreadDegrees` sideways and up or down.
+    const glm::vec3 side = glm::length(glm::cross(aim, glm::vec3(0, 1, 0))) > 1e-4f
+                               ? glm::normalize(glm::cross(aim, glm::vec3(0, 1, 0)))
+                               : glm::vec3(1, 0, 0);
+    const float yaw = glm::radians(Random::range(-spreadDegrees, spreadDegrees));
+    const float pitch = glm::radians(Random::range(-spreadDegrees, spreadDegrees));
+    const glm::vec3 dir = glm::angleAxis(pitch, side) * (glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * aim);
+
+    if (SceneObject* flash = muzzleFlash.get()) {
+        flash->set_active(true);
+        flash_until_ = object().engine().time() + muzzleFlashTime;
+    }
+    bool hit_player = false;
+    if (const auto hit = Physics::raycast(muzzle, dir, length + 2.0f, KitLayers::enemy_shots)) {
+        if (FPSPlayer* victim = hit->root->get_in_children<FPSPlayer>(true)) {
+            victim->ApplyDamage(damage);
+            hit_player = true;
+        }
+    }
+    onShot.raise(hit_player);
+}
+
+} // namespace th

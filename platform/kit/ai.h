@@ -1,0 +1,112 @@
+#pragma once
+// An enemy soldier's mind. Each frame:
+//   - Unnoticed, he stands. He notices the player (the object tagged "Player") when hunting
+//     (`huntPlayer`), when the player comes within `listenRange`, or when he is hit; once noticed,
+//     the player stays noticed.
+//   - Noticed, he turns toward the player and walks at him, stopping `stopDistance` short.
+//   - Within `attackRange` he starts an attack: `isenemyfound` is set at the first one, whether or
+//     not attacks are allowed. While attacking he keeps closing in when the player is beyond
+//     `shootRange` or out of sight, and stands and shoots otherwise.
+//   - He shoots only while `IsAllowToAttack`, within `shootRange`, with the player in sight and
+//     alive; the first shot of an attack (and after attacks are allowed again) waits
+//     `reactionTime`, then one every `fireInterval`, each shot spread up to `spreadDegrees`;
+//     he fires only once he has turned to face the player.
+//   - Dead (his `CharacterDamage` says so), he does nothing.
+#include "platform/core/behaviour.h"
+#include "platform/core/handle.h"
+#include "platform/kit/kit_event.h"
+
+#include <glm/glm.hpp>
+
+namespace th {
+
+class CharacterDamage;
+class FPSPlayer;
+
+class AI : public Behaviour {
+    TH_BEHAVIOUR(AI)
+public:
+    static constexpr const char* player_tag = "Player";
+    /// Height of the eyes above the soldier's feet, for his line of sight.
+    static constexpr float eye_height = 1.6f;
+    /// Height above the player's feet the soldier aims at (the chest).
+    static constexpr float aim_height = 1.2f;
+
+    /// The soldier shoots only while this is set (the wave system sets and clears it).
+    bool IsAllowToAttack = false;
+    /// Set when the soldier starts his first attack on the player.
+    bool isenemyfound = false;
+    /// Go for the player wherever he is.
+    bool huntPlayer = false;
+    /// Greatest distance (metres) at which the soldier shoots.
+    float shootRange = 30.0f;
+    /// Distance (metres) at which the soldier starts an attack.
+    float attackRange = 20.0f;
+    /// Distance (metres) within which the soldier hears the player.
+    float listenRange = 15.0f;
+
+    /// Walking speed in metres per second.
+    float walkSpeed = 2.5f;
+    /// The soldier stops walking this close to the player.
+    float stopDistance = 3.0f;
+    /// Turning speed in degrees per second.
+    float turnSpeed = 300.0f;
+    /// Seconds between starting to aim and the first shot.
+    float reactionTime = 0.7f;
+    /// Seconds between shots.
+    float fireInterval = 1.1f;
+    /// Hit points a shot takes from the player.
+    float damage = 6.0f;
+    /// Greatest angle (degrees) a shot strays from the aim.
+    float spreadDegrees = 3.0f;
+    /// The soldier's gun: shots leave from its position.
+    ObjectHandle gun;
+    /// Shown for a moment at each shot (may be empty).
+    ObjectHandle muzzleFlash;
+    /// Seconds the muzzle flash shows.
+    float muzzleFlashTime = 0.06f;
+    /// Seconds between two looks along the line of sight while attacking.
+    float sightCheckInterval = 0.2f;
+
+    /// Raised at every shot, with whether it hit the player.
+    KitEvent<bool> onShot;
+
+    /// The soldier notices the player now (a hit, a noise).
+    void alert() { noticed_ = true; }
+    /// True once the player has been noticed.
+    bool noticed() const { return noticed_; }
+    /// True while the soldier is in an attack.
+    bool attacking() const { return attacking_; }
+    /// Shots fired so far.
+    int shots_fired() const { return shots_fired_; }
+
+protected:
+    void on_first_frame() override;
+    void on_frame() override;
+    void on_hidden() override;
+
+private:
+    SceneObject* player();
+    bool sees(const glm::vec3& eye, SceneObject& target) const;
+    void walk(const glm::vec3& to, float distance);
+    void stand();
+    void turn_toward(const glm::vec3& at);
+    bool facing(const glm::vec3& at) const;
+    void shoot(SceneObject& target);
+
+    Handle<CharacterDamage> damage_;
+    ObjectHandle player_;
+    Handle<FPSPlayer> player_health_;
+    double next_lookup_ = 0.0;
+    bool noticed_ = false;
+    bool attacking_ = false;
+    bool was_allowed_ = false;
+    bool in_sight_ = false;
+    double next_sight_check_ = 0.0;
+    double first_shot_at_ = 0.0;
+    double next_shot_at_ = 0.0;
+    double flash_until_ = 0.0;
+    int shots_fired_ = 0;
+};
+
+} // namespace th

@@ -1,0 +1,70 @@
+#pragma once
+// The player: hit points, the health bar, death, medic kits, and the touch the zoom slider holds.
+//
+// At creation the hit points are the saved float "PlayerArmour" (100 when absent); the maximum is
+// twice that. After every hit and heal the health bar's fill is the hit points ÷ 100 (held
+// between 0 and 1) and `onHealthChanged` is raised with the new hit points. When they run out
+// the player dies: "CallGameFail" runs once on `GameManagerScript`, and nothing hurts or heals
+// him any more.
+//
+// Messages it answers: "use_medic_kit" (heals `medicKitHeal`, up to the maximum),
+// "do_not_move" with a touch id (that finger belongs to the zoom slider: the view does not follow
+// it) and "now_move" (every finger moves the view again), "ApplyDamage" with a float.
+#include "platform/core/behaviour.h"
+#include "platform/core/handle.h"
+#include "platform/kit/kit_event.h"
+
+namespace th {
+
+class FPSPlayer : public Behaviour {
+    TH_BEHAVIOUR(FPSPlayer)
+public:
+    static constexpr const char* armour_key = "PlayerArmour";
+    static constexpr float default_armour = 100.0f;
+    static constexpr const char* game_fail_operation = "CallGameFail";
+    /// No touch is held by the zoom slider.
+    static constexpr int no_touch = -1;
+
+    float hitPoints = default_armour;
+    float maximumHitPoints = 2.0f * default_armour;
+    /// Hit points one medic kit gives back.
+    float medicKitHeal = 50.0f;
+    /// The crosshair on the HUD (the HUD hides it when the level ends).
+    ObjectHandle crosshairUiObj;
+    /// The referee's behaviour that hears of the player's death ("CallGameFail").
+    Handle<Behaviour> GameManagerScript;
+    /// Raised after every hit and heal with the new hit points.
+    KitEvent<float> onHealthChanged;
+    /// Raised once, when the player dies.
+    KitEvent<> onDeath;
+
+    /// Takes `damage` hit points (zero, negative or not a number: nothing).
+    void ApplyDamage(float damage);
+    /// Gives back `amount` hit points, up to the maximum; nothing once dead.
+    void HealPlayer(float amount);
+    /// The medic kit: heals `medicKitHeal`.
+    void use_medic_kit() { HealPlayer(medicKitHeal); }
+    /// The zoom slider follows touch `touch_id`: the view must not follow it.
+    void do_not_move(int touch_id) { held_touch_ = touch_id; }
+    /// The zoom slider lets go: every touch moves the view again.
+    void now_move() { held_touch_ = no_touch; }
+
+    /// Points `GameManagerScript` at the behaviour of `object` that offers "CallGameFail".
+    void set_game_manager(SceneObject& object);
+    /// The touch the zoom slider holds, or `no_touch`.
+    int held_touch() const { return held_touch_; }
+    bool dead() const { return dead_; }
+    /// The health bar's fill for the current hit points: hit points ÷ 100, within 0 and 1.
+    float health_fill() const;
+
+protected:
+    void on_created() override;
+
+private:
+    void health_changed();
+
+    bool dead_ = false;
+    int held_touch_ = no_touch;
+};
+
+} // namespace th

@@ -1,0 +1,34 @@
+#include "platform/kit/weapon_behavior_component.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/kit/fps_player.h"
+#include "platform/kit/player_weapons.h"
+#include "platform/kit/weapon_behavior.h"
+
+namespace th {
+
+TH_OPERATIONS(WeaponBehaviorComponent, {"Fire", &WeaponBehaviorComponent::Fire},
+              {"Reload", &WeaponBehaviorComponent::Reload},
+              {"PressTrigger", &WeaponBehaviorComponent::PressTrigger},
+              {"ReleaseTrigger", &WeaponBehaviorComponent::ReleaseTrigger})
+
+WeaponBehavior* WeaponBehaviorComponent::current() const {
+    const PlayerWeapons* weapons = playerWeapons.get();
+    return weapons ? weapons->current() : nullptr;
+}
+
+bool WeaponBehaviorComponent::Fire() {
+    if (const FPSPlayer* player = object().get<FPSPlayer>(); player && player->dead()) return false;
+    WeaponBehavior* w = current();
+    return w && w->Fire();
+}
+
+void WeaponBehaviorComponent::Reload() {
+    if (WeaponBehavior* w = current()) w->Reload();
+}
+
+void WeaponBehaviorComponent::on_frame() {
+    if (triggerHeld) Fire();
+}
+
+} // namespace th
