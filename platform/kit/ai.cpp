@@ -1,10 +1,12 @@
 #include "platform/kit/ai.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/fps_player.h"
 #include "platform/kit/kit_layers.h"
+#include "platform/kit/kit_lookup.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 
@@ -182,6 +184,8 @@ void AI::shoot(SceneObject& target) {
         flash->set_active(true);
         flash_until_ = object().engine().time() + muzzleFlashTime;
     }
+    SceneObject* voice = gun && gun->get<AudioSource>() ? gun.get() : &object();
+    play_on(voice, fireSound);
     bool hit_player = false;
     if (const auto hit = Physics::raycast(muzzle, dir, length + 2.0f, KitLayers::enemy_shots)) {
         if (FPSPlayer* victim = hit->root->get_in_children<FPSPlayer>(true)) {

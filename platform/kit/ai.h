@@ -12,6 +12,7 @@
 //     `reactionTime`, then one every `fireInterval`, each shot spread up to `spreadDegrees`;
 //     he fires only once he has turned to face the player.
 //   - Dead (his `CharacterDamage` says so), he does nothing.
+#include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/kit/kit_event.h"
@@ -65,6 +66,8 @@ public:
     ObjectHandle muzzleFlash;
     /// Seconds the muzzle flash shows.
     float muzzleFlashTime = 0.06f;
+    /// Played at each shot on the audio source of the gun (or, without one there, the soldier's).
+    ClipRef fireSound;
     /// Seconds between two looks along the line of sight while attacking.
     float sightCheckInterval = 0.2f;
 

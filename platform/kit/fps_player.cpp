@@ -26,6 +26,10 @@ void FPSPlayer::on_created() {
     maximumHitPoints = 2.0f * armour;
 }
 
+void FPSPlayer::on_first_frame() {
+    if (Image* bar = HealthBar.get()) bar->set_fill_amount(health_fill());
+}
+
 void FPSPlayer::set_game_manager(SceneObject& o) { GameManagerScript = behaviour_offering(o, game_fail_operation); }
 
 float FPSPlayer::health_fill() const { return std::clamp(hitPoints / 100.0f, 0.0f, 1.0f); }
@@ -35,6 +39,7 @@ void FPSPlayer::ApplyDamage(float damage) {
     hitPoints = std::max(0.0f, hitPoints - damage);
     if (hitPoints <= 0.0f) dead_ = true;
     health_changed();
+    play_on(&object(), dead_ ? deathSound : hurtSound);
     if (!dead_) return;
     onDeath.raise();
     if (Behaviour* referee = GameManagerScript.get()) referee->call(game_fail_operation);
@@ -46,6 +51,9 @@ void FPSPlayer::HealPlayer(float amount) {
     health_changed();
 }
 
-void FPSPlayer::health_changed() { onHealthChanged.raise(hitPoints); }
+void FPSPlayer::health_changed() {
+    if (Image* bar = HealthBar.get()) bar->set_fill_amount(health_fill());
+    onHealthChanged.raise(hitPoints);
+}
 
 } // namespace th

@@ -10,9 +10,11 @@
 // Messages it answers: "use_medic_kit" (heals `medicKitHeal`, up to the maximum),
 // "do_not_move" with a touch id (that finger belongs to the zoom slider: the view does not follow
 // it) and "now_move" (every finger moves the view again), "ApplyDamage" with a float.
+#include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/kit/kit_event.h"
+#include "platform/ui/image.h"
 
 namespace th {
 
@@ -29,10 +31,15 @@ public:
     float maximumHitPoints = 2.0f * default_armour;
     /// Hit points one medic kit gives back.
     float medicKitHeal = 50.0f;
+    /// The HUD's health bar: its fill follows the hit points.
+    Handle<Image> HealthBar;
     /// The crosshair on the HUD (the HUD hides it when the level ends).
     ObjectHandle crosshairUiObj;
     /// The referee's behaviour that hears of the player's death ("CallGameFail").
     Handle<Behaviour> GameManagerScript;
+    /// Played on the player's audio source when hurt and when killed.
+    ClipRef hurtSound;
+    ClipRef deathSound;
     /// Raised after every hit and heal with the new hit points.
     KitEvent<float> onHealthChanged;
     /// Raised once, when the player dies.
@@ -59,6 +66,7 @@ public:
 
 protected:
     void on_created() override;
+    void on_first_frame() override;
 
 private:
     void health_changed();

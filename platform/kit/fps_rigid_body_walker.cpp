@@ -1,6 +1,7 @@
 #include "platform/kit/fps_rigid_body_walker.h"
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/kit/fps_player.h"
 #include "platform/kit/kit_layers.h"
 #include "platform/physics/physics.h"
@@ -63,6 +64,7 @@ void FPSRigidBodyWalker::Crouch() {
 
 glm::vec2 FPSRigidBodyWalker::move_vector() const {
     glm::vec2 v = stick_;
+    if (v == glm::vec2(0.0f)) v = {Input::axis("Horizontal"), Input::axis("Vertical")};
     const float len = glm::length(v);
     return len > 1.0f ? v / len : v;
 }
@@ -70,6 +72,8 @@ glm::vec2 FPSRigidBodyWalker::move_vector() const {
 void FPSRigidBodyWalker::on_frame() {
     const float dt = object().engine().delta();
     const bool dead = player_ && player_->dead();
+    if (Input::key_down(Key::space)) Jump();
+    if (Input::key_down(Key::c)) Crouch();
     move(dead ? glm::vec2(0.0f) : move_vector(), dt);
     place_eyes(dt);
 }

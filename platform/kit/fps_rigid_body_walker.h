@@ -2,7 +2,7 @@
 // Moves and turns the player, on the player's object (with its rigid body and body collider).
 //
 // Moving: the joystick's vector (x right, y forward, length up to 1) when it is pushed, else the
-// axes "Horizontal" and "Vertical" of the keys; `walkSpeed` metres per second at full push,
+// axes "Horizontal" and "Vertical" of the keys (space jumps, C crouches); `walkSpeed` metres per second at full push,
 // `crouchSpeedFactor` of it while crouching. The walk is along the ground in the direction the
 // player faces; gravity and the rigid body's push out of walls and the ground do the rest.
 // Jumping needs the feet on the ground; crouching toggles, and a jump stands the player up.

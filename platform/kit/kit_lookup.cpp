@@ -1,5 +1,6 @@
 #include "platform/kit/kit_lookup.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/scene_object.h"
 
@@ -10,6 +11,11 @@ Behaviour* behaviour_offering(SceneObject& object, std::string_view name) {
         if (Behaviour* b = c->as_behaviour())
             if (b->operations().find(name)) return b;
     return nullptr;
+}
+
+void play_on(SceneObject* object, const ClipRef& clip) {
+    if (!object || !clip) return;
+    if (AudioSource* source = object->get<AudioSource>()) source->play_one_shot(clip);
 }
 
 Behaviour* behaviour_offering_in_tree(SceneObject& root, std::string_view name) {

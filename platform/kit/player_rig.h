@@ -8,8 +8,10 @@
 //         "Weapons"     PlayerWeapons
 //           <weapon>    one per slot: WeaponBehavior, with a hidden "MuzzleFlash" below it
 //         "Gun"         tag "gun": WeaponZoom
+// The player's object and every weapon carry an audio source for their sounds.
 //
 // The HUD's health bar, crosshair and the referee are the game's: it sets them on `player`.
+#include "platform/audio/audio_clip.h"
 #include "platform/core/scene_object.h"
 
 #include <string>
@@ -41,6 +43,8 @@ struct WeaponSettings {
     float spreadDegrees = 0.5f;
     /// Field of view (degrees) at full zoom.
     float zoomFieldOfView = 30.0f;
+    ClipRef fireSound;
+    ClipRef reloadSound;
 };
 
 struct PlayerRigSettings {
@@ -53,12 +57,13 @@ struct PlayerRigSettings {
     float medicKitHeal = 50.0f;
     /// Field of view (degrees) without zoom.
     float fieldOfView = 60.0f;
+    ClipRef hurtSound;
+    ClipRef deathSound;
     /// One per slot, slot 0 first.
-    std::vector<WeaponSettings> weapons = {
-        {"pistol", true, 0.35f, 12, 1.2f, 34.0f, 120.0f, 0.4f, 40.0f},
-        {"rifle", false, 0.12f, 30, 1.8f, 26.0f, 200.0f, 0.8f, 30.0f},
-        {"sniper", false, 1.0f, 5, 2.2f, 100.0f, 400.0f, 0.1f, 15.0f},
-    };
+    std::vector<WeaponSettings> weapons = default_weapons();
+
+    /// A pistol (owned), a rifle and a sniper rifle.
+    static std::vector<WeaponSettings> default_weapons();
 };
 
 /// What `build_player_rig` made. The pointers are for wiring the scene while it is assembled;
@@ -80,5 +85,8 @@ struct PlayerRig {
 
 /// Builds the player under `parent` (null: a root), his feet at the parent's origin.
 PlayerRig build_player_rig(Engine& engine, const PlayerRigSettings& settings, SceneObject* parent = nullptr);
+/// Puts the kit's touch controls on the HUD's UI elements (any may be null): `TouchJoystick` on
+/// the joystick, `TouchTrigger` on the fire button, `LookPad` on the look area.
+void attach_touch_controls(const PlayerRig& rig, SceneObject* joystick, SceneObject* fire_button, SceneObject* look_area);
 
 } // namespace th

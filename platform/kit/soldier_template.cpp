@@ -1,5 +1,6 @@
 #include "platform/kit/soldier_template.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/kit/ai.h"
 #include "platform/kit/character_damage.h"
@@ -32,6 +33,7 @@ SceneObject& build_soldier(Engine& engine, const SoldierSettings& s, SceneObject
 
     SceneObject& gun = engine.create_object("Gun", &root);
     gun.transform().set_local_position({0.25f, 1.35f, 0.5f});
+    gun.add<AudioSource>();
     SceneObject& flash = engine.create_object("MuzzleFlash", &gun);
     flash.transform().set_local_position({0.0f, 0.0f, 0.3f});
     flash.set_active(false);
@@ -49,6 +51,7 @@ SceneObject& build_soldier(Engine& engine, const SoldierSettings& s, SceneObject
     ai.spreadDegrees = s.spreadDegrees;
     ai.gun = &gun;
     ai.muzzleFlash = &flash;
+    ai.fireSound = s.fireSound;
 
     auto& damage = root.add<CharacterDamage>();
     damage.hitPoints = s.hitPoints;

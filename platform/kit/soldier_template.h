@@ -2,7 +2,8 @@
 // The enemy soldier: a root tagged "Flesh" on the enemy layer with a rigid body, a body capsule,
 // `AI` and `CharacterDamage`; a child "Head" with its own sphere collider that takes
 // `headMultiplier` times the damage; a child "Gun" the shots leave from, with a hidden
-// "MuzzleFlash" below it. The game adds its own children (a death cry) to the root it returns.
+// "MuzzleFlash" below it and an audio source on it. The game adds its own children (a death cry) to the root it returns.
+#include "platform/audio/audio_clip.h"
 #include "platform/core/scene_template.h"
 
 #include <string>
@@ -34,6 +35,8 @@ struct SoldierSettings {
     float headMultiplier = 2.0f;
     /// Seconds from death until the body is removed.
     float removeDelay = 4.0f;
+    /// His gunshot (none: silent).
+    ClipRef fireSound;
 };
 
 /// Builds one soldier under `parent` (null: a root) with its feet at the parent's origin.

@@ -4,6 +4,7 @@
 #include "platform/core/random.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/damage_zone.h"
+#include "platform/kit/kit_lookup.h"
 #include "platform/physics/physics.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ bool WeaponBehavior::Fire() {
         flash->set_active(true);
         flash_until_ = now() + muzzleFlashTime;
     }
+    play_on(&object(), fireSound);
     shoot_ray();
     onFired.raise(bulletsLeft);
     if (bulletsLeft <= 0) Reload();
@@ -58,6 +60,7 @@ void WeaponBehavior::Reload() {
     if (reloading_ || bulletsLeft >= bulletsPerClip || !active_and_enabled()) return;
     reloading_ = true;
     reload_done_at_ = now() + reloadTime;
+    play_on(&object(), reloadSound);
     onReload.raise(true);
 }
 

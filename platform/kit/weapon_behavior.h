@@ -14,6 +14,7 @@
 //   damage            = base damage × (1 + 0.2 × damage level)         (level 5 doubles it)
 //   bulletsPerClip    = base magazine + ceil(base magazine ÷ 5) × clip level
 //   zoomFieldOfView   = base zoomed view ÷ (1 + 0.25 × zoom level)     (level 4 halves it)
+#include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/kit/kit_event.h"
@@ -48,6 +49,9 @@ public:
     float zoomFieldOfView = 30.0f;
     /// Where shots leave from, along its forward (the player's camera); this object when empty.
     ObjectHandle aimFrom;
+    /// Played on the weapon's audio source at each shot and at the start of a reload.
+    ClipRef fireSound;
+    ClipRef reloadSound;
     /// Layers a shot can hit.
     LayerMask hitMask = KitLayers::player_shots;
 

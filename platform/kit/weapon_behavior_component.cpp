@@ -1,6 +1,7 @@
 #include "platform/kit/weapon_behavior_component.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/kit/fps_player.h"
 #include "platform/kit/player_weapons.h"
 #include "platform/kit/weapon_behavior.h"
@@ -28,7 +29,12 @@ void WeaponBehaviorComponent::Reload() {
 }
 
 void WeaponBehaviorComponent::on_frame() {
-    if (triggerHeld) Fire();
+    if (PlayerWeapons* weapons = playerWeapons.get()) {
+        if (Input::key_down(Key::q)) weapons->SelectPreviousWeapon();
+        if (Input::key_down(Key::e)) weapons->SelectNextWeapon();
+    }
+    if (Input::key_down(Key::r)) Reload();
+    if (triggerHeld || Input::key_held(Key::f)) Fire();
 }
 
 } // namespace th

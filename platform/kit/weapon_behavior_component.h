@@ -2,7 +2,8 @@
 // The player's trigger, on the player's object: `Fire()` fires the weapon in hand once if it is
 // ready (its rate of fire, magazine and reload decide). The fire button holds the trigger down
 // ("PressTrigger" / "ReleaseTrigger"), which fires every frame; the auto-fire aid calls `Fire()`
-// every frame itself. A dead player does not shoot.
+// every frame itself. A dead player does not shoot. Keys: F fires while held, R reloads, Q and E
+// take the previous and next weapon.
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 

@@ -4,6 +4,7 @@
 // calls by name (the referee, the wave system, a death cry).
 #include "engine_fixture.h"
 
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 
@@ -33,10 +34,12 @@ protected:
     KitTest() : store(PrefStore::in_memory()) {
         Prefs::install(store.get());
         Physics::reset();
+        Input::reset();
     }
     ~KitTest() override {
         Prefs::install(nullptr);
         Physics::reset();
+        Input::reset();
     }
     /// Runs frames for `seconds` of game time at the backend's step.
     void run_seconds(float seconds) {

@@ -137,6 +137,7 @@ TEST_F(KitWeaponsTest, EmptyMagazineReloadsForTheReloadTimeAndThenFiresAgain) {
     EXPECT_EQ(fire_every_frame(w, 0.8f), 0) << "no shot while reloading";
     EXPECT_EQ(fire_every_frame(w, 0.4f), 3) << "full again after the reload";
     EXPECT_EQ(reloads, (std::vector<bool>{true, false, true}));
+    w.onReload.clear(); // the reload still running ends when the engine goes, after `reloads`
 }
 
 TEST_F(KitWeaponsTest, ManualReloadFillsAPartlyEmptyMagazineAndFullOneIsLeftAlone) {
