@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
         // One entry per line. Keys and string values escape backslash, tab, newline and carriage
         // return as \\ \t \n \r, and other control characters, U+2028/U+2029 and bytes that are not
         // UTF-8 as \xHH, so every line reads back exactly (pref_text.h).
-        for (const th::PrefStore::Entry& e : store->entries()) std::printf("%s\n", th::format_pref_entry(e).c_str());
+        for (const th::PrefStore::Entry& e : store->entries())
+            std::printf("%s\n", th::format_pref_entry(e).c_str());
         return 0;
     }
     th::Prefs::install(store.get());

@@ -23,16 +23,31 @@ namespace th::keys {
 enum class KeyKind { int_value, float_value, string_value, presence };
 
 namespace detail {
-inline int read(std::string_view k, int def) { return Prefs::get_int(k, def); }
-inline float read(std::string_view k, float def) { return Prefs::get_float(k, def); }
-inline std::string read(std::string_view k, std::string_view def) { return Prefs::get_string(k, def); }
-inline void write(std::string_view k, int v) { Prefs::set_int(k, v); }
-inline void write(std::string_view k, float v) { Prefs::set_float(k, v); }
-inline void write(std::string_view k, std::string_view v) { Prefs::set_string(k, v); }
+inline int read(std::string_view k, int def) {
+    return Prefs::get_int(k, def);
+}
+inline float read(std::string_view k, float def) {
+    return Prefs::get_float(k, def);
+}
+inline std::string read(std::string_view k, std::string_view def) {
+    return Prefs::get_string(k, def);
+}
+inline void write(std::string_view k, int v) {
+    Prefs::set_int(k, v);
+}
+inline void write(std::string_view k, float v) {
+    Prefs::set_float(k, v);
+}
+inline void write(std::string_view k, std::string_view v) {
+    Prefs::set_string(k, v);
+}
 template <class V> constexpr KeyKind kind_of() {
-    if constexpr (std::is_same_v<V, int>) return KeyKind::int_value;
-    else if constexpr (std::is_same_v<V, float>) return KeyKind::float_value;
-    else return KeyKind::string_value;
+    if constexpr (std::is_same_v<V, int>)
+        return KeyKind::int_value;
+    else if constexpr (std::is_same_v<V, float>)
+        return KeyKind::float_value;
+    else
+        return KeyKind::string_value;
 }
 } // namespace detail
 
@@ -139,7 +154,8 @@ using StringKey = SavedKey<std::string_view>;
 constexpr std::nullopt_t none = std::nullopt;
 
 // The first-run value of the star strings: one "0" per level slot.
-inline constexpr std::string_view no_stars = "0000000000000000000000000000000000000000000000000000000000000";
+inline constexpr std::string_view no_stars =
+    "0000000000000000000000000000000000000000000000000000000000000";
 static_assert(no_stars.size() == 61);
 
 // Progress and economy.
@@ -232,7 +248,8 @@ inline constexpr IntKey rate_us_pressed{"rate_us_pressed", 0, 0};
 /// preloader's direct-rate switch is on.
 inline constexpr IntKey yes_no_rate_us{"yes_no_rate_us", -1, 0};
 inline constexpr IntKey share_us_propmt{"share_us_propmt", none, none};
-inline constexpr IntKey my_custom_level_fail_tut_purchase{"my_custom_level_fail_tut_purchase", none, 0};
+inline constexpr IntKey my_custom_level_fail_tut_purchase{"my_custom_level_fail_tut_purchase", none,
+                                                          0};
 
 // Settings.
 /// "yes" means muted; absent reads as "no".

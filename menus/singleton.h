@@ -16,7 +16,7 @@
 namespace th {
 
 template <class T> class Singleton : public Behaviour {
-public:
+  public:
     /// The one T, found or created as described above.
     static T* Instance() {
         if (T* kept = _mInstance.get()) return kept;
@@ -30,7 +30,8 @@ public:
         if (found.size() > 1) {
             log_error("You have more than one {} in the scene. You only need 1, it's a singleton!",
                       T::static_type_name());
-            for (T* t : found) engine.destroy(t->object());
+            for (T* t : found)
+                engine.destroy(t->object());
         }
         SceneObject& o = engine.create_object(std::string(T::static_type_name()));
         T& made = o.template add<T>();
@@ -41,7 +42,7 @@ public:
     /// Stores `value` as the instance when it is a T; anything else clears the reference.
     static void Instance(Component* value) { _mInstance = dynamic_cast<T*>(value); }
 
-protected:
+  protected:
     // One per type argument; reads empty once the object is destroyed.
     static inline Handle<T> _mInstance;
 };

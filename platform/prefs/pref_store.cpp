@@ -85,9 +85,12 @@ std::filesystem::path move_aside(const std::filesystem::path& file, std::string&
 
 std::string_view pref_kind_name(PrefKind kind) {
     switch (kind) {
-    case PrefKind::int_value: return "int";
-    case PrefKind::float_value: return "float";
-    case PrefKind::string_value: return "string";
+    case PrefKind::int_value:
+        return "int";
+    case PrefKind::float_value:
+        return "float";
+    case PrefKind::string_value:
+        return "string";
     }
     return "?";
 }
@@ -99,7 +102,8 @@ namespace {
 std::string immutable_uri(const std::filesystem::path& file) {
     std::string uri = "file:";
     for (unsigned char c : std::filesystem::absolute(file).string()) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (plain || c == '/' || c == '-' || c == '.' || c == '_' || c == '~')
             uri += static_cast<char>(c);
         else
@@ -121,7 +125,9 @@ int run_pragma(sqlite3* db, const char* sql, std::string* out = nullptr) {
 
 } // namespace
 
-std::unique_ptr<PrefStore> PrefStore::in_memory() { return std::unique_ptr<PrefStore>(new PrefStore); }
+std::unique_ptr<PrefStore> PrefStore::in_memory() {
+    return std::unique_ptr<PrefStore>(new PrefStore);
+}
 
 std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Options options) {
     std::unique_ptr<PrefStore> store(new PrefStore);
@@ -129,7 +135,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
     std::filesystem::create_directories(dir, ec);
     const std::filesystem::path file = dir / file_name;
     const std::string where = file.string();
-    constexpr std::string_view memory_note = "running from memory only, changes this run will not be kept";
+    constexpr std::string_view memory_note =
+        "running from memory only, changes this run will not be kept";
 
     Failure why;
     if (store->try_open(file, options, false, why)) return store;
@@ -137,35 +144,39 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
     // Another running copy of the game holding the file is no damage: leave its file alone.
     const int primary = why.code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-        log_error("saved state at {} is in use by another program ({}); {}", where, why.reason, memory_note);
+        log_error("saved state at {} is in use by another program ({}); {}", where, why.reason,
+                  memory_note);
         return store;
     }
     // A sound file we may not write to (permissions) keeps its values for this run, read-only.
     if (!why.damaged && std::filesystem::is_regular_file(file, ec)) {
         Failure ro;
         if (store->try_open(file, options, true, ro)) {
-            log_error("saved state at {} cannot be written ({}); its values are in use, but changes this "
-                      "run will not be kept",
-                      where, why.reason);
+            log_error(
+                "saved state at {} cannot be written ({}); its values are in use, but changes this "
+                "run will not be kept",
+                where, why.reason);
             return store;
         }
         if (ro.damaged) why = ro;
     }
 
     if (!std::filesystem::exists(file, ec)) {
-        log_error("saved state could not be created at {} ({}); {}", where, why.reason, memory_note);
+        log_error("saved state could not be created at {} ({}); {}", where, why.reason,
+                  memory_note);
         return store;
     }
     std::string move_error;
     const std::filesystem::path aside = move_aside(file, move_error);
     if (aside.empty()) {
-        log_error("saved state at {} could not be opened ({}) nor moved aside ({}); {}", where, why.reason,
-                  move_error, memory_note);
+        log_error("saved state at {} could not be opened ({}) nor moved aside ({}); {}", where,
+                  why.reason, move_error, memory_note);
         return store;
     }
     Failure fresh;
     if (!store->try_open(file, options, false, fresh)) {
-        log_error("saved state at {} could not be opened ({}); it was moved to {}, but a fresh store could "
+        log_error("saved state at {} could not be opened ({}); it was moved to {}, but a fresh "
+                  "store could "
                   "not be started either ({}); {}",
                   where, why.reason, aside.string(), fresh.reason, memory_note);
         return store;
@@ -175,13 +186,17 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
     return store;
 }
 
-bool PrefStore::try_open(const std::filesystem::path& file, const Options& options, bool read_only, Failure& why) {
+bool PrefStore::try_open(const std::filesystem::path& file, const Options& options, bool read_only,
+                         Failure& why) {
     cache_.clear();
     unsaved_.clear();
-    int rc = read_only ? sqlite3_open_v2(immutable_uri(file).c_str(), &db_,
-                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
-                       : sqlite3_open_v2(file.c_str(), &db_,
-                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        read_only
+            ? sqlite3_open_v2(immutable_uri(file).c_str(), &db_,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+            : sqlite3_open_v2(file.c_str(), &db_,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                              nullptr);
     auto fail = [&](int code, std::string reason, bool damaged = false) {
         why.code = code;
         why.damaged = damaged || is_damage(code);
@@ -201,14 +216,17 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
 
     // Checks come first, so a file that is not ours is moved aside exactly as it was found.
     std::string check;
-    if ((rc = run_pragma(db_, "PRAGMA integrity_check", &check)) != SQLITE_OK) return fail(rc, error_of(db_, rc));
+    if ((rc = run_pragma(db_, "PRAGMA integrity_check", &check)) != SQLITE_OK)
+        return fail(rc, error_of(db_, rc));
     if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check, true);
     std::string exists;
-    rc = run_pragma(db_, "SELECT 'yes' FROM sqlite_master WHERE type='table' AND name='prefs'", &exists);
+    rc = run_pragma(db_, "SELECT 'yes' FROM sqlite_master WHERE type='table' AND name='prefs'",
+                    &exists);
     if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
     if (!exists.empty()) {
         Statement probe;
-        rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &probe.s, nullptr);
+        rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &probe.s,
+                                nullptr);
         if (rc != SQLITE_OK) return fail(rc, "unexpected table layout: " + error_of(db_, rc), true);
     } else if (read_only) {
         return fail(SQLITE_READONLY, "the file is read-only and holds no saved state");
@@ -216,21 +234,27 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
 
     if (!read_only) {
         std::string mode;
-        if ((rc = run_pragma(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, error_of(db_, rc));
-        if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+        if ((rc = run_pragma(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
+            return fail(rc, error_of(db_, rc));
+        if (sqlite3_db_readonly(db_, "main") == 1)
+            return fail(SQLITE_READONLY, "the file is read-only");
         if (mode != "wal") return fail(SQLITE_ERROR, "the file refuses write-ahead logging");
-        rc = run_pragma(db_, options.full_sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        rc = run_pragma(db_, options.full_sync ? "PRAGMA synchronous=FULL"
+                                               : "PRAGMA synchronous=NORMAL");
         if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
         if (exists.empty()) {
-            rc = run_pragma(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-                                 "WITHOUT ROWID");
+            rc = run_pragma(
+                db_,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                "WITHOUT ROWID");
             if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
         }
     }
 
     if (options.max_size_bytes > 0 && !read_only) {
         std::string page;
-        if ((rc = run_pragma(db_, "PRAGMA page_size", &page)) != SQLITE_OK) return fail(rc, error_of(db_, rc));
+        if ((rc = run_pragma(db_, "PRAGMA page_size", &page)) != SQLITE_OK)
+            return fail(rc, error_of(db_, rc));
         const uint64_t page_bytes = std::max<uint64_t>(1, std::stoull(page));
         const uint64_t pages = std::max<uint64_t>(1, options.max_size_bytes / page_bytes);
         // A pragma takes no bound parameters; the number is ours, not outside text.
@@ -255,11 +279,13 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
                     continue;
                 }
             } else if (kind == kind_float && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-                cache_.insert_or_assign(std::move(key), Value(static_cast<float>(sqlite3_column_double(st.s, 2))));
+                cache_.insert_or_assign(std::move(key),
+                                        Value(static_cast<float>(sqlite3_column_double(st.s, 2))));
                 continue;
             } else if (kind == kind_float && type == SQLITE_NULL) {
                 // The file cannot hold a NaN: binding one stores NULL, so NULL reads back as NaN.
-                cache_.insert_or_assign(std::move(key), Value(std::numeric_limits<float>::quiet_NaN()));
+                cache_.insert_or_assign(std::move(key),
+                                        Value(std::numeric_limits<float>::quiet_NaN()));
                 continue;
             } else if (kind == kind_string && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
                 const char* s = reinterpret_cast<const char*>(sqlite3_column_blob(st.s, 2));
@@ -271,14 +297,16 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
         }
         if (rc != SQLITE_DONE) return fail(rc, error_of(db_, rc));
         if (unreadable > 0)
-            log_warning("saved state at {}: {} entries of an unknown kind are ignored", file.string(), unreadable);
+            log_warning("saved state at {}: {} entries of an unknown kind are ignored",
+                        file.string(), unreadable);
     }
 
     const unsigned flags = SQLITE_PREPARE_PERSISTENT;
-    rc = sqlite3_prepare_v3(db_,
-                            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                            -1, flags, &upsert_, nullptr);
+    rc = sqlite3_prepare_v3(
+        db_,
+        "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+        -1, flags, &upsert_, nullptr);
     if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
     rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, flags, &erase_, nullptr);
     if (rc != SQLITE_OK) return fail(rc, error_of(db_, rc));
@@ -301,8 +329,8 @@ void PrefStore::close_db() {
 PrefStore::~PrefStore() {
     if (db_ && !unsaved_.empty()) retry_unsaved();
     if (db_ && !unsaved_.empty())
-        log_error("saved state: {} changed keys could not be saved to {} and are lost", unsaved_.size(),
-                  path_.string());
+        log_error("saved state: {} changed keys could not be saved to {} and are lost",
+                  unsaved_.size(), path_.string());
     close_db();
 }
 
@@ -367,7 +395,8 @@ bool PrefStore::write_through(const std::string& key, bool report) {
 
 void PrefStore::report_failure(const std::string& key, const std::string& error) {
     if (++failures_logged_ <= max_failures_logged)
-        log_error("saved state: could not save \"{}\" to {} ({}); the value stays in use until the game closes",
+        log_error("saved state: could not save \"{}\" to {} ({}); the value stays in use until the "
+                  "game closes",
                   escape_pref_text(key), path_.string(), error);
     if (failures_logged_ == max_failures_logged)
         log_error("saved state: further failed writes this run are not logged");
@@ -383,7 +412,8 @@ void PrefStore::retry_unsaved() {
 std::vector<PrefStore::Entry> PrefStore::entries() const {
     std::vector<Entry> out;
     out.reserve(cache_.size());
-    for (const auto& [k, v] : cache_) out.push_back(Entry{k, v});
+    for (const auto& [k, v] : cache_)
+        out.push_back(Entry{k, v});
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return out;
 }

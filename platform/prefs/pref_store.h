@@ -42,7 +42,7 @@ struct PrefStoreOptions {
 };
 
 class PrefStore {
-public:
+  public:
     using Options = PrefStoreOptions;
 
     using Value = std::variant<int, float, std::string>;
@@ -94,7 +94,9 @@ public:
     /// Stores a float at `key` (replacing any kind); committed to the file before returning.
     void set_float(std::string_view key, float value) { set(key, Value(value)); }
     /// Stores a string at `key` (replacing any kind); committed to the file before returning.
-    void set_string(std::string_view key, std::string_view value) { set(key, Value(std::string(value))); }
+    void set_string(std::string_view key, std::string_view value) {
+        set(key, Value(std::string(value)));
+    }
     /// Deletes `key`; committed to the file before returning. Absent keys are ignored.
     void remove(std::string_view key);
 
@@ -109,7 +111,7 @@ public:
     /// to a limit).
     int failed_writes() const { return failed_writes_; }
 
-private:
+  private:
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -127,7 +129,8 @@ private:
         bool damaged = false;
         std::string reason;
     };
-    bool try_open(const std::filesystem::path& file, const Options& options, bool read_only, Failure& why);
+    bool try_open(const std::filesystem::path& file, const Options& options, bool read_only,
+                  Failure& why);
     void close_db();
     bool write_through(const std::string& key, bool report);
     void report_failure(const std::string& key, const std::string& error);

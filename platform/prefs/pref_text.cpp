@@ -13,7 +13,8 @@ size_t utf8_length(std::string_view s) {
     size_t n = 0;
     unsigned lo = 0x80, hi = 0xbf; // allowed range of the second byte
     if (c < 0x80) return 1;
-    if (c >= 0xc2 && c <= 0xdf) n = 2;
+    if (c >= 0xc2 && c <= 0xdf)
+        n = 2;
     else if (c >= 0xe0 && c <= 0xef) {
         n = 3;
         if (c == 0xe0) lo = 0xa0;
@@ -31,7 +32,8 @@ size_t utf8_length(std::string_view s) {
 }
 
 void hex_bytes(std::string& out, std::string_view bytes) {
-    for (char ch : bytes) out += fmt::format("\\x{:02x}", static_cast<unsigned char>(ch));
+    for (char ch : bytes)
+        out += fmt::format("\\x{:02x}", static_cast<unsigned char>(ch));
 }
 
 } // namespace
@@ -49,14 +51,22 @@ std::string escape_pref_text(std::string_view text) {
         }
         const std::string_view seq = text.substr(0, n);
         text.remove_prefix(n);
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c < 0x20 || c == 0x7f) hex_bytes(out, seq);
-        else if (n == 2 && c == 0xc2 && static_cast<unsigned char>(seq[1]) < 0xa0) hex_bytes(out, seq); // C1
-        else if (seq == "\u2028" || seq == "\u2029") hex_bytes(out, seq);
-        else out += seq;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7f)
+            hex_bytes(out, seq);
+        else if (n == 2 && c == 0xc2 && static_cast<unsigned char>(seq[1]) < 0xa0)
+            hex_bytes(out, seq); // C1
+        else if (seq == "\u2028" || seq == "\u2029")
+            hex_bytes(out, seq);
+        else
+            out += seq;
     }
     return out;
 }

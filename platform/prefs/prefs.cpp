@@ -10,6 +10,8 @@ PrefStore* Prefs::fallback() {
 // Constant-initialised, so a call made while other statics are built already finds a store.
 PrefStore* Prefs::current_ = nullptr;
 
-void Prefs::install(PrefStore* store) { current_ = store; }
+void Prefs::install(PrefStore* store) {
+    current_ = store;
+}
 
 } // namespace th

@@ -10,7 +10,7 @@
 namespace th {
 
 class Prefs {
-public:
+  public:
     /// Makes `store` the one every call goes to (not owned; it must outlive its installation).
     /// Null goes back to the in-memory store.
     static void install(PrefStore* store);
@@ -20,7 +20,9 @@ public:
     /// The int at `key`, or `def` when absent or of another kind.
     static int get_int(std::string_view key, int def = 0) { return store().get_int(key, def); }
     /// The float at `key`, or `def` when absent or of another kind.
-    static float get_float(std::string_view key, float def = 0.0f) { return store().get_float(key, def); }
+    static float get_float(std::string_view key, float def = 0.0f) {
+        return store().get_float(key, def);
+    }
     /// The string at `key`, or `def` when absent or of another kind.
     static std::string get_string(std::string_view key, std::string_view def = {}) {
         return store().get_string(key, def);
@@ -32,11 +34,13 @@ public:
     /// Stores a float at `key`, durable before returning.
     static void set_float(std::string_view key, float value) { store().set_float(key, value); }
     /// Stores a string at `key`, durable before returning.
-    static void set_string(std::string_view key, std::string_view value) { store().set_string(key, value); }
+    static void set_string(std::string_view key, std::string_view value) {
+        store().set_string(key, value);
+    }
     /// Deletes `key`.
     static void remove(std::string_view key) { store().remove(key); }
 
-private:
+  private:
     static PrefStore* fallback();
     static PrefStore* current_;
 };

@@ -21,22 +21,33 @@
 namespace th::testing {
 namespace {
 
-std::string key_of(uint32_t i) { return "key " + std::to_string(i); }
+std::string key_of(uint32_t i) {
+    return "key " + std::to_string(i);
+}
 
 /// Every write kind in turn, with values that tell the write apart.
 void write_numbered(PrefStore& store, uint32_t i) {
     switch (i % 3) {
-    case 0: store.set_int(key_of(i), static_cast<int>(i)); break;
-    case 1: store.set_float(key_of(i), static_cast<float>(i) + 0.5f); break;
-    default: store.set_string(key_of(i), "value\n'" + std::to_string(i) + "'"); break;
+    case 0:
+        store.set_int(key_of(i), static_cast<int>(i));
+        break;
+    case 1:
+        store.set_float(key_of(i), static_cast<float>(i) + 0.5f);
+        break;
+    default:
+        store.set_string(key_of(i), "value\n'" + std::to_string(i) + "'");
+        break;
     }
 }
 
 bool holds_numbered(const PrefStore& store, uint32_t i) {
     switch (i % 3) {
-    case 0: return store.get_int(key_of(i), -1) == static_cast<int>(i);
-    case 1: return store.get_float(key_of(i), -1.0f) == static_cast<float>(i) + 0.5f;
-    default: return store.get_string(key_of(i)) == "value\n'" + std::to_string(i) + "'";
+    case 0:
+        return store.get_int(key_of(i), -1) == static_cast<int>(i);
+    case 1:
+        return store.get_float(key_of(i), -1.0f) == static_cast<float>(i) + 0.5f;
+    default:
+        return store.get_string(key_of(i)) == "value\n'" + std::to_string(i) + "'";
     }
 }
 
@@ -98,7 +109,8 @@ TEST(PrefCrashTest, KilledWritersLoseNothingThatWasReported) {
 
         uint32_t i = 0;
         size_t before = reported.size();
-        for (ssize_t n; (n = read(pipe_fds[0], &i, sizeof i)) == sizeof i;) reported.insert(i);
+        for (ssize_t n; (n = read(pipe_fds[0], &i, sizeof i)) == sizeof i;)
+            reported.insert(i);
         close(pipe_fds[0]);
         kills_mid_run += reported.size() > before;
 
@@ -106,7 +118,8 @@ TEST(PrefCrashTest, KilledWritersLoseNothingThatWasReported) {
         LogCapture log;
         auto store = PrefStore::open(dir.path());
         EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
-        for (uint32_t k : reported) ASSERT_TRUE(holds_numbered(*store, k)) << key_of(k) << " was lost";
+        for (uint32_t k : reported)
+            ASSERT_TRUE(holds_numbered(*store, k)) << key_of(k) << " was lost";
         if (!reported.empty()) next = *reported.rbegin() + 1;
     }
     EXPECT_GE(kills_mid_run, kills / 2);

@@ -37,7 +37,8 @@ std::vector<fs::path> moved_aside(const fs::path& dir) {
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name.starts_with("saved_state.db.damaged-") && !name.ends_with("-wal")) out.push_back(e.path());
+        if (name.starts_with("saved_state.db.damaged-") && !name.ends_with("-wal"))
+            out.push_back(e.path());
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -46,7 +47,8 @@ std::vector<fs::path> moved_aside(const fs::path& dir) {
 /// A closed store holding enough data to span many pages.
 void fill_store(const fs::path& dir) {
     auto store = PrefStore::open(dir);
-    for (int i = 0; i < 300; ++i) store->set_string("key " + std::to_string(i), std::string(200, 'a' + i % 26));
+    for (int i = 0; i < 300; ++i)
+        store->set_string("key " + std::to_string(i), std::string(200, 'a' + i % 26));
 }
 
 struct Damage {
@@ -88,10 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& dir) {
                    std::mt19937 rng(7);
                    std::string bytes(65536, '\0');
-                   for (char& c : bytes) c = static_cast<char>(rng());
+                   for (char& c : bytes)
+                       c = static_cast<char>(rng());
                    write_file(dir / PrefStore::file_name, bytes);
                }},
-        Damage{"PlainText", [](const fs::path& dir) { write_file(dir / PrefStore::file_name, "my notes\n"); }},
+        Damage{"PlainText",
+               [](const fs::path& dir) { write_file(dir / PrefStore::file_name, "my notes\n"); }},
         Damage{"Truncated",
                [](const fs::path& dir) {
                    fill_store(dir);
@@ -109,8 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& dir) {
                    sqlite3* db = nullptr;
                    sqlite3_open((dir / PrefStore::file_name).c_str(), &db);
-                   sqlite3_exec(db, "CREATE TABLE prefs(name, data); INSERT INTO prefs VALUES('a', 1)", nullptr,
-                                nullptr, nullptr);
+                   sqlite3_exec(db,
+                                "CREATE TABLE prefs(name, data); INSERT INTO prefs VALUES('a', 1)",
+                                nullptr, nullptr, nullptr);
                    sqlite3_close(db);
                }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -175,7 +180,8 @@ TEST(PrefRecoveryTest, AFullDiskFailsTheWriteLoudlyAndTheValueStaysForTheRun) {
         store->set_string("big\nkey", big);
         EXPECT_EQ(store->failed_writes(), 1);
         ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find("could not save \"big\\nkey\""), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("could not save \"big\\nkey\""), std::string::npos)
+            << log.lines[0];
         EXPECT_EQ(store->get_string("big\nkey"), big);
         store->set_int("coins", 11); // small writes still go through
         EXPECT_EQ(store->get_int("coins"), 11);
@@ -211,13 +217,15 @@ TEST(PrefRecoveryTest, ChangesThatNeverFitAreToldWhenTheStoreCloses) {
     {
         auto store = PrefStore::open(dir.path(), {.max_size_bytes = 16 * 1024});
         store->set_string("big", std::string(100000, 'b'));
-        for (int i = 0; i < 30; ++i) store->set_string("big " + std::to_string(i), std::string(100000, 'b'));
+        for (int i = 0; i < 30; ++i)
+            store->set_string("big " + std::to_string(i), std::string(100000, 'b'));
         EXPECT_EQ(store->get_string("big 29").size(), 100000u);
     }
     // Ten failures are told one by one, then once that more are not, then the loss at closing.
     EXPECT_EQ(log.count("could not save"), 10);
     EXPECT_EQ(log.count("further failed writes"), 1);
-    EXPECT_EQ(log.count("31 changed keys could not be saved"), 1) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(log.count("31 changed keys could not be saved"), 1)
+        << ::testing::PrintToString(log.lines);
 }
 
 // Permissions do not bind root, so the check runs in a child that gives root's rights up.
@@ -228,9 +236,11 @@ TEST(PrefRecoveryTest, AReadOnlyFolderKeepsTheSavedValuesAndFailsWritesLoudly) {
         store->set_int("coins", 25);
         store->set_string("Music", "yes");
     }
-    fs::permissions(dir.store_file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir.store_file(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     const pid_t child = fork();
@@ -244,9 +254,11 @@ TEST(PrefRecoveryTest, AReadOnlyFolderKeepsTheSavedValuesAndFailsWritesLoudly) {
         } else {
             LogCapture log;
             auto store = PrefStore::open(dir.path());
-            if (store->get_int("coins") != 25) fail("coins not read: " + std::to_string(store->get_int("coins")));
+            if (store->get_int("coins") != 25)
+                fail("coins not read: " + std::to_string(store->get_int("coins")));
             if (store->get_string("Music") != "yes") fail("Music not read");
-            if (!log.contains("changes this run will not be kept")) fail("no line about the read-only store");
+            if (!log.contains("changes this run will not be kept"))
+                fail("no line about the read-only store");
             const size_t before = log.lines.size();
             store->set_int("coins", 30);
             if (store->get_int("coins") != 30) fail("the new value is not visible");
@@ -254,7 +266,8 @@ TEST(PrefRecoveryTest, AReadOnlyFolderKeepsTheSavedValuesAndFailsWritesLoudly) {
             if (log.lines.size() != before + 1 || !log.contains("could not save \"coins\""))
                 fail("the failed write was not told");
             if (!moved_aside(dir.path()).empty()) fail("a sound store was moved aside");
-            for (const auto& l : log.lines) out += "log: " + l + "\n";
+            for (const auto& l : log.lines)
+                out += "log: " + l + "\n";
         }
         [[maybe_unused]] ssize_t n = write(report[1], out.data(), out.size());
         _exit(0);
@@ -262,7 +275,8 @@ TEST(PrefRecoveryTest, AReadOnlyFolderKeepsTheSavedValuesAndFailsWritesLoudly) {
     close(report[1]);
     std::string out;
     char buf[4096];
-    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
     close(report[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -270,7 +284,8 @@ TEST(PrefRecoveryTest, AReadOnlyFolderKeepsTheSavedValuesAndFailsWritesLoudly) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::istringstream lines(out);
     bool failed = false;
-    for (std::string l; std::getline(lines, l);) failed = failed || !l.starts_with("log: ");
+    for (std::string l; std::getline(lines, l);)
+        failed = failed || !l.starts_with("log: ");
     EXPECT_FALSE(failed) << out;
     fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
     fs::permissions(dir.store_file(), fs::perms::owner_write, fs::perm_options::add);

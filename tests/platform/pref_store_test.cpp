@@ -23,9 +23,11 @@ std::optional<std::string> raw_value(const std::filesystem::path& file, std::str
     std::optional<std::string> out;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &st,
+                               nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (sqlite3_step(st) == SQLITE_ROW)
+                out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         }
         sqlite3_finalize(st);
     }
@@ -38,7 +40,8 @@ std::string raw_pragma(const std::filesystem::path& file, const char* sql) {
     std::string out;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
         out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -46,7 +49,7 @@ std::string raw_pragma(const std::filesystem::path& file, const char* sql) {
 }
 
 class PrefStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<PrefStore> reopen() {
         store.reset();
         return PrefStore::open(dir.path());
@@ -83,7 +86,8 @@ TEST_F(PrefStoreTest, EachKindReadsBackAndOtherKindsReadTheDefault) {
         EXPECT_EQ(s.get_string("s", "d"), "yes");
         EXPECT_EQ(s.get_int("s", -1), -1);
         EXPECT_EQ(s.get_float("s", -1.0f), -1.0f);
-        for (const char* k : {"i", "f", "s"}) EXPECT_TRUE(s.has(k)) << k;
+        for (const char* k : {"i", "f", "s"})
+            EXPECT_TRUE(s.has(k)) << k;
     };
     {
         SCOPED_TRACE("same run");
@@ -134,25 +138,30 @@ TEST_F(PrefStoreTest, NumbersAtTheirLimitsSurviveExactly) {
     using lim_i = std::numeric_limits<int>;
     using lim_f = std::numeric_limits<float>;
     const std::vector<int> ints = {lim_i::min(), -1, 0, 1, lim_i::max()};
-    const std::vector<float> floats = {lim_f::lowest(), -0.0f, lim_f::denorm_min(), lim_f::min(), 0.1f,
-                                       1.0f / 3.0f, lim_f::max(), lim_f::infinity(), -lim_f::infinity(),
-                                       lim_f::quiet_NaN()};
-    for (size_t i = 0; i < ints.size(); ++i) store->set_int("i" + std::to_string(i), ints[i]);
-    for (size_t i = 0; i < floats.size(); ++i) store->set_float("f" + std::to_string(i), floats[i]);
+    const std::vector<float> floats = {
+        lim_f::lowest(), -0.0f,        lim_f::denorm_min(), lim_f::min(),       0.1f,
+        1.0f / 3.0f,     lim_f::max(), lim_f::infinity(),   -lim_f::infinity(), lim_f::quiet_NaN()};
+    for (size_t i = 0; i < ints.size(); ++i)
+        store->set_int("i" + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < floats.size(); ++i)
+        store->set_float("f" + std::to_string(i), floats[i]);
     store = reopen();
-    for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store->get_int("i" + std::to_string(i), 7), ints[i]);
+    for (size_t i = 0; i < ints.size(); ++i)
+        EXPECT_EQ(store->get_int("i" + std::to_string(i), 7), ints[i]);
     for (size_t i = 0; i < floats.size(); ++i) {
         const float got = store->get_float("f" + std::to_string(i), 7.0f);
         if (std::isnan(floats[i]))
             EXPECT_TRUE(std::isnan(got)) << got;
         else
-            EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(floats[i])) << floats[i] << " read " << got;
+            EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(floats[i]))
+                << floats[i] << " read " << got;
     }
 }
 
 TEST_F(PrefStoreTest, HostileKeysAndValuesComeBackByteForByte) {
     std::string long_text;
-    for (int i = 0; i < 20000; ++i) long_text += "Ünïcødé ☃ 𝄞 ";
+    for (int i = 0; i < 20000; ++i)
+        long_text += "Ünïcødé ☃ 𝄞 ";
     const std::vector<std::string> texts = {
         "",
         "'",
@@ -193,7 +202,8 @@ TEST_F(PrefStoreTest, EntriesAreSortedByKeyBytesWithTheirKinds) {
     const auto e = store->entries();
     ASSERT_EQ(e.size(), 5u);
     std::vector<std::string> keys;
-    for (const auto& x : e) keys.push_back(x.key);
+    for (const auto& x : e)
+        keys.push_back(x.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", "a0", "b", "\xc3\xa9"}));
     EXPECT_EQ(e[0].kind(), PrefKind::int_value);
     EXPECT_EQ(e[1].kind(), PrefKind::float_value);
