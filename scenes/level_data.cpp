@@ -1,0 +1,98 @@
+#include "scenes/level_data.h"
+
+#include <fmt/format.h>
+#include <toml++/toml.h>
+
+namespace th {
+
+namespace {
+
+struct Reader {
+    const std::string& file;
+    std::string& error;
+
+    bool fail(const toml::source_region& where, std::string_view field, std::string_view problem) {
+        error = fmt::format("{}:{}: {}: {}", file, where.begin.line, field, problem);
+        return false;
+    }
+
+    template <class T> bool number(const toml::table& t, std::string_view key, T& out, double least) {
+        const toml::node* n = t.get(key);
+        if (!n) return fail(t.source(), key, "missing");
+        std::optional<double> v;
+        if (auto i = n->value_exact<int64_t>()) v = static_cast<double>(*i);
+        else if (auto f = n->value_exact<double>()) v = *f;
+        if (!v) return fail(n->source(), key, "must be a number");
+        if (std::is_integral_v<T> && n->is_floating_point()) return fail(n->source(), key, "must be a whole number");
+        if (*v < least || *v > 1e6) return fail(n->source(), key, fmt::format("must be between {} and 1000000", least));
+        out = static_cast<T>(*v);
+        return true;
+    }
+};
+
+} // namespace
+
+std::optional<LevelData> load_level_data(const std::filesystem::path& path, std::string& error) {
+    const std::string file = path.string();
+    toml::table root;
+    try {
+        root = toml::parse_file(file);
+    } catch (const toml::parse_error& e) {
+        const auto& where = e.source().begin;
+        error = where.line ? fmt::format("{}:{}: {}", file, where.line, e.description())
+                           : fmt::format("{}: {}", file, e.description());
+        return std::nullopt;
+    }
+    Reader r{file, error};
+    const toml::array* rows = root["level"].as_array();
+    if (!rows || rows->empty()) {
+        error = fmt::format("{}:1: level: no [[level]] tables", file);
+        return std::nullopt;
+    }
+    LevelData data;
+    for (const toml::node& node : *rows) {
+        const toml::table* t = node.as_table();
+        if (!t) {
+            r.fail(node.source(), "level", "must be a table");
+            return std::nullopt;
+        }
+        LevelRow row;
+        if (!r.number(*t, "number", row.number, 1)) return std::nullopt;
+        if (row.number != static_cast<int>(data.levels.size()) + 1) {
+            r.fail(t->get("number")->source(), "number",
+                   fmt::format("levels must come in order from 1; expected {}", data.levels.size() + 1));
+            return std::nullopt;
+        }
+        const toml::node* waves = t->get("waves");
+        if (!waves) {
+            r.fail(t->source(), "waves", "missing");
+            return std::nullopt;
+        }
+        const toml::array* list = waves->as_array();
+        if (!list || list->empty()) {
+            r.fail(waves->source(), "waves", "must be a non-empty list of enemy counts");
+            return std::nullopt;
+        }
+        for (const toml::node& w : *list) {
+            auto count = w.value_exact<int64_t>();
+            if (!count || *count < 0 || *count > 1000) {
+                r.fail(w.source(), "waves", "each wave must be a whole number of enemies from 0 to 1000");
+                return std::nullopt;
+            }
+            row.waves.push_back(static_cast<int>(*count));
+        }
+        if (!r.number(*t, "min_distance", row.min_distance, 0) || !r.number(*t, "max_distance", row.max_distance, 0) ||
+            !r.number(*t, "single_wave", row.single_wave, 0) || !r.number(*t, "time", row.time, 1))
+            return std::nullopt;
+        if (row.max_distance != 0.0f && row.max_distance < row.min_distance) {
+            r.fail(t->get("max_distance")->source(), "max_distance", "must be 0 (no limit) or at least min_distance");
+            return std::nullopt;
+        }
+        data.levels.push_back(std::move(row));
+    }
+    return data;
+}
+
+std::filesystem::path level_data_file() { return std::filesystem::path(TARNHOLLOW_SOURCE_DIR) / "data" / "levels.toml"; }
+
+} // namespace th

@@ -1,0 +1,31 @@
+#pragma once
+// The level table a designer edits (data/levels.toml), read when the gameplay scene is assembled.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace th {
+
+struct LevelRow {
+    int number = 0;
+    std::vector<int> waves;
+    float min_distance = 0.0f;
+    float max_distance = 0.0f;
+    int single_wave = 0;
+    float time = 0.0f;
+};
+
+struct LevelData {
+    /// Rows in level order: rows[0] is level 1.
+    std::vector<LevelRow> levels;
+};
+
+/// Reads the level table. A malformed or incomplete file yields nothing and one message in
+/// `error` naming the file, the line and the field.
+std::optional<LevelData> load_level_data(const std::filesystem::path& file, std::string& error);
+
+/// The shipped table (data/levels.toml under the game's data folder).
+std::filesystem::path level_data_file();
+
+} // namespace th

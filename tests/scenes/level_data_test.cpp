@@ -1,0 +1,69 @@
+// The designer's level table: the shipped file, and the messages for broken ones.
+#include "scenes/level_data.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace th {
+namespace {
+
+TEST(LevelData, ShippedTableHoldsFortyLevelsInOrder) {
+    std::string error;
+    const auto data = load_level_data(level_data_file(), error);
+    ASSERT_TRUE(data) << error;
+    ASSERT_EQ(data->levels.size(), 40u);
+    for (size_t i = 0; i < data->levels.size(); ++i) {
+        const LevelRow& r = data->levels[i];
+        EXPECT_EQ(r.number, static_cast<int>(i) + 1);
+        EXPECT_FALSE(r.waves.empty());
+        EXPECT_GT(r.time, 0.0f);
+        EXPECT_TRUE(r.max_distance == 0.0f || r.max_distance >= r.min_distance);
+    }
+}
+
+TEST(LevelData, BrokenFilesAreRejectedWithFileLineAndField) {
+    struct Case {
+        const char* text;
+        const char* message; // after "<file>:"
+    };
+    const char* good = "[[level]]\nnumber = 1\nwaves = [2, 3]\nmin_distance = 8.0\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n";
+    const std::vector<Case> cases = {
+        {"[[level]]\nnumber = 1\nmin_distance = 8.0\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n", "1: waves: missing"},
+        {"[[level]]\nnumber = 1\nwaves = [2, \"x\"]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+         "3: waves: each wave must be a whole number"},
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = \"far\"\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+         "4: min_distance: must be a number"},
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4.5\ntime = 90\n",
+         "6: single_wave: must be a whole number"},
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 4\nsingle_wave = 4\ntime = 90\n",
+         "5: max_distance: must be 0"},
+        {"[[level]]\nnumber = 2\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+         "2: number: levels must come in order from 1"},
+        {"[[level]]\nnumber = 1\nwaves = [2\n", "3: "},
+        {"# nothing here\n", "1: level: no [[level]] tables"},
+        {"[[level]]\nnumber = 1\nwaves = []\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+         "3: waves: must be a non-empty list"},
+    };
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "th_level_data_test";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "levels.toml";
+    for (const Case& c : cases) {
+        std::ofstream(file) << c.text;
+        std::string error;
+        EXPECT_FALSE(load_level_data(file, error)) << c.text;
+        EXPECT_EQ(error.rfind(file.string() + ":" + c.message, 0), 0u) << error;
+    }
+    std::ofstream(file) << good;
+    std::string error;
+    const auto data = load_level_data(file, error);
+    ASSERT_TRUE(data) << error;
+    EXPECT_EQ(data->levels[0].waves, (std::vector<int>{2, 3}));
+    std::string missing;
+    EXPECT_FALSE(load_level_data(dir / "absent.toml", missing));
+    EXPECT_NE(missing.find("absent.toml"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace th
