@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace th {
 
 namespace {
@@ -29,6 +32,22 @@ struct Reader {
         return true;
     }
 };
+
+/// Reads the numbers of table `name` into the fields listed; any other key is a mistake.
+template <class S>
+bool read_settings(Reader& r, const toml::table& root, std::string_view name, S& out,
+                   std::initializer_list<std::pair<std::string_view, float S::*>> fields) {
+    const toml::node* node = root.get(name);
+    if (!node) return true;
+    const toml::table* t = node->as_table();
+    if (!t) return r.fail(node->source(), name, "must be a table");
+    for (const auto& [key, value] : *t) {
+        auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == key.str(); });
+        if (field == fields.end()) return r.fail(value.source(), fmt::format("{}.{}", name, key.str()), "unknown field");
+        if (!r.number(*t, key.str(), out.*(field->second), 0)) return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -90,6 +109,21 @@ std::optional<LevelData> load_level_data(const std::filesystem::path& path, std:
         }
         data.levels.push_back(std::move(row));
     }
+    using SS = SoldierSettings;
+    if (!read_settings<SS>(r, root, "soldier", data.soldier,
+                           {{"hit_points", &SS::hitPoints}, {"damage", &SS::damage}, {"shoot_range", &SS::shootRange},
+                            {"attack_range", &SS::attackRange}, {"listen_range", &SS::listenRange},
+                            {"walk_speed", &SS::walkSpeed}, {"stop_distance", &SS::stopDistance},
+                            {"turn_speed", &SS::turnSpeed}, {"reaction_time", &SS::reactionTime},
+                            {"fire_interval", &SS::fireInterval}, {"spread_degrees", &SS::spreadDegrees},
+                            {"head_multiplier", &SS::headMultiplier}, {"remove_delay", &SS::removeDelay}}))
+        return std::nullopt;
+    using PS = PlayerRigSettings;
+    if (!read_settings<PS>(r, root, "player", data.player,
+                           {{"walk_speed", &PS::walkSpeed}, {"jump_speed", &PS::jumpSpeed},
+                            {"sensitivity", &PS::sensitivity}, {"medic_kit_heal", &PS::medicKitHeal},
+                            {"field_of_view", &PS::fieldOfView}}))
+        return std::nullopt;
     return data;
 }
 

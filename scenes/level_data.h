@@ -1,5 +1,8 @@
 #pragma once
 // The level table a designer edits (data/levels.toml), read when the gameplay scene is assembled.
+#include "platform/kit/player_rig.h"
+#include "platform/kit/soldier_template.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +22,10 @@ struct LevelRow {
 struct LevelData {
     /// Rows in level order: rows[0] is level 1.
     std::vector<LevelRow> levels;
+    /// The enemy soldiers' numbers ([soldier]); fields left out keep the kit's values.
+    SoldierSettings soldier;
+    /// The player's numbers ([player]); fields left out keep the kit's values.
+    PlayerRigSettings player;
 };
 
 /// Reads the level table. A malformed or incomplete file yields nothing and one message in

@@ -20,6 +20,8 @@ TEST(LevelData, ShippedTableHoldsFortyLevelsInOrder) {
         EXPECT_GT(r.time, 0.0f);
         EXPECT_TRUE(r.max_distance == 0.0f || r.max_distance >= r.min_distance);
     }
+    EXPECT_FLOAT_EQ(data->soldier.hitPoints, 100.0f);
+    EXPECT_FLOAT_EQ(data->player.medicKitHeal, 50.0f);
 }
 
 TEST(LevelData, BrokenFilesAreRejectedWithFileLineAndField) {
@@ -42,6 +44,8 @@ TEST(LevelData, BrokenFilesAreRejectedWithFileLineAndField) {
          "2: number: levels must come in order from 1"},
         {"[[level]]\nnumber = 1\nwaves = [2\n", "3: "},
         {"# nothing here\n", "1: level: no [[level]] tables"},
+        {"[soldier]\nhit_pionts = 5\n[[level]]\nnumber = 1\nwaves = [1]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+         "2: soldier.hit_pionts: unknown field"},
         {"[[level]]\nnumber = 1\nwaves = []\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
          "3: waves: must be a non-empty list"},
     };
