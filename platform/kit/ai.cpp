@@ -25,6 +25,13 @@ constexpr double lookup_interval = 0.5;
 constexpr float attack_hysteresis = 2.0f;
 /// The soldier fires only once he has turned this close (degrees) to the player.
 constexpr float max_aim_error = 20.0f;
+/// Obstacles are looked for at this height, this far ahead; a detour lasts this long.
+constexpr float knee_height = 0.5f;
+constexpr float obstacle_reach = 1.2f;
+constexpr double detour_time = 0.8;
+/// Soldiers keep this far (metres) from each other; the neighbours are looked up this often.
+constexpr float personal_space = 1.2f;
+constexpr double crowd_check_interval = 0.25;
 } // namespace
 
 void AI::on_first_frame() {
@@ -115,32 +122,69 @@ bool AI::sees(const glm::vec3& eye, SceneObject& target) const {
 }
 
 void AI::walk(const glm::vec3& to, float distance) {
-    if (distance <= stopDistance) {
-        stand();
-        return;
-    }
     glm::vec3 dir = to - transform().position();
     dir.y = 0.0f;
     const float len = glm::length(dir);
-    if (len < 1e-4f) {
+    if (distance <= stopDistance || len < 1e-4f) {
         stand();
         return;
     }
     dir /= len;
-    if (RigidBody* body = object().get<RigidBody>(); body && !body->is_kinematic) {
-        body->velocity.x = dir.x * walkSpeed;
-        body->velocity.z = dir.z * walkSpeed;
-    } else {
-        const float step = std::min(walkSpeed * object().engine().delta(), distance - stopDistance);
-        transform().translate(dir * step);
+    const double now = object().engine().time();
+    if (now >= next_path_check_) {
+        next_path_check_ = now + sightCheckInterval;
+        // Something solid just ahead: step around it for a while, always to the same side.
+        if (Physics::raycast(transform().position() + glm::vec3(0, knee_height, 0), dir, obstacle_reach,
+                             KitLayers::solid))
+            detour_until_ = now + detour_time;
     }
+    if (now < detour_until_) {
+        const glm::vec3 side = glm::vec3(dir.z, 0.0f, -dir.x) * (object().id().slot % 2 ? 1.0f : -1.0f);
+        dir = glm::normalize(side + dir * 0.2f);
+    }
+    move(dir * walkSpeed, distance - stopDistance);
 }
 
-void AI::stand() {
-    if (RigidBody* body = object().get<RigidBody>()) {
-        body->velocity.x = 0.0f;
-        body->velocity.z = 0.0f;
+void AI::stand() { move(glm::vec3(0.0f), 0.0f); }
+
+void AI::move(glm::vec3 velocity, float room) {
+    velocity += keep_apart() * walkSpeed;
+    if (RigidBody* body = object().get<RigidBody>(); body && !body->is_kinematic) {
+        body->velocity.x = velocity.x;
+        body->velocity.z = velocity.z;
+        return;
     }
+    glm::vec3 step = velocity * object().engine().delta();
+    // Without a rigid body nothing else stops him at the stop distance.
+    const float len = glm::length(step);
+    if (room > 0.0f && len > room) step *= room / len;
+    transform().translate(step);
+}
+
+glm::vec3 AI::keep_apart() {
+    Engine& e = object().engine();
+    if (e.time() >= next_crowd_check_) {
+        next_crowd_check_ = e.time() + crowd_check_interval;
+        crowd_.clear();
+        const glm::vec3 me = transform().position();
+        for (AI* other : e.find_objects_of_type<AI>())
+            if (other != this && glm::distance(other->transform().position(), me) < personal_space * 3.0f)
+                crowd_.emplace_back(other);
+    }
+    glm::vec3 push(0.0f);
+    const glm::vec3 me = transform().position();
+    for (const Handle<AI>& h : crowd_) {
+        const AI* other = h.get();
+        if (!other || (other->damage_ && other->damage_->dead())) continue;
+        glm::vec3 away = me - other->transform().position();
+        away.y = 0.0f;
+        const float d = glm::length(away);
+        if (d >= personal_space) continue;
+        // Two soldiers on the same spot part by their place in the world's lists.
+        away = d > 1e-4f ? away / d : glm::vec3(object().id().slot < other->object().id().slot ? 1.0f : -1.0f, 0, 0);
+        push += away * (1.0f - d / personal_space);
+    }
+    return push;
 }
 
 void AI::turn_toward(const glm::vec3& at) {

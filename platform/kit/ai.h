@@ -3,7 +3,8 @@
 //   - Unnoticed, he stands. He notices the player (the object tagged "Player") when hunting
 //     (`huntPlayer`), when the player comes within `listenRange`, or when he is hit; once noticed,
 //     the player stays noticed.
-//   - Noticed, he turns toward the player and walks at him, stopping `stopDistance` short.
+//   - Noticed, he turns toward the player and walks at him, stopping `stopDistance` short; he
+//     steps aside around anything solid in his way and keeps a little apart from other soldiers.
 //   - Within `attackRange` he starts an attack: `isenemyfound` is set at the first one, whether or
 //     not attacks are allowed. While attacking he keeps closing in when the player is beyond
 //     `shootRange` or out of sight, and stands and shoots otherwise.
@@ -18,6 +19,8 @@
 #include "platform/kit/kit_event.h"
 
 #include <glm/glm.hpp>
+
+#include <vector>
 
 namespace th {
 
@@ -93,6 +96,8 @@ private:
     bool sees(const glm::vec3& eye, SceneObject& target) const;
     void walk(const glm::vec3& to, float distance);
     void stand();
+    void move(glm::vec3 velocity, float room);
+    glm::vec3 keep_apart();
     void turn_toward(const glm::vec3& at);
     bool facing(const glm::vec3& at) const;
     void shoot(SceneObject& target);
@@ -110,6 +115,10 @@ private:
     double next_shot_at_ = 0.0;
     double flash_until_ = 0.0;
     int shots_fired_ = 0;
+    double next_path_check_ = 0.0;
+    double detour_until_ = 0.0;
+    double next_crowd_check_ = 0.0;
+    std::vector<Handle<AI>> crowd_;
 };
 
 } // namespace th

@@ -222,6 +222,32 @@ TEST_F(KitEnemyTest, CoverBetweenThemStopsTheShots) {
     EXPECT_FLOAT_EQ(player.hitPoints, 100.0f);
 }
 
+TEST_F(KitEnemyTest, SoldierStepsAroundAWallInHisWayAndThenShoots) {
+    FPSPlayer& player = make_player({0, 0, 0});
+    SceneObject& wall = engine.create_object("wall");
+    wall.transform().set_position({0, 1.5f, 6});
+    wall.add<BoxCollider>().size = {3.0f, 3.0f, 0.5f};
+    SceneObject& soldier = make_soldier({0, 0, 10});
+    AI& ai = *soldier.get<AI>();
+    ai.IsAllowToAttack = true;
+    run_seconds(1.0f);
+    EXPECT_EQ(ai.shots_fired(), 0) << "behind the wall";
+    EXPECT_TRUE(backend.frames_until([&] { return player.hitPoints < 100.0f; }, 60 * 15));
+    EXPECT_GT(std::abs(soldier.transform().position().x), 1.0f) << "came round a side";
+}
+
+TEST_F(KitEnemyTest, SoldiersKeepApartInsteadOfStandingInOneAnother) {
+    make_player({0, 0, 0});
+    std::vector<SceneObject*> soldiers;
+    for (float x : {-0.1f, 0.0f, 0.1f}) soldiers.push_back(&make_soldier({x, 0, 12}));
+    for (SceneObject* s : soldiers) s->get<AI>()->huntPlayer = true;
+    run_seconds(6.0f);
+    for (size_t i = 0; i < soldiers.size(); ++i)
+        for (size_t j = i + 1; j < soldiers.size(); ++j)
+            EXPECT_GT(glm::distance(soldiers[i]->transform().position(), soldiers[j]->transform().position()), 0.9f)
+                << i << " and " << j;
+}
+
 TEST_F(KitEnemyTest, DeadPlayerIsLeftAlone) {
     FPSPlayer& player = make_player({0, 0, 0});
     SceneObject& soldier = make_soldier({0, 0, 8});

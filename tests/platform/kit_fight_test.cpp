@@ -1,6 +1,8 @@
 // Whole small fights, headless, through the kit's own controls and ray casts.
 #include "kit_fixture.h"
 
+#include "platform/audio/recording_audio_device.h"
+
 #include "platform/kit/ai.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/fps_player.h"
@@ -96,6 +98,36 @@ TEST_F(KitFightTest, SoldierShootsThePlayerDownAndTheRefereeHearsItOnce) {
     run_seconds(5.0f);
     EXPECT_EQ(ai.shots_fired(), shots) << "he stops once the player is down";
     EXPECT_EQ(count("referee:CallGameFail"), 1);
+}
+
+TEST_F(KitFightTest, ShotsHurtsAndDeathsAreHeard) {
+    RecordingAudioDevice audio;
+    AudioDevice::install(&audio);
+    rig.weapon_behaviours[0]->fireSound = AudioClip::silence("pistol_shot", 0.3f);
+    rig.weapon_behaviours[0]->reloadSound = AudioClip::silence("pistol_reload", 0.8f);
+    rig.player->hurtSound = AudioClip::silence("hurt", 0.4f);
+    rig.player->deathSound = AudioClip::silence("death", 1.0f);
+    // A whole magazine into the air, and the reload after it.
+    engine.send_message(*rig.root, "PressTrigger");
+    ASSERT_TRUE(backend.frames_until([&] { return rig.weapon_behaviours[0]->reloading(); }, 600));
+    engine.send_message(*rig.root, "ReleaseTrigger");
+    EXPECT_EQ(audio.count("pistol_shot"), 12);
+    EXPECT_EQ(audio.count("pistol_reload"), 1);
+
+    SoldierSettings s;
+    s.fireSound = AudioClip::silence("soldier_shot", 0.3f);
+    s.spreadDegrees = 0.0f;
+    s.damage = 40.0f;
+    SceneObject& soldier = soldier_at({0, 0, 10}, s);
+    soldier.get<AI>()->IsAllowToAttack = true;
+    ASSERT_TRUE(backend.frames_until([&] { return rig.player->dead(); }, 600));
+    EXPECT_EQ(audio.count("soldier_shot"), 3);
+    EXPECT_EQ(audio.count("hurt"), 2);
+    EXPECT_EQ(audio.count("death"), 1);
+    ASSERT_FALSE(audio.plays().empty());
+    EXPECT_EQ(audio.plays().back().clip, "death");
+    EXPECT_EQ(audio.plays().back().source, "Player");
+    AudioDevice::install(nullptr);
 }
 
 TEST_F(KitFightTest, WalkerMovesThePlayerFromTheJoystickAndWallsStopHim) {
