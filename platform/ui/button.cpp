@@ -1,0 +1,13 @@
+#include "platform/ui/button.h"
+
+#include "platform/core/scene_object.h"
+
+namespace th {
+
+bool Button::click() {
+    if (!enabled || !interactable || !object().active_in_hierarchy()) return false;
+    on_click.invoke(object(), "click");
+    return true;
+}
+
+} // namespace th

@@ -1,0 +1,74 @@
+#include "platform/ui/rect_transform.h"
+
+#include "platform/app/screen.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/canvas.h"
+
+#include <vector>
+
+namespace th {
+
+namespace {
+glm::vec2 current_screen() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+} // namespace
+
+UiFrame RectTransform::place_in(const UiFrame& parent) const {
+    const glm::vec2 span = parent.max - parent.min;
+    const glm::vec2 a_min = parent.min + span * anchor_min;
+    const glm::vec2 a_max = parent.min + span * anchor_max;
+    const glm::vec2 size = (a_max - a_min) + size_delta;
+    const glm::vec2 p = a_min + (a_max - a_min) * pivot + anchored_position;
+    const glm::vec2 s(object().transform().local_scale());
+
+    UiFrame f;
+    f.min = p - size * pivot;
+    f.max = f.min + size;
+    // Scaling about the pivot point: parent point = p + s * (own point - p).
+    f.origin = parent.origin + parent.scale * (p * (glm::vec2(1.0f) - s));
+    f.scale = parent.scale * s;
+    return f;
+}
+
+UiFrame RectTransform::frame_of(const SceneObject& object, glm::vec2 screen) {
+    std::vector<const SceneObject*> chain;
+    const Canvas* canvas = nullptr;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if ((canvas = o->get<Canvas>())) break;
+        chain.push_back(o);
+    }
+    UiFrame f;
+    if (canvas) {
+        f = canvas->root_frame(screen);
+    } else {
+        f.max = screen;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (const RectTransform* rt = (*it)->get<RectTransform>()) f = rt->place_in(f);
+    return f;
+}
+
+UiFrame RectTransform::parent_frame(glm::vec2 screen) const {
+    if (object().get<Canvas>() || !object().parent()) {
+        UiFrame f;
+        f.max = screen;
+        return f;
+    }
+    return frame_of(*object().parent(), screen);
+}
+
+UiFrame RectTransform::frame(glm::vec2 screen) const { return frame_of(object(), screen); }
+UiFrame RectTransform::frame() const { return frame(current_screen()); }
+
+glm::vec2 RectTransform::position() const {
+    const glm::vec2 screen = current_screen();
+    const UiFrame f = frame(screen);
+    return f.to_screen(f.min + f.size() * pivot);
+}
+
+void RectTransform::set_position(glm::vec2 screen_point) {
+    const UiFrame parent = parent_frame(current_screen());
+    const glm::vec2 now = position();
+    anchored_position += parent.to_own(screen_point) - parent.to_own(now);
+}
+
+} // namespace th

@@ -1,0 +1,204 @@
+// Rectangle layout (anchors, pivot, sizes, scale, nesting), canvas scaling to the screen, and
+// which element a point hits.
+#include "engine_fixture.h"
+
+#include "platform/app/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_layout.h"
+
+namespace th::testing {
+namespace {
+
+class UiLayoutTest : public EngineTest {
+protected:
+    UiLayoutTest() {
+        canvas_object = &engine.create_object("Canvas");
+        canvas = &canvas_object->add<Canvas>();
+        canvas->reference_resolution = {800, 600};
+    }
+    RectTransform& element(const std::string& name, SceneObject* parent = nullptr) {
+        SceneObject& o = engine.create_object(name, parent ? parent : canvas_object);
+        return o.add<RectTransform>();
+    }
+    Image& image(const std::string& name, glm::vec2 at, glm::vec2 size, SceneObject* parent = nullptr) {
+        RectTransform& rt = element(name, parent);
+        rt.set_anchors({0, 0}, {0, 0});
+        rt.pivot = {0, 0};
+        rt.anchored_position = at;
+        rt.size_delta = size;
+        return rt.object().add<Image>();
+    }
+    SceneObject* canvas_object = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+void expect_rect(const ScreenRect& r, glm::vec2 min, glm::vec2 max, const std::string& what) {
+    EXPECT_NEAR(r.min.x, min.x, 1e-3f) << what;
+    EXPECT_NEAR(r.min.y, min.y, 1e-3f) << what;
+    EXPECT_NEAR(r.max.x, max.x, 1e-3f) << what;
+    EXPECT_NEAR(r.max.y, max.y, 1e-3f) << what;
+}
+
+TEST_F(UiLayoutTest, AnchorsPivotAndSizePlaceTheRectangle) {
+    struct Case {
+        const char* what;
+        glm::vec2 anchor_min, anchor_max, pivot, position, size;
+        glm::vec2 min, max;
+    };
+    const Case cases[] = {
+        {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {350, 275}, {450, 325}},
+        {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {110, 70}},
+        {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {40, 40}, {755, 555}, {795, 595}},
+        {"pivot at its right foot", {.5f, .5f}, {.5f, .5f}, {1, 0}, {0, 0}, {100, 50}, {300, 300}, {400, 350}},
+        {"stretched with insets", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, {10, 10}, {790, 590}},
+        {"stretched across, moved up", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 100}, {0, 30}, {0, 385}, {800, 415}},
+        {"stretched, pivot top-left", {0, 0}, {1, 1}, {0, 1}, {5, -5}, {-100, -100}, {5, 95}, {705, 595}},
+    };
+    canvas->scale_with_screen = false;
+    for (const Case& c : cases) {
+        RectTransform& rt = element(c.what);
+        rt.set_anchors(c.anchor_min, c.anchor_max);
+        rt.pivot = c.pivot;
+        rt.anchored_position = c.position;
+        rt.size_delta = c.size;
+        expect_rect(rt.frame({800, 600}).screen_rect(), c.min, c.max, c.what);
+    }
+}
+
+TEST_F(UiLayoutTest, TheCanvasScalesItsReferenceResolutionToTheScreen) {
+    struct Case {
+        glm::vec2 screen;
+        float match_height;
+        float factor;
+    };
+    const Case cases[] = {
+        {{800, 600}, 0.0f, 1.0f},   {{1600, 1200}, 0.0f, 2.0f},       {{1600, 600}, 0.0f, 2.0f},
+        {{1600, 600}, 1.0f, 1.0f},  {{1600, 600}, 0.5f, 1.41421356f}, {{400, 1200}, 0.5f, 1.0f},
+        {{1280, 720}, 1.0f, 1.2f},
+    };
+    for (const Case& c : cases) {
+        canvas->match_height = c.match_height;
+        EXPECT_NEAR(canvas->scale_factor(c.screen), c.factor, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match_height;
+    }
+    canvas->scale_with_screen = false;
+    canvas->constant_scale = 1.5f;
+    EXPECT_EQ(canvas->scale_factor({1600, 1200}), 1.5f);
+
+    // A layout for 800 x 600 shown on 1600 x 1200 covers the same share of the screen.
+    canvas->scale_with_screen = true;
+    canvas->match_height = 0.0f;
+    RectTransform& corner = element("corner");
+    corner.set_anchors({0, 0}, {0, 0});
+    corner.pivot = {0, 0};
+    corner.anchored_position = {10, 20};
+    corner.size_delta = {100, 50};
+    expect_rect(corner.frame({1600, 1200}).screen_rect(), {20, 40}, {220, 140}, "scaled corner");
+    RectTransform& right = element("right");
+    right.set_anchors({1, 0.5f}, {1, 0.5f});
+    right.pivot = {1, 0.5f};
+    right.size_delta = {100, 100};
+    expect_rect(right.frame({1600, 1200}).screen_rect(), {1400, 500}, {1600, 700}, "right edge");
+}
+
+TEST_F(UiLayoutTest, ChildrenLayOutInTheirParentAndFollowItsScale) {
+    canvas->scale_with_screen = false;
+    RectTransform& panel = element("panel");
+    panel.set_anchors({0, 0}, {1, 1});
+    panel.size_delta = {-200, -200}; // (100, 100) to (700, 500)
+    RectTransform& badge = element("badge", &panel.object());
+    badge.set_anchors({1, 1}, {1, 1});
+    badge.pivot = {1, 1};
+    badge.size_delta = {60, 40};
+    expect_rect(badge.frame({800, 600}).screen_rect(), {640, 460}, {700, 500}, "badge in the panel's corner");
+
+    // Doubling the panel's scale grows it about its pivot (the screen's centre), badge and all.
+    panel.object().transform().set_local_scale({2, 2, 1});
+    expect_rect(panel.frame({800, 600}).screen_rect(), {-200, -100}, {1000, 700}, "scaled panel");
+    expect_rect(badge.frame({800, 600}).screen_rect(), {880, 620}, {1000, 700}, "badge of the scaled panel");
+
+    // An object without a rectangle passes its parent's rectangle on.
+    panel.object().transform().set_local_scale({1, 1, 1});
+    SceneObject& group = engine.create_object("group", &panel.object());
+    RectTransform& inner = element("inner", &group);
+    inner.set_anchors({0, 0}, {0, 0});
+    inner.pivot = {0, 0};
+    inner.size_delta = {10, 10};
+    expect_rect(inner.frame({800, 600}).screen_rect(), {100, 100}, {110, 110}, "through a plain object");
+}
+
+TEST_F(UiLayoutTest, SettingThePositionMovesThePivotPointOnTheScreen) {
+    Screen::set_size(1600, 1200); // canvas factor 2
+    RectTransform& panel = element("panel");
+    panel.set_anchors({0, 0}, {1, 1});
+    panel.size_delta = {0, 0};
+    RectTransform& knob = element("knob", &panel.object());
+    knob.size_delta = {20, 20};
+    EXPECT_EQ(knob.position(), glm::vec2(800, 600));
+    knob.set_position({900, 500});
+    EXPECT_EQ(knob.anchored_position, glm::vec2(50, -50)) << "canvas units are half a pixel's worth";
+    EXPECT_EQ(knob.position(), glm::vec2(900, 500));
+    Screen::reset();
+}
+
+TEST_F(UiLayoutTest, APointHitsTheTopMostTargetThatIsShownAndEnabled) {
+    canvas->scale_with_screen = false;
+    Image& back = image("back", {0, 0}, {400, 400});
+    Image& front = image("front", {100, 100}, {100, 100});
+    Image& child_of_back = image("child_of_back", {50, 50}, {100, 100}, &back.object());
+    const glm::vec2 screen(800, 600);
+
+    struct Probe {
+        glm::vec2 at;
+        const char* expect;
+    };
+    auto check = [&](const std::vector<Probe>& probes, const std::string& when) {
+        const auto nodes = UiLayout::lay_out(screen);
+        for (const Probe& p : probes) {
+            SceneObject* hit = UiLayout::hit(nodes, p.at);
+            EXPECT_EQ(hit ? hit->name() : "nothing", p.expect) << when << " at " << p.at.x << "," << p.at.y;
+        }
+    };
+    // Later siblings lie over earlier ones; children over their parents.
+    check({{{120, 120}, "front"}, {{60, 60}, "child_of_back"}, {{10, 10}, "back"}, {{500, 500}, "nothing"}}, "all shown");
+
+    front.raycast_target = false;
+    check({{{120, 120}, "child_of_back"}}, "front lets pointers through");
+    front.raycast_target = true;
+    front.enabled = false;
+    check({{{120, 120}, "child_of_back"}}, "front disabled");
+    front.enabled = true;
+    front.object().set_active(false);
+    check({{{120, 120}, "child_of_back"}}, "front hidden");
+    front.object().set_active(true);
+
+    // A label is no pointer target unless asked.
+    SceneObject& label_object = engine.create_object("label", &front.object());
+    RectTransform& label_rect = label_object.add<RectTransform>();
+    label_rect.set_anchors({0, 0}, {1, 1});
+    label_rect.size_delta = {0, 0};
+    label_object.add<TextLabel>();
+    check({{{120, 120}, "front"}}, "label over front");
+
+    // A canvas of a higher order lies over the first one, whatever the order they were made in.
+    SceneObject& overlay_object = engine.create_object("Overlay");
+    Canvas& overlay = overlay_object.add<Canvas>();
+    overlay.scale_with_screen = false;
+    overlay.sort_order = 5;
+    SceneObject& cover = engine.create_object("cover", &overlay_object);
+    RectTransform& cover_rect = cover.add<RectTransform>();
+    cover_rect.set_anchors({0, 0}, {0.5f, 1});
+    cover_rect.size_delta = {0, 0};
+    cover.add<Image>();
+    check({{{120, 120}, "cover"}, {{500, 10}, "nothing"}}, "overlay on top");
+    canvas->sort_order = 9;
+    check({{{120, 120}, "front"}}, "first canvas raised");
+    canvas->sort_order = 0;
+    overlay.enabled = false;
+    check({{{120, 120}, "front"}}, "overlay disabled");
+}
+
+} // namespace
+} // namespace th::testing
