@@ -58,7 +58,9 @@ bool ClipAnimation::start(std::string_view name, bool fade, float fade_length) {
 }
 
 bool ClipAnimation::play(std::string_view name) { return start(name, false, 0.0f); }
-bool ClipAnimation::cross_fade(std::string_view name, float fade_length) { return start(name, true, fade_length); }
+bool ClipAnimation::cross_fade(std::string_view name, float fade_length) {
+    return start(name, true, fade_length);
+}
 
 void ClipAnimation::stop() {
     current_.clear();

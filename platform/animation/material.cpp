@@ -4,7 +4,9 @@
 
 namespace th {
 
-bool Material::has_color(std::string_view property) const { return colors_.find(property) != colors_.end(); }
+bool Material::has_color(std::string_view property) const {
+    return colors_.find(property) != colors_.end();
+}
 
 glm::vec4 Material::color(std::string_view property) const {
     auto it = colors_.find(property);

@@ -22,7 +22,9 @@ void Application::set_development_build(bool on) { g_app.development = on; }
 PlatformKind Application::platform() { return g_app.platform; }
 void Application::set_platform(PlatformKind kind) { g_app.platform = kind; }
 int Application::target_frame_rate() { return g_app.frame_rate; }
-void Application::set_target_frame_rate(int fps) { g_app.frame_rate = fps > 0 ? fps : platform_frame_rate; }
+void Application::set_target_frame_rate(int fps) {
+    g_app.frame_rate = fps > 0 ? fps : platform_frame_rate;
+}
 
 void Application::quit() {
     if (!g_app.quit) log_info("the application was asked to quit");

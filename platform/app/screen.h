@@ -4,7 +4,13 @@
 // Screen points are in pixels from the bottom-left corner, x to the right and y up.
 namespace th {
 
-enum class ScreenOrientation { portrait, portrait_upside_down, landscape_left, landscape_right, auto_rotation };
+enum class ScreenOrientation {
+    portrait,
+    portrait_upside_down,
+    landscape_left,
+    landscape_right,
+    auto_rotation
+};
 
 /// The orientations automatic rotation may choose (a setting of the build).
 struct AutoRotation {

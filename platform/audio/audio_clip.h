@@ -15,7 +15,8 @@ class AudioClip {
 public:
     /// A clip of the given samples (frames of `channels` samples each); null, with a log line,
     /// when the rate or the channel count is not positive or the samples do not fill whole frames.
-    static ClipRef create(std::string name, int sample_rate, int channels, std::vector<float> samples);
+    static ClipRef create(std::string name, int sample_rate, int channels,
+                          std::vector<float> samples);
     /// A silent clip `seconds` long (for scenes and tests that need only a length).
     static ClipRef silence(std::string name, float seconds, int sample_rate = 8000);
 
@@ -30,7 +31,8 @@ public:
 
 private:
     AudioClip(std::string name, int sample_rate, int channels, std::vector<float> samples)
-        : name_(std::move(name)), sample_rate_(sample_rate), channels_(channels), samples_(std::move(samples)) {}
+        : name_(std::move(name)), sample_rate_(sample_rate), channels_(channels),
+          samples_(std::move(samples)) {}
 
     std::string name_;
     int sample_rate_;

@@ -18,7 +18,8 @@ public:
 
     /// Starts `clip` on `source` at `volume_scale` times the source's volume: as its main sound,
     /// or as a one-shot over whatever it plays.
-    virtual void play(const AudioSource& source, const ClipRef& clip, float volume_scale, bool one_shot) = 0;
+    virtual void play(const AudioSource& source, const ClipRef& clip, float volume_scale,
+                      bool one_shot) = 0;
     /// Stops every sound of `source`.
     virtual void stop(const AudioSource& source) = 0;
     /// True while some sound of `source` is still sounding.

@@ -11,7 +11,9 @@ namespace th {
 
 TH_OPERATIONS(AudioSource)
 
-void AudioSource::set_volume(float v) { volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+void AudioSource::set_volume(float v) {
+    volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
 bool AudioSource::can_play(const char* what) const {
     if (active_and_enabled()) return true;

@@ -26,10 +26,12 @@ ClipRef ClipLoader::load(const std::filesystem::path& path, std::string name) {
         return nullptr;
     }
     if (static_cast<double>(info.frames) / info.samplerate > max_seconds) {
-        log_error("the sound file '{}' is longer than {} seconds; refused", path.string(), max_seconds);
+        log_error("the sound file '{}' is longer than {} seconds; refused", path.string(),
+                  max_seconds);
         return nullptr;
     }
-    std::vector<float> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+    std::vector<float> samples(static_cast<size_t>(info.frames) *
+                               static_cast<size_t>(info.channels));
     // The header's frame count can promise more than the file holds: keep what is really there.
     const sf_count_t got = sf_readf_float(file, samples.data(), info.frames);
     if (got <= 0) {
@@ -37,7 +39,8 @@ ClipRef ClipLoader::load(const std::filesystem::path& path, std::string name) {
         return nullptr;
     }
     if (got < info.frames)
-        log_warning("the sound file '{}' is cut short: {} of {} frames", path.string(), got, info.frames);
+        log_warning("the sound file '{}' is cut short: {} of {} frames", path.string(), got,
+                    info.frames);
     samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
     return AudioClip::create(std::move(name), info.samplerate, info.channels, std::move(samples));
 }

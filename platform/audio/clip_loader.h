@@ -14,7 +14,8 @@ public:
     /// Longest clip accepted, in seconds (music included).
     static constexpr double max_seconds = 15.0 * 60.0;
 
-    /// The clip in the file at `path`, named `name` (the file's stem when empty); null when refused.
+    /// The clip in the file at `path`, named `name` (the file's stem when empty); null when
+    /// refused.
     static ClipRef load(const std::filesystem::path& path, std::string name = {});
 };
 

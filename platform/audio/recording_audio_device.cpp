@@ -17,9 +17,12 @@ void RecordingAudioDevice::play(const AudioSource& source, const ClipRef& clip, 
     std::erase_if(voices_, [&](const Voice& v) { return v.ends <= now; });
     if (!one_shot) // a new main sound replaces the old one; one-shots go on
         std::erase_if(voices_, [&](const Voice& v) { return v.source == &source && !v.one_shot; });
-    voices_.push_back({&source, looping ? std::numeric_limits<double>::infinity() : now + clip->length(), one_shot});
+    voices_.push_back({&source,
+                       looping ? std::numeric_limits<double>::infinity() : now + clip->length(),
+                       one_shot});
     plays_.push_back({clip->name(), source.object().name(), volume_scale,
-                      source.mute ? 0.0f : source.volume() * volume_scale, one_shot, looping, Time::time(), now});
+                      source.mute ? 0.0f : source.volume() * volume_scale, one_shot, looping,
+                      Time::time(), now});
 }
 
 void RecordingAudioDevice::stop(const AudioSource& source) {
@@ -34,11 +37,13 @@ bool RecordingAudioDevice::is_playing(const AudioSource& source) const {
 
 int RecordingAudioDevice::sounding() const {
     const double now = Time::real_time();
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return now < v.ends; }));
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                          [&](const Voice& v) { return now < v.ends; }));
 }
 
 int RecordingAudioDevice::count(std::string_view clip) const {
-    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(), [&](const PlayRecord& p) { return p.clip == clip; }));
+    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(),
+                                          [&](const PlayRecord& p) { return p.clip == clip; }));
 }
 
 } // namespace th

@@ -25,7 +25,8 @@ struct PlayRecord {
 
 class RecordingAudioDevice : public AudioDevice {
 public:
-    void play(const AudioSource& source, const ClipRef& clip, float volume_scale, bool one_shot) override;
+    void play(const AudioSource& source, const ClipRef& clip, float volume_scale,
+              bool one_shot) override;
     void stop(const AudioSource& source) override;
     bool is_playing(const AudioSource& source) const override;
 

@@ -24,11 +24,13 @@ CapsuleCollider::WorldShape CapsuleCollider::world_shape() const {
     return {c - dir * half, c + dir * half, r};
 }
 
-std::optional<RayEntry> CapsuleCollider::ray_entry(const glm::vec3& origin, const glm::vec3& direction,
+std::optional<RayEntry> CapsuleCollider::ray_entry(const glm::vec3& origin,
+                                                   const glm::vec3& direction,
                                                    float max_distance) const {
     const WorldShape s = world_shape();
     const glm::vec3 near_axis = shape_maths::closest_on_segment(origin, s.a, s.b);
-    if (glm::dot(origin - near_axis, origin - near_axis) <= s.radius * s.radius) return std::nullopt;
+    if (glm::dot(origin - near_axis, origin - near_axis) <= s.radius * s.radius)
+        return std::nullopt;
 
     std::optional<float> best;
     auto consider = [&](std::optional<float> t) {

@@ -9,7 +9,8 @@ RigidBody* Collider::attached_body() const { return object().get_in_parents<Rigi
 
 glm::vec3 Collider::world_scale() const {
     const glm::mat4 m = transform().local_to_world();
-    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+            glm::length(glm::vec3(m[2]))};
 }
 
 } // namespace th

@@ -25,7 +25,8 @@ void cast_against(const Engine& engine, const glm::vec3& origin, const glm::vec3
         const auto entry = c->ray_entry(origin, dir, range);
         if (!entry) continue;
         SceneObject& o = c->object();
-        out.push_back({c, &o, &o.root(), origin + dir * entry->distance, entry->normal, entry->distance});
+        out.push_back(
+            {c, &o, &o.root(), origin + dir * entry->distance, entry->normal, entry->distance});
     }
 }
 
@@ -42,8 +43,8 @@ std::vector<RaycastHit> Physics::raycast_all(const glm::vec3& origin, const glm:
     std::vector<RaycastHit> hits;
     const float len2 = glm::dot(direction, direction);
     if (!std::isfinite(len2) || len2 < 1e-12f) {
-        log_warning("ray cast from ({}, {}, {}) has no direction; it hits nothing", origin.x, origin.y,
-                    origin.z);
+        log_warning("ray cast from ({}, {}, {}) has no direction; it hits nothing", origin.x,
+                    origin.y, origin.z);
         return hits;
     }
     if (!(range > 0.0f) || !Engine::exists()) return hits;
@@ -52,13 +53,14 @@ std::vector<RaycastHit> Physics::raycast_all(const glm::vec3& origin, const glm:
     cast_against<BoxCollider>(engine, origin, dir, range, mask, hits);
     cast_against<SphereCollider>(engine, origin, dir, range, mask, hits);
     cast_against<CapsuleCollider>(engine, origin, dir, range, mask, hits);
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
     return hits;
 }
 
-std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float range,
-                                           LayerMask mask) {
+std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                           float range, LayerMask mask) {
     auto hits = raycast_all(origin, direction, range, mask);
     if (hits.empty()) return std::nullopt;
     return hits.front();

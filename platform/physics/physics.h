@@ -47,7 +47,8 @@ public:
     static std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
                                              float range, LayerMask mask = all_layers);
     /// The same, for a ray (from the camera, say).
-    static std::optional<RaycastHit> raycast(const Ray& ray, float range, LayerMask mask = all_layers);
+    static std::optional<RaycastHit> raycast(const Ray& ray, float range,
+                                             LayerMask mask = all_layers);
     /// Every hit of the ray within `range`, nearest first (one per collider).
     static std::vector<RaycastHit> raycast_all(const glm::vec3& origin, const glm::vec3& direction,
                                                float range, LayerMask mask = all_layers);

@@ -8,7 +8,8 @@
 
 namespace th {
 
-std::optional<RayEntry> SphereCollider::ray_entry(const glm::vec3& origin, const glm::vec3& direction,
+std::optional<RayEntry> SphereCollider::ray_entry(const glm::vec3& origin,
+                                                  const glm::vec3& direction,
                                                   float max_distance) const {
     const glm::vec3 c = world_center();
     const float r = world_radius();

@@ -39,13 +39,16 @@ TEST(AnimationCurveTest, EvaluatesByCubicHermiteBetweenKeysAndHoldsOutside) {
          {{1.0f, 0.75f}, {2.0f, 1.0f}, {3.0f, 0.5f}, {-1.0f, 0.0f}, {10.0f, 0.0f}}},
         {"an infinite tangent steps", AnimationCurve({{0, 0.2f, 0, inf}, {1, 0.9f, 0, 0}}),
          {{0.5f, 0.2f}, {0.99f, 0.2f}, {1.0f, 0.9f}}},
-        {"one key holds everywhere", AnimationCurve({{5, 0.3f, 1, 1}}), {{0.0f, 0.3f}, {5.0f, 0.3f}, {9.0f, 0.3f}}},
+        {"one key holds everywhere", AnimationCurve({{5, 0.3f, 1, 1}}),
+         {{0.0f, 0.3f}, {5.0f, 0.3f}, {9.0f, 0.3f}}},
         {"no keys", AnimationCurve(), {{0.5f, 0.0f}}},
-        {"keys given out of order", AnimationCurve({{1, 1, 0, 0}, {0, 0, 0, 0}}), {{0.25f, 0.15625f}}},
+        {"keys given out of order", AnimationCurve({{1, 1, 0, 0}, {0, 0, 0, 0}}),
+         {{0.25f, 0.15625f}}},
     };
     for (const CurveCase& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const Sample& s : c.samples) EXPECT_NEAR(c.curve.evaluate(s.time), s.value, 1e-6f) << "at " << s.time;
+        for (const Sample& s : c.samples)
+            EXPECT_NEAR(c.curve.evaluate(s.time), s.value, 1e-6f) << "at " << s.time;
     }
 }
 

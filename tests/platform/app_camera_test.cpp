@@ -70,7 +70,8 @@ TEST_F(CameraTest, ScreenEdgesLieOnTheFieldOfView) {
 TEST_F(CameraTest, ScreenAndWorldPointsMapBackAndForth) {
     Camera& cam = camera_at("cam", {4, 1, -2}, {10, 30, 0});
     cam.field_of_view = 45.0f;
-    for (glm::vec3 p : {glm::vec3(100, 200, 5), glm::vec3(1500, 850, 40), glm::vec3(800, 450, 0.5f)}) {
+    for (glm::vec3 p :
+         {glm::vec3(100, 200, 5), glm::vec3(1500, 850, 40), glm::vec3(800, 450, 0.5f)}) {
         const glm::vec3 world = cam.screen_to_world_point(p);
         const glm::vec3 back = cam.world_to_screen_point(world);
         EXPECT_NEAR(glm::distance(back, p), 0.0f, 1e-2f);

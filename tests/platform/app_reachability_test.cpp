@@ -29,7 +29,8 @@ public:
     }
     const ifaddrs* list() {
         for (size_t k = 0; k < items_.size(); ++k) {
-            items_[k].ifa_addr = items_[k].ifa_addr ? reinterpret_cast<sockaddr*>(&addrs_[k]) : nullptr;
+            items_[k].ifa_addr =
+                items_[k].ifa_addr ? reinterpret_cast<sockaddr*>(&addrs_[k]) : nullptr;
             items_[k].ifa_next = k + 1 < items_.size() ? &items_[k + 1] : nullptr;
         }
         return items_.empty() ? nullptr : items_.data();
@@ -50,13 +51,18 @@ TEST(ReachabilityTest, OnlyARunningNonLoopbackInterfaceWithAnInternetAddressCoun
     std::vector<Case> cases;
     cases.push_back({"no interfaces", Interfaces(), false});
     cases.push_back({"loopback only", Interfaces().add("lo", up | IFF_LOOPBACK, AF_INET), false});
-    cases.push_back({"wired, up and running", Interfaces().add("lo", up | IFF_LOOPBACK, AF_INET).add("eth0", up, AF_INET), true});
-    cases.push_back({"wireless with a v6 address only", Interfaces().add("wlan0", up, AF_INET6), true});
+    cases.push_back({"wired, up and running",
+                     Interfaces().add("lo", up | IFF_LOOPBACK, AF_INET).add("eth0", up, AF_INET),
+                     true});
+    cases.push_back(
+        {"wireless with a v6 address only", Interfaces().add("wlan0", up, AF_INET6), true});
     cases.push_back({"up but no carrier", Interfaces().add("eth0", IFF_UP, AF_INET), false});
-    cases.push_back({"running flag without up", Interfaces().add("eth0", IFF_RUNNING, AF_INET), false});
+    cases.push_back(
+        {"running flag without up", Interfaces().add("eth0", IFF_RUNNING, AF_INET), false});
     cases.push_back({"link-level entry only", Interfaces().add("eth0", up, AF_PACKET), false});
     cases.push_back({"entry without an address", Interfaces().add("tun0", up, -1), false});
-    cases.push_back({"a later interface is up", Interfaces().add("eth0", IFF_UP, AF_INET).add("eth1", up, AF_INET), true});
+    cases.push_back({"a later interface is up",
+                     Interfaces().add("eth0", IFF_UP, AF_INET).add("eth1", up, AF_INET), true});
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(InternetReachability::any_interface_up(c.interfaces.list()), c.reachable);
@@ -87,7 +93,8 @@ TEST(LinkOpenerTest, AddressesGoToTheInstalledOpenerAndEmptyOnesAreDropped) {
     LinkOpener::install(nullptr);
     LinkOpener::open_link("https://example.org/after");
     EXPECT_EQ(opener.addresses(),
-              (std::vector<std::string>{"https://example.org/privacy", "market://details?id=com.example.other"}));
+              (std::vector<std::string>{"https://example.org/privacy",
+                                        "market://details?id=com.example.other"}));
     EXPECT_NE(&LinkOpener::current(), &opener);
 }
 

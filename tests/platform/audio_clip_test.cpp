@@ -33,10 +33,20 @@ struct Wave {
     }
     std::vector<uint8_t> bytes() const {
         std::vector<uint8_t> out;
-        auto text = [&](const char* s) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(s[i])); };
-        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
-        auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
-        const uint32_t data_len = claimed_data >= 0 ? uint32_t(claimed_data) : uint32_t(data.size());
+        auto text = [&](const char* s) {
+            for (int i = 0; i < 4; ++i)
+                out.push_back(uint8_t(s[i]));
+        };
+        auto u32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                out.push_back(uint8_t(v >> (8 * i)));
+        };
+        auto u16 = [&](uint16_t v) {
+            out.push_back(uint8_t(v));
+            out.push_back(uint8_t(v >> 8));
+        };
+        const uint32_t data_len =
+            claimed_data >= 0 ? uint32_t(claimed_data) : uint32_t(data.size());
         text("RIFF");
         u32(36 + data_len);
         text("WAVE");
@@ -58,15 +68,17 @@ struct Wave {
 class ClipLoaderTest : public ::testing::Test {
 protected:
     ClipLoaderTest() {
-        dir = fs::temp_directory_path() / ("th_clip_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("th_clip_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     ~ClipLoaderTest() override { fs::remove_all(dir); }
 
     fs::path write(const std::string& file, const std::vector<uint8_t>& bytes) {
         const fs::path p = dir / file;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return p;
     }
 
@@ -77,7 +89,8 @@ TEST_F(ClipLoaderTest, SixteenBitMonoHasItsTrueLengthAndSamples) {
     Wave w;
     w.add<int16_t>(16384);
     w.add<int16_t>(-32768);
-    for (int i = 2; i < 11025; ++i) w.add<int16_t>(0);
+    for (int i = 2; i < 11025; ++i)
+        w.add<int16_t>(0);
     const ClipRef clip = ClipLoader::load(write("open_fire.wav", w.bytes()));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "open_fire");
@@ -94,7 +107,8 @@ TEST_F(ClipLoaderTest, StereoEightBitAndFloatFilesCountFramesNotSamples) {
     bytes8.bits = 8;
     bytes8.channels = 2;
     bytes8.rate = 8000;
-    for (int i = 0; i < 2 * 2000; ++i) bytes8.add<uint8_t>(128);
+    for (int i = 0; i < 2 * 2000; ++i)
+        bytes8.add<uint8_t>(128);
     ClipRef clip = ClipLoader::load(write("blast.wav", bytes8.bytes()), "barrel_blast");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "barrel_blast");
@@ -108,7 +122,8 @@ TEST_F(ClipLoaderTest, StereoEightBitAndFloatFilesCountFramesNotSamples) {
     floats.bits = 32;
     floats.channels = 2;
     floats.rate = 44100;
-    for (int i = 0; i < 2 * 44100; ++i) floats.add<float>(i % 2 ? -0.25f : 0.25f);
+    for (int i = 0; i < 2 * 44100; ++i)
+        floats.add<float>(i % 2 ? -0.25f : 0.25f);
     clip = ClipLoader::load(write("music.wav", floats.bytes()));
     ASSERT_TRUE(clip);
     EXPECT_DOUBLE_EQ(clip->length(), 1.0);
@@ -119,7 +134,8 @@ TEST_F(ClipLoaderTest, StereoEightBitAndFloatFilesCountFramesNotSamples) {
 TEST_F(ClipLoaderTest, HeaderPromisingMoreThanTheFileHoldsGivesTheLengthReallyThere) {
     Wave w;
     w.rate = 8000;
-    for (int i = 0; i < 4000; ++i) w.add<int16_t>(100);
+    for (int i = 0; i < 4000; ++i)
+        w.add<int16_t>(100);
     w.claimed_data = 8000 * 2; // a whole second
     LogCapture log;
     const ClipRef clip = ClipLoader::load(write("cut.wav", w.bytes()));
@@ -137,7 +153,8 @@ TEST_F(ClipLoaderTest, DamagedOrMissingFilesAreRefusedWithOneLineNamingThem) {
     Wave bad_channels;
     bad_channels.channels = 0;
     bad_channels.add<int16_t>(1);
-    const std::vector<uint8_t> garbage = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', 0, 1, 2, 3};
+    const std::vector<uint8_t> garbage = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o',
+                                          'r', 'l', 'd', 0,   1,   2,   3};
     const std::vector<uint8_t> header_only(good.begin(), good.begin() + 12);
 
     struct Case {
@@ -145,8 +162,8 @@ TEST_F(ClipLoaderTest, DamagedOrMissingFilesAreRefusedWithOneLineNamingThem) {
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {"garbage.wav", garbage},       {"empty.wav", {}},
-        {"wrong_kind.wav", wrong_kind}, {"no_samples.wav", no_samples.bytes()},
+        {"garbage.wav", garbage},         {"empty.wav", {}},
+        {"wrong_kind.wav", wrong_kind},   {"no_samples.wav", no_samples.bytes()},
         {"header_only.wav", header_only}, {"bad_channels.wav", bad_channels.bytes()},
     };
     for (const Case& c : cases) {

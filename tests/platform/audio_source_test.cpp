@@ -12,7 +12,9 @@ protected:
     AudioSourceTest() { AudioDevice::install(&device); }
     ~AudioSourceTest() override { AudioDevice::install(nullptr); }
 
-    AudioSource& source_on(const char* name) { return engine.create_object(name).add<AudioSource>(); }
+    AudioSource& source_on(const char* name) {
+        return engine.create_object(name).add<AudioSource>();
+    }
 
     RecordingAudioDevice device;
     ClipRef line = AudioClip::silence("open_fire", 1.0f);

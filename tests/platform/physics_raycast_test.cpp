@@ -182,7 +182,8 @@ TEST_F(RaycastTest, LayerMaskLetsTheRayPassThroughOtherLayers) {
     auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->name(), "glass");
-    hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, Physics::all_layers & ~Physics::layer_bit(4));
+    const LayerMask not_glass = Physics::all_layers & ~Physics::layer_bit(4);
+    hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, not_glass);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->name(), "wall");
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, Physics::layer_bit(0)));
