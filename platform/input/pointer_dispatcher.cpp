@@ -1,5 +1,6 @@
 #include "platform/input/pointer_dispatcher.h"
 
+#include "platform/app/camera.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_layout.h"
@@ -7,7 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <optional>
+#include <climits>
 
 namespace th {
 
@@ -102,7 +103,8 @@ void PointerDispatcher::dispatch() {
     if (!samples.empty()) {
         const std::vector<UiNode> layout = UiLayout::lay_out();
         for (const Sample& s : samples) {
-            SceneObject* hit = UiLayout::hit(layout, s.position);
+            Hit hit{UiLayout::hit(layout, s.position)};
+            if (!hit.object) hit = hit_world(s.position);
             Pointer& p = pointer(s.id);
             p.seen = true;
             handle(p, s, hit);
@@ -122,12 +124,24 @@ void PointerDispatcher::dispatch() {
     std::erase_if(pointers_, [](const Pointer& p) { return p.id == INT32_MIN; });
 }
 
-void PointerDispatcher::handle(Pointer& p, const Sample& s, SceneObject* hit) {
+PointerDispatcher::Hit PointerDispatcher::hit_world(glm::vec2 screen_point) const {
+    if (!hit_colliders) return {};
+    const Camera* camera = Camera::main();
+    if (!camera) return {};
+    const std::optional<RaycastHit> h =
+        Physics::raycast(camera->screen_point_to_ray(screen_point.x, screen_point.y), camera->far_clip, collider_mask);
+    if (!h) return {};
+    return {h->object, h->point};
+}
+
+void PointerDispatcher::handle(Pointer& p, const Sample& s, const Hit& found) {
+    SceneObject* hit = found.object;
     PointerEvent e;
     e.pointer_id = s.id;
     e.position = s.position;
     e.delta = s.delta;
     e.over = hit;
+    e.world_point = found.world_point;
     p.last_hit = ObjectHandle(hit);
 
     SceneObject* over_now = nearest(hit, PointerHandler::over);

@@ -2,8 +2,10 @@
 // Sends pointer events to the handlers under the fingers and the mouse, at the start of every
 // frame (after the frame's input is applied, before any first frame or every-frame step).
 //
-// Each pointer is hit-tested against the UI: the top-most element under it whose graphic is
-// enabled and a pointer target, on canvases active in the hierarchy. From the object hit, events
+// Each pointer is hit-tested against the UI first: the top-most element under it whose graphic is
+// enabled and a pointer target, on canvases active in the hierarchy. A pointer over no such
+// element is cast into the world from the main camera, and hits the object of the nearest
+// collider (layers in `collider_mask`, up to the camera's far clip). From the object hit, events
 // go to the nearest object (it or a parent) with a handler of the right interest:
 // - over: entered when that object changes, exited when the pointer leaves it or lifts;
 // - press: pressed as the pointer goes down, released as it comes up (to the pressed object,
@@ -16,6 +18,7 @@
 #include "platform/core/handle.h"
 #include "platform/input/frame_start_hook.h"
 #include "platform/input/pointer_handler.h"
+#include "platform/physics/physics.h"
 
 #include <glm/glm.hpp>
 
@@ -34,6 +37,10 @@ public:
 
     /// Pixels a pressed pointer moves before a drag begins.
     float drag_threshold = 10.0f;
+    /// Whether pointers that miss the UI are cast against colliders.
+    bool hit_colliders = true;
+    /// The collider layers pointers can hit.
+    LayerMask collider_mask = Physics::all_layers;
 
     /// The object found under a pointer at its last dispatch, or null.
     SceneObject* over(int pointer_id) const;
@@ -64,8 +71,13 @@ private:
         bool cancelled = false;
         bool lifts = false; // a finger: it is gone once it comes up
     };
+    struct Hit {
+        SceneObject* object = nullptr;
+        glm::vec3 world_point{0.0f};
+    };
     Pointer& pointer(int id);
-    void handle(Pointer& p, const Sample& s, SceneObject* hit);
+    Hit hit_world(glm::vec2 screen_point) const;
+    void handle(Pointer& p, const Sample& s, const Hit& hit);
     void finish(Pointer& p, const PointerEvent& e, bool cancelled, SceneObject* hit);
 
     std::vector<Pointer> pointers_;

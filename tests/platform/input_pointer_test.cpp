@@ -2,10 +2,12 @@
 // are taken by a strip, sliders under a finger, hover, cancelled touches and handlers that are off.
 #include "engine_fixture.h"
 
+#include "platform/app/camera.h"
 #include "platform/app/screen.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer_dispatcher.h"
 #include "platform/input/scripted_input.h"
+#include "platform/physics/box_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -22,8 +24,12 @@ class PointerLog : public Behaviour, public PointerHandler {
 public:
     uint8_t interest = press | drag | over;
     std::vector<std::string> events;
+    glm::vec3 pressed_at{0.0f};
     uint8_t pointer_interest() const override { return interest; }
-    void on_pointer_pressed(const PointerEvent&) override { note("pressed"); }
+    void on_pointer_pressed(const PointerEvent& e) override {
+        pressed_at = e.world_point;
+        note("pressed");
+    }
     void on_pointer_released(const PointerEvent&) override { note("released"); }
     void on_pointer_clicked(const PointerEvent&) override { note("clicked"); }
     void on_drag_began(const PointerEvent&) override { note("drag began"); }
@@ -309,6 +315,72 @@ TEST_F(PointerTest, HandlersHearPressDragAndHoverInOrderAndNothingWhileOff) {
     ScriptedInput::touch_up(2);
     backend.frame();
     EXPECT_EQ(log.events, (std::vector<std::string>{"entered", "exited"}));
+}
+
+TEST_F(PointerTest, FingersOnACollidersObjectReachTheHandlerOnItsRoot) {
+    SceneObject& cam = engine.create_object("Camera");
+    cam.set_tag(Camera::main_tag);
+    cam.add<Camera>();
+    SceneObject& character = engine.create_object("Character");
+    character.transform().set_local_position({0, 0, 10});
+    PointerLog& log = character.add<PointerLog>();
+    SceneObject& arm = engine.create_object("Arm", &character);
+    arm.set_layer(8);
+    arm.add<BoxCollider>().size = {2, 2, 2};
+
+    ScriptedInput::touch_down(0, {400, 300}); // the middle of the screen looks at the arm
+    backend.frame();
+    EXPECT_EQ(dispatcher.over(0), &arm);
+    ScriptedInput::touch_move(0, {430, 300}); // still on the arm, about half a unit from its middle
+    backend.frame();
+    ScriptedInput::touch_move(0, {600, 300}); // off it, 3.5 units to the side at its depth
+    backend.frame();
+    EXPECT_EQ(dispatcher.over(0), nullptr);
+    ScriptedInput::touch_up(0);
+    backend.frame();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"entered", "pressed", "drag began", "dragged 30,0", "exited",
+                                                    "dragged 170,0", "released", "drag ended"}))
+        << "released off the arm, so no click";
+
+    struct Case {
+        const char* what;
+        std::function<void()> set_up;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"a tap on the arm", [] {}, true},
+        {"its layer left out", [&] { dispatcher.collider_mask = ~Physics::layer_bit(8); }, false},
+        {"colliders not asked for", [&] { dispatcher.hit_colliders = false; }, false},
+        {"a UI image in front", [&] { element("Crosshair", {380, 280}, {40, 40}); }, false},
+        {"no main camera", [&] { cam.set_active(false); }, false},
+    };
+    for (const Case& c : cases) {
+        c.set_up();
+        log.events.clear();
+        ScriptedInput::tap({400, 300});
+        backend.frames(2);
+        if (c.reaches)
+            EXPECT_EQ(log.events, (std::vector<std::string>{"entered", "pressed", "released", "clicked", "exited"})) << c.what;
+        else
+            EXPECT_TRUE(log.events.empty()) << c.what;
+    }
+    ScriptedInput::tap({20, 20});
+    backend.frames(2);
+    EXPECT_TRUE(log.events.empty()) << "nothing there";
+}
+
+TEST_F(PointerTest, AColliderEventSaysWhereTheRayMetIt) {
+    engine.create_object("Camera").set_tag(Camera::main_tag);
+    engine.find_with_tag(Camera::main_tag)->add<Camera>();
+    SceneObject& crate = engine.create_object("Crate");
+    crate.transform().set_local_position({0, 0, 10});
+    crate.add<BoxCollider>().size = {2, 2, 2};
+    PointerLog& log = crate.add<PointerLog>();
+    ScriptedInput::touch_down(0, {400, 300});
+    backend.frame();
+    EXPECT_NEAR(log.pressed_at.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(log.pressed_at.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(log.pressed_at.z, 9.0f, 1e-3f) << "the crate's near face";
 }
 
 } // namespace
