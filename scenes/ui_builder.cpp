@@ -1,0 +1,63 @@
+#include "scenes/ui_builder.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+
+namespace th::ui {
+
+SceneObject& canvas(Engine& e, std::string name, int sort_order) {
+    SceneObject& o = e.create_object(std::move(name));
+    Canvas& c = o.add<Canvas>();
+    c.sort_order = sort_order;
+    return o;
+}
+
+SceneObject& rect(Engine& e, SceneObject& parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    SceneObject& o = e.create_object(std::move(name), &parent);
+    RectTransform& r = o.add<RectTransform>();
+    r.set_anchors(anchor, anchor);
+    r.anchored_position = offset;
+    r.size_delta = size;
+    return o;
+}
+
+SceneObject& fill(Engine& e, SceneObject& parent, std::string name) {
+    SceneObject& o = e.create_object(std::move(name), &parent);
+    RectTransform& r = o.add<RectTransform>();
+    r.set_anchors({0, 0}, {1, 1});
+    r.size_delta = {0, 0};
+    return o;
+}
+
+Image& image(SceneObject& object, Colour colour) {
+    Image& i = object.add<Image>();
+    i.colour = colour;
+    return i;
+}
+
+TextLabel& label(SceneObject& object, std::string text, int font_size, Colour colour) {
+    TextLabel& t = object.add<TextLabel>();
+    t.text = std::move(text);
+    t.font_size = font_size;
+    t.colour = colour;
+    t.alignment = TextAlignment::middle_centre;
+    return t;
+}
+
+Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
+               glm::vec2 offset, glm::vec2 size, Behaviour* target, std::string operation, Arg argument) {
+    SceneObject& o = rect(e, parent, std::move(name), anchor, offset, size);
+    image(o, colour_from_bytes(40, 52, 64, 220));
+    Button& b = o.add<Button>();
+    if (target) b.on_click.add(Binding::to(*target, std::move(operation), std::move(argument)));
+    if (!caption.empty()) {
+        SceneObject& text = fill(e, o, "Text");
+        label(text, std::move(caption), static_cast<int>(size.y * 0.4f));
+    }
+    return b;
+}
+
+} // namespace th::ui

@@ -1,0 +1,36 @@
+#pragma once
+// Shorthands for assembling UI in scenes: canvases, panels, images, labels and buttons, placed
+// by anchors in a reference resolution of 1280x720.
+#include "platform/core/engine.h"
+#include "platform/ui/binding.h"
+#include "platform/ui/colour.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
+namespace th {
+
+class Button;
+class Image;
+class TextLabel;
+
+namespace ui {
+
+/// A root canvas named `name` scaled from 1280x720 to the screen.
+SceneObject& canvas(Engine& e, std::string name, int sort_order = 0);
+/// A rectangle under `parent`: anchored at `anchor` (0..1 of the parent), pivot at its centre,
+/// `offset` pixels from the anchor, `size` pixels large.
+SceneObject& rect(Engine& e, SceneObject& parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
+/// A rectangle that fills its parent.
+SceneObject& fill(Engine& e, SceneObject& parent, std::string name);
+/// A plain coloured image on `object`.
+Image& image(SceneObject& object, Colour colour);
+/// A text label on `object`.
+TextLabel& label(SceneObject& object, std::string text, int font_size, Colour colour = {1, 1, 1, 1});
+/// A button with a background and a caption, calling `operation` on `target` when clicked.
+Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
+               glm::vec2 offset, glm::vec2 size, Behaviour* target = nullptr, std::string operation = {},
+               Arg argument = {});
+
+} // namespace ui
+} // namespace th
