@@ -53,7 +53,8 @@ void FPSRigidBodyWalker::Jump() {
         crouching_ = false;
         return;
     }
-    if (!grounded()) return;
+    // A jump asked for in a frozen world would wait and spring when play goes on.
+    if (!grounded() || object().engine().time_scale() <= 0.0f) return;
     if (RigidBody* body = object().get<RigidBody>()) body->velocity.y = jumpSpeed;
 }
 

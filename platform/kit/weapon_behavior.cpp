@@ -18,6 +18,8 @@ double WeaponBehavior::now() const { return object().engine().time(); }
 
 bool WeaponBehavior::ready() const {
     if (!haveWeapon || !active_and_enabled() || bulletsLeft <= 0) return false;
+    // Nothing is shot in a frozen world (before the start, while paused), whoever pulls the trigger.
+    if (object().engine().time_scale() <= 0.0f) return false;
     const double t = now();
     if (reloading_ && t < reload_done_at_) return false;
     return t >= next_shot_at_ && t >= drawn_at_ + static_cast<double>(readyTime);

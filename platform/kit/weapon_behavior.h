@@ -2,7 +2,8 @@
 // One of the player's weapons, on its own object below the weapons object.
 //
 // A shot leaves when the weapon is ready: owned (`haveWeapon`), enabled and shown, not being
-// drawn, not reloading, `fireRate` seconds after the last shot, with a bullet in the magazine.
+// drawn, not reloading, `fireRate` seconds after the last shot, with a bullet in the magazine,
+// and the game not frozen.
 // The shot takes one bullet, shows `muzzleFlash` for a moment and casts a ray from `aimFrom`
 // (the player's camera) along its forward, strayed up to `spreadDegrees`, `range` metres far;
 // what it hits takes `damage` (times the multiplier of the body part hit). The last bullet

@@ -153,7 +153,7 @@ TEST_F(KitWeaponsTest, ManualReloadFillsAPartlyEmptyMagazineAndFullOneIsLeftAlon
     EXPECT_EQ(w.bulletsLeft, 10);
 }
 
-TEST_F(KitWeaponsTest, FrozenTimeHoldsTheReload) {
+TEST_F(KitWeaponsTest, FrozenGameHoldsTheReloadAndFiresNothing) {
     WeaponBehavior& w = make_weapon(0.1f, 1, 0.5f);
     ASSERT_TRUE(w.Fire());
     engine.set_time_scale(0.0f);
@@ -162,6 +162,14 @@ TEST_F(KitWeaponsTest, FrozenTimeHoldsTheReload) {
     engine.set_time_scale(1.0f);
     run_seconds(0.55f);
     EXPECT_EQ(w.bulletsLeft, 1);
+}
+
+TEST_F(KitWeaponsTest, NothingIsShotWhileTheGameIsFrozen) {
+    WeaponBehavior& w = make_weapon(0.1f, 10, 1.0f);
+    engine.set_time_scale(0.0f);
+    EXPECT_FALSE(w.Fire());
+    engine.set_time_scale(1.0f);
+    EXPECT_TRUE(w.Fire());
 }
 
 TEST_F(KitWeaponsTest, WeaponThatIsNotOwnedDisabledOrPutAwayDoesNotFire) {
