@@ -16,10 +16,14 @@
 namespace th {
 
 template <class T> class Singleton : public Behaviour {
-  public:
-    /// The one T, found or created as described above.
+public:
+    /// The one T, found or created as described above (null, logged, when no engine runs).
     static T* Instance() {
         if (T* kept = _mInstance.get()) return kept;
+        if (!Engine::exists()) {
+            log_error("{} is wanted before the engine runs", T::static_type_name());
+            return nullptr;
+        }
         Engine& engine = Engine::current();
         const std::vector<T*> found = engine.find_objects_of_type<T>();
         if (found.size() == 1) {
@@ -42,7 +46,7 @@ template <class T> class Singleton : public Behaviour {
     /// Stores `value` as the instance when it is a T; anything else clears the reference.
     static void Instance(Component* value) { _mInstance = dynamic_cast<T*>(value); }
 
-  protected:
+protected:
     // One per type argument; reads empty once the object is destroyed.
     static inline Handle<T> _mInstance;
 };

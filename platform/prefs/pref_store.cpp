@@ -20,6 +20,9 @@ constexpr int kind_int = 0;
 constexpr int kind_float = 1;
 constexpr int kind_string = 2;
 
+// Longest key or string value saved; SQLite refuses longer ones, and sizes are bound as int.
+constexpr size_t max_text_bytes = 100'000'000;
+
 // Past this many failed writes in one run, further ones are counted but not logged.
 constexpr int max_failures_logged = 10;
 
@@ -133,7 +136,10 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
     std::unique_ptr<PrefStore> store(new PrefStore);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const std::filesystem::path file = dir / file_name;
+    // This SQLite reads names starting with "file:" as URIs with options; a name from the command
+    // line must stay a plain path, so it is made absolute (or at least "./"-relative).
+    std::filesystem::path file = std::filesystem::absolute(dir / file_name, ec);
+    if (ec) file = std::filesystem::path(".") / dir / file_name;
     const std::string where = file.string();
     constexpr std::string_view memory_note =
         "running from memory only, changes this run will not be kept";
@@ -369,6 +375,12 @@ void PrefStore::remove(std::string_view key) {
 
 bool PrefStore::write_through(const std::string& key, bool report) {
     auto it = cache_.find(key);
+    const std::string* text = it == cache_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (key.size() > max_text_bytes || (text && text->size() > max_text_bytes)) {
+        ++failed_writes_;
+        if (report) report_failure(key, "the key or value is too long to save");
+        return false;
+    }
     sqlite3_stmt* st = it == cache_.end() ? erase_ : upsert_;
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (it != cache_.end()) {

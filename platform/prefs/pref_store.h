@@ -42,7 +42,7 @@ struct PrefStoreOptions {
 };
 
 class PrefStore {
-  public:
+public:
     using Options = PrefStoreOptions;
 
     using Value = std::variant<int, float, std::string>;
@@ -111,7 +111,7 @@ class PrefStore {
     /// to a limit).
     int failed_writes() const { return failed_writes_; }
 
-  private:
+private:
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -10,7 +10,7 @@
 namespace th {
 
 class Prefs {
-  public:
+public:
     /// Makes `store` the one every call goes to (not owned; it must outlive its installation).
     /// Null goes back to the in-memory store.
     static void install(PrefStore* store);
@@ -40,7 +40,7 @@ class Prefs {
     /// Deletes `key`.
     static void remove(std::string_view key) { store().remove(key); }
 
-  private:
+private:
     static PrefStore* fallback();
     static PrefStore* current_;
 };

@@ -56,6 +56,8 @@ struct Damage {
     std::function<void(const fs::path& dir)> make;
 };
 
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 class DamagedStoreTest : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {

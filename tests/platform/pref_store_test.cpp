@@ -49,7 +49,7 @@ std::string raw_pragma(const std::filesystem::path& file, const char* sql) {
 }
 
 class PrefStoreTest : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<PrefStore> reopen() {
         store.reset();
         return PrefStore::open(dir.path());
@@ -230,6 +230,20 @@ TEST_F(PrefStoreTest, OpeningCreatesMissingFolders) {
     store->set_int("k", 1);
     EXPECT_TRUE(std::filesystem::exists(nested / PrefStore::file_name));
     EXPECT_FALSE(store->memory_only());
+}
+
+TEST_F(PrefStoreTest, AFolderNamedLikeAnSqliteUriIsAPlainFolder) {
+    store.reset();
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    {
+        auto uri = PrefStore::open("file:saved?mode=memory");
+        uri->set_int("k", 8);
+    }
+    auto again = PrefStore::open("file:saved?mode=memory");
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(again->get_int("k"), 8);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "file:saved?mode=memory" / PrefStore::file_name));
 }
 
 TEST(PrefsTest, CallsGoToTheInstalledStoreAndToMemoryOtherwise) {

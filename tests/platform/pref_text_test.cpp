@@ -207,7 +207,7 @@ TEST(PrefDumpTest, AnEmptyFolderDumpsNothing) {
 }
 
 class DataDirTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const char* name : {"HOME", "XDG_DATA_HOME"})
             if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
