@@ -1,0 +1,22 @@
+#include "audio/game_manager1.h"
+
+#include "menus/saved_keys.h"
+
+namespace th {
+
+TH_OPERATIONS(GameManager1)
+
+bool GameManager1::isMusicMute = false;
+bool GameManager1::isSoundMute = false;
+float GameManager1::music_volume = 0.0f;
+float GameManager1::sound_volume = 0.0f;
+bool GameManager1::make_weapon_selection = false;
+
+void GameManager1::load_mutes() {
+    isMusicMute = keys::Music.read() == "yes";
+    isSoundMute = keys::Sound.read() == "yes";
+}
+
+void GameManager1::on_created() { load_mutes(); }
+
+} // namespace th
