@@ -4,7 +4,9 @@
 
 namespace th {
 
-FrameStartHook::~FrameStartHook() { remove(); }
+FrameStartHook::~FrameStartHook() {
+    remove();
+}
 
 void FrameStartHook::install(Engine& engine, std::function<void()> fn) {
     remove();

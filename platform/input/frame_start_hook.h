@@ -11,7 +11,7 @@ namespace th {
 class Engine;
 
 class FrameStartHook {
-public:
+  public:
     FrameStartHook() = default;
     ~FrameStartHook();
     FrameStartHook(const FrameStartHook&) = delete;
@@ -25,7 +25,7 @@ public:
     /// Stops the runs.
     void remove();
 
-private:
+  private:
     struct Link {
         Engine* engine = nullptr;
         std::function<void()> fn;

@@ -93,7 +93,9 @@ struct Flips {
     std::vector<int> touches;
     std::array<bool, mouse_button_count> buttons{};
     std::array<bool, key_count> keys{};
-    bool touch(int id) const { return std::find(touches.begin(), touches.end(), id) != touches.end(); }
+    bool touch(int id) const {
+        return std::find(touches.begin(), touches.end(), id) != touches.end();
+    }
 };
 
 void finger_down(State& s, int id, glm::vec2 at) {
@@ -155,8 +157,10 @@ bool apply(State& s, const InputEvent& e, Flips& flips) {
         s.mouse_held[b] = down;
         (down ? s.mouse_pressed : s.mouse_released)[b] = true;
         if (s.touch_from_mouse && e.button == MouseButton::left) {
-            if (down) finger_down(s, 0, s.mouse_position);
-            else if (Touch* t = find(s, 0)) t->phase = TouchPhase::ended;
+            if (down)
+                finger_down(s, 0, s.mouse_position);
+            else if (Touch* t = find(s, 0))
+                t->phase = TouchPhase::ended;
         }
         return true;
     }
@@ -185,7 +189,8 @@ bool any_held(const State& s, const std::vector<Key>& keys) {
 }
 
 float raw_value(const State& s, const Axis& a) {
-    return (any_held(s, a.keys.positive) ? 1.0f : 0.0f) - (any_held(s, a.keys.negative) ? 1.0f : 0.0f);
+    return (any_held(s, a.keys.positive) ? 1.0f : 0.0f) -
+           (any_held(s, a.keys.negative) ? 1.0f : 0.0f);
 }
 
 void follow_keys(State& s, float dt) {
@@ -197,8 +202,10 @@ void follow_keys(State& s, float dt) {
         }
         if (a.keys.snap && target != 0.0f && a.value * target < 0.0f) a.value = 0.0f;
         const float step = a.keys.rate * dt;
-        if (std::abs(target - a.value) <= step) a.value = target;
-        else a.value += target > a.value ? step : -step;
+        if (std::abs(target - a.value) <= step)
+            a.value = target;
+        else
+            a.value += target > a.value ? step : -step;
     }
 }
 
@@ -212,17 +219,29 @@ const Axis* find_axis(State& s, std::string_view name) {
     return nullptr;
 }
 
-bool in_range(int i, int n) { return i >= 0 && i < n; }
+bool in_range(int i, int n) {
+    return i >= 0 && i < n;
+}
 
 } // namespace
 
-void Input::feed(const InputEvent& event) { live().queue.push_back(event); }
+void Input::feed(const InputEvent& event) {
+    live().queue.push_back(event);
+}
 
-void Input::set_touch_from_mouse(bool on) { live().touch_from_mouse = on; }
-bool Input::touch_from_mouse() { return live().touch_from_mouse; }
+void Input::set_touch_from_mouse(bool on) {
+    live().touch_from_mouse = on;
+}
+bool Input::touch_from_mouse() {
+    return live().touch_from_mouse;
+}
 
-const std::vector<Touch>& Input::touches() { return live().touches; }
-int Input::touch_count() { return static_cast<int>(live().touches.size()); }
+const std::vector<Touch>& Input::touches() {
+    return live().touches;
+}
+int Input::touch_count() {
+    return static_cast<int>(live().touches.size());
+}
 
 Touch Input::touch(int index) {
     const State& s = live();
@@ -233,11 +252,19 @@ Touch Input::touch(int index) {
     return s.touches[index];
 }
 
-const Touch* Input::find_touch(int id) { return find(live(), id); }
+const Touch* Input::find_touch(int id) {
+    return find(live(), id);
+}
 
-glm::vec2 Input::mouse_position() { return live().mouse_position; }
-glm::vec2 Input::mouse_delta() { return live().mouse_delta; }
-bool Input::mouse_present() { return live().mouse_present; }
+glm::vec2 Input::mouse_position() {
+    return live().mouse_position;
+}
+glm::vec2 Input::mouse_delta() {
+    return live().mouse_delta;
+}
+bool Input::mouse_present() {
+    return live().mouse_present;
+}
 
 bool Input::mouse_held(MouseButton b) {
     const int i = static_cast<int>(b);
@@ -295,7 +322,8 @@ void Input::update() {
     roll_over(s);
     Flips flips;
     size_t done = 0;
-    while (done < s.queue.size() && apply(s, s.queue[done], flips)) ++done;
+    while (done < s.queue.size() && apply(s, s.queue[done], flips))
+        ++done;
     s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(done));
     follow_keys(s, engine.unscaled_delta());
 }

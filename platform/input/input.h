@@ -40,7 +40,7 @@ struct AxisKeys {
 };
 
 class Input {
-public:
+  public:
     /// Queues a raw event; it takes effect at the start of the next frame.
     static void feed(const InputEvent& event);
     /// Makes the left mouse button act as touch 0 (desktop play of the touch controls).

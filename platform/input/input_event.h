@@ -9,7 +9,17 @@
 namespace th {
 
 struct InputEvent {
-    enum class Kind { touch_down, touch_move, touch_up, touch_cancel, mouse_move, mouse_down, mouse_up, key_down, key_up };
+    enum class Kind {
+        touch_down,
+        touch_move,
+        touch_up,
+        touch_cancel,
+        mouse_move,
+        mouse_down,
+        mouse_up,
+        key_down,
+        key_up
+    };
 
     Kind kind = Kind::mouse_move;
     /// The finger of a touch event.

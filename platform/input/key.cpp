@@ -5,6 +5,7 @@
 namespace th {
 
 namespace {
+// clang-format off
 constexpr std::array<std::string_view, key_count> names = {
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s",
     "t", "u", "v", "w", "x", "y", "z",
@@ -13,6 +14,7 @@ constexpr std::array<std::string_view, key_count> names = {
     "space", "enter", "escape", "tab", "backspace",
     "left_shift", "right_shift", "left_ctrl", "right_ctrl", "left_alt", "right_alt",
 };
+// clang-format on
 } // namespace
 
 std::string_view key_name(Key key) {

@@ -4,6 +4,7 @@
 
 namespace th {
 
+// clang-format off
 enum class Key {
     a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
     digit_0, digit_1, digit_2, digit_3, digit_4, digit_5, digit_6, digit_7, digit_8, digit_9,
@@ -12,6 +13,7 @@ enum class Key {
     left_shift, right_shift, left_ctrl, right_ctrl, left_alt, right_alt,
     count
 };
+// clang-format on
 
 /// Number of keys in the enumeration.
 constexpr int key_count = static_cast<int>(Key::count);

@@ -24,7 +24,8 @@ bool listening(Component& c, PointerHandler& h, Interest interest) {
 
 bool has_handler(const SceneObject& o, Interest interest) {
     for (const auto& c : o.components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && listening(*c, *h, interest)) return true;
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && listening(*c, *h, interest))
+            return true;
     return false;
 }
 
@@ -99,7 +100,8 @@ void PointerDispatcher::dispatch() {
         samples.push_back(s);
     }
 
-    for (Pointer& p : pointers_) p.seen = false;
+    for (Pointer& p : pointers_)
+        p.seen = false;
     if (!samples.empty()) {
         const std::vector<UiNode> layout = UiLayout::lay_out();
         for (const Sample& s : samples) {
@@ -117,7 +119,8 @@ void PointerDispatcher::dispatch() {
         e.pointer_id = p.id;
         e.press_position = p.press_position;
         finish(p, e, true, nullptr);
-        send(p.over, PointerHandler::over, false, [&](PointerHandler& h) { h.on_pointer_exited(e); });
+        send(p.over, PointerHandler::over, false,
+             [&](PointerHandler& h) { h.on_pointer_exited(e); });
         p.over.reset();
         p.id = INT32_MIN;
     }
@@ -129,7 +132,8 @@ PointerDispatcher::Hit PointerDispatcher::hit_world(glm::vec2 screen_point) cons
     const Camera* camera = Camera::main();
     if (!camera) return {};
     const std::optional<RaycastHit> h =
-        Physics::raycast(camera->screen_point_to_ray(screen_point.x, screen_point.y), camera->far_clip, collider_mask);
+        Physics::raycast(camera->screen_point_to_ray(screen_point.x, screen_point.y),
+                         camera->far_clip, collider_mask);
     if (!h) return {};
     return {h->object, h->point};
 }
@@ -146,9 +150,11 @@ void PointerDispatcher::handle(Pointer& p, const Sample& s, const Hit& found) {
 
     SceneObject* over_now = nearest(hit, PointerHandler::over);
     if (over_now != p.over.get()) {
-        send(p.over, PointerHandler::over, false, [&](PointerHandler& h) { h.on_pointer_exited(e); });
+        send(p.over, PointerHandler::over, false,
+             [&](PointerHandler& h) { h.on_pointer_exited(e); });
         p.over = ObjectHandle(over_now);
-        send(p.over, PointerHandler::over, true, [&](PointerHandler& h) { h.on_pointer_entered(e); });
+        send(p.over, PointerHandler::over, true,
+             [&](PointerHandler& h) { h.on_pointer_entered(e); });
     }
 
     if (s.went_down) {
@@ -160,7 +166,8 @@ void PointerDispatcher::handle(Pointer& p, const Sample& s, const Hit& found) {
         p.may_click = true;
         p.press_position = s.position;
         e.press_position = s.position;
-        send(p.pressed, PointerHandler::press, true, [&](PointerHandler& h) { h.on_pointer_pressed(e); });
+        send(p.pressed, PointerHandler::press, true,
+             [&](PointerHandler& h) { h.on_pointer_pressed(e); });
     }
     e.press_position = p.press_position;
 
@@ -169,27 +176,35 @@ void PointerDispatcher::handle(Pointer& p, const Sample& s, const Hit& found) {
             p.dragging = true;
             p.dragged = ObjectHandle(d);
             if (p.dragged != p.pressed) p.may_click = false;
-            send(p.dragged, PointerHandler::drag, true, [&](PointerHandler& h) { h.on_drag_began(e); });
+            send(p.dragged, PointerHandler::drag, true,
+                 [&](PointerHandler& h) { h.on_drag_began(e); });
         }
     }
     if (p.dragging && s.delta != glm::vec2(0.0f))
-        send(p.dragged, PointerHandler::drag, false, [&](PointerHandler& h) { h.on_pointer_dragged(e); });
+        send(p.dragged, PointerHandler::drag, false,
+             [&](PointerHandler& h) { h.on_pointer_dragged(e); });
 
     if (s.came_up) finish(p, e, s.cancelled, hit);
     if (s.came_up && s.lifts) {
-        send(p.over, PointerHandler::over, false, [&](PointerHandler& h) { h.on_pointer_exited(e); });
+        send(p.over, PointerHandler::over, false,
+             [&](PointerHandler& h) { h.on_pointer_exited(e); });
         p.over.reset();
     }
 }
 
-void PointerDispatcher::finish(Pointer& p, const PointerEvent& e, bool cancelled, SceneObject* hit) {
+void PointerDispatcher::finish(Pointer& p, const PointerEvent& e, bool cancelled,
+                               SceneObject* hit) {
     if (!p.down) return;
     p.down = false;
-    send(p.pressed, PointerHandler::press, false, [&](PointerHandler& h) { h.on_pointer_released(e); });
-    if (p.may_click && !cancelled && p.pressed && nearest(hit, PointerHandler::press) == p.pressed.get())
-        send(p.pressed, PointerHandler::press, true, [&](PointerHandler& h) { h.on_pointer_clicked(e); });
+    send(p.pressed, PointerHandler::press, false,
+         [&](PointerHandler& h) { h.on_pointer_released(e); });
+    if (p.may_click && !cancelled && p.pressed &&
+        nearest(hit, PointerHandler::press) == p.pressed.get())
+        send(p.pressed, PointerHandler::press, true,
+             [&](PointerHandler& h) { h.on_pointer_clicked(e); });
     if (p.dragging)
-        send(p.dragged, PointerHandler::drag, false, [&](PointerHandler& h) { h.on_drag_ended(e); });
+        send(p.dragged, PointerHandler::drag, false,
+             [&](PointerHandler& h) { h.on_drag_ended(e); });
     p.pressed.reset();
     p.press_hit.reset();
     p.dragged.reset();

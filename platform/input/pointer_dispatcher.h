@@ -29,7 +29,7 @@ namespace th {
 class Engine;
 
 class PointerDispatcher {
-public:
+  public:
     /// Dispatches at the start of every frame of `engine` from its next frame on.
     explicit PointerDispatcher(Engine& engine);
     PointerDispatcher(const PointerDispatcher&) = delete;
@@ -48,7 +48,7 @@ public:
     /// frame does nothing).
     void dispatch();
 
-private:
+  private:
     struct Pointer {
         int id = 0;
         bool seen = false;

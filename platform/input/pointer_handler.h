@@ -33,7 +33,7 @@ struct PointerEvent {
 };
 
 class PointerHandler {
-public:
+  public:
     /// What a handler listens to; the dispatcher picks the nearest object with that interest.
     enum Interest : uint8_t {
         press = 1, ///< pressed, released and clicked

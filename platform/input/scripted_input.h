@@ -10,7 +10,7 @@
 namespace th {
 
 class ScriptedInput {
-public:
+  public:
     /// A finger lands at `at` (pixels from the bottom-left corner).
     static void touch_down(int id, glm::vec2 at);
     static void touch_move(int id, glm::vec2 at);

@@ -23,16 +23,22 @@ Binding Binding::with_value(Behaviour& target, std::string operation) {
 
 std::string Binding::problem(ArgKind event_value) const {
     Behaviour* b = target.get();
-    if (!b) return fmt::format("the target of operation '{}' is not set or no longer exists", operation);
+    if (!b)
+        return fmt::format("the target of operation '{}' is not set or no longer exists",
+                           operation);
     const Operation* op = b->operations().find(operation);
-    if (!op) return fmt::format("{} on '{}' has no operation '{}'", b->type_name(), object_path(b->object()), operation);
+    if (!op)
+        return fmt::format("{} on '{}' has no operation '{}'", b->type_name(),
+                           object_path(b->object()), operation);
     if (pass_value && event_value == ArgKind::none)
-        return fmt::format("operation '{}' of {} on '{}' is to get the event's value, but this event has none", operation,
-                           b->type_name(), object_path(b->object()));
+        return fmt::format(
+            "operation '{}' of {} on '{}' is to get the event's value, but this event has none",
+            operation, b->type_name(), object_path(b->object()));
     const ArgKind given = pass_value ? event_value : argument.kind();
     if (op->kind != given)
-        return fmt::format("operation '{}' of {} on '{}' takes {}, the binding gives {}", operation, b->type_name(),
-                           object_path(b->object()), arg_kind_name(op->kind), arg_kind_name(given));
+        return fmt::format("operation '{}' of {} on '{}' takes {}, the binding gives {}", operation,
+                           b->type_name(), object_path(b->object()), arg_kind_name(op->kind),
+                           arg_kind_name(given));
     return {};
 }
 

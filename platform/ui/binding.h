@@ -29,7 +29,9 @@ struct Binding {
     /// Why this binding cannot run for an event whose value is of kind `event_value` (none for
     /// events without a value), or empty when it resolves.
     std::string problem(ArgKind event_value = ArgKind::none) const;
-    bool resolves(ArgKind event_value = ArgKind::none) const { return problem(event_value).empty(); }
+    bool resolves(ArgKind event_value = ArgKind::none) const {
+        return problem(event_value).empty();
+    }
     /// Runs the operation; when the binding does not resolve, logs "<what> on '<source path>': ..."
     /// and runs nothing. True when it ran.
     bool run(const SceneObject& source, std::string_view what, const Arg& event_value = {}) const;

@@ -9,8 +9,9 @@ namespace th {
 
 class Button : public Component, public PointerHandler {
     TH_COMPONENT(Button)
-public:
-    /// A button that is not interactable takes pointers (they do not fall through it) but never clicks.
+  public:
+    /// A button that is not interactable takes pointers (they do not fall through it) but never
+    /// clicks.
     bool interactable = true;
     /// A disabled button takes no pointers at all.
     bool enabled = true;
@@ -30,9 +31,11 @@ public:
     void on_pointer_released(const PointerEvent&) override { held_ = held_ > 0 ? held_ - 1 : 0; }
     void on_pointer_clicked(const PointerEvent&) override { click(); }
     void on_pointer_entered(const PointerEvent&) override { ++hovered_; }
-    void on_pointer_exited(const PointerEvent&) override { hovered_ = hovered_ > 0 ? hovered_ - 1 : 0; }
+    void on_pointer_exited(const PointerEvent&) override {
+        hovered_ = hovered_ > 0 ? hovered_ - 1 : 0;
+    }
 
-private:
+  private:
     int held_ = 0;
     int hovered_ = 0;
 };

@@ -13,7 +13,7 @@ namespace th {
 
 class Canvas : public Component {
     TH_COMPONENT(Canvas)
-public:
+  public:
     glm::vec2 reference_resolution{1280.0f, 720.0f};
     bool scale_with_screen = true;
     float match_height = 0.0f;

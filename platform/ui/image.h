@@ -19,7 +19,7 @@ enum class FillMethod { none, horizontal, vertical, radial_90, radial_180, radia
 
 class Image : public UiGraphic {
     TH_COMPONENT(Image)
-public:
+  public:
     Sprite sprite;
     FillMethod fill_method = FillMethod::none;
     int fill_origin = 0;
@@ -31,9 +31,12 @@ public:
     /// Sets the share shown, held between 0 and 1 (a value that is not a number is taken as 0).
     void set_fill_amount(float amount);
     /// True when drawing it would put something on the screen.
-    bool draws() const { return enabled && !sprite.broken() && colour.a > 0.0f && (fill_method == FillMethod::none || fill_amount_ > 0.0f); }
+    bool draws() const {
+        return enabled && !sprite.broken() && colour.a > 0.0f &&
+               (fill_method == FillMethod::none || fill_amount_ > 0.0f);
+    }
 
-private:
+  private:
     float fill_amount_ = 1.0f;
 };
 

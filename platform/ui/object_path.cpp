@@ -8,7 +8,8 @@ namespace th {
 
 std::string object_path(const SceneObject& object) {
     std::vector<const SceneObject*> chain;
-    for (const SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
+    for (const SceneObject* o = &object; o; o = o->parent())
+        chain.push_back(o);
     std::string path;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (!path.empty()) path += '/';

@@ -10,23 +10,28 @@
 namespace th {
 
 namespace {
-bool side_ok(int v) { return v > 0 && v <= Picture::max_side; }
+bool side_ok(int v) {
+    return v > 0 && v <= Picture::max_side;
+}
 } // namespace
 
-std::shared_ptr<const Picture> Picture::make(int width, int height, std::vector<uint8_t> rgba, std::string name) {
+std::shared_ptr<const Picture> Picture::make(int width, int height, std::vector<uint8_t> rgba,
+                                             std::string name) {
     if (!side_ok(width) || !side_ok(height)) {
         log_error("picture '{}': size {}x{} is outside 1 to {}", name, width, height, max_side);
         return nullptr;
     }
     const size_t want = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (rgba.size() != want) {
-        log_error("picture '{}': {} bytes given for {}x{} pixels, which need {}", name, rgba.size(), width, height, want);
+        log_error("picture '{}': {} bytes given for {}x{} pixels, which need {}", name, rgba.size(),
+                  width, height, want);
         return nullptr;
     }
     return std::make_shared<const Picture>(width, height, std::move(rgba), std::move(name));
 }
 
-std::shared_ptr<const Picture> Picture::filled(int width, int height, glm::u8vec4 colour, std::string name) {
+std::shared_ptr<const Picture> Picture::filled(int width, int height, glm::u8vec4 colour,
+                                               std::string name) {
     if (!side_ok(width) || !side_ok(height)) return make(width, height, {}, std::move(name));
     std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
@@ -38,7 +43,8 @@ std::shared_ptr<const Picture> Picture::filled(int width, int height, glm::u8vec
     return make(width, height, std::move(px), std::move(name));
 }
 
-std::shared_ptr<const Picture> Picture::decode_png(std::span<const uint8_t> bytes, std::string name) {
+std::shared_ptr<const Picture> Picture::decode_png(std::span<const uint8_t> bytes,
+                                                   std::string name) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
@@ -49,7 +55,8 @@ std::shared_ptr<const Picture> Picture::decode_png(std::span<const uint8_t> byte
     // The header's size is checked before a single pixel is decoded.
     if (!side_ok(static_cast<int>(std::min<png_uint_32>(image.width, max_side + 1))) ||
         !side_ok(static_cast<int>(std::min<png_uint_32>(image.height, max_side + 1)))) {
-        log_error("picture '{}': size {}x{} is outside 1 to {}", name, image.width, image.height, max_side);
+        log_error("picture '{}': size {}x{} is outside 1 to {}", name, image.width, image.height,
+                  max_side);
         png_image_free(&image);
         return nullptr;
     }
@@ -60,7 +67,8 @@ std::shared_ptr<const Picture> Picture::decode_png(std::span<const uint8_t> byte
         png_image_free(&image);
         return nullptr;
     }
-    return make(static_cast<int>(image.width), static_cast<int>(image.height), std::move(px), std::move(name));
+    return make(static_cast<int>(image.width), static_cast<int>(image.height), std::move(px),
+                std::move(name));
 }
 
 std::shared_ptr<const Picture> Picture::load_png(const std::string& path) {
@@ -69,7 +77,8 @@ std::shared_ptr<const Picture> Picture::load_png(const std::string& path) {
         log_error("picture '{}': cannot be opened", path);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return decode_png(bytes, path);
 }
 
@@ -95,7 +104,8 @@ std::vector<uint8_t> Picture::encode_png() const {
 
 glm::u8vec4 Picture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
 }
 

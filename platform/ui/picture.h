@@ -12,18 +12,21 @@
 namespace th {
 
 class Picture {
-public:
+  public:
     /// Largest width or height accepted; a larger picture is refused before it is decoded.
     static constexpr int max_side = 4096;
 
     /// A picture of `width` × `height` pixels from `rgba` (width × height × 4 bytes); null, with
     /// a log line, when the sizes do not match or are out of range.
-    static std::shared_ptr<const Picture> make(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
+    static std::shared_ptr<const Picture> make(int width, int height, std::vector<uint8_t> rgba,
+                                               std::string name = {});
     /// A picture of one colour.
-    static std::shared_ptr<const Picture> filled(int width, int height, glm::u8vec4 colour, std::string name = {});
+    static std::shared_ptr<const Picture> filled(int width, int height, glm::u8vec4 colour,
+                                                 std::string name = {});
     /// Decodes PNG bytes; null, with a log line naming `name`, when they are not a sound PNG
     /// within the size limit.
-    static std::shared_ptr<const Picture> decode_png(std::span<const uint8_t> bytes, std::string name);
+    static std::shared_ptr<const Picture> decode_png(std::span<const uint8_t> bytes,
+                                                     std::string name);
     /// Reads and decodes a PNG file; null, with a log line, when it cannot.
     static std::shared_ptr<const Picture> load_png(const std::string& path);
 
@@ -40,7 +43,7 @@ public:
     Picture(int width, int height, std::vector<uint8_t> rgba, std::string name)
         : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {}
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;

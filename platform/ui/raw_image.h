@@ -11,7 +11,7 @@ namespace th {
 
 class RawImage : public UiGraphic {
     TH_COMPONENT(RawImage)
-public:
+  public:
     std::shared_ptr<const Picture> texture;
     glm::vec4 uv_rect{0.0f, 0.0f, 1.0f, 1.0f};
 };

@@ -9,7 +9,9 @@
 namespace th {
 
 namespace {
-glm::vec2 current_screen() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+glm::vec2 current_screen() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 } // namespace
 
 UiFrame RectTransform::place_in(const UiFrame& parent) const {
@@ -56,8 +58,12 @@ UiFrame RectTransform::parent_frame(glm::vec2 screen) const {
     return frame_of(*object().parent(), screen);
 }
 
-UiFrame RectTransform::frame(glm::vec2 screen) const { return frame_of(object(), screen); }
-UiFrame RectTransform::frame() const { return frame(current_screen()); }
+UiFrame RectTransform::frame(glm::vec2 screen) const {
+    return frame_of(object(), screen);
+}
+UiFrame RectTransform::frame() const {
+    return frame(current_screen());
+}
 
 glm::vec2 RectTransform::position() const {
     const glm::vec2 screen = current_screen();

@@ -20,7 +20,7 @@ namespace th {
 
 class RectTransform : public Component {
     TH_COMPONENT(RectTransform)
-public:
+  public:
     glm::vec2 anchored_position{0.0f};
     glm::vec2 size_delta{100.0f, 100.0f};
     glm::vec2 pivot{0.5f, 0.5f};

@@ -13,7 +13,8 @@ void ScrollStrip::on_drag_began(const PointerEvent&) {
 void ScrollStrip::on_pointer_dragged(const PointerEvent& e) {
     RectTransform* c = content.get();
     if (!c) return;
-    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const glm::vec2 screen(static_cast<float>(Screen::width()),
+                           static_cast<float>(Screen::height()));
     const UiFrame parent = c->parent_frame(screen);
     // The finger's movement in the content's parent units, so the content stays under the finger.
     const glm::vec2 moved = parent.to_own(e.position) - parent.to_own(e.position - e.delta);

@@ -12,7 +12,7 @@ namespace th {
 
 class ScrollStrip : public Component, public PointerHandler {
     TH_COMPONENT(ScrollStrip)
-public:
+  public:
     Handle<RectTransform> content;
     bool horizontal = true;
     bool vertical = true;
@@ -29,7 +29,7 @@ public:
     void on_pointer_dragged(const PointerEvent& e) override;
     void on_drag_ended(const PointerEvent&) override;
 
-private:
+  private:
     bool dragging_ = false;
 };
 

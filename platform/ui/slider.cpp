@@ -30,7 +30,8 @@ float Slider::normalized_value() const {
 
 void Slider::apply(float v, bool notify) {
     if (std::isnan(v)) {
-        log_error("slider '{}': the value given is not a number; it keeps {}", object_path(object()), value_);
+        log_error("slider '{}': the value given is not a number; it keeps {}",
+                  object_path(object()), value_);
         return;
     }
     const float next = held(v);
@@ -40,9 +41,15 @@ void Slider::apply(float v, bool notify) {
     if (notify) on_value_changed.invoke(object(), "value change", value_);
 }
 
-void Slider::set_value(float v) { apply(v, true); }
-void Slider::set_value_without_event(float v) { apply(v, false); }
-void Slider::set_normalized_value(float t) { set_value(min_ + (max_ - min_) * t); }
+void Slider::set_value(float v) {
+    apply(v, true);
+}
+void Slider::set_value_without_event(float v) {
+    apply(v, false);
+}
+void Slider::set_normalized_value(float t) {
+    set_value(min_ + (max_ - min_) * t);
+}
 
 void Slider::set_range(float min, float max) {
     min_ = min;

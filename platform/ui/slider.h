@@ -15,7 +15,7 @@ namespace th {
 
 class Slider : public Component, public PointerHandler {
     TH_COMPONENT(Slider)
-public:
+  public:
     enum class Direction { left_to_right, right_to_left, bottom_to_top, top_to_bottom };
 
     Direction direction = Direction::left_to_right;
@@ -47,7 +47,7 @@ public:
     void on_pointer_pressed(const PointerEvent& e) override { follow(e.position); }
     void on_pointer_dragged(const PointerEvent& e) override { follow(e.position); }
 
-private:
+  private:
     float held(float v) const;
     void apply(float v, bool notify);
     void place_fill_and_handle() const;

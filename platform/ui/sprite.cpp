@@ -4,7 +4,8 @@
 
 namespace th {
 
-Sprite Sprite::cut(std::shared_ptr<const Picture> picture, PixelRect rect, glm::vec2 pivot, std::string name) {
+Sprite Sprite::cut(std::shared_ptr<const Picture> picture, PixelRect rect, glm::vec2 pivot,
+                   std::string name) {
     Sprite s;
     s.name_ = std::move(name);
     if (!picture) {
@@ -14,10 +15,12 @@ Sprite Sprite::cut(std::shared_ptr<const Picture> picture, PixelRect rect, glm::
     }
     // Compared in 64 bits so that a huge rectangle cannot wrap around into the picture.
     const int64_t right = int64_t{rect.x} + rect.width, bottom = int64_t{rect.y} + rect.height;
-    if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 || right > picture->width() ||
-        bottom > picture->height()) {
-        log_error("sprite '{}': rectangle at ({}, {}) of {}x{} lies outside its picture '{}' of {}x{}; the sprite is empty",
-                  s.name_, rect.x, rect.y, rect.width, rect.height, picture->name(), picture->width(), picture->height());
+    if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 ||
+        right > picture->width() || bottom > picture->height()) {
+        log_error("sprite '{}': rectangle at ({}, {}) of {}x{} lies outside its picture '{}' of "
+                  "{}x{}; the sprite is empty",
+                  s.name_, rect.x, rect.y, rect.width, rect.height, picture->name(),
+                  picture->width(), picture->height());
         s.broken_ = true;
         return s;
     }
@@ -35,7 +38,8 @@ Sprite Sprite::whole(std::shared_ptr<const Picture> picture, std::string name) {
 
 glm::vec4 Sprite::uv_rect() const {
     if (!picture_) return glm::vec4(0.0f);
-    const float w = static_cast<float>(picture_->width()), h = static_cast<float>(picture_->height());
+    const float w = static_cast<float>(picture_->width()),
+                h = static_cast<float>(picture_->height());
     return {rect_.x / w, rect_.y / h, (rect_.x + rect_.width) / w, (rect_.y + rect_.height) / h};
 }
 

@@ -23,11 +23,11 @@ struct PixelRect {
 };
 
 class Sprite {
-public:
+  public:
     Sprite() = default;
     /// The rectangle `rect` of `picture`, placed about `pivot`.
-    static Sprite cut(std::shared_ptr<const Picture> picture, PixelRect rect, glm::vec2 pivot = {0.5f, 0.5f},
-                      std::string name = {});
+    static Sprite cut(std::shared_ptr<const Picture> picture, PixelRect rect,
+                      glm::vec2 pivot = {0.5f, 0.5f}, std::string name = {});
     /// The whole picture, pivot at its centre.
     static Sprite whole(std::shared_ptr<const Picture> picture, std::string name = {});
 
@@ -44,10 +44,11 @@ public:
     glm::u8vec4 pixel(int x, int y) const;
 
     friend bool operator==(const Sprite& a, const Sprite& b) {
-        return a.picture_ == b.picture_ && a.rect_ == b.rect_ && a.pivot_ == b.pivot_ && a.broken_ == b.broken_;
+        return a.picture_ == b.picture_ && a.rect_ == b.rect_ && a.pivot_ == b.pivot_ &&
+               a.broken_ == b.broken_;
     }
 
-private:
+  private:
     std::shared_ptr<const Picture> picture_;
     PixelRect rect_;
     glm::vec2 pivot_{0.5f, 0.5f};

@@ -9,14 +9,20 @@
 namespace th {
 
 enum class TextAlignment {
-    upper_left, upper_centre, upper_right,
-    middle_left, middle_centre, middle_right,
-    lower_left, lower_centre, lower_right
+    upper_left,
+    upper_centre,
+    upper_right,
+    middle_left,
+    middle_centre,
+    middle_right,
+    lower_left,
+    lower_centre,
+    lower_right
 };
 
 class TextLabel : public UiGraphic {
     TH_COMPONENT(TextLabel)
-public:
+  public:
     TextLabel() { raycast_target = false; }
 
     std::string text;

@@ -11,8 +11,12 @@ void Toggle::apply(bool on, bool notify) {
     if (notify) on_value_changed.invoke(object(), "value change", on_);
 }
 
-void Toggle::set_on(bool on) { apply(on, true); }
-void Toggle::set_on_without_event(bool on) { apply(on, false); }
+void Toggle::set_on(bool on) {
+    apply(on, true);
+}
+void Toggle::set_on_without_event(bool on) {
+    apply(on, false);
+}
 
 void Toggle::on_pointer_clicked(const PointerEvent&) {
     if (interactable && object().active_in_hierarchy()) set_on(!on_);

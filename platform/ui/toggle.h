@@ -11,7 +11,7 @@ namespace th {
 
 class Toggle : public Component, public PointerHandler {
     TH_COMPONENT(Toggle)
-public:
+  public:
     bool interactable = true;
     bool enabled = true;
     Handle<UiGraphic> checkmark;
@@ -27,7 +27,7 @@ public:
     bool takes_pointer() const override { return enabled; }
     void on_pointer_clicked(const PointerEvent&) override;
 
-private:
+  private:
     void apply(bool on, bool notify);
     bool on_ = false;
 };

@@ -10,7 +10,7 @@ namespace th {
 class SceneObject;
 
 class UiBindings {
-public:
+  public:
     /// One line per binding that does not resolve: "<event> on '<path>': <why>".
     static std::vector<std::string> problems(SceneObject& root);
 };

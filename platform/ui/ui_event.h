@@ -17,19 +17,24 @@ namespace th {
 template <class... V> class UiEvent {
     static_assert(sizeof...(V) <= 1, "a UI event carries at most one value");
 
-public:
+  public:
     using Callback = std::function<void(V...)>;
     /// The kind of value the event carries (none for events without one).
     static constexpr ArgKind value_kind = [] {
-        if constexpr (sizeof...(V) == 0) return ArgKind::none;
-        else return detail::arg_kind_of<V...>();
+        if constexpr (sizeof...(V) == 0)
+            return ArgKind::none;
+        else
+            return detail::arg_kind_of<V...>();
     }();
 
     /// Adds a code callback.
-    void add(Callback fn) { listeners_.push_back(Listener{std::move(fn), false, {}, std::nullopt}); }
+    void add(Callback fn) {
+        listeners_.push_back(Listener{std::move(fn), false, {}, std::nullopt});
+    }
     /// Adds a code callback that stops once `owner`'s object is destroyed.
     void add(const Behaviour& owner, Callback fn) {
-        listeners_.push_back(Listener{std::move(fn), true, ObjectHandle(&owner.object()), std::nullopt});
+        listeners_.push_back(
+            Listener{std::move(fn), true, ObjectHandle(&owner.object()), std::nullopt});
     }
     /// Adds a binding by operation name.
     void add(Binding binding) { listeners_.push_back(Listener{{}, false, {}, std::move(binding)}); }
@@ -57,7 +62,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Listener {
         Callback fn;
         bool owned = false;

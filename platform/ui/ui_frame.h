@@ -15,7 +15,9 @@ struct ScreenRect {
     glm::vec2 size() const { return max - min; }
     glm::vec2 centre() const { return (min + max) * 0.5f; }
     /// True when `p` lies inside or on the edge.
-    bool contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool contains(glm::vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 struct UiFrame {

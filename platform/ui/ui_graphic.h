@@ -7,7 +7,7 @@
 namespace th {
 
 class UiGraphic : public Component {
-public:
+  public:
     Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
     bool enabled = true;
     /// Pointers that land on this graphic stop here (and go to its object's handlers, or its

@@ -23,7 +23,8 @@ void walk(SceneObject& o, const Canvas& canvas, const UiFrame& parent, std::vect
 
 bool takes_hits(const SceneObject& o) {
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->enabled && g->raycast_target) return true;
+        if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->enabled && g->raycast_target)
+            return true;
     return false;
 }
 
@@ -34,8 +35,9 @@ std::vector<UiNode> UiLayout::lay_out(glm::vec2 screen) {
     if (!Engine::exists()) return out;
     std::vector<Canvas*> canvases = Engine::current().find_objects_of_type<Canvas>();
     std::erase_if(canvases, [](const Canvas* c) { return !c->enabled; });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sort_order < b->sort_order;
+    });
     for (Canvas* c : canvases) {
         SceneObject& root = c->object();
         const UiFrame f = c->root_frame(screen);

@@ -20,7 +20,7 @@ struct UiNode {
 };
 
 class UiLayout {
-public:
+  public:
     /// Every object active in the hierarchy below the enabled canvases, canvas objects included:
     /// canvases by sort order (ties in the order they were found), and in each canvas parents
     /// before children and earlier siblings before later ones, so later entries lie on top. A

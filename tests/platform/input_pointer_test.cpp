@@ -21,7 +21,7 @@ namespace th::testing {
 /// Writes every pointer event it gets as "<object>:<event>".
 class PointerLog : public Behaviour, public PointerHandler {
     TH_BEHAVIOUR(PointerLog)
-public:
+  public:
     uint8_t interest = press | drag | over;
     std::vector<std::string> events;
     glm::vec3 pressed_at{0.0f};
@@ -40,7 +40,7 @@ public:
     void on_pointer_entered(const PointerEvent&) override { note("entered"); }
     void on_pointer_exited(const PointerEvent&) override { note("exited"); }
 
-private:
+  private:
     void note(const std::string& what) { events.push_back(what); }
 };
 TH_OPERATIONS(PointerLog)
@@ -48,9 +48,8 @@ TH_OPERATIONS(PointerLog)
 namespace {
 
 class PointerTest : public EngineTest {
-protected:
-    PointerTest()
-        : dispatcher(engine), target(engine.create_object("Manager").add<Recorder>()) {
+  protected:
+    PointerTest() : dispatcher(engine), target(engine.create_object("Manager").add<Recorder>()) {
         Input::reset();
         Screen::set_size(800, 600);
         canvas_object = &engine.create_object("Canvas");
@@ -63,7 +62,8 @@ protected:
         Input::reset();
     }
     /// An element with an image, `size` at `at` (its bottom-left corner) in its parent.
-    SceneObject& element(const std::string& name, glm::vec2 at, glm::vec2 size, SceneObject* parent = nullptr) {
+    SceneObject& element(const std::string& name, glm::vec2 at, glm::vec2 size,
+                         SceneObject* parent = nullptr) {
         SceneObject& o = engine.create_object(name, parent ? parent : canvas_object);
         RectTransform& rt = o.add<RectTransform>();
         rt.set_anchors({0, 0}, {0, 0});
@@ -94,7 +94,8 @@ struct PointerKind {
 const std::vector<PointerKind>& pointer_kinds() {
     static const std::vector<PointerKind> kinds = {
         {"finger", [](glm::vec2 at) { ScriptedInput::touch_down(4, at); },
-         [](glm::vec2 at) { ScriptedInput::touch_move(4, at); }, [] { ScriptedInput::touch_up(4); }},
+         [](glm::vec2 at) { ScriptedInput::touch_move(4, at); },
+         [] { ScriptedInput::touch_up(4); }},
         {"mouse",
          [](glm::vec2 at) {
              ScriptedInput::mouse_move(at);
@@ -241,7 +242,8 @@ TEST_F(PointerTest, AStripTakesTheDragFromItsButtonsAndMovesItsContent) {
     backend.frame();
     EXPECT_TRUE(strip.dragging());
     EXPECT_EQ(target.last_string, "StartDrag");
-    EXPECT_EQ(content.get<RectTransform>()->anchored_position, glm::vec2(28, 0)) << "56 pixels is 28 units, across only";
+    EXPECT_EQ(content.get<RectTransform>()->anchored_position, glm::vec2(28, 0))
+        << "56 pixels is 28 units, across only";
     ScriptedInput::touch_up(0);
     backend.frame();
     EXPECT_FALSE(strip.dragging());
@@ -291,8 +293,9 @@ TEST_F(PointerTest, HandlersHearPressDragAndHoverInOrderAndNothingWhileOff) {
     backend.frame();
     ScriptedInput::mouse_move({500, 500});
     backend.frame();
-    EXPECT_EQ(log.events, (std::vector<std::string>{"entered", "pressed", "drag began", "dragged 20,0", "dragged -20,10",
-                                                    "released", "clicked", "drag ended", "exited"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"entered", "pressed", "drag began",
+                                                    "dragged 20,0", "dragged -20,10", "released",
+                                                    "clicked", "drag ended", "exited"}));
 
     log.events.clear();
     log.set_enabled(false);
@@ -338,8 +341,9 @@ TEST_F(PointerTest, FingersOnACollidersObjectReachTheHandlerOnItsRoot) {
     EXPECT_EQ(dispatcher.over(0), nullptr);
     ScriptedInput::touch_up(0);
     backend.frame();
-    EXPECT_EQ(log.events, (std::vector<std::string>{"entered", "pressed", "drag began", "dragged 30,0", "exited",
-                                                    "dragged 170,0", "released", "drag ended"}))
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"entered", "pressed", "drag began", "dragged 30,0",
+                                        "exited", "dragged 170,0", "released", "drag ended"}))
         << "released off the arm, so no click";
 
     struct Case {
@@ -347,6 +351,7 @@ TEST_F(PointerTest, FingersOnACollidersObjectReachTheHandlerOnItsRoot) {
         std::function<void()> set_up;
         bool reaches;
     };
+    // clang-format off
     const Case cases[] = {
         {"a tap on the arm", [] {}, true},
         {"its layer left out", [&] { dispatcher.collider_mask = ~Physics::layer_bit(8); }, false},
@@ -354,13 +359,16 @@ TEST_F(PointerTest, FingersOnACollidersObjectReachTheHandlerOnItsRoot) {
         {"a UI image in front", [&] { element("Crosshair", {380, 280}, {40, 40}); }, false},
         {"no main camera", [&] { cam.set_active(false); }, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         c.set_up();
         log.events.clear();
         ScriptedInput::tap({400, 300});
         backend.frames(2);
         if (c.reaches)
-            EXPECT_EQ(log.events, (std::vector<std::string>{"entered", "pressed", "released", "clicked", "exited"})) << c.what;
+            EXPECT_EQ(log.events, (std::vector<std::string>{"entered", "pressed", "released",
+                                                            "clicked", "exited"}))
+                << c.what;
         else
             EXPECT_TRUE(log.events.empty()) << c.what;
     }

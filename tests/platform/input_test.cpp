@@ -9,7 +9,7 @@ namespace th::testing {
 namespace {
 
 class InputTest : public EngineTest {
-protected:
+  protected:
     InputTest() { Input::reset(); }
     ~InputTest() override { Input::reset(); }
 
@@ -18,8 +18,8 @@ protected:
         const Touch* t = Input::find_touch(id);
         if (!t) return "none";
         static const char* names[] = {"began", "moved", "stationary", "ended", "cancelled"};
-        return fmt::format("{}@({},{})d({},{})", names[static_cast<int>(t->phase)], t->position.x, t->position.y,
-                           t->delta.x, t->delta.y);
+        return fmt::format("{}@({},{})d({},{})", names[static_cast<int>(t->phase)], t->position.x,
+                           t->position.y, t->delta.x, t->delta.y);
     }
 };
 
@@ -28,6 +28,7 @@ TEST_F(InputTest, OneFingerGoesThroughEveryPhaseOneFrameAtATime) {
         std::function<void()> feed;
         std::string expect;
     };
+    // clang-format off
     const std::vector<Step> steps = {
         {[] { ScriptedInput::touch_down(3, {10, 20}); }, "began@(10,20)d(0,0)"},
         {[] {}, "stationary@(10,20)d(0,0)"},
@@ -42,6 +43,7 @@ TEST_F(InputTest, OneFingerGoesThroughEveryPhaseOneFrameAtATime) {
         {[] { ScriptedInput::touch_up(3); }, "ended@(20,30)d(0,0)"},
         {[] {}, "none"},
     };
+    // clang-format on
     for (size_t i = 0; i < steps.size(); ++i) {
         steps[i].feed();
         backend.frame();

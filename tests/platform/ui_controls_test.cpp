@@ -15,8 +15,9 @@ namespace th::testing {
 namespace {
 
 class UiControlsTest : public EngineTest {
-protected:
-    UiControlsTest() : target_object(engine.create_object("Manager")), target(target_object.add<Recorder>()) {}
+  protected:
+    UiControlsTest()
+        : target_object(engine.create_object("Manager")), target(target_object.add<Recorder>()) {}
     SceneObject& target_object;
     Recorder& target;
 };
@@ -30,10 +31,12 @@ TEST_F(UiControlsTest, ASliderHoldsItsValueInRangeAndReportsOnlyChanges) {
         float value;
         std::vector<float> heard;
     };
+    // clang-format off
     const Step steps[] = {
         {0.25f, 0.25f, {0.25f}}, {0.25f, 0.25f, {}}, {1.5f, 1.0f, {1.0f}},
         {7.0f, 1.0f, {}},        {-3.0f, 0.0f, {0.0f}}, {0.0f, 0.0f, {}},
     };
+    // clang-format on
     for (const Step& st : steps) {
         heard.clear();
         s.set_value(st.set);
@@ -54,7 +57,8 @@ TEST_F(UiControlsTest, ASliderHoldsItsValueInRangeAndReportsOnlyChanges) {
     s.set_value(3.4f);
     s.set_value(3.6f);
     s.set_value(3.9f);
-    EXPECT_EQ(heard, (std::vector<float>{3.0f, 4.0f})) << "whole numbers: 3.9 rounds to the 4 it already has";
+    EXPECT_EQ(heard, (std::vector<float>{3.0f, 4.0f}))
+        << "whole numbers: 3.9 rounds to the 4 it already has";
     EXPECT_NEAR(s.normalized_value(), 3.0f / 9.0f, 1e-6f);
 
     LogCapture log;
@@ -118,7 +122,8 @@ TEST_F(UiControlsTest, AClickRunsBindingsAndCallbacksInOrderAndTheyCanBeReplaced
     EXPECT_TRUE(b.click());
     EXPECT_EQ(ran, (std::vector<std::string>{"first callback", "second callback 7"}));
 
-    // A listener that rewires its own button: the run in progress finishes, the next uses the new list.
+    // A listener that rewires its own button: the run in progress finishes, the next uses the new
+    // list.
     ran.clear();
     b.on_click.remove_all();
     b.on_click.add([&] {
@@ -184,19 +189,25 @@ TEST_F(UiControlsTest, ABindingResolvesOnlyWithItsTargetItsOperationAndTheRightA
         ArgKind event_value;
         const char* problem; // empty: resolves
     };
+    // clang-format off
     const Case cases[] = {
         {"plain", Binding::to(target, "poke"), ArgKind::none, ""},
         {"fixed int", Binding::to(target, "take_int", 3), ArgKind::none, ""},
         {"slider value", Binding::with_value(target, "take_float"), ArgKind::real, ""},
         {"fixed argument on a value event", Binding::to(target, "take_int", 3), ArgKind::real, ""},
-        {"no such operation", Binding::to(target, "nothing_here"), ArgKind::none, "has no operation 'nothing_here'"},
+        {"no such operation", Binding::to(target, "nothing_here"), ArgKind::none,
+         "has no operation 'nothing_here'"},
         {"missing argument", Binding::to(target, "take_int"), ArgKind::none, "takes int"},
-        {"wrong argument", Binding::to(target, "poke", 1), ArgKind::none, "takes no argument, the binding gives int"},
-        {"value of the wrong kind", Binding::with_value(target, "take_float"), ArgKind::boolean, "takes float"},
-        {"value from a click", Binding::with_value(target, "take_float"), ArgKind::none, "this event has none"},
+        {"wrong argument", Binding::to(target, "poke", 1), ArgKind::none,
+         "takes no argument, the binding gives int"},
+        {"value of the wrong kind", Binding::with_value(target, "take_float"), ArgKind::boolean,
+         "takes float"},
+        {"value from a click", Binding::with_value(target, "take_float"), ArgKind::none,
+         "this event has none"},
         {"destroyed target", to_gone, ArgKind::none, "no longer exists"},
         {"never set", Binding{}, ArgKind::none, "not set"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string p = c.binding.problem(c.event_value);
         if (std::string_view(c.problem).empty())

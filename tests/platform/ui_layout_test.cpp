@@ -13,7 +13,7 @@ namespace th::testing {
 namespace {
 
 class UiLayoutTest : public EngineTest {
-protected:
+  protected:
     UiLayoutTest() {
         canvas_object = &engine.create_object("Canvas");
         canvas = &canvas_object->add<Canvas>();
@@ -23,7 +23,8 @@ protected:
         SceneObject& o = engine.create_object(name, parent ? parent : canvas_object);
         return o.add<RectTransform>();
     }
-    Image& image(const std::string& name, glm::vec2 at, glm::vec2 size, SceneObject* parent = nullptr) {
+    Image& image(const std::string& name, glm::vec2 at, glm::vec2 size,
+                 SceneObject* parent = nullptr) {
         RectTransform& rt = element(name, parent);
         rt.set_anchors({0, 0}, {0, 0});
         rt.pivot = {0, 0};
@@ -48,15 +49,17 @@ TEST_F(UiLayoutTest, AnchorsPivotAndSizePlaceTheRectangle) {
         glm::vec2 anchor_min, anchor_max, pivot, position, size;
         glm::vec2 min, max;
     };
+    // clang-format off
     const Case cases[] = {
         {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {350, 275}, {450, 325}},
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {110, 70}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {40, 40}, {755, 555}, {795, 595}},
-        {"pivot at its right foot", {.5f, .5f}, {.5f, .5f}, {1, 0}, {0, 0}, {100, 50}, {300, 300}, {400, 350}},
-        {"stretched with insets", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, {10, 10}, {790, 590}},
-        {"stretched across, moved up", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 100}, {0, 30}, {0, 385}, {800, 415}},
-        {"stretched, pivot top-left", {0, 0}, {1, 1}, {0, 1}, {5, -5}, {-100, -100}, {5, 95}, {705, 595}},
+        {"foot pivot", {.5f, .5f}, {.5f, .5f}, {1, 0}, {0, 0}, {100, 50}, {300, 300}, {400, 350}},
+        {"inset", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, {10, 10}, {790, 590}},
+        {"across, up", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 100}, {0, 30}, {0, 385}, {800, 415}},
+        {"inset, top pivot", {0, 0}, {1, 1}, {0, 1}, {5, -5}, {-100, -100}, {5, 95}, {705, 595}},
     };
+    // clang-format on
     canvas->scale_with_screen = false;
     for (const Case& c : cases) {
         RectTransform& rt = element(c.what);
@@ -74,14 +77,17 @@ TEST_F(UiLayoutTest, TheCanvasScalesItsReferenceResolutionToTheScreen) {
         float match_height;
         float factor;
     };
+    // clang-format off
     const Case cases[] = {
         {{800, 600}, 0.0f, 1.0f},   {{1600, 1200}, 0.0f, 2.0f},       {{1600, 600}, 0.0f, 2.0f},
         {{1600, 600}, 1.0f, 1.0f},  {{1600, 600}, 0.5f, 1.41421356f}, {{400, 1200}, 0.5f, 1.0f},
         {{1280, 720}, 1.0f, 1.2f},
     };
+    // clang-format on
     for (const Case& c : cases) {
         canvas->match_height = c.match_height;
-        EXPECT_NEAR(canvas->scale_factor(c.screen), c.factor, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match_height;
+        EXPECT_NEAR(canvas->scale_factor(c.screen), c.factor, 1e-5f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match_height;
     }
     canvas->scale_with_screen = false;
     canvas->constant_scale = 1.5f;
@@ -112,12 +118,14 @@ TEST_F(UiLayoutTest, ChildrenLayOutInTheirParentAndFollowItsScale) {
     badge.set_anchors({1, 1}, {1, 1});
     badge.pivot = {1, 1};
     badge.size_delta = {60, 40};
-    expect_rect(badge.frame({800, 600}).screen_rect(), {640, 460}, {700, 500}, "badge in the panel's corner");
+    expect_rect(badge.frame({800, 600}).screen_rect(), {640, 460}, {700, 500},
+                "badge in the panel's corner");
 
     // Doubling the panel's scale grows it about its pivot (the screen's centre), badge and all.
     panel.object().transform().set_local_scale({2, 2, 1});
     expect_rect(panel.frame({800, 600}).screen_rect(), {-200, -100}, {1000, 700}, "scaled panel");
-    expect_rect(badge.frame({800, 600}).screen_rect(), {880, 620}, {1000, 700}, "badge of the scaled panel");
+    expect_rect(badge.frame({800, 600}).screen_rect(), {880, 620}, {1000, 700},
+                "badge of the scaled panel");
 
     // An object without a rectangle passes its parent's rectangle on.
     panel.object().transform().set_local_scale({1, 1, 1});
@@ -126,7 +134,8 @@ TEST_F(UiLayoutTest, ChildrenLayOutInTheirParentAndFollowItsScale) {
     inner.set_anchors({0, 0}, {0, 0});
     inner.pivot = {0, 0};
     inner.size_delta = {10, 10};
-    expect_rect(inner.frame({800, 600}).screen_rect(), {100, 100}, {110, 110}, "through a plain object");
+    expect_rect(inner.frame({800, 600}).screen_rect(), {100, 100}, {110, 110},
+                "through a plain object");
 }
 
 TEST_F(UiLayoutTest, SettingThePositionMovesThePivotPointOnTheScreen) {
@@ -138,7 +147,8 @@ TEST_F(UiLayoutTest, SettingThePositionMovesThePivotPointOnTheScreen) {
     knob.size_delta = {20, 20};
     EXPECT_EQ(knob.position(), glm::vec2(800, 600));
     knob.set_position({900, 500});
-    EXPECT_EQ(knob.anchored_position, glm::vec2(50, -50)) << "canvas units are half a pixel's worth";
+    EXPECT_EQ(knob.anchored_position, glm::vec2(50, -50))
+        << "canvas units are half a pixel's worth";
     EXPECT_EQ(knob.position(), glm::vec2(900, 500));
     Screen::reset();
 }
@@ -147,7 +157,7 @@ TEST_F(UiLayoutTest, APointHitsTheTopMostTargetThatIsShownAndEnabled) {
     canvas->scale_with_screen = false;
     Image& back = image("back", {0, 0}, {400, 400});
     Image& front = image("front", {100, 100}, {100, 100});
-    Image& child_of_back = image("child_of_back", {50, 50}, {100, 100}, &back.object());
+    image("child_of_back", {50, 50}, {100, 100}, &back.object());
     const glm::vec2 screen(800, 600);
 
     struct Probe {
@@ -158,11 +168,16 @@ TEST_F(UiLayoutTest, APointHitsTheTopMostTargetThatIsShownAndEnabled) {
         const auto nodes = UiLayout::lay_out(screen);
         for (const Probe& p : probes) {
             SceneObject* hit = UiLayout::hit(nodes, p.at);
-            EXPECT_EQ(hit ? hit->name() : "nothing", p.expect) << when << " at " << p.at.x << "," << p.at.y;
+            EXPECT_EQ(hit ? hit->name() : "nothing", p.expect)
+                << when << " at " << p.at.x << "," << p.at.y;
         }
     };
     // Later siblings lie over earlier ones; children over their parents.
-    check({{{120, 120}, "front"}, {{60, 60}, "child_of_back"}, {{10, 10}, "back"}, {{500, 500}, "nothing"}}, "all shown");
+    check({{{120, 120}, "front"},
+           {{60, 60}, "child_of_back"},
+           {{10, 10}, "back"},
+           {{500, 500}, "nothing"}},
+          "all shown");
 
     front.raycast_target = false;
     check({{{120, 120}, "child_of_back"}}, "front lets pointers through");

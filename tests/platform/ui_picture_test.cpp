@@ -13,7 +13,8 @@ namespace {
 std::shared_ptr<const Picture> numbered(std::string name = "numbered") {
     std::vector<uint8_t> px;
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) px.insert(px.end(), {uint8_t(x), uint8_t(y), uint8_t(x + y), uint8_t(255 - x)});
+        for (int x = 0; x < 4; ++x)
+            px.insert(px.end(), {uint8_t(x), uint8_t(y), uint8_t(x + y), uint8_t(255 - x)});
     return Picture::make(4, 3, std::move(px), std::move(name));
 }
 
@@ -60,6 +61,7 @@ TEST(UiPicture, ASpriteRectangleOutsideItsPictureIsLoggedAndDrawsNothing) {
         PixelRect rect;
         bool fits;
     };
+    // clang-format off
     const Case cases[] = {
         {"whole", {0, 0, 4, 3}, true},
         {"last pixel", {3, 2, 1, 1}, true},
@@ -71,6 +73,7 @@ TEST(UiPicture, ASpriteRectangleOutsideItsPictureIsLoggedAndDrawsNothing) {
         {"negative height", {0, 2, 1, -1}, false},
         {"wraps around", {2, 0, 2147483647, 1}, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         LogCapture log;
         const Sprite s = Sprite::cut(pic, c.rect, {0.5f, 0.5f}, c.what);
