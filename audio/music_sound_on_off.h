@@ -1,0 +1,34 @@
+#pragma once
+// Applies the saved music or effects volume to the audio sources of its object: on creation, on
+// each show and every frame. Effects sources are muted every frame exactly while "sound_value"
+// is 0; a music object's first source takes its mute from "Music" at the first frame only.
+#include "platform/audio/audio_source.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/handle.h"
+
+#include <vector>
+
+namespace th {
+
+class music_sound_on_off : public Behaviour {
+    TH_BEHAVIOUR(music_sound_on_off)
+public:
+    /// The sources play music when set, effects when clear; set in the scene.
+    bool isMusic = false;
+    /// The audio sources of the object, collected again before each use.
+    std::vector<Handle<AudioSource>> AudioSources;
+
+protected:
+    void on_created() override;
+    void on_shown() override;
+    void on_first_frame() override;
+    void on_frame() override;
+
+private:
+    void collect();
+    /// The channel's saved volume ("music_value" or "sound_value").
+    float saved_volume() const;
+    void set_volumes(float volume);
+};
+
+} // namespace th
