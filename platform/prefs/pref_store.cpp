@@ -104,7 +104,7 @@ namespace {
 /// store in WAL mode can be read no other way.
 std::string immutable_uri(const std::filesystem::path& file) {
     std::string uri = "file:";
-    for (unsigned char c : std::filesystem::absolute(file).string()) {
+    for (unsigned char c : file.string()) {
         const bool plain =
             (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (plain || c == '/' || c == '-' || c == '.' || c == '_' || c == '~')
@@ -181,9 +181,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
     }
     Failure fresh;
     if (!store->try_open(file, options, false, fresh)) {
-        log_error("saved state at {} could not be opened ({}); it was moved to {}, but a fresh "
-                  "store could "
-                  "not be started either ({}); {}",
+        log_error("saved state at {} could not be opened ({}); it was moved to {}, but a "
+                  "fresh store could not be started either ({}); {}",
                   where, why.reason, aside.string(), fresh.reason, memory_note);
         return store;
     }
@@ -335,8 +334,8 @@ void PrefStore::close_db() {
 PrefStore::~PrefStore() {
     if (db_ && !unsaved_.empty()) retry_unsaved();
     if (db_ && !unsaved_.empty())
-        log_error("saved state: {} changed keys could not be saved to {} and are lost",
-                  unsaved_.size(), path_.string());
+        log_error("saved state: changes to {} {} could not be saved to {} and are lost",
+                  unsaved_.size(), unsaved_.size() == 1 ? "key" : "keys", path_.string());
     close_db();
 }
 
@@ -398,10 +397,14 @@ bool PrefStore::write_through(const std::string& key, bool report) {
         }
     }
     const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(st);
+        return true;
+    }
+    const std::string error = error_of(db_, rc);
     sqlite3_reset(st);
-    if (rc == SQLITE_DONE) return true;
     ++failed_writes_;
-    if (report) report_failure(key, error_of(db_, rc));
+    if (report) report_failure(key, error);
     return false;
 }
 

@@ -226,7 +226,7 @@ TEST(PrefRecoveryTest, ChangesThatNeverFitAreToldWhenTheStoreCloses) {
     // Ten failures are told one by one, then once that more are not, then the loss at closing.
     EXPECT_EQ(log.count("could not save"), 10);
     EXPECT_EQ(log.count("further failed writes"), 1);
-    EXPECT_EQ(log.count("31 changed keys could not be saved"), 1)
+    EXPECT_EQ(log.count("changes to 31 keys could not be saved"), 1)
         << ::testing::PrintToString(log.lines);
 }
 
