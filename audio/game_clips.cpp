@@ -1,0 +1,59 @@
+#include "audio/game_clips.h"
+
+#include "platform/audio/clip_loader.h"
+#include "platform/core/log.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace th {
+
+namespace {
+std::map<std::string, ClipRef, std::less<>>& cache() {
+    static std::map<std::string, ClipRef, std::less<>> clips;
+    return clips;
+}
+
+// Names come from the scenes' code; keeping them to plain words keeps every path inside the folder.
+bool valid_name(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+std::filesystem::path file_of(std::string_view name) { return GameClips::folder() / (std::string(name) + ".ogg"); }
+} // namespace
+
+std::filesystem::path GameClips::folder() { return std::filesystem::path(TARNHOLLOW_SOURCE_DIR) / "data" / "audio"; }
+
+bool GameClips::exists(std::string_view name) {
+    std::error_code ec;
+    return valid_name(name) && std::filesystem::is_regular_file(file_of(name), ec);
+}
+
+ClipRef GameClips::load(std::string_view name) {
+    if (!valid_name(name)) {
+        log_error("'{}' is not the name of a clip of the game", name);
+        return nullptr;
+    }
+    auto& clips = cache();
+    if (auto it = clips.find(name); it != clips.end()) return it->second;
+    ClipRef clip = ClipLoader::load(file_of(name), std::string(name));
+    if (clip) clips.emplace(std::string(name), clip);
+    return clip;
+}
+
+std::vector<ClipRef> GameClips::load_numbered(std::string_view stem, int first) {
+    std::vector<ClipRef> out;
+    for (int n = first;; ++n) {
+        const std::string name = std::string(stem) + "_" + std::to_string(n);
+        if (!exists(name)) break;
+        out.push_back(load(name));
+    }
+    return out;
+}
+
+void GameClips::forget() { cache().clear(); }
+
+} // namespace th

@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Makes every clip of the game under data/audio/: voice lines spoken by espeak-ng from text,
+# sound effects, jingles and music loops synthesised by sox. Every clip is mono Ogg Vorbis at
+# 22.05 kHz. The files are committed, so a build never needs this script; run it again after
+# changing a line or a sound here (the output is the same on every run).
+#   data/audio/make_clips.sh            make every clip
+#   data/audio/make_clips.sh --check    list clips of README.md that are missing
+set -euo pipefail
+cd "$(dirname "$0")"
+
+rate=22050
+quality=3
+
+if [ "${1:-}" = "--check" ]; then
+  status=0
+  for name in $(sed -n 's/^| `\([a-z0-9_]*\)` .*/\1/p' README.md); do
+    [ -f "$name.ogg" ] || { echo "missing: $name.ogg"; status=1; }
+  done
+  exit $status
+fi
+
+for tool in espeak-ng sox; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed (apt-get install espeak-ng sox)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# sox with repeatable noise (-R), quiet. Noise is turned down before it is filtered, so no
+# filter clips.
+sx() { sox -R -q "$@"; }
+
+# Leading and trailing quiet cut away, so a line's length is what the listener hears.
+trim='silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse'
+
+# encode NAME WAV [EFFECTS...]: writes NAME.ogg from WAV, normalised just under full scale.
+encode() {
+  local name=$1 wav=$2
+  shift 2
+  sx "$wav" -r $rate -c 1 -C $quality "$name.ogg" gain -6 "$@" norm -1
+}
+
+# Commander on the radio: narrow band, a little grit.
+radio() {
+  local name=$1 text=$2
+  espeak-ng -v en-us+m3 -s 155 -p 40 -a 180 -w "$work/$name.wav" "$text"
+  encode "$name" "$work/$name.wav" $trim highpass 300 lowpass 3200 overdrive 4 5
+}
+
+# A voice in the field (taunts, praise, shouts): full band.
+voice() {
+  local name=$1 text=$2 variant=${3:-m1} pitch=${4:-45} speed=${5:-160}
+  espeak-ng -v "en-us+$variant" -s "$speed" -p "$pitch" -a 180 -w "$work/$name.wav" "$text"
+  encode "$name" "$work/$name.wav" $trim
+}
+
+# synth NAME SECONDS SYNTH-AND-EFFECTS...: a sound made from nothing.
+synth() {
+  local name=$1 secs=$2
+  shift 2
+  sx -n -r $rate -c 1 "$work/$name.wav" synth "$secs" "$@"
+  encode "$name" "$work/$name.wav"
+}
+
+# chain NAME PART...: parts (wav stems in the work folder) one after another.
+chain() {
+  local name=$1
+  shift
+  local files=()
+  for p in "$@"; do files+=("$work/$p.wav"); done
+  sx "${files[@]}" "$work/$name.wav"
+  encode "$name" "$work/$name.wav"
+}
+
+# part STEM SECONDS SYNTH...: a piece for chain or mix, not encoded.
+part() {
+  local stem=$1 secs=$2
+  shift 2
+  sx -n -r $rate -c 1 "$work/$stem.wav" synth "$secs" "$@"
+}
+
+# mix NAME PART...: parts sounding together.
+mix() {
+  local name=$1
+  shift
+  local files=()
+  for p in "$@"; do files+=("$work/$p.wav"); done
+  sx -m "${files[@]}" "$work/$name.wav"
+  encode "$name" "$work/$name.wav"
+}
+
+# Voice lines of the level.
+numbers=(No One Two Three Four Five Six Seven Eight Nine Ten)
+for n in "${!numbers[@]}"; do
+  if [ "$n" -eq 1 ]; then radio "mans_left_$n" "One enemy left"; else radio "mans_left_$n" "${numbers[$n]} enemies left"; fi
+done
+radio dont_waste_bullet_1 "Don't waste bullets"
+radio dont_waste_bullet_2 "Watch your ammo, soldier"
+voice golden_bullet_1 "Golden shot!" m3 55 150
+voice golden_bullet_2 "What a shot!" m3 55 150
+voice head_shot "Head shot!" m3 50 150
+radio kill_them_all_1 "Kill them all!"
+radio kill_them_all_2 "Take them all down!"
+voice looser "Loser!" m2 35 140
+radio mission_accom_1 "Mission accomplished"
+radio mission_accom_2 "Mission accomplished. Well done, soldier"
+radio open_fire "Open fire!"
+radio request_air_support "Requesting air support"
+radio shoot_for_head "Shoot for the head"
+radio try_again "Try again"
+radio try_some_time "Try some other time"
+radio under_heavy_fire "We are under heavy fire!"
+voice you_are_notgood "You are not good" m2 35 150
+voice you_not_forjob "You are not for this job" m2 35 150
+radio you_are_spotted_1 "You are spotted"
+radio you_are_spotted_2 "They have spotted you"
+radio generic_mission_fail_1 "Mission failed"
+radio generic_mission_fail_2 "Mission failed. Fall back"
+radio wave_sounds_1 "Here they come"
+radio wave_sounds_2 "Enemy wave incoming"
+radio wave_sounds_3 "Contact! Get ready"
+radio start_voice_1 "Let's move"
+radio start_voice_2 "Eliminate all hostiles"
+radio start_voice_3 "Good luck, soldier"
+voice good_job_1 "Good job!" m3 50 150
+voice good_job_2 "Well done, soldier" m3 50 150
+voice good_job_3 "Excellent work" m3 50 150
+voice request_air_strike "Air strike on the way" m3 45 165
+voice enemy_die_1 "Aaargh" m7 20 120
+voice enemy_die_2 "Ugh" m4 25 120
+voice enemy_die_3 "Nooo" m2 25 110
+voice player_killed_1 "Aaah" m1 30 110
+voice player_killed_2 "Ugh, I'm hit" m1 30 130
+
+# Buttons and menus.
+synth click 0.035 sine 1900 fade 0 0.035 0.03
+part back_a 0.06 sine 900 fade 0 0.06 0.02
+part back_b 0.09 sine 600 fade 0 0.09 0.07
+chain back_btn back_a back_b
+part coin_a 0.07 sine 1320 fade 0 0.07 0.02
+part coin_b 0.25 sine 1760 fade 0 0.25 0.22
+chain buy_btn coin_a coin_b
+synth upgrade_btn 0.35 sine 400-1400 fade 0 0.35 0.1
+part clack_a 0.05 noise vol 0.5 bandpass 2500 800 fade 0 0.05 0.04
+part clack_gap 0.05 sine 0 vol 0
+part clack_b 0.07 noise vol 0.5 bandpass 1600 600 fade 0 0.07 0.06
+chain weapon_equip_btn clack_a clack_gap clack_b
+synth lock 0.22 square 140 vol 0.5 lowpass 1200 fade 0 0.22 0.05
+part medic_a 0.5 sine 660 fade 0.02 0.5 0.3
+part medic_b 0.5 sine 880 fade 0.1 0.5 0.3
+mix medic_sound medic_a medic_b
+synth play_sound 0.3 sine 300-900 fade 0 0.3 0.15
+synth footer 0.4 sine 1100 fade 0.01 0.4 0.35 tremolo 12 40
+synth hit_sound 0.25 sine 90-40 fade 0 0.25 0.2 overdrive 10
+
+# Weapons and the battlefield.
+part shot_crack 0.08 noise vol 0.5 highpass 1500 fade 0 0.08 0.07
+part shot_body 0.35 noise vol 0.5 lowpass 2500 fade 0 0.35 0.33
+part shot_thump 0.2 sine 120-40 fade 0 0.2 0.18
+mix fire_sound shot_crack shot_body shot_thump
+mix rifle_shot shot_crack shot_body shot_thump
+part pistol_body 0.2 noise vol 0.5 lowpass 3500 fade 0 0.2 0.19
+mix pistol_shot shot_crack pistol_body
+part enemy_body 0.3 noise vol 0.5 lowpass 1500 fade 0 0.3 0.29
+mix enemy_shot enemy_body shot_thump
+part reload_a 0.06 noise vol 0.5 bandpass 3000 900 fade 0 0.06 0.05
+part reload_gap 0.25 sine 0 vol 0
+part reload_b 0.09 noise vol 0.5 bandpass 2000 700 fade 0 0.09 0.08
+chain reload reload_a reload_gap reload_b
+voice player_hurt "Ugh" m1 30 140
+part blast_body 1.6 brownnoise vol 0.5 lowpass 700 fade 0 1.6 1.5
+part blast_boom 0.8 sine 70-25 fade 0 0.8 0.75
+mix barrel_blast blast_body blast_boom
+part heli_whine 1.2 sawtooth 600-150 vol 0.4 lowpass 2000 fade 0 1.2 0.6
+mix heli_destroy_sound blast_body blast_boom heli_whine
+part alarm_hi 0.12 square 1000 vol 0.5 lowpass 3000 fade 0 0.12 0.02
+part alarm_gap 0.06 sine 0 vol 0
+chain spotted_sound alarm_hi alarm_gap alarm_hi alarm_gap alarm_hi
+part far_gun 0.6 noise vol 0.5 lowpass 900 fade 0 0.6 0.55 vol 0.6
+part far_boom 1.4 brownnoise vol 0.5 lowpass 300 fade 0.05 1.4 1.2
+chain random_military_sound far_gun far_gun far_boom
+
+# Jingles and music.
+chain_notes() {
+  local name=$1 len=$2
+  shift 2
+  local parts=() i=0
+  for note in "$@"; do
+    part "${name}_n$i" "$len" pluck "$note" fade 0 "$len" 0.05
+    parts+=("${name}_n$i")
+    i=$((i + 1))
+  done
+  chain "$name" "${parts[@]}"
+}
+chain_notes success_music 0.16 C4 E4 G4 C5 E5 G5 C6
+chain_notes fail_music 0.3 G3 F#3 F3 E3
+
+# A music loop: bars of a chord (three plucked voices) under a walking bass.
+loop() {
+  local name=$1 bar=$2
+  shift 2
+  local parts=() i=0
+  for chord in "$@"; do
+    read -r a b c bass <<<"$chord"
+    local voices=()
+    for note in "$a" "$b" "$c"; do
+      part "${name}_v$i$note" "$bar" pluck "$note" fade 0 "$bar" 0.1
+      voices+=("$work/${name}_v$i$note.wav")
+    done
+    part "${name}_b$i" "$bar" sine "$bass" fade 0.01 "$bar" 0.2 tremolo 4 30 vol 0.5
+    sx -m "${voices[@]}" "$work/${name}_b$i.wav" "$work/${name}_m$i.wav"
+    parts+=("${name}_m$i")
+    i=$((i + 1))
+  done
+  chain "$name" "${parts[@]}"
+}
+loop menu_music 1.5 "A3 C4 E4 A2" "F3 A3 C4 F2" "C3 E3 G3 C2" "G3 B3 D4 G2" \
+  "A3 C4 E4 A2" "F3 A3 C4 F2" "D3 F3 A3 D2" "E3 G#3 B3 E2"
+loop level_music 1.0 "D3 F3 A3 D2" "D3 F3 A3 D2" "C3 E3 G3 C2" "A#2 D3 F3 A#1" \
+  "D3 F3 A3 D2" "D3 F3 A3 D2" "C3 E3 G3 C2" "A2 C#3 E3 A1"
+
+echo "made $(ls -1 ./*.ogg | wc -l) clips in data/audio/"
