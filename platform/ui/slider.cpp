@@ -35,9 +35,11 @@ void Slider::apply(float v, bool notify) {
         return;
     }
     const float next = held(v);
-    if (next == value_) return;
+    const bool changed = next != value_;
     value_ = next;
+    // Placed even when the value stays, so fill and handle rectangles assigned later follow it.
     place_fill_and_handle();
+    if (!changed) return;
     if (notify) on_value_changed.invoke(object(), "value change", value_);
 }
 

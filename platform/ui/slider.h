@@ -2,7 +2,8 @@
 // A UI slider: a value between `min_value` and `max_value` (whole numbers only, if asked), set
 // by code or by a pointer pressed and dragged along the slider's rectangle. The value-changed
 // listeners run only when the value actually changes. The fill and handle rectangles, when set,
-// follow the value (the fill spans from the start to the value, the handle sits at the value).
+// follow the value (the fill spans from the start to the value, the handle sits at the value;
+// set the value again to place rectangles assigned later).
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/input/pointer_handler.h"

@@ -5,9 +5,11 @@
 namespace th {
 
 void Toggle::apply(bool on, bool notify) {
+    // The checkmark is brought into line even when the state stays, so setting the state a
+    // toggle already has syncs a checkmark assigned after it.
+    if (UiGraphic* g = checkmark.get()) g->enabled = on;
     if (on == on_) return;
     on_ = on;
-    if (UiGraphic* g = checkmark.get()) g->enabled = on_;
     if (notify) on_value_changed.invoke(object(), "value change", on_);
 }
 

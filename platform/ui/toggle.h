@@ -1,6 +1,7 @@
 #pragma once
 // A UI toggle: on or off, flipped by a click when interactable. The value-changed listeners run
-// only when the state actually changes; the checkmark graphic, when set, is shown while on.
+// only when the state actually changes; the checkmark graphic, when set, is shown while on (set
+// the state again to bring a newly assigned checkmark into line).
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/input/pointer_handler.h"

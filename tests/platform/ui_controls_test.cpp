@@ -97,6 +97,8 @@ TEST_F(UiControlsTest, AToggleReportsOnlyChangesAndShowsItsCheckmark) {
     Toggle& t = o.add<Toggle>();
     Image& mark = engine.create_object("Check", &o).add<Image>();
     t.checkmark = &mark;
+    t.set_on_without_event(false);
+    EXPECT_FALSE(mark.enabled) << "setting the state it has brings a new checkmark into line";
     std::vector<bool> heard;
     t.on_value_changed.add([&](bool on) { heard.push_back(on); });
     t.set_on(true);
