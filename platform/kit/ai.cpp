@@ -92,7 +92,9 @@ void AI::on_frame() {
 
     if (attacking_ && now >= next_sight_check_) {
         next_sight_check_ = now + sightCheckInterval;
-        const bool seen = sees(me + glm::vec3(0, eye_height, 0), *p);
+        // From the muzzle, not the eyes: a soldier peering round a corner must also have his gun
+        // clear of it, or every shot would hit the wall.
+        const bool seen = sees(muzzle(), *p);
         // Coming out from behind cover gives the player a moment too.
         if (seen && !in_sight_) first_shot_at_ = std::max(first_shot_at_, now + reactionTime * 0.5);
         in_sight_ = seen;
@@ -112,12 +114,24 @@ void AI::on_hidden() {
     stand();
 }
 
-bool AI::sees(const glm::vec3& eye, SceneObject& target) const {
+glm::vec3 AI::muzzle() const {
+    return gun ? gun->transform().position() : transform().position() + glm::vec3(0, eye_height, 0);
+}
+
+bool AI::sees(const glm::vec3& from, SceneObject& target) const {
+    // A gun held out through a wall (the soldier pressed against it) sees nothing: the line from
+    // his body to the muzzle must be clear first.
+    const glm::vec3 me = transform().position();
+    const glm::vec3 body(me.x, from.y, me.z);
+    const glm::vec3 reach = from - body;
+    const float reach_length = glm::length(reach);
+    if (reach_length > 1e-4f && Physics::raycast(body, reach / reach_length, reach_length, KitLayers::solid))
+        return false;
     const glm::vec3 chest = target.transform().position() + glm::vec3(0, aim_height, 0);
-    const glm::vec3 to = chest - eye;
+    const glm::vec3 to = chest - from;
     const float length = glm::length(to);
     if (length < 1e-4f) return true;
-    const auto hit = Physics::raycast(eye, to / length, length, KitLayers::enemy_shots);
+    const auto hit = Physics::raycast(from, to / length, length, KitLayers::enemy_shots);
     return !hit || hit->root == &target.root();
 }
 
@@ -210,9 +224,9 @@ bool AI::facing(const glm::vec3& at) const {
 
 void AI::shoot(SceneObject& target) {
     ++shots_fired_;
-    const glm::vec3 muzzle = gun ? gun->transform().position() : transform().position() + glm::vec3(0, eye_height, 0);
+    const glm::vec3 from = muzzle();
     const glm::vec3 chest = target.transform().position() + glm::vec3(0, aim_height, 0);
-    glm::vec3 aim = chest - muzzle;
+    glm::vec3 aim = chest - from;
     const float length = glm::length(aim);
     if (length < 1e-4f) return;
     aim /= length;
@@ -231,7 +245,7 @@ void AI::shoot(SceneObject& target) {
     SceneObject* voice = gun && gun->get<AudioSource>() ? gun.get() : &object();
     play_on(voice, fireSound);
     bool hit_player = false;
-    if (const auto hit = Physics::raycast(muzzle, dir, length + 2.0f, KitLayers::enemy_shots)) {
+    if (const auto hit = Physics::raycast(from, dir, length + 2.0f, KitLayers::enemy_shots)) {
         if (FPSPlayer* victim = hit->root->get_in_children<FPSPlayer>(true)) {
             victim->ApplyDamage(damage);
             hit_player = true;

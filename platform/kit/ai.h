@@ -46,8 +46,9 @@ public:
     float shootRange = 30.0f;
     /// Distance (metres) at which the soldier starts an attack.
     float attackRange = 20.0f;
-    /// Distance (metres) within which the soldier hears the player.
-    float listenRange = 15.0f;
+    /// Distance (metres) within which the soldier hears the player. Only the first wave of a
+    /// level is sent hunting, so this must reach as far as later waves are placed.
+    float listenRange = 50.0f;
 
     /// Walking speed in metres per second.
     float walkSpeed = 2.5f;
@@ -93,7 +94,8 @@ protected:
 
 private:
     SceneObject* player();
-    bool sees(const glm::vec3& eye, SceneObject& target) const;
+    glm::vec3 muzzle() const;
+    bool sees(const glm::vec3& from, SceneObject& target) const;
     void walk(const glm::vec3& to, float distance);
     void stand();
     void move(glm::vec3 velocity, float room);

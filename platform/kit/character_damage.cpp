@@ -1,14 +1,12 @@
 #include "platform/kit/character_damage.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/kit/ai.h"
 #include "platform/kit/kit_layers.h"
 #include "platform/kit/kit_lookup.h"
 #include "platform/physics/rigid_body.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace th {
 

@@ -20,7 +20,7 @@ struct SoldierSettings {
     float damage = 6.0f;
     float shootRange = 30.0f;
     float attackRange = 20.0f;
-    float listenRange = 15.0f;
+    float listenRange = 50.0f;
     /// Metres per second.
     float walkSpeed = 2.5f;
     float stopDistance = 3.0f;

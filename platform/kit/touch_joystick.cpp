@@ -4,7 +4,6 @@
 #include "platform/kit/fps_rigid_body_walker.h"
 #include "platform/ui/rect_transform.h"
 
-#include <cmath>
 
 namespace th {
 

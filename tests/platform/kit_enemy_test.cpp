@@ -153,7 +153,7 @@ TEST_F(KitEnemyTest, FoundAtFirstAttackEvenWhileNotAllowedButShootsOnlyWhileAllo
     SceneObject& soldier = make_soldier({0, 0, 12}, s);
     AI& ai = *soldier.get<AI>();
     backend.frames(2);
-    EXPECT_TRUE(ai.isenemyfound) << "12 m is within the 15 m hearing and 20 m attack ranges";
+    EXPECT_TRUE(ai.isenemyfound) << "12 m is within the hearing and attack ranges";
     run_seconds(3.0f);
     EXPECT_EQ(ai.shots_fired(), 0);
     EXPECT_FLOAT_EQ(player.hitPoints, 100.0f);
@@ -232,8 +232,14 @@ TEST_F(KitEnemyTest, SoldierStepsAroundAWallInHisWayAndThenShoots) {
     ai.IsAllowToAttack = true;
     run_seconds(1.0f);
     EXPECT_EQ(ai.shots_fired(), 0) << "behind the wall";
-    EXPECT_TRUE(backend.frames_until([&] { return player.hitPoints < 100.0f; }, 60 * 15));
-    EXPECT_GT(std::abs(soldier.transform().position().x), 1.0f) << "came round a side";
+    float widest = 0.0f;
+    EXPECT_TRUE(backend.frames_until(
+        [&] {
+            widest = std::max(widest, std::abs(soldier.transform().position().x));
+            return player.hitPoints < 100.0f;
+        },
+        60 * 15));
+    EXPECT_GT(widest, 1.5f) << "came round an end of the wall";
 }
 
 TEST_F(KitEnemyTest, SoldiersKeepApartInsteadOfStandingInOneAnother) {
@@ -261,7 +267,7 @@ TEST_F(KitEnemyTest, DeadPlayerIsLeftAlone) {
 
 TEST_F(KitEnemyTest, HitSoldierNoticesThePlayerFromAnywhere) {
     make_player({0, 0, 0});
-    SceneObject& soldier = make_soldier({0, 0, 40});
+    SceneObject& soldier = make_soldier({0, 0, 60});
     AI& ai = *soldier.get<AI>();
     backend.frames(2);
     EXPECT_FALSE(ai.noticed());
