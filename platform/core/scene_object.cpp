@@ -66,6 +66,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     const glm::vec3 pos = transform_.position();
     const glm::quat rot = transform_.rotation();
     engine_->adopt(engine_->detach(*this), parent);
+    transform_.mark_dirty();
     if (!parent) kept_ = false;
     if (keep_world) {
         transform_.set_position(pos);

@@ -5,6 +5,7 @@
 #include "platform/core/transform.h"
 
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,8 +56,14 @@ public:
         attach(std::move(c));
         return ref;
     }
-    /// The first component that is a T, or null.
+    /// The first component of exactly class T, else the first that derives from T, or null.
     template <class T> T* get() const {
+        // The exact class is found by its key without a dynamic cast; a base class needs one.
+        if constexpr (requires { T::static_type_name(); }) {
+            for (const auto& c : components_)
+                if (c->type_key() == type_key_of<T>()) return static_cast<T*>(c.get());
+            if constexpr (std::is_final_v<T>) return nullptr; // nothing derives from it
+        }
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;

@@ -14,10 +14,20 @@ const Transform* parent_of(const SceneObject* o) {
 } // namespace
 
 glm::mat4 Transform::local_to_world() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), position_) * glm::mat4_cast(rotation_) *
-                      glm::scale(glm::mat4(1.0f), scale_);
-    const Transform* p = parent_of(owner_);
-    return p ? p->local_to_world() * local : local;
+    if (dirty_) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), position_) * glm::mat4_cast(rotation_) *
+                                glm::scale(glm::mat4(1.0f), scale_);
+        const Transform* p = parent_of(owner_);
+        world_ = p ? p->local_to_world() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+void Transform::mark_dirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    for (const auto& child : owner_->children()) child->transform().mark_dirty();
 }
 
 glm::vec3 Transform::position() const {
@@ -32,12 +42,12 @@ glm::quat Transform::rotation() const {
 
 void Transform::set_position(const glm::vec3& world) {
     const Transform* p = parent_of(owner_);
-    position_ = p ? glm::vec3(glm::inverse(p->local_to_world()) * glm::vec4(world, 1.0f)) : world;
+    set_local_position(p ? glm::vec3(glm::inverse(p->local_to_world()) * glm::vec4(world, 1.0f)) : world);
 }
 
 void Transform::set_rotation(const glm::quat& world) {
     const Transform* p = parent_of(owner_);
-    rotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    set_local_rotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 void Transform::look_at(const glm::vec3& target, const glm::vec3& up) {

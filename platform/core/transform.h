@@ -15,9 +15,21 @@ public:
     const glm::vec3& local_position() const { return position_; }
     const glm::quat& local_rotation() const { return rotation_; }
     const glm::vec3& local_scale() const { return scale_; }
-    void set_local_position(const glm::vec3& p) { position_ = p; }
-    void set_local_rotation(const glm::quat& r) { rotation_ = glm::normalize(r); }
-    void set_local_scale(const glm::vec3& s) { scale_ = s; }
+    void set_local_position(const glm::vec3& p) {
+        position_ = p;
+        mark_dirty();
+    }
+    void set_local_rotation(const glm::quat& r) {
+        rotation_ = glm::normalize(r);
+        mark_dirty();
+    }
+    void set_local_scale(const glm::vec3& s) {
+        scale_ = s;
+        mark_dirty();
+    }
+    /// Forgets the cached world values of this transform and every one below it (after a change
+    /// of parent).
+    void mark_dirty();
 
     /// World position, rotation and the local-to-world matrix, through every parent.
     glm::vec3 position() const;
@@ -33,7 +45,7 @@ public:
 
     /// Local rotation as Euler angles in degrees (applied Z, then X, then Y).
     glm::vec3 local_euler() const { return to_euler(rotation_); }
-    void set_local_euler(const glm::vec3& degrees) { rotation_ = from_euler(degrees); }
+    void set_local_euler(const glm::vec3& degrees) { set_local_rotation(from_euler(degrees)); }
     /// Moves by `delta` in world space.
     void translate(const glm::vec3& delta) { set_position(position() + delta); }
     /// Turns so that forward points at `target` (world), keeping `up` as upright as possible.
@@ -50,6 +62,10 @@ private:
     glm::vec3 position_{0.0f};
     glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale_{1.0f};
+    // The local-to-world matrix is cached. A clean transform always has a clean parent, so a
+    // dirty one has only dirty transforms below it and marking can stop there.
+    mutable glm::mat4 world_{1.0f};
+    mutable bool dirty_ = true;
 };
 
 } // namespace th

@@ -7,7 +7,7 @@
 
 namespace th {
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
     TH_COMPONENT(BoxCollider)
 public:
     glm::vec3 center{0.0f};

@@ -9,7 +9,7 @@ namespace th {
 
 enum class CapsuleAxis { x = 0, y = 1, z = 2 };
 
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
     TH_COMPONENT(CapsuleCollider)
 public:
     glm::vec3 center{0.0f};

@@ -16,7 +16,7 @@
 
 namespace th {
 
-class RigidBody : public Behaviour {
+class RigidBody final : public Behaviour {
     TH_BEHAVIOUR(RigidBody)
 public:
     /// Constraint bits, combined with |.

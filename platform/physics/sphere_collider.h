@@ -6,7 +6,7 @@
 
 namespace th {
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
     TH_COMPONENT(SphereCollider)
 public:
     glm::vec3 center{0.0f};

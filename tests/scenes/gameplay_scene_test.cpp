@@ -1,5 +1,6 @@
 // The gameplay scene as shipped: its objects and bindings, and whole levels played headless
 // through the kit's own controls and damage.
+#include "app/combat_pilot.h"
 #include "level/enemy_wave_system.h"
 #include "level/game_manager.h"
 #include "level/game_starter.h"
@@ -50,32 +51,6 @@ protected:
         engine.find_path("HudCanvas/start_panel/StartButton")->get<Button>()->click();
     }
 
-    /// The nearest enemy still standing, or null.
-    SceneObject* nearest_enemy() const {
-        SceneObject* best = nullptr;
-        float best_d = 1e9f;
-        for (SceneObject* e : engine.find_all_with_tag("Flesh")) {
-            const CharacterDamage* d = e->get<CharacterDamage>();
-            if (!d || d->dead()) continue;
-            const float dist = glm::distance(e->transform().position(), player->transform().position());
-            if (dist < best_d) best_d = dist, best = e;
-        }
-        return best;
-    }
-
-    /// Turns the player's view onto `target` through the walker's look control.
-    void aim_at(const glm::vec3& target) {
-        const glm::vec3 eye = engine.find_with_tag("MainCamera")->transform().position();
-        const glm::vec3 d = target - eye;
-        const glm::vec3 f = player->transform().forward();
-        float yaw = glm::degrees(std::atan2(d.x, d.z) - std::atan2(f.x, f.z));
-        while (yaw > 180.0f) yaw -= 360.0f;
-        while (yaw < -180.0f) yaw += 360.0f;
-        const float pitch = glm::degrees(std::atan2(d.y, glm::length(glm::vec2(d.x, d.z)))) - walker->pitch();
-        const float k = walker->lookDegreesPerPixel * walker->sensitivity;
-        walker->look({yaw / k, pitch / k});
-    }
-
     std::unique_ptr<PrefStore> store;
     Engine engine;
     HeadlessBackend backend;
@@ -117,18 +92,16 @@ TEST_F(GameplaySceneTest, PlayersWeaponShootsEveryEnemyOfLevelTwoUntilItIsWon) {
     keys::TutFirstLevel.mark();
     keys::TutSecondLevel.mark();
     start_level(2);
-    int shots = 0;
+    CombatPilot pilot(engine);
+    ASSERT_TRUE(pilot.ready());
     for (int frame = 0; frame < 60 * 120 && !gui->ended(); ++frame) {
-        if (SceneObject* target = nearest_enemy()) {
-            aim_at(target->transform().position() + glm::vec3(0, 1.2f, 0));
-            shots += trigger->Fire() ? 1 : 0;
-        }
+        pilot.steer();
         backend.frame();
     }
     EXPECT_TRUE(gui->ended());
     EXPECT_TRUE(gui->won());
     EXPECT_EQ(GameManager::soldier_killed, 2);
-    EXPECT_GT(shots, 0);
+    EXPECT_FALSE(player->dead());
 }
 
 TEST_F(GameplaySceneTest, EnemiesShootThePlayerUntilTheLevelIsLost) {

@@ -1,0 +1,43 @@
+#pragma once
+// Plays the fighting part of a level through the kit's own controls, as a player would: turns
+// toward the nearest enemy it can see and fires, walks toward the nearest one when none is in
+// sight, and uses a medic kit when hurt. It reads the world and moves the controls; it never
+// changes game state directly. Used by the autoplay bot, tests and benchmarks.
+#include "platform/core/engine.h"
+#include "platform/core/handle.h"
+
+#include <functional>
+
+namespace th {
+
+class FPSPlayer;
+class FPSRigidBodyWalker;
+class WeaponBehaviorComponent;
+
+class CombatPilot {
+public:
+    /// Finds the player's controls in the running scene; `ready()` tells whether it did.
+    explicit CombatPilot(Engine& engine);
+    bool ready() const;
+    /// One frame of play, before the engine's frame.
+    void steer();
+    /// Health below which a medic kit is asked for (through `use_medic_kit`, if set).
+    float medic_below = 60.0f;
+    std::function<void()> use_medic_kit;
+
+    /// The nearest enemy still standing, or null.
+    SceneObject* nearest_enemy() const;
+    /// Turns the view onto `point` through the walker's look control.
+    void aim_at(const glm::vec3& point);
+    /// True when nothing solid stands between the player's eye and `point`.
+    bool in_sight(const glm::vec3& point) const;
+
+private:
+    Engine& engine_;
+    Handle<FPSPlayer> player_;
+    Handle<FPSRigidBodyWalker> walker_;
+    Handle<WeaponBehaviorComponent> trigger_;
+    ObjectHandle camera_;
+};
+
+} // namespace th
