@@ -8,11 +8,13 @@
 //   - Within `attackRange` he starts an attack: `isenemyfound` is set at the first one, whether or
 //     not attacks are allowed. While attacking he keeps closing in when the player is beyond
 //     `shootRange` or out of sight, and stands and shoots otherwise.
-//   - He shoots only while `IsAllowToAttack`, within `shootRange`, with the player in sight and
-//     alive; the first shot of an attack (and after attacks are allowed again) waits
+//   - He shoots only while `IsAllowToAttack`, within `shootRange`, with the player alive and in
+//     sight (a clear line from his gun to the player's chest, looked along every
+//     `sightCheckInterval`); the first shot of an attack (and after attacks are allowed again) waits
 //     `reactionTime`, then one every `fireInterval`, each shot spread up to `spreadDegrees`;
 //     he fires only once he has turned to face the player.
-//   - Dead (his `CharacterDamage` says so), he does nothing.
+//   - Dead (his `CharacterDamage` says so), he does nothing; in a frozen game (time scale 0) he
+//     notices nothing and does not move.
 #include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
