@@ -109,6 +109,26 @@ TEST_F(EngineTest, WorldTransformFollowsParents) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(c.transform().forward(), glm::vec3(1, 0, 0), 1e-5f)));
 }
 
+TEST_F(EngineTest, CachedWorldValuesFollowEveryChangeAboveThem) {
+    SceneObject& a = engine.create_object("a");
+    SceneObject& b = engine.create_object("b", &a);
+    SceneObject& c = engine.create_object("c", &b);
+    c.transform().set_local_position({0, 0, 1});
+    EXPECT_FLOAT_EQ(c.transform().position().z, 1.0f); // caches a, b and c
+    a.transform().set_local_position({5, 0, 0});
+    EXPECT_FLOAT_EQ(c.transform().position().x, 5.0f);
+    b.transform().set_local_euler({0, 90, 0});
+    EXPECT_NEAR(c.transform().position().x, 6.0f, 1e-5f);
+    a.transform().set_local_scale({2, 2, 2});
+    EXPECT_NEAR(c.transform().position().x, 7.0f, 1e-5f);
+    SceneObject& d = engine.create_object("d");
+    d.transform().set_local_position({0, 10, 0});
+    c.set_parent(&d, false);
+    EXPECT_NEAR(c.transform().position().y, 11.0f, 1e-5f);
+    d.transform().set_position({0, 20, 0});
+    EXPECT_NEAR(c.transform().position().y, 21.0f, 1e-5f);
+}
+
 TEST(TransformMath, EulerRoundTripAndLookRotation) {
     for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(350, 90.5f, 0), glm::vec3(0, 270, 45)}) {
         const glm::quat q = Transform::from_euler(e);
