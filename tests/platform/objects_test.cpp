@@ -123,10 +123,10 @@ TEST_F(EngineTest, CachedWorldValuesFollowEveryChangeAboveThem) {
     EXPECT_NEAR(c.transform().position().x, 7.0f, 1e-5f);
     SceneObject& d = engine.create_object("d");
     d.transform().set_local_position({0, 10, 0});
-    c.set_parent(&d, false);
-    EXPECT_NEAR(c.transform().position().y, 11.0f, 1e-5f);
+    c.set_parent(&d, false); // keeps its local place (0, 0, 1)
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(c.transform().position(), glm::vec3(0, 10, 1), 1e-5f)));
     d.transform().set_position({0, 20, 0});
-    EXPECT_NEAR(c.transform().position().y, 21.0f, 1e-5f);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(c.transform().position(), glm::vec3(0, 20, 1), 1e-5f)));
 }
 
 TEST(TransformMath, EulerRoundTripAndLookRotation) {
