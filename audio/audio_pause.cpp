@@ -19,9 +19,13 @@ void AudioPause::apply_switches() {
     }
 }
 
-void AudioPause::on_created() { apply_switches(); }
+void AudioPause::on_created() {
+    apply_switches();
+}
 
-void AudioPause::on_first_frame() { apply_switches(); }
+void AudioPause::on_first_frame() {
+    apply_switches();
+}
 
 void AudioPause::on_frame() {
     AudioSource* source = object().get<AudioSource>();

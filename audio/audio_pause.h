@@ -13,16 +13,16 @@ namespace th {
 
 class AudioPause : public Behaviour {
     TH_BEHAVIOUR(AudioPause)
-public:
+  public:
     /// A music source when set, an effects source when clear; set in the scene.
     bool isMusic = false;
 
-protected:
+  protected:
     void on_created() override;
     void on_first_frame() override;
     void on_frame() override;
 
-private:
+  private:
     void apply_switches();
 };
 

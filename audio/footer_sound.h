@@ -7,7 +7,7 @@ namespace th {
 
 class FooterSound : public Behaviour {
     TH_BEHAVIOUR(FooterSound)
-public:
+  public:
     /// Plays the source's clip from its start.
     void PLaySound();
 };

@@ -22,10 +22,14 @@ bool valid_name(std::string_view name) {
     });
 }
 
-std::filesystem::path file_of(std::string_view name) { return GameClips::folder() / (std::string(name) + ".ogg"); }
+std::filesystem::path file_of(std::string_view name) {
+    return GameClips::folder() / (std::string(name) + ".ogg");
+}
 } // namespace
 
-std::filesystem::path GameClips::folder() { return std::filesystem::path(TARNHOLLOW_SOURCE_DIR) / "data" / "audio"; }
+std::filesystem::path GameClips::folder() {
+    return std::filesystem::path(TARNHOLLOW_SOURCE_DIR) / "data" / "audio";
+}
 
 bool GameClips::exists(std::string_view name) {
     std::error_code ec;
@@ -54,6 +58,8 @@ std::vector<ClipRef> GameClips::load_numbered(std::string_view stem, int first) 
     return out;
 }
 
-void GameClips::forget() { cache().clear(); }
+void GameClips::forget() {
+    cache().clear();
+}
 
 } // namespace th

@@ -10,7 +10,7 @@
 namespace th {
 
 class GameClips {
-public:
+  public:
     /// The folder of the game's clips.
     static std::filesystem::path folder();
     /// The clip `name` (data/audio/<name>.ogg); null, with a log line, when the name is not a clip

@@ -17,6 +17,8 @@ void GameManager1::load_mutes() {
     isSoundMute = keys::Sound.read() == "yes";
 }
 
-void GameManager1::on_created() { load_mutes(); }
+void GameManager1::on_created() {
+    load_mutes();
+}
 
 } // namespace th

@@ -9,7 +9,7 @@ namespace th {
 
 class GameManager1 : public Behaviour {
     TH_BEHAVIOUR(GameManager1)
-public:
+  public:
     /// Music is switched off.
     static bool isMusicMute;
     /// Effects are switched off; the voice cues and the sound-timed pop-up obey it.
@@ -25,7 +25,7 @@ public:
     /// Loads `isMusicMute` and `isSoundMute` from "Music" and "Sound" ("yes" means off).
     static void load_mutes();
 
-protected:
+  protected:
     void on_created() override;
 };
 

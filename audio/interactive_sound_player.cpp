@@ -37,12 +37,18 @@ TH_OPERATIONS(interactive_sound_player,
               {"heli_destroy_sound_func", &interactive_sound_player::heli_destroy_sound_func})
 
 namespace {
-bool muted() { return GameManager1::isSoundMute; }
+bool muted() {
+    return GameManager1::isSoundMute;
+}
 } // namespace
 
-void interactive_sound_player::on_created() { object().set_tag("interactive_sound"); }
+void interactive_sound_player::on_created() {
+    object().set_tag("interactive_sound");
+}
 
-void interactive_sound_player::on_first_frame() { audio_player = object().get<AudioSource>(); }
+void interactive_sound_player::on_first_frame() {
+    audio_player = object().get<AudioSource>();
+}
 
 // Hiding stops the waiting routine, so its line is lost; nothing waits any more, and later lines
 // queue again instead of all playing at once.
@@ -114,7 +120,9 @@ void interactive_sound_player::play_mission_accomplished() {
     if (!muted()) play(pick(mission_accom), 5.0f);
 }
 
-void interactive_sound_player::play_open_fire() { generic_player(open_fire); }
+void interactive_sound_player::play_open_fire() {
+    generic_player(open_fire);
+}
 
 void interactive_sound_player::play_random_military_sound() {
     if (!muted()) play(random_military_sound, 1.0f);
@@ -144,13 +152,17 @@ void interactive_sound_player::play_wave_sound() {
     if (!muted()) play(pick(wave_sounds), 2.0f);
 }
 
-void interactive_sound_player::play_youare_notforjob() { generic_player(you_not_forjob); }
+void interactive_sound_player::play_youare_notforjob() {
+    generic_player(you_not_forjob);
+}
 
 void interactive_sound_player::play_you_spotted() {
     if (!muted()) play(pick(you_are_spotted), 2.0f);
 }
 
-void interactive_sound_player::play_youare_notgood() { generic_player(you_are_notgood); }
+void interactive_sound_player::play_youare_notgood() {
+    generic_player(you_are_notgood);
+}
 
 void interactive_sound_player::play_dont_waste_bulet() {
     if (!muted()) play(pick(dont_waste_bullet), 2.0f);
@@ -174,11 +186,17 @@ void interactive_sound_player::play_kill_them_all() {
     if (!muted()) play(pick(kill_them_all), 2.0f);
 }
 
-void interactive_sound_player::play_shoot_for_head() { generic_player(shoot_for_head); }
+void interactive_sound_player::play_shoot_for_head() {
+    generic_player(shoot_for_head);
+}
 
-void interactive_sound_player::play_try_again() { generic_player(try_again); }
+void interactive_sound_player::play_try_again() {
+    generic_player(try_again);
+}
 
-void interactive_sound_player::try_some_othertime() { generic_player(try_some_time); }
+void interactive_sound_player::try_some_othertime() {
+    generic_player(try_some_time);
+}
 
 void interactive_sound_player::barrel_shot_sound() {
     if (!muted()) play(barrel_blast, 1.0f);

@@ -18,7 +18,7 @@ namespace th {
 
 class interactive_sound_player : public Behaviour {
     TH_BEHAVIOUR(interactive_sound_player)
-public:
+  public:
     using ClipList = std::vector<ClipRef>;
 
     /// The voice source, taken from this object at its first frame.
@@ -110,12 +110,12 @@ public:
     /// sounds and nothing waits yet, lets it wait the whole length of the current line.
     void generic_player(const ClipRef& sound_name);
 
-protected:
+  protected:
     void on_created() override;
     void on_first_frame() override;
     void on_hidden() override;
 
-private:
+  private:
     /// After `time_to_wait` seconds of game time plays the waiting line (the mute is not asked
     /// again); stops, and the line is lost, when the object is hidden or destroyed.
     Routine play_queued(float time_to_wait);

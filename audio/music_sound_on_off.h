@@ -12,19 +12,19 @@ namespace th {
 
 class music_sound_on_off : public Behaviour {
     TH_BEHAVIOUR(music_sound_on_off)
-public:
+  public:
     /// The sources play music when set, effects when clear; set in the scene.
     bool isMusic = false;
     /// The audio sources of the object, collected again before each use.
     std::vector<Handle<AudioSource>> AudioSources;
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
     void on_first_frame() override;
     void on_frame() override;
 
-private:
+  private:
     void collect();
     /// The channel's saved volume ("music_value" or "sound_value").
     float saved_volume() const;

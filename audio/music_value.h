@@ -7,7 +7,7 @@ namespace th {
 
 class music_value : public VolumeSlider {
     TH_BEHAVIOUR(music_value)
-public:
+  public:
     music_value();
 };
 

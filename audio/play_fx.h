@@ -12,7 +12,7 @@ namespace th {
 
 class play_fx : public Behaviour {
     TH_BEHAVIOUR(play_fx)
-public:
+  public:
     // Set in the scene.
     ClipRef click;
     ClipRef back_btn;
@@ -52,7 +52,7 @@ public:
     /// True when the UI sounds may play: the effects volume is above 0 or the effects are on.
     static bool sounds_allowed();
 
-private:
+  private:
     void play(const ClipRef& clip, float volume_scale) const;
 };
 

@@ -7,7 +7,7 @@ namespace th {
 
 class sound_value : public VolumeSlider {
     TH_BEHAVIOUR(sound_value)
-public:
+  public:
     sound_value();
 };
 

@@ -17,14 +17,22 @@ bool sprite_switch::show(const std::string& mute_value) {
     return is_off;
 }
 
-void sprite_switch::on_created() { show(isMusic ? keys::Music.read() : keys::Sound.read()); }
+void sprite_switch::on_created() {
+    show(isMusic ? keys::Music.read() : keys::Sound.read());
+}
 
-void sprite_switch::on_shown() { show(isMusic ? keys::Music.read() : keys::Sound.read()); }
+void sprite_switch::on_shown() {
+    show(isMusic ? keys::Music.read() : keys::Sound.read());
+}
 
 // The two swaps read their own channel whatever `isMusic` says: the main menu sends each to the
 // button it belongs to.
-void sprite_switch::sprite_swap() { keys::music_value.write(show(keys::Music.read()) ? 0.0f : 1.0f); }
+void sprite_switch::sprite_swap() {
+    keys::music_value.write(show(keys::Music.read()) ? 0.0f : 1.0f);
+}
 
-void sprite_switch::sprite_swap2() { keys::sound_value.write(show(keys::Sound.read()) ? 0.0f : 1.0f); }
+void sprite_switch::sprite_swap2() {
+    keys::sound_value.write(show(keys::Sound.read()) ? 0.0f : 1.0f);
+}
 
 } // namespace th

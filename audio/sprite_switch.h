@@ -10,7 +10,7 @@ namespace th {
 
 class sprite_switch : public Behaviour {
     TH_BEHAVIOUR(sprite_switch)
-public:
+  public:
     // Set in the scene.
     /// Pictures for the button's own image in the on and the off state.
     Sprite OnBg;
@@ -26,11 +26,11 @@ public:
     /// Shows the effects switch's state and writes "sound_value" = 0 when it is off, 1 when on.
     void sprite_swap2();
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
 
-private:
+  private:
     /// Shows the state that `mute_value` ("yes" = off) stands for; true when it is off.
     bool show(const std::string& mute_value);
 };

@@ -9,8 +9,10 @@ void VolumeSlider::set_value() {
     // the player at half volume.
     constexpr float first_value = 0.5f;
     float value = first_value;
-    if (key_.exists()) value = key_.read();
-    else key_.write(first_value);
+    if (key_.exists())
+        value = key_.read();
+    else
+        key_.write(first_value);
     // Placed without the value-changed event, which would only store the same value again.
     if (Slider* slider = sen_slider.get()) slider->set_value_without_event(value);
     global_ = value;
@@ -23,8 +25,12 @@ void VolumeSlider::on_slider_change() {
     set_value();
 }
 
-void VolumeSlider::on_shown() { set_value(); }
+void VolumeSlider::on_shown() {
+    set_value();
+}
 
-void VolumeSlider::on_first_frame() { set_value(); }
+void VolumeSlider::on_first_frame() {
+    set_value();
+}
 
 } // namespace th

@@ -10,7 +10,7 @@
 namespace th {
 
 class VolumeSlider : public Behaviour {
-public:
+  public:
     /// The slider (range 0 to 1); set in the scene.
     Handle<Slider> sen_slider;
 
@@ -21,12 +21,12 @@ public:
     /// `set_value`.
     void on_slider_change();
 
-protected:
+  protected:
     VolumeSlider(const keys::FloatKey& key, float& global) : key_(key), global_(global) {}
     void on_shown() override;
     void on_first_frame() override;
 
-private:
+  private:
     const keys::FloatKey& key_;
     float& global_;
 };

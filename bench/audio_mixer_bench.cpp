@@ -15,11 +15,13 @@ using namespace th;
 void BM_MixBlock(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
     std::vector<float> samples(22050 * 2);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(static_cast<float>(i) * 0.03f);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.3f * std::sin(static_cast<float>(i) * 0.03f);
     const ClipRef clip = AudioClip::create("tone", 22050, 1, samples);
     AudioMixer mixer(48000, 2);
     std::vector<char> sources(static_cast<size_t>(voices));
-    for (int v = 0; v < voices; ++v) mixer.start(&sources[static_cast<size_t>(v)], clip, 0.8f, 1.0f, false, true);
+    for (int v = 0; v < voices; ++v)
+        mixer.start(&sources[static_cast<size_t>(v)], clip, 0.8f, 1.0f, false, true);
     std::vector<float> out(1024 * 2);
     for (auto _ : state) {
         mixer.mix(out.data(), 1024);

@@ -21,7 +21,7 @@
 namespace th::testing {
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     AudioTest() : store(PrefStore::in_memory()), backend(engine) {
         Prefs::install(store.get());
         AudioDevice::install(&device);
@@ -52,7 +52,8 @@ protected:
     /// Names of the clips played so far, in order.
     std::vector<std::string> played() const {
         std::vector<std::string> out;
-        for (const PlayRecord& p : device.plays()) out.push_back(p.clip);
+        for (const PlayRecord& p : device.plays())
+            out.push_back(p.clip);
         return out;
     }
 

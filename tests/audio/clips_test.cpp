@@ -25,7 +25,7 @@ std::set<std::string> manifest() {
 }
 
 class ClipsTest : public AudioTest {
-protected:
+  protected:
     ClipsTest() { GameClips::forget(); }
 };
 
@@ -63,7 +63,8 @@ TEST_F(ClipsTest, SpokenLinesLastAsLongAsTheyAreSpoken) {
     EXPECT_GT(sentence->length(), 1.5 * shout->length());
     // The samples are real sound, not silence.
     float peak = 0.0f;
-    for (float s : shout->samples()) peak = std::max(peak, std::abs(s));
+    for (float s : shout->samples())
+        peak = std::max(peak, std::abs(s));
     EXPECT_GT(peak, 0.5f);
 }
 
@@ -87,7 +88,8 @@ TEST_F(ClipsTest, AClipIsReadOnceAndShared) {
 }
 
 TEST_F(ClipsTest, NamesOutsideTheFolderOrWithoutAFileAreRefused) {
-    for (const std::string name : {"../levels", "/etc/passwd", "Click", "click.ogg", "", "no_such_clip"}) {
+    for (const std::string name :
+         {"../levels", "/etc/passwd", "Click", "click.ogg", "", "no_such_clip"}) {
         SCOPED_TRACE(name);
         LogCapture log;
         EXPECT_EQ(GameClips::load(name), nullptr);
@@ -107,7 +109,8 @@ TEST_F(ClipsTest, TheQueueWaitsTheRealLengthOfALoadedLine) {
     engine.send_message(o, "play_open_fire");
     const double asked = Time::time();
     engine.send_message(o, "play_try_again");
-    while (device.count("try_again") == 0 && Time::time() < asked + 5.0) backend.frame();
+    while (device.count("try_again") == 0 && Time::time() < asked + 5.0)
+        backend.frame();
     ASSERT_EQ(device.count("try_again"), 1);
     EXPECT_NEAR(device.plays().back().game_time - asked, voice.open_fire->length(), 1.5 / 60.0);
 }

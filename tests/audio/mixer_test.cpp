@@ -40,7 +40,8 @@ TEST(MixerTest, AVoiceSoundsAtLevelTimesScaleTimesMasterUntilItsLastFrame) {
         SCOPED_TRACE(i);
         const float want = i < 5 ? 0.5f * 0.8f * 2.0f * 0.5f : 0.0f;
         EXPECT_FLOAT_EQ(out[static_cast<size_t>(2 * i)], want);
-        EXPECT_FLOAT_EQ(out[static_cast<size_t>(2 * i + 1)], want) << "a mono clip sounds on both sides";
+        EXPECT_FLOAT_EQ(out[static_cast<size_t>(2 * i + 1)], want)
+            << "a mono clip sounds on both sides";
     }
     EXPECT_FALSE(m.playing(a));
     EXPECT_EQ(m.voice_count(), 0u);
@@ -79,16 +80,19 @@ TEST(MixerTest, AMutedSourcePlaysOnUnheardForTheClipsLength) {
 
 TEST(MixerTest, AClipAtAnotherRateIsResampledByLinearInterpolation) {
     AudioMixer m(1000, 1);
-    m.start(a, AudioClip::create("ramp", 500, 1, {0.0f, 0.2f, 0.4f, 0.6f}), 1.0f, 1.0f, true, false);
+    m.start(a, AudioClip::create("ramp", 500, 1, {0.0f, 0.2f, 0.4f, 0.6f}), 1.0f, 1.0f, true,
+            false);
     const std::vector<float> out = mixed(m, 10);
     const std::vector<float> want = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.6f, 0.0f, 0.0f};
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(out[i], want[i], 1e-6f) << i;
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(out[i], want[i], 1e-6f) << i;
     EXPECT_FALSE(m.playing(a));
 }
 
 TEST(MixerTest, MixingInBlocksGivesTheSameSamplesAsMixingAtOnce) {
     std::vector<float> samples(2205);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(static_cast<float>(i) * 0.05f) * 0.5f;
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::sin(static_cast<float>(i) * 0.05f) * 0.5f;
     const ClipRef clip = AudioClip::create("tone", 22050, 1, samples);
     AudioMixer whole(48000, 2), blocks(48000, 2);
     whole.start(a, clip, 1.0f, 1.0f, true, false);
@@ -100,7 +104,8 @@ TEST(MixerTest, MixingInBlocksGivesTheSameSamplesAsMixingAtOnce) {
         pieces.insert(pieces.end(), part.begin(), part.end());
     }
     ASSERT_EQ(pieces.size(), at_once.size());
-    for (size_t i = 0; i < at_once.size(); ++i) ASSERT_NEAR(pieces[i], at_once[i], 1e-6f) << i;
+    for (size_t i = 0; i < at_once.size(); ++i)
+        ASSERT_NEAR(pieces[i], at_once[i], 1e-6f) << i;
     // 0.1 s of clip is 4800 output frames (a frame more or less where the rates meet).
     EXPECT_NEAR(at_once[2 * 4790], clip->samples()[2200], 0.02f);
     EXPECT_EQ(at_once[2 * 4810], 0.0f);
@@ -111,7 +116,8 @@ TEST(MixerTest, AMainSoundLoopsAndIsReplacedByTheNextOneWhileOneShotsGoOn) {
     m.start(a, AudioClip::create("loop", 1000, 1, {0.1f, 0.2f, 0.3f}), 1.0f, 1.0f, false, true);
     std::vector<float> out = mixed(m, 7);
     const std::vector<float> want = {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f};
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_FLOAT_EQ(out[i], want[i]) << i;
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_FLOAT_EQ(out[i], want[i]) << i;
     EXPECT_TRUE(m.playing(a));
 
     m.start(a, constant(0.05f, 100, 1000, "shot"), 1.0f, 1.0f, true, false);
@@ -156,17 +162,19 @@ TEST(MixerTest, BadLevelsAndEmptyClipsAreHeldOrRefused) {
 
 /// Sets an environment variable for the scope of a test.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -189,7 +197,8 @@ TEST_F(SdlDeviceTest, OpensOnTheDummyDriverAndSourcesPlayForTheClipsRealLength) 
     EXPECT_TRUE(source.is_playing());
     EXPECT_EQ(sound->voice_count(), 1u);
     const auto start = std::chrono::steady_clock::now();
-    while (source.is_playing() && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+    while (source.is_playing() &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
         backend.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -19,11 +19,12 @@ namespace th::testing {
 namespace {
 
 class SettingsTest : public AudioTest {
-protected:
+  protected:
     /// A source object carrying `music_sound_on_off` over `count` audio sources.
     music_sound_on_off& managed(const char* name, bool music, int count = 2) {
         SceneObject& o = engine.create_object(name);
-        for (int i = 0; i < count; ++i) o.add<AudioSource>();
+        for (int i = 0; i < count; ++i)
+            o.add<AudioSource>();
         auto& b = o.add<music_sound_on_off>();
         b.isMusic = music;
         return b;
@@ -69,7 +70,8 @@ protected:
         return {&button, &sw, &image, &on, &off};
     }
     /// Expects the button to show the off state (or the on state).
-    static void expect_shows(const Switch& s, bool off, const Sprite& off_sprite, const Sprite& on_sprite) {
+    static void expect_shows(const Switch& s, bool off, const Sprite& off_sprite,
+                             const Sprite& on_sprite) {
         EXPECT_EQ(s.off->active_self(), off);
         EXPECT_EQ(s.on->active_self(), !off);
         EXPECT_TRUE(s.image->sprite == (off ? off_sprite : on_sprite));
@@ -84,6 +86,7 @@ TEST_F(SettingsTest, CreationLoadsTheMutesButNotTheVolumes) {
         std::optional<std::string> music, sound;
         bool music_mute, sound_mute;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {std::nullopt, std::nullopt, false, false},
         {"yes", "no", true, false},
@@ -91,6 +94,7 @@ TEST_F(SettingsTest, CreationLoadsTheMutesButNotTheVolumes) {
         {"yes", "yes", true, true},
         {"YES", "", false, false}, // only the exact "yes" switches off
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(r.music.value_or("(absent)") + " / " + r.sound.value_or("(absent)"));
         keys::Music.erase();
@@ -115,7 +119,8 @@ TEST_F(SettingsTest, SwitchingMusicOffAndOnAgain) {
     Switch s = make_switch("music_button", true);
     backend.frame();
     expect_shows(s, false, off_picture, on_picture);
-    for (AudioSource* src : sources_of(music)) EXPECT_FLOAT_EQ(src->volume(), 0.3f);
+    for (AudioSource* src : sources_of(music))
+        EXPECT_FLOAT_EQ(src->volume(), 0.3f);
 
     menu_music_clicked(*s.button);
     EXPECT_EQ(keys::Music.read(), "yes");
@@ -123,14 +128,17 @@ TEST_F(SettingsTest, SwitchingMusicOffAndOnAgain) {
     expect_shows(s, true, off_picture, on_picture);
     EXPECT_EQ(keys::music_value.read(), 0.0f);
     backend.frame();
-    for (AudioSource* src : sources_of(music)) EXPECT_EQ(src->volume(), 0.0f);
+    for (AudioSource* src : sources_of(music))
+        EXPECT_EQ(src->volume(), 0.0f);
 
     menu_music_clicked(*s.button);
     EXPECT_EQ(keys::Music.read(), "no");
     expect_shows(s, false, off_picture, on_picture);
-    EXPECT_EQ(keys::music_value.read(), 1.0f) << "on again is full volume, not the slider's earlier 0.3";
+    EXPECT_EQ(keys::music_value.read(), 1.0f)
+        << "on again is full volume, not the slider's earlier 0.3";
     backend.frame();
-    for (AudioSource* src : sources_of(music)) EXPECT_EQ(src->volume(), 1.0f);
+    for (AudioSource* src : sources_of(music))
+        EXPECT_EQ(src->volume(), 1.0f);
 }
 
 TEST_F(SettingsTest, SwitchingEffectsOffMutesManagedSourcesFromTheNextFrame) {
@@ -145,7 +153,8 @@ TEST_F(SettingsTest, SwitchingEffectsOffMutesManagedSourcesFromTheNextFrame) {
     menu_sound_clicked(*s.button);
     EXPECT_EQ(keys::sound_value.read(), 0.0f);
     expect_shows(s, true, off_picture, on_picture);
-    for (AudioSource* src : sources_of(effects)) EXPECT_FALSE(src->mute) << "not before the next frame";
+    for (AudioSource* src : sources_of(effects))
+        EXPECT_FALSE(src->mute) << "not before the next frame";
     backend.frame();
     for (AudioSource* src : sources_of(effects)) {
         EXPECT_TRUE(src->mute);
@@ -231,10 +240,10 @@ struct SliderCase {
 
 TEST_F(SettingsTest, SlidersBringSliderGlobalAndKeyInLineAndStoreClampedValues) {
     const std::vector<SliderCase> cases = {
-        {"music", [](SceneObject& o) -> VolumeSlider& { return o.add<music_value>(); }, keys::music_value,
-         GameManager1::music_volume},
-        {"sound", [](SceneObject& o) -> VolumeSlider& { return o.add<sound_value>(); }, keys::sound_value,
-         GameManager1::sound_volume},
+        {"music", [](SceneObject& o) -> VolumeSlider& { return o.add<music_value>(); },
+         keys::music_value, GameManager1::music_volume},
+        {"sound", [](SceneObject& o) -> VolumeSlider& { return o.add<sound_value>(); },
+         keys::sound_value, GameManager1::sound_volume},
     };
     for (const SliderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,17 +300,19 @@ TEST_F(SettingsTest, PauseAwareMuteEveryFrame) {
         float volume;
         bool muted;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {false, true, 0.0f, true},  {false, true, -0.1f, true}, {false, true, 0.4f, false},
         {false, false, 0.0f, false}, {true, true, 0.0f, true},   {true, true, 0.4f, false},
         {true, false, 0.0f, false},
     };
+    // clang-format on
     SceneObject& o = engine.create_object("pausable");
     AudioSource& s = o.add<AudioSource>();
     AudioPause& p = o.add<AudioPause>();
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << (r.music ? "music" : "effects") << " off=" << r.switched_off
-                                          << " volume=" << r.volume);
+        SCOPED_TRACE(::testing::Message() << (r.music ? "music" : "effects")
+                                          << " off=" << r.switched_off << " volume=" << r.volume);
         p.isMusic = r.music;
         (r.music ? GameManager1::isMusicMute : GameManager1::isSoundMute) = r.switched_off;
         (r.music ? GameManager1::music_volume : GameManager1::sound_volume) = r.volume;
@@ -350,6 +361,7 @@ TEST_F(SettingsTest, TheOldAudioSwitchIsHonouredOnlyWhereItIsSaved) {
         bool sound_mute_after;
         bool effects_source_muted;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {std::nullopt, true, true, false}, // a real installation: "Sound" keeps deciding
         {std::nullopt, false, false, false},
@@ -357,6 +369,7 @@ TEST_F(SettingsTest, TheOldAudioSwitchIsHonouredOnlyWhereItIsSaved) {
         {"no", true, false, false},
         {"", true, false, false},
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(r.audio.value_or("(absent)"));
         keys::Audio.erase();

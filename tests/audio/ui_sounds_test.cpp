@@ -14,7 +14,7 @@ namespace th::testing {
 namespace {
 
 class UiSoundsTest : public AudioTest {
-protected:
+  protected:
     static ClipRef clip(const std::string& name) { return AudioClip::silence(name, 0.2f); }
     void build() {
         camera = &engine.create_object("Main Camera");
@@ -43,6 +43,7 @@ protected:
 
 TEST_F(UiSoundsTest, EveryOperationPlaysItsClipAtItsScale) {
     build();
+    // clang-format off
     const std::vector<std::tuple<std::string, std::string, float>> rows = {
         {"Click", "click", 1.0f},
         {"LockButton", "lock", 1.0f},
@@ -58,6 +59,7 @@ TEST_F(UiSoundsTest, EveryOperationPlaysItsClipAtItsScale) {
         {"play_under_heavy_fire", "under_heavy_fire", 1.0f},
         {"play_click_sound", "click", 1.0f},
     };
+    // clang-format on
     for (const auto& [message, clip_name, scale] : rows) {
         SCOPED_TRACE(message);
         device.clear();
@@ -72,10 +74,12 @@ TEST_F(UiSoundsTest, EveryOperationPlaysItsClipAtItsScale) {
 
 TEST_F(UiSoundsTest, PlayerKilledDrawsFromTheWholeList) {
     build();
-    for (int i = 0; i < 30; ++i) send("play_player_killed_sound");
+    for (int i = 0; i < 30; ++i)
+        send("play_player_killed_sound");
     ASSERT_EQ(device.plays().size(), 30u);
     std::set<std::string> heard;
-    for (const PlayRecord& p : device.plays()) heard.insert(p.clip);
+    for (const PlayRecord& p : device.plays())
+        heard.insert(p.clip);
     EXPECT_EQ(heard, (std::set<std::string>{"player_killed_1", "player_killed_2"}));
     device.clear();
     fx->player_killed.clear();
@@ -90,8 +94,12 @@ TEST_F(UiSoundsTest, OnlyEffectsSwitchedOffAtVolumeZeroSilenceTheSounds) {
         float volume;
         bool heard;
     };
-    for (const Row& r : std::vector<Row>{{false, 0.0f, true}, {false, 0.5f, true}, {true, 0.5f, true},
-                                         {true, 0.01f, true}, {true, 0.0f, false}, {true, -1.0f, false}}) {
+    for (const Row& r : std::vector<Row>{{false, 0.0f, true},
+                                         {false, 0.5f, true},
+                                         {true, 0.5f, true},
+                                         {true, 0.01f, true},
+                                         {true, 0.0f, false},
+                                         {true, -1.0f, false}}) {
         SCOPED_TRACE(::testing::Message() << "off=" << r.switched_off << " volume=" << r.volume);
         device.clear();
         GameManager1::isSoundMute = r.switched_off;

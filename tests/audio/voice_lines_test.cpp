@@ -13,8 +13,10 @@ namespace th::testing {
 namespace {
 
 class VoiceLinesTest : public AudioTest {
-protected:
-    static ClipRef clip(const std::string& name, float seconds = 1.0f) { return AudioClip::silence(name, seconds); }
+  protected:
+    static ClipRef clip(const std::string& name, float seconds = 1.0f) {
+        return AudioClip::silence(name, seconds);
+    }
 
     /// The voice object with its source and every clip set; its first frame has run.
     void build(bool run_first_frame = true) {
@@ -22,7 +24,8 @@ protected:
         source = &voice_object->add<AudioSource>();
         voice = &voice_object->add<interactive_sound_player>();
         interactive_sound_player& v = *voice;
-        v.mans_left = {clip("mans_left_0"), clip("mans_left_1"), nullptr, clip("mans_left_3"), clip("mans_left_4")};
+        v.mans_left = {clip("mans_left_0"), clip("mans_left_1"), nullptr, clip("mans_left_3"),
+                       clip("mans_left_4")};
         v.dont_waste_bullet = {clip("dont_waste_bullet")};
         v.golden_bullet = {clip("golden_bullet")};
         v.head_shot = clip("head_shot");
@@ -51,11 +54,14 @@ protected:
         v.generic_vol = 0.7f;
         if (run_first_frame) backend.frame();
     }
-    void cue(std::string_view name, const Arg& arg = {}) { engine.send_message(*voice_object, name, arg); }
+    void cue(std::string_view name, const Arg& arg = {}) {
+        engine.send_message(*voice_object, name, arg);
+    }
     /// Runs frames until `seconds` of game time have passed since now.
     void run_for(double seconds) {
         const double until = Time::time() + seconds - 1e-9;
-        while (Time::time() < until) backend.frame();
+        while (Time::time() < until)
+            backend.frame();
     }
 
     SceneObject* voice_object = nullptr;
@@ -63,13 +69,16 @@ protected:
     interactive_sound_player* voice = nullptr;
 };
 
+// clang-format off
 const std::vector<std::string> every_cue = {
     "play_enemy_die_sound", "play_fail", "play_success", "play_looser", "play_mission_accomplished",
-    "play_open_fire", "play_random_military_sound", "play_request_air_support", "play_under_heavyfire",
-    "play_spotted_sound", "play_generic_mission_fail", "play_wave_sound", "play_youare_notforjob",
-    "play_you_spotted", "play_youare_notgood", "play_dont_waste_bulet", "play_golden_shot", "play_head_shot",
-    "play_kill_em_all", "play_kill_them_all", "play_shoot_for_head", "play_try_again", "try_some_othertime",
-    "barrel_shot_sound", "play_fire_sound", "heli_destroy_sound_func"};
+    "play_open_fire", "play_random_military_sound", "play_request_air_support",
+    "play_under_heavyfire", "play_spotted_sound", "play_generic_mission_fail", "play_wave_sound",
+    "play_youare_notforjob", "play_you_spotted", "play_youare_notgood", "play_dont_waste_bulet",
+    "play_golden_shot", "play_head_shot", "play_kill_em_all", "play_kill_them_all",
+    "play_shoot_for_head", "play_try_again", "try_some_othertime", "barrel_shot_sound",
+    "play_fire_sound", "heli_destroy_sound_func"};
+// clang-format on
 
 TEST_F(VoiceLinesTest, TagsItsObjectSoTheRefereeFindsIt) {
     build();
@@ -83,6 +92,7 @@ TEST_F(VoiceLinesTest, EachAtOnceCuePlaysItsClipAtItsScale) {
         std::vector<std::pair<std::string, float>> plays; // clip, scale
     };
     const float g = 0.7f;
+    // clang-format off
     const std::vector<Row> rows = {
         {"play_enemy_die_sound", {{"enemy_die_sound", 5.0f}}},
         {"play_fail", {{"fail_music", 1.0f}}},
@@ -110,6 +120,7 @@ TEST_F(VoiceLinesTest, EachAtOnceCuePlaysItsClipAtItsScale) {
         {"play_try_again", {{"try_again", g}}},
         {"try_some_othertime", {{"try_some_time", g}}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.cue);
         if (voice_object) engine.destroy(*voice_object);
@@ -144,7 +155,8 @@ TEST_F(VoiceLinesTest, WhileMutedNoCuePlaysOrQueues) {
     cue("play_open_fire"); // a line sounds, so a queue-rule cue would wait if it got that far
     device.clear();
     GameManager1::isSoundMute = true;
-    for (const std::string& name : every_cue) cue(name);
+    for (const std::string& name : every_cue)
+        cue(name);
     cue("play_mans_left", 3);
     EXPECT_TRUE(device.plays().empty());
     EXPECT_FALSE(voice->is_queued);
@@ -155,7 +167,8 @@ TEST_F(VoiceLinesTest, WhileMutedNoCuePlaysOrQueues) {
 
 TEST_F(VoiceLinesTest, AWaitingLineSurvivesEitherChangeOfTheMute) {
     for (const bool mute_then_unmute : {false, true}) {
-        SCOPED_TRACE(mute_then_unmute ? "muted and unmuted during the wait" : "muted during the wait");
+        SCOPED_TRACE(mute_then_unmute ? "muted and unmuted during the wait"
+                                      : "muted during the wait");
         if (voice_object) engine.destroy(*voice_object);
         backend.frame();
         device.clear();
@@ -300,7 +313,8 @@ TEST_F(VoiceLinesTest, TheFireSoundFollowsTheDrawsOfTheGenerator) {
         }
         device.clear();
         Random::seed(seed);
-        for (int i = 0; i < calls; ++i) cue("play_fire_sound");
+        for (int i = 0; i < calls; ++i)
+            cue("play_fire_sound");
         ASSERT_EQ(device.plays().size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(device.plays()[i].clip, "fire_sound");
@@ -318,10 +332,13 @@ TEST_F(VoiceLinesTest, TheFireSoundFollowsTheDrawsOfTheGenerator) {
 TEST_F(VoiceLinesTest, RandomCuesDrawFromTheWholeListRepeatsIncluded) {
     build();
     voice->wave_sounds = {clip("wave_a"), clip("wave_b")};
-    for (int i = 0; i < 40; ++i) cue("play_wave_sound");
+    for (int i = 0; i < 40; ++i)
+        cue("play_wave_sound");
     const std::vector<std::string> names = played();
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), (std::set<std::string>{"wave_a", "wave_b"}));
-    EXPECT_NE(std::adjacent_find(names.begin(), names.end()), names.end()) << "the same line may come twice in a row";
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+              (std::set<std::string>{"wave_a", "wave_b"}));
+    EXPECT_NE(std::adjacent_find(names.begin(), names.end()), names.end())
+        << "the same line may come twice in a row";
 }
 
 TEST_F(VoiceLinesTest, EmptyListsAndEntriesPlayNothing) {

@@ -6,20 +6,26 @@
 namespace th {
 
 namespace {
-float held_level(float v) { return std::isnan(v) ? 0.0f : std::max(v, 0.0f); }
+float held_level(float v) {
+    return std::isnan(v) ? 0.0f : std::max(v, 0.0f);
+}
 } // namespace
 
-AudioMixer::AudioMixer(int sample_rate, int channels) : rate_(std::max(sample_rate, 1)), channels_(std::max(channels, 1)) {}
+AudioMixer::AudioMixer(int sample_rate, int channels)
+    : rate_(std::max(sample_rate, 1)), channels_(std::max(channels, 1)) {}
 
-void AudioMixer::set_master_volume(float volume) { master_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+void AudioMixer::set_master_volume(float volume) {
+    master_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
-void AudioMixer::start(SourceKey source, const ClipRef& clip, float level, float volume_scale, bool one_shot,
-                       bool loop) {
+void AudioMixer::start(SourceKey source, const ClipRef& clip, float level, float volume_scale,
+                       bool one_shot, bool loop) {
     if (!clip || clip->frames() == 0) return;
     if (!one_shot)
         std::erase_if(voices_, [&](const Voice& v) { return v.source == source && !v.one_shot; });
     const double step = static_cast<double>(clip->sample_rate()) / rate_;
-    voices_.push_back({source, clip, 0.0, step, held_level(level), held_level(volume_scale), one_shot, loop && !one_shot});
+    voices_.push_back({source, clip, 0.0, step, held_level(level), held_level(volume_scale),
+                       one_shot, loop && !one_shot});
 }
 
 void AudioMixer::stop(SourceKey source) {
@@ -66,7 +72,8 @@ bool AudioMixer::add(Voice& v, float* out, int frames) const {
         float* o = out + static_cast<ptrdiff_t>(i) * channels_;
         if (channels_ == 1 && cc > 1) {
             float sum = 0.0f;
-            for (int c = 0; c < cc; ++c) sum += a[c] + (b[c] - a[c]) * frac;
+            for (int c = 0; c < cc; ++c)
+                sum += a[c] + (b[c] - a[c]) * frac;
             o[0] += gain * sum / static_cast<float>(cc);
         } else {
             for (int c = 0; c < channels_; ++c) {
@@ -84,7 +91,8 @@ void AudioMixer::mix(float* out, int frames) {
     const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(channels_);
     std::fill(out, out + n, 0.0f);
     std::erase_if(voices_, [&](Voice& v) { return !add(v, out, frames); });
-    for (size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 } // namespace th

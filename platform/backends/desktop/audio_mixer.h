@@ -16,7 +16,7 @@
 namespace th {
 
 class AudioMixer {
-public:
+  public:
     /// Identifies the audio source a voice belongs to.
     using SourceKey = const void*;
 
@@ -32,7 +32,8 @@ public:
 
     /// Starts `clip` on `source` at `level` × `volume_scale`: a one-shot over the source's other
     /// sounds, or its main sound, which replaces the main sound it had and repeats when `loop`.
-    void start(SourceKey source, const ClipRef& clip, float level, float volume_scale, bool one_shot, bool loop);
+    void start(SourceKey source, const ClipRef& clip, float level, float volume_scale,
+               bool one_shot, bool loop);
     /// Stops every voice of `source`.
     void stop(SourceKey source);
     /// Sets the level of every voice of `source` (its volume, 0 when muted).
@@ -45,7 +46,7 @@ public:
     /// moves every voice on; voices that reach their end are dropped.
     void mix(float* out, int frames);
 
-private:
+  private:
     struct Voice {
         SourceKey source;
         ClipRef clip;

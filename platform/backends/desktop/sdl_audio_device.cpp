@@ -11,13 +11,13 @@ constexpr int output_channels = 2;
 
 // Holds the device's lock for a scope: the mixer is shared with the device's thread.
 class Locked {
-public:
+  public:
     explicit Locked(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
     ~Locked() { SDL_UnlockAudioDevice(device_); }
     Locked(const Locked&) = delete;
     Locked& operator=(const Locked&) = delete;
 
-private:
+  private:
     SDL_AudioDeviceID device_;
 };
 } // namespace
@@ -32,7 +32,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Options options) {
     // Only this opening is forced; a later one tries the real device again.
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (opened) return d;
-    log_error("not even SDL's dummy sound driver could be opened ({}); nothing will be heard", error);
+    log_error("not even SDL's dummy sound driver could be opened ({}); nothing will be heard",
+              error);
     return nullptr;
 }
 
@@ -47,13 +48,15 @@ bool SdlAudioDevice::try_open(const Options& options, std::string& error) {
     want.freq = options.sample_rate > 0 ? options.sample_rate : 48000;
     want.format = AUDIO_F32SYS;
     want.channels = output_channels;
-    want.samples = static_cast<Uint16>(options.buffer_frames > 0 && options.buffer_frames <= 32768 ? options.buffer_frames : 1024);
+    want.samples = static_cast<Uint16>(
+        options.buffer_frames > 0 && options.buffer_frames <= 32768 ? options.buffer_frames : 1024);
     want.callback = &SdlAudioDevice::fill;
     want.userdata = this;
     SDL_AudioSpec have{};
     // Format and channels are held as asked (SDL converts); the rate and block size may change.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device_ == 0) {
         error = SDL_GetError();
         close();
@@ -87,7 +90,8 @@ void SdlAudioDevice::fill(void* self, uint8_t* stream, int length) {
     d->mixer_->mix(reinterpret_cast<float*>(stream), frames);
 }
 
-void SdlAudioDevice::play(const AudioSource& source, const ClipRef& clip, float volume_scale, bool one_shot) {
+void SdlAudioDevice::play(const AudioSource& source, const ClipRef& clip, float volume_scale,
+                          bool one_shot) {
     if (!clip || !mixer_) return;
     sources_.insert_or_assign(&source, Handle<const AudioSource>(&source));
     Locked lock(device_);

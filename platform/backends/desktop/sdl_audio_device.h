@@ -22,7 +22,7 @@ namespace th {
 class Engine;
 
 class SdlAudioDevice : public AudioDevice {
-public:
+  public:
     struct Options {
         /// Output frames a second asked for (the device may choose another rate).
         int sample_rate = 48000;
@@ -38,7 +38,8 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    void play(const AudioSource& source, const ClipRef& clip, float volume_scale, bool one_shot) override;
+    void play(const AudioSource& source, const ClipRef& clip, float volume_scale,
+              bool one_shot) override;
     void stop(const AudioSource& source) override;
     bool is_playing(const AudioSource& source) const override;
 
@@ -58,13 +59,15 @@ public:
     /// Voices sounding now.
     size_t voice_count() const;
 
-private:
+  private:
     SdlAudioDevice() = default;
     /// Opens the audio subsystem and a device on the driver SDL chooses; false when either fails.
     bool try_open(const Options& options, std::string& error);
     void close();
     static void fill(void* self, uint8_t* stream, int length);
-    static float level_of(const AudioSource& source) { return source.mute ? 0.0f : source.volume(); }
+    static float level_of(const AudioSource& source) {
+        return source.mute ? 0.0f : source.volume();
+    }
 
     uint32_t device_ = 0;
     bool subsystem_ = false;
