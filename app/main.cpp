@@ -7,11 +7,17 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/pref_text.h"
 #include "platform/prefs/prefs.h"
-#include "scenes/placeholder_scene.h"
+#include "app/script_driver.h"
+#include "platform/app/application.h"
+#include "platform/app/internet_reachability.h"
+#include "platform/input/pointer_dispatcher.h"
+#include "scenes/gameplay_scene.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <random>
 #include <string>
 
@@ -24,6 +30,10 @@ int main(int argc, char** argv) {
     std::string data_dir;
     bool dump_prefs = false;
     bool full_sync = false;
+    bool dev = false;
+    bool offline = false;
+    bool online = false;
+    std::string script;
     app.add_flag("--headless", headless, "Run without a window, at a fixed 1/60 s frame time");
     app.add_option("--frames", frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", seed, "Seed of the random generator, for reproducible runs")
@@ -33,7 +43,13 @@ int main(int argc, char** argv) {
                  "Print every saved key as key<TAB>kind<TAB>value, sorted by key, and exit");
     app.add_flag("--prefs-full-sync", full_sync,
                  "Sync the saved state to the disk at every write (survives power loss; slower)");
+    app.add_option("--script", script, "Play the game headless from a script file (see docs/scripting.md)")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--dev", dev, "Development run: the testing mode of the first run");
+    auto* off = app.add_flag("--offline", offline, "Act as if no network could be reached");
+    app.add_flag("--online", online, "Act as if the network could be reached")->excludes(off);
     CLI11_PARSE(app, argc, argv);
+    if (!script.empty()) headless = true;
 
     th::PrefStore::Options store_options;
     store_options.full_sync = full_sync;
@@ -55,11 +71,23 @@ int main(int argc, char** argv) {
     } uninstall;
 
     th::Random::seed(seeded ? seed : static_cast<uint32_t>(std::random_device{}()));
+    th::Application::set_development_build(dev);
+    if (offline) th::InternetReachability::force(false);
+    if (online) th::InternetReachability::force(true);
+
     th::Engine engine;
-    th::register_placeholder_scene(engine);
+    th::register_gameplay_scene(engine);
+    const char* first_scene = engine.has_scene("preloading") ? "preloading" : "1";
     if (!headless) th::log_info("the desktop window is not available in this build; running headless");
-    engine.start_scene("placeholder");
     th::HeadlessBackend backend(engine);
+    th::PointerDispatcher pointers(engine);
+    engine.start_scene(first_scene);
+
+    if (!script.empty()) {
+        std::ifstream in(script);
+        th::ScriptDriver driver(engine, backend, std::cout, std::cerr);
+        return driver.run(in, script);
+    }
     backend.frames(frames);
     th::log_info("ran {} frames headless", frames);
     return 0;

@@ -6,6 +6,7 @@ namespace th {
 
 bool Button::click() {
     if (!enabled || !interactable || !object().active_in_hierarchy()) return false;
+    ++clicks_;
     on_click.invoke(object(), "click");
     return true;
 }

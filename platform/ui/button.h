@@ -24,6 +24,8 @@ class Button : public Component, public PointerHandler {
     bool held() const { return held_ > 0; }
     /// A pointer is over it (for drawing the highlighted look).
     bool hovered() const { return hovered_ > 0; }
+    /// Clicks that ran its listeners so far (scripts check that a tap really pressed it).
+    int clicks() const { return clicks_; }
 
     uint8_t pointer_interest() const override { return press | over; }
     bool takes_pointer() const override { return enabled; }
@@ -38,6 +40,7 @@ class Button : public Component, public PointerHandler {
   private:
     int held_ = 0;
     int hovered_ = 0;
+    int clicks_ = 0;
 };
 
 } // namespace th
