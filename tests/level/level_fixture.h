@@ -36,6 +36,7 @@ protected:
     void build(const std::vector<float>& marker_x, const std::vector<std::vector<int>>& waves, float min_d,
                float max_d) {
         Engine::Assembly assembly(engine);
+        weapons.clear(); // a test may build a second scene after destroying the first
         SceneObject& ref = engine.create_object("GameManager");
         gm = &ref.add<GameManager>();
         gui = &ref.add<InGameGUI>();

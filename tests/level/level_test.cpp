@@ -210,8 +210,11 @@ TEST_F(LevelTest, OwnedWeaponSlotsComeFromTheirKeysAndSlotZeroIsNeverTouched) {
     EXPECT_FALSE(weapons[1]->haveWeapon);
     EXPECT_TRUE(weapons[2]->haveWeapon);
     keys::weapon.mark(0);
+    for (SceneObject* r : engine.roots()) engine.destroy(*r);
+    backend.frame();
     build({0, 10}, {{1}}, 5, 0);
-    EXPECT_FALSE(weapons[3]->haveWeapon) << "slot 0 of the second scene";
+    EXPECT_FALSE(weapons[0]->haveWeapon) << "slot 0 is never changed, even with its key";
+    EXPECT_TRUE(weapons[2]->haveWeapon);
 }
 
 TEST_F(LevelTest, NoMarkerPassingTheFilterPlacesTheWaveAtTheFarthestMarkers) {
