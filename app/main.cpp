@@ -11,7 +11,7 @@
 #include "platform/app/application.h"
 #include "platform/app/internet_reachability.h"
 #include "platform/input/pointer_dispatcher.h"
-#include "scenes/gameplay_scene.h"
+#include "app/scene_registry.h"
 
 #include <CLI/CLI.hpp>
 
@@ -76,12 +76,11 @@ int main(int argc, char** argv) {
     if (online) th::InternetReachability::force(true);
 
     th::Engine engine;
-    th::register_gameplay_scene(engine);
-    const char* first_scene = engine.has_scene("preloading") ? "preloading" : "1";
+    th::register_game_scenes(engine);
     if (!headless) th::log_info("the desktop window is not available in this build; running headless");
     th::HeadlessBackend backend(engine);
     th::PointerDispatcher pointers(engine);
-    engine.start_scene(first_scene);
+    engine.start_scene(th::first_scene(engine));
 
     if (!script.empty()) {
         std::ifstream in(script);

@@ -1,0 +1,11 @@
+#include "app/scene_registry.h"
+
+#include "scenes/gameplay_scene.h"
+
+namespace th {
+
+void register_game_scenes(Engine& engine) { register_gameplay_scene(engine); }
+
+const char* first_scene(const Engine& engine) { return engine.has_scene("preloading") ? "preloading" : "1"; }
+
+} // namespace th
