@@ -1,0 +1,437 @@
+// The main-menu scene "main_menu". One canvas holds the game's full-screen menu panels, of which
+// one shows at a time: the main menu, settings, the level selection (pages of eight levels with
+// mission badges), weapon selection and upgrade, languages, item store, coin packs, the exit and
+// rate prompt, share, reward and the loading screen. `main_menu_1` on "MenuController" switches
+// them; the shops, languages and prompts whose own controllers come later hold placeholders
+// under their final names.
+#include "scenes/main_menu_scene.h"
+
+#include "audio/game_clips.h"
+#include "audio/game_manager1.h"
+#include "audio/music_sound_on_off.h"
+#include "audio/music_value.h"
+#include "audio/play_fx.h"
+#include "audio/sound_value.h"
+#include "audio/sprite_switch.h"
+#include "menus/level_next_controller.h"
+#include "menus/level_unlocked_handler.h"
+#include "menus/loading_text.h"
+#include "menus/main_menu_1.h"
+#include "menus/mission_sel_locking.h"
+#include "menus/placeholder_panel.h"
+#include "menus/player_speed_slider.h"
+#include "menus/sensitivity_value.h"
+#include "menus/show_random_texts.h"
+#include "platform/animation/animator.h"
+#include "platform/app/camera.h"
+#include "platform/audio/audio_source.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
+#include "scenes/ui_builder.h"
+
+#include <string>
+
+namespace th {
+
+namespace {
+
+const Colour backdrop = colour_from_bytes(16, 22, 18);
+const Colour card = colour_from_bytes(34, 44, 36, 235);
+const Colour olive = colour_from_bytes(70, 88, 54);
+const Colour gold = colour_from_bytes(214, 168, 58);
+const Colour steel = colour_from_bytes(58, 66, 74);
+const Colour locked_grey = colour_from_bytes(52, 54, 56);
+const Colour danger = colour_from_bytes(150, 52, 44);
+const Colour text_light = colour_from_bytes(236, 232, 214);
+const Colour text_dim = colour_from_bytes(160, 160, 150);
+
+/// A full-screen panel with a backdrop and a title at the top.
+SceneObject& panel(Engine& e, SceneObject& canvas, std::string name, std::string title) {
+    SceneObject& p = ui::fill(e, canvas, std::move(name));
+    ui::image(p, backdrop);
+    SceneObject& band = ui::rect(e, p, "TitleBand", {0.5f, 1.0f}, {0, -70}, {1280, 110});
+    ui::image(band, colour_from_bytes(0, 0, 0, 90)).raycast_target = false;
+    SceneObject& t = ui::rect(e, p, "Title", {0.5f, 1.0f}, {0, -70}, {1000, 100});
+    ui::label(t, std::move(title), 64, gold);
+    return p;
+}
+
+/// A text line inside a panel.
+TextLabel& text(Engine& e, SceneObject& parent, std::string name, std::string words, glm::vec2 anchor,
+                glm::vec2 offset, glm::vec2 size, int font, Colour colour = text_light) {
+    SceneObject& o = ui::rect(e, parent, std::move(name), anchor, offset, size);
+    return ui::label(o, std::move(words), font, colour);
+}
+
+/// A button in the menu's colours.
+Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
+               glm::vec2 offset, glm::vec2 size, Behaviour* target, std::string op, Arg arg = {},
+               Colour colour = olive) {
+    Button& b = ui::button(e, parent, std::move(name), std::move(caption), anchor, offset, size, target, std::move(op),
+                           std::move(arg));
+    b.object().get<Image>()->colour = colour;
+    if (SceneObject* caption_object = b.object().child("Text"))
+        caption_object->get<TextLabel>()->colour = text_light;
+    return b;
+}
+
+/// A slider from 0 to 1 with a fill, a handle and a caption to its left.
+Slider& slider(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 offset) {
+    text(e, parent, name + "Caption", std::move(caption), {0.5f, 0.5f}, offset + glm::vec2(-330, 0), {260, 50}, 30);
+    SceneObject& o = ui::rect(e, parent, std::move(name), {0.5f, 0.5f}, offset + glm::vec2(80, 0), {480, 26});
+    ui::image(o, steel);
+    Slider& s = o.add<Slider>();
+    SceneObject& fill = ui::fill(e, o, "Fill");
+    ui::image(fill, olive).raycast_target = false;
+    SceneObject& handle = ui::rect(e, o, "Handle", {0, 0.5f}, {0, 0}, {30, 46});
+    ui::image(handle, gold).raycast_target = false;
+    s.fill_rect = fill.get<RectTransform>();
+    s.handle_rect = handle.get<RectTransform>();
+    s.set_value_without_event(0.5f);
+    return s;
+}
+
+/// An on/off switch button for music or sound, its state shown by "On" and "Off".
+Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 offset,
+                      main_menu_1& menu, const char* op, bool music) {
+    text(e, parent, name + "Caption", std::move(caption), {0.5f, 0.5f}, offset + glm::vec2(-330, 0), {260, 50}, 30);
+    SceneObject& o = ui::rect(e, parent, name, {0.5f, 0.5f}, offset + glm::vec2(-90, 0), {140, 56});
+    ui::image(o, steel);
+    Button& b = o.add<Button>();
+    b.on_click.add(Binding::to(menu, op, &o));
+    SceneObject& on = ui::fill(e, o, "On");
+    ui::image(on, olive).raycast_target = false;
+    SceneObject& on_text = ui::fill(e, on, "Text");
+    ui::label(on_text, "ON", 28, text_light);
+    SceneObject& off = ui::fill(e, o, "Off");
+    ui::image(off, danger).raycast_target = false;
+    SceneObject& off_text = ui::fill(e, off, "Text");
+    ui::label(off_text, "OFF", 28, text_light);
+    auto& sw = o.add<sprite_switch>();
+    sw.isMusic = music;
+    sw.on = &on;
+    sw.off = &off;
+    return b;
+}
+
+SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
+    SceneObject& p = ui::fill(e, canvas, "MainMenu");
+    ui::image(p, backdrop);
+    text(e, p, "Title", "TARNHOLLOW", {0.5f, 1.0f}, {0, -130}, {1100, 140}, 110, gold);
+    text(e, p, "Tagline", "Hold the yard. Clear every wave.", {0.5f, 1.0f}, {0, -215}, {900, 50}, 30, text_dim);
+    button(e, p, "PlayButton", "PLAY", {0.5f, 0.5f}, {0, 10}, {420, 120}, &menu, "play_btn_presssed", {}, gold)
+        .object()
+        .child("Text")
+        ->get<TextLabel>()
+        ->colour = backdrop;
+    button(e, p, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {-270, -125}, {250, 80}, &menu, "setting_btn_pressed");
+    button(e, p, "StoreButton", "STORE", {0.5f, 0.5f}, {0, -125}, {250, 80}, &menu, "store_open", 0);
+    button(e, p, "CoinsButton", "GET COINS", {0.5f, 0.5f}, {270, -125}, {250, 80}, &menu, "nec_open");
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* op;
+    } row[] = {{"LanguageButton", "LANGUAGE", "language_change"}, {"MoreGamesButton", "MORE GAMES", "more_game_pressed"},
+               {"RateButton", "RATE US", "rate_us_btn_pressed"},  {"ShareButton", "SHARE", "share_game"},
+               {"PrivacyButton", "PRIVACY", "privacy_btn"},       {"RemoveAdsButton", "NO ADS", "remove_ads"}};
+    float x = -560.0f;
+    for (const auto& r : row) {
+        button(e, p, r.name, r.caption, {0.5f, 0.0f}, {x + 80.0f, 60}, {160, 56}, &menu, r.op, {}, steel);
+        x += 176.0f;
+    }
+    button(e, p, "ExitButton", "EXIT", {1.0f, 0.0f}, {-110, 60}, {160, 56}, &menu, "exit", {}, danger);
+    return p;
+}
+
+SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
+    SceneObject& p = panel(e, canvas, "Settings", "SETTINGS");
+    SceneObject& box = ui::rect(e, p, "Options", {0.5f, 0.5f}, {0, -10}, {900, 440});
+    ui::image(box, card);
+    switch_button(e, box, "MusicButton", "MUSIC", {0, 165}, menu, "music_clicked", true);
+    Slider& music = slider(e, box, "MusicVolume", "", {0, 165});
+    music.object().get<RectTransform>()->anchored_position.x += 110.0f;
+    music.object().get<RectTransform>()->size_delta.x = 260.0f;
+    auto& music_slider = music.object().add<music_value>();
+    music_slider.sen_slider = &music;
+    music.on_value_changed.add(Binding::to(music_slider, "on_slider_change"));
+
+    switch_button(e, box, "SoundButton", "SOUND", {0, 85}, menu, "sound_clicked", false);
+    Slider& sound = slider(e, box, "SoundVolume", "", {0, 85});
+    sound.object().get<RectTransform>()->anchored_position.x += 110.0f;
+    sound.object().get<RectTransform>()->size_delta.x = 260.0f;
+    auto& sound_slider = sound.object().add<sound_value>();
+    sound_slider.sen_slider = &sound;
+    sound.on_value_changed.add(Binding::to(sound_slider, "on_slider_change"));
+
+    Slider& look = slider(e, box, "SensitivitySlider", "LOOK SPEED", {0, 5});
+    auto& look_value = look.object().add<sensitivity_value>();
+    look_value.sen_slider = &look;
+    look.on_value_changed.add(Binding::to(look_value, "on_slider_change"));
+
+    Slider& walk = slider(e, box, "SpeedSlider", "MOVE SPEED", {0, -75});
+    auto& walk_value = walk.object().add<PlayerSpeedSlider>();
+    walk.on_value_changed.add(Binding::to(walk_value, "OnSliderChange"));
+
+    button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {-150, 60}, {240, 70}, &menu, "store_open", 0, steel);
+    button(e, box, "LanguageButton", "LANGUAGE", {0.5f, 0.0f}, {150, 60}, {240, 70}, &menu, "language_change", {},
+           steel);
+    button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu, "back_of_setting_pressed");
+    return p;
+}
+
+/// One level slot: the open button (faces "Open" and "Recent") over the locked one ("Locked").
+void build_level_slot(Engine& e, SceneObject& page, int s, glm::vec2 at, main_menu_1& menu,
+                      level_next_controller& grid) {
+    SceneObject& slot = ui::rect(e, page, "Level" + std::to_string(s), {0.5f, 0.5f}, at, {200, 170});
+
+    SceneObject& open = ui::fill(e, slot, "Unlocked");
+    ui::image(open, olive);
+    open.add<Button>().on_click.add(Binding::to(menu, "LevelButtonPressed", &open));
+    auto& data = open.add<LevelUnlockedHandler>();
+
+    SceneObject& face = ui::fill(e, open, "Open");
+    ui::image(face, olive).raycast_target = false;
+    SceneObject& face_number = ui::fill(e, face, "Number");
+    data.MyOpenText = &ui::label(face_number, std::to_string(s), 64, text_light);
+    data.Open = &face;
+
+    SceneObject& recent = ui::fill(e, open, "Recent");
+    ui::image(recent, gold).raycast_target = false;
+    SceneObject& recent_number = ui::rect(e, recent, "Number", {0.5f, 0.5f}, {0, 14}, {200, 100});
+    data.MyText = &ui::label(recent_number, std::to_string(s), 64, backdrop);
+    text(e, recent, "Play", "PLAY", {0.5f, 0.0f}, {0, 26}, {200, 40}, 26, backdrop);
+    data.recent = &recent;
+    recent.set_active(false);
+
+    SceneObject& locked = ui::fill(e, slot, "Locked");
+    ui::image(locked, locked_grey);
+    locked.add<Button>().on_click.add(Binding::to(menu, "LockButtonPressed"));
+    SceneObject& lock_number = ui::rect(e, locked, "Number", {0.5f, 0.5f}, {0, 16}, {200, 90});
+    data.MyLockText = &ui::label(lock_number, std::to_string(s), 54, text_dim);
+    text(e, locked, "LockSign", "LOCKED", {0.5f, 0.0f}, {0, 26}, {200, 40}, 24, text_dim);
+
+    if (grid.unlocked_levels.empty()) grid.unlocked_levels.emplace_back();
+    if (grid.locked_levels.empty()) grid.locked_levels.emplace_back();
+    grid.unlocked_levels.emplace_back(&open);
+    grid.locked_levels.emplace_back(&locked);
+}
+
+SceneObject& build_level_selection_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
+    SceneObject& p = panel(e, canvas, "LevelSelection", "SELECT LEVEL");
+
+    // The mission badges: only the first mission's levels are listed.
+    auto& missions = p.add<mission_sel_locking>();
+    for (int m = 0; m < 3; ++m) {
+        SceneObject& badge =
+            ui::rect(e, p, "Mission" + std::to_string(m + 1), {0.5f, 1.0f}, {-240.0f + 240.0f * m, -160}, {220, 44});
+        SceneObject& open = ui::fill(e, badge, "Open");
+        ui::image(open, olive);
+        SceneObject& open_text = ui::fill(e, open, "Text");
+        ui::label(open_text, "MISSION " + std::to_string(m + 1), 24, text_light);
+        SceneObject& shut = ui::fill(e, badge, "Locked");
+        ui::image(shut, locked_grey);
+        SceneObject& shut_text = ui::fill(e, shut, "Text");
+        ui::label(shut_text, "MISSION " + std::to_string(m + 1) + "  LOCKED", 22, text_dim);
+        missions.mission_unlocked.emplace_back(&open);
+        missions.mission_locked.emplace_back(&shut);
+    }
+
+    SceneObject& page = ui::rect(e, p, "Page", {0.5f, 0.5f}, {0, -40}, {960, 400});
+    page.add<Animator>();
+    auto& grid = p.add<level_next_controller>();
+    grid.PanelToOpen = &page;
+    int s = 1;
+    for (float y : {100.0f, -100.0f})
+        for (float x : {-345.0f, -115.0f, 115.0f, 345.0f}) build_level_slot(e, page, s++, {x, y}, menu, grid);
+
+    button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {80, -40}, {100, 170}, &grid, "pre_btn_click", {}, steel);
+    button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-80, -40}, {100, 170}, &grid, "next_btn_click", {}, steel);
+    button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu, "back_of_level_selection_pressed");
+    button(e, p, "StoreButton", "STORE", {1.0f, 0.0f}, {-130, 60}, {200, 70}, &menu, "store_open", 0, steel);
+    return p;
+}
+
+/// A panel whose own controller comes later: a title, a line of text, and a back button that
+/// returns to the panel it covered (or to `back_to`).
+SceneObject& build_placeholder(Engine& e, SceneObject& canvas, std::string name, std::string title, std::string line,
+                               SceneObject* back_to) {
+    SceneObject& p = panel(e, canvas, std::move(name), std::move(title));
+    SceneObject& box = ui::rect(e, p, "Body", {0.5f, 0.5f}, {0, 0}, {800, 300});
+    ui::image(box, card);
+    text(e, box, "Text", std::move(line), {0.5f, 0.5f}, {0, 0}, {760, 200}, 32, text_dim);
+    auto& holder = p.add<PlaceholderPanel>();
+    holder.prev_panel = back_to;
+    button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &holder, "back_pressed");
+    return p;
+}
+
+SceneObject& build_languages_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
+    SceneObject& p = panel(e, canvas, "Languages", "CHOOSE LANGUAGE");
+    // The language numbers of the string tables: 1 is the first-run language, 5 is Arabic.
+    const struct {
+        const char* name;
+        const char* caption;
+        int number;
+    } languages[] = {{"English", "ENGLISH", 1},    {"Spanish", "ESPAÑOL", 2},  {"French", "FRANÇAIS", 3},
+                     {"German", "DEUTSCH", 0},     {"Portuguese", "PORTUGUÊS", 4}, {"Arabic", "العربية", 5}};
+    int i = 0;
+    for (const auto& l : languages) {
+        const float x = (i % 3 - 1) * 300.0f;
+        const float y = i < 3 ? 70.0f : -70.0f;
+        button(e, p, std::string(l.name) + "Button", l.caption, {0.5f, 0.5f}, {x, y}, {270, 100}, &menu,
+               "language_selection_panel", l.number);
+        ++i;
+    }
+    button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu, "language_has_been_changed");
+    return p;
+}
+
+SceneObject& build_rate_prompt(Engine& e, SceneObject& canvas, main_menu_1& menu, SceneObject& main_panel,
+                               SceneObject*& want_to_rate) {
+    SceneObject& p = panel(e, canvas, "RatePrompt", "LEAVING THE YARD?");
+    auto& holder = p.add<PlaceholderPanel>();
+    holder.prev_panel = &main_panel;
+    SceneObject& box = ui::rect(e, p, "Body", {0.5f, 0.5f}, {0, -20}, {860, 420});
+    ui::image(box, card);
+    text(e, box, "Text", "A good rating keeps new missions coming.", {0.5f, 1.0f}, {0, -60}, {800, 60}, 32);
+    button(e, box, "RateButton", "RATE US", {0.5f, 0.5f}, {-200, 20}, {300, 80}, &menu, "rate_us_btn_pressed", {},
+           gold);
+    button(e, box, "MoreGamesButton", "MORE GAMES", {0.5f, 0.5f}, {200, 20}, {300, 80}, &menu, "open_more_games1", {},
+           steel);
+    button(e, box, "StayButton", "KEEP PLAYING", {0.5f, 0.0f}, {-200, 70}, {300, 80}, &holder, "back_pressed");
+    button(e, box, "QuitButton", "QUIT", {0.5f, 0.0f}, {200, 70}, {300, 80}, &menu, "share_close_main_menu_pressed", {},
+           danger);
+
+    SceneObject& ask = ui::fill(e, box, "WantToRate");
+    ui::image(ask, card);
+    text(e, ask, "Text", "Enjoying Tarnhollow?", {0.5f, 0.5f}, {0, 80}, {800, 80}, 44, gold);
+    button(e, ask, "YesButton", "YES", {0.5f, 0.5f}, {-170, -60}, {260, 90}, &menu, "yes_or_no", 1);
+    button(e, ask, "NoButton", "NO, QUIT", {0.5f, 0.5f}, {170, -60}, {260, 90}, &menu, "yes_or_no", 0, danger);
+    want_to_rate = &ask;
+    return p;
+}
+
+SceneObject& build_reward_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
+    SceneObject& p = panel(e, canvas, "Reward", "REWARD");
+    SceneObject& box = ui::rect(e, p, "Body", {0.5f, 0.5f}, {0, 0}, {800, 300});
+    ui::image(box, card);
+    text(e, box, "Text", "Coins added to your balance.", {0.5f, 0.5f}, {0, 40}, {760, 80}, 34);
+    button(e, box, "OkButton", "OK", {0.5f, 0.0f}, {0, 70}, {240, 80}, &menu, "close_reward_panel", {}, gold);
+    return p;
+}
+
+} // namespace
+
+const std::vector<std::string>& loading_tips() {
+    static const std::vector<std::string> tips = {
+        "Crouch behind the low crates: they stop bullets.",
+        "Each wave closes in from all sides. Keep moving.",
+        "A medic kit brings you back from the brink.",
+        "Air strikes clear a crowded yard in seconds.",
+        "Upgrade your weapon's damage before the late levels.",
+        "Head shots end a fight fastest.",
+    };
+    return tips;
+}
+
+SceneObject& build_menu_camera(Engine& e, const std::string& music) {
+    SceneObject& camera = e.create_object("Main Camera");
+    camera.set_tag(Camera::main_tag);
+    camera.add<Camera>();
+    camera.add<AudioSource>();
+    camera.add<music_sound_on_off>().isMusic = false;
+    auto& fx = camera.add<play_fx>();
+    fx.click = GameClips::load("click");
+    fx.back_btn = GameClips::load("back_btn");
+    fx.buy_btn = GameClips::load("buy_btn");
+    fx.upgrade_btn = GameClips::load("upgrade_btn");
+    fx.weapon_equip_btn = GameClips::load("weapon_equip_btn");
+    fx.play_sound = GameClips::load("play_sound");
+    fx.Lock = GameClips::load("lock");
+    camera.add<GameManager1>();
+    if (!music.empty()) {
+        SceneObject& player = e.create_object("Music");
+        auto& source = player.add<AudioSource>();
+        source.clip = GameClips::load(music);
+        source.loop = true;
+        source.play_on_awake = true;
+        player.add<music_sound_on_off>().isMusic = true;
+    }
+    return camera;
+}
+
+SceneObject& build_loading_screen(Engine& e, SceneObject& parent) {
+    SceneObject& p = ui::fill(e, parent, "Loading");
+    ui::image(p, backdrop);
+    text(e, p, "Title", "LOADING", {0.5f, 0.5f}, {0, 120}, {800, 100}, 72, gold);
+    SceneObject& back = ui::rect(e, p, "BarBack", {0.5f, 0.5f}, {0, 0}, {800, 34});
+    ui::image(back, steel);
+    SceneObject& bar_object = ui::fill(e, back, "Bar");
+    Image& bar = ui::image(bar_object, gold);
+    bar.fill_method = FillMethod::horizontal;
+    bar.set_fill_amount(0.0f);
+    TextLabel& percent = text(e, p, "Percentage", "0", {0.5f, 0.5f}, {0, -60}, {300, 60}, 40);
+    TextLabel& tip = text(e, p, "Tip", "", {0.5f, 0.0f}, {0, 90}, {1100, 60}, 30, text_dim);
+    tip.object().add<show_random_texts>().texts = loading_tips();
+    auto& loader = p.add<loading_text>();
+    loader.percentage_loaded = &percent;
+    loader.loading_bar = &bar;
+    p.set_active(false);
+    return p;
+}
+
+void register_main_menu_scene(Engine& engine) {
+    engine.register_scene("main_menu", [](Engine& e) {
+        build_menu_camera(e, "menu_music");
+        SceneObject& controller = e.create_object("MenuController");
+        auto& menu = controller.add<main_menu_1>();
+
+        SceneObject& canvas = ui::canvas(e, "MenuCanvas");
+        SceneObject& main_panel = build_main_panel(e, canvas, menu);
+        SceneObject& settings = build_settings_panel(e, canvas, menu);
+        SceneObject& levels = build_level_selection_panel(e, canvas, menu);
+        SceneObject& weapons = build_placeholder(e, canvas, "WeaponSelection", "CHOOSE YOUR WEAPON",
+                                                 "The armoury opens soon.", &levels);
+        SceneObject& upgrade = build_placeholder(e, canvas, "WeaponUpgrade", "UPGRADE WEAPON",
+                                                 "Upgrades open soon.", &weapons);
+        SceneObject& languages = build_languages_panel(e, canvas, menu);
+        SceneObject& store = build_placeholder(e, canvas, "ItemStore", "ITEM STORE",
+                                               "Medic kits, air strikes and armour arrive soon.", &main_panel);
+        store.set_tag("store");
+        button(e, store, "CoinsButton", "GET COINS", {1.0f, 0.0f}, {-130, 60}, {200, 70}, &menu, "nec_open", {},
+               gold);
+        SceneObject& coins = build_placeholder(e, canvas, "CoinPacks", "COIN PACKS",
+                                               "Coin packs arrive soon.", &main_panel);
+        coins.set_tag("nec");
+        SceneObject* want_to_rate = nullptr;
+        SceneObject& rate = build_rate_prompt(e, canvas, menu, main_panel, want_to_rate);
+        SceneObject& share = build_placeholder(e, canvas, "Share", "SHARE", "Tell your friends about the yard.",
+                                               &main_panel);
+        button(e, share, "ShareButton", "SHARE", {0.5f, 0.0f}, {0, 160}, {260, 80}, &menu, "share_game", {}, gold);
+        SceneObject& reward = build_reward_panel(e, canvas, menu);
+        SceneObject& loading = build_loading_screen(e, canvas);
+
+        for (SceneObject* hidden : {&settings, &levels, &weapons, &upgrade, &languages, &store, &coins, &rate, &share,
+                                    &reward})
+            hidden->set_active(false);
+
+        menu.main_menu_panel = &main_panel;
+        menu.setting_menu_panel = &settings;
+        menu.level_selection_panel = &levels;
+        menu.Weapon_Selection = &weapons;
+        menu.Weapon_Upgrade_panel = &upgrade;
+        menu.languages_panel = &languages;
+        menu.store_panel = &store;
+        menu.nec_panel = &coins;
+        menu.rate_us_panel = &rate;
+        menu.share_panel = &share;
+        menu.want_to_rate = want_to_rate;
+        menu.reward_panel = &reward;
+        menu.loading_panel = &loading;
+    });
+}
+
+} // namespace th
