@@ -1,0 +1,274 @@
+#include "platform/backends/desktop/desktop_backend.h"
+
+#include "platform/app/application.h"
+#include "platform/app/link_opener.h"
+#include "platform/app/screen.h"
+#include "platform/audio/audio_device.h"
+#include "platform/backends/desktop/desktop_link_opener.h"
+#include "platform/backends/desktop/screenshot.h"
+#include "platform/backends/desktop/sdl_audio_device.h"
+#include "platform/backends/desktop/sdl_input.h"
+#include "platform/backends/desktop/ui_renderer.h"
+#include "platform/backends/desktop/world_renderer.h"
+#include "platform/backends/desktop/world_scene.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/input/pointer_dispatcher.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/ui_layout.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace th {
+
+namespace {
+
+bool named(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+}
+
+} // namespace
+
+bool DesktopBackend::display_available(std::string& why) {
+    if (named("SDL_VIDEODRIVER") || named("DISPLAY") || named("WAYLAND_DISPLAY")) return true;
+    why = "no display: no X or Wayland server is named (DISPLAY, WAYLAND_DISPLAY) and no SDL video driver "
+          "was asked for (SDL_VIDEODRIVER=offscreen draws without one)";
+    return false;
+}
+
+DesktopBackend::DesktopBackend(Engine& engine) : engine_(engine) {}
+
+std::unique_ptr<DesktopBackend> DesktopBackend::open(Engine& engine, const DesktopOptions& options,
+                                                     std::string& error) {
+    std::unique_ptr<DesktopBackend> b(new DesktopBackend(engine));
+    if (!b->start(options, error)) return nullptr;
+    return b;
+}
+
+bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
+    // Without this SDL would fall back to its offscreen driver by itself where there is no
+    // display, and a player would get a window nobody sees.
+    if (std::string why; !display_available(why)) {
+        error = why;
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("the window system did not start: ") + SDL_GetError();
+        return false;
+    }
+    sdl_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!window_) {
+        error = std::string("the window could not be opened: ") + SDL_GetError();
+        return false;
+    }
+    fullscreen_ = options.fullscreen;
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("no OpenGL 3.3 context could be made: ") + SDL_GetError();
+        return false;
+    }
+    if (std::string missing; !gl_.load(missing)) {
+        error = "the OpenGL driver lacks " + missing;
+        return false;
+    }
+    // Adaptive sync first (a late frame shows at once), then plain sync; neither is fatal.
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+
+    world_scene_ = std::make_unique<WorldScene>();
+    world_ = std::make_unique<WorldRenderer>();
+    ui_ = std::make_unique<UiRenderer>();
+    if (!world_->init(gl_, error) || !ui_->init(gl_, options.font, error)) return false;
+
+    update_size();
+    previous_touch_from_mouse_ = Input::touch_from_mouse();
+    Input::set_touch_from_mouse(true);
+    pointers_ = std::make_unique<PointerDispatcher>(engine_);
+    controls_ = std::make_unique<DesktopControls>(engine_, options.controls);
+    input_ = std::make_unique<SdlInput>(*controls_);
+    input_->set_sizes(window_size_, drawable_);
+    if (options.sound) {
+        audio_ = SdlAudioDevice::open();
+        if (audio_) {
+            AudioDevice::install(audio_.get());
+            audio_->follow(engine_);
+        }
+    }
+    if (options.open_links) {
+        links_ = std::make_unique<DesktopLinkOpener>();
+        LinkOpener::install(links_.get());
+    }
+    last_tick_ = SDL_GetPerformanceCounter();
+    log_info("window open: {}x{} pixels, video driver {}, {}", drawable_.x, drawable_.y, video_driver(),
+             renderer_name());
+    return true;
+}
+
+DesktopBackend::~DesktopBackend() {
+    if (links_) LinkOpener::install(nullptr);
+    if (audio_) AudioDevice::install(nullptr);
+    audio_.reset();
+    if (input_) {
+        input_->set_mouse_look(false);
+        Input::set_touch_from_mouse(previous_touch_from_mouse_);
+    }
+    input_.reset();
+    controls_.reset();
+    pointers_.reset();
+    // The renderers free their GPU objects while the context still lives.
+    ui_.reset();
+    world_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdl_) SDL_Quit();
+}
+
+std::string DesktopBackend::video_driver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
+}
+
+std::string DesktopBackend::renderer_name() const {
+    const GLubyte* r = gl_.GetString ? gl_.GetString(GL_RENDERER) : nullptr;
+    const GLubyte* v = gl_.GetString ? gl_.GetString(GL_VERSION) : nullptr;
+    return std::string(r ? reinterpret_cast<const char*>(r) : "?") + ", OpenGL " +
+           (v ? reinterpret_cast<const char*>(v) : "?");
+}
+
+void DesktopBackend::update_size() {
+    SDL_GetWindowSize(window_, &window_size_.x, &window_size_.y);
+    SDL_GL_GetDrawableSize(window_, &drawable_.x, &drawable_.y);
+    drawable_ = glm::max(drawable_, glm::ivec2(1));
+    Screen::set_size(drawable_.x, drawable_.y);
+    if (input_) input_->set_sizes(window_size_, drawable_);
+}
+
+void DesktopBackend::set_fullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log_warning("full screen could not be {}: {}", on ? "entered" : "left", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    update_size();
+}
+
+bool DesktopBackend::mouse_look() const { return input_->mouse_look(); }
+
+bool DesktopBackend::pump_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: update_size(); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+            default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+                set_fullscreen(!fullscreen_);
+                break;
+            }
+            input_->handle(e);
+            break;
+        default: input_->handle(e); break;
+        }
+    }
+    return !quit_ && !Application::quit_requested();
+}
+
+bool DesktopBackend::frame(float real_seconds) {
+    const bool going = step_and_draw(real_seconds);
+    if (going) present();
+    return going;
+}
+
+bool DesktopBackend::step_and_draw(float real_seconds) {
+    if (!pump_events()) {
+        // The last frame is still drawn, so a screenshot taken now shows the scene as it is.
+        draw();
+        return false;
+    }
+    const std::vector<UiNode> nodes = UiLayout::lay_out(glm::vec2(drawable_));
+    // Holding Alt frees the cursor, to work the on-screen controls with the mouse.
+    const bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
+    input_->set_mouse_look(focused_ && !alt && controls_->wants_mouse_look(nodes, glm::vec2(drawable_)));
+    input_->frame(real_seconds);
+    engine_.step(real_seconds);
+    draw();
+    return !quit_ && !Application::quit_requested();
+}
+
+void DesktopBackend::draw() {
+    gl_.Viewport(0, 0, drawable_.x, drawable_.y);
+    world_scene_->collect(engine_);
+    world_->draw(*world_scene_, drawable_);
+    ui_->draw(UiLayout::lay_out(glm::vec2(drawable_)), drawable_);
+}
+
+void DesktopBackend::present() { SDL_GL_SwapWindow(window_); }
+
+void DesktopBackend::run() {
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    last_tick_ = SDL_GetPerformanceCounter();
+    for (;;) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(static_cast<double>(now - last_tick_) / ticks);
+        last_tick_ = now;
+        if (!frame(dt)) break;
+        const int fps = Application::target_frame_rate();
+        if (fps > 0) {
+            // Never faster than the game asks: sleep most of what is left, then spin briefly.
+            const double until = static_cast<double>(now) + ticks / fps;
+            for (;;) {
+                const double left = (until - static_cast<double>(SDL_GetPerformanceCounter())) / ticks;
+                if (left <= 0.0) break;
+                if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+            }
+        }
+    }
+}
+
+std::shared_ptr<const Picture> DesktopBackend::capture() const { return Screenshot::capture(gl_, drawable_); }
+
+bool DesktopBackend::screenshot(const std::string& path, int64_t frames, const ScriptStep& script,
+                                std::string& error) {
+    if (script)
+        while (script())
+            if (!frame(screenshot_frame_time)) break;
+    std::shared_ptr<const Picture> shot;
+    for (int64_t i = 0; i < frames; ++i) {
+        const bool going = step_and_draw(screenshot_frame_time);
+        const bool last = !going || i + 1 == frames;
+        if (last) shot = capture();
+        present();
+        if (last) break;
+    }
+    if (!shot) {
+        // No frame was asked for: show the scene as it is.
+        draw();
+        shot = capture();
+    }
+    if (!shot) {
+        error = "nothing could be read back from the window";
+        return false;
+    }
+    return Screenshot::write_png(*shot, path, error);
+}
+
+} // namespace th

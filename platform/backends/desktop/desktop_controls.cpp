@@ -1,0 +1,197 @@
+#include "platform/backends/desktop/desktop_controls.h"
+
+#include "platform/core/log.h"
+#include "platform/input/pointer_handler.h"
+#include "platform/kit/look_pad.h"
+#include "platform/kit/touch_joystick.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+
+namespace th {
+
+namespace {
+
+enum class Kind { click, hold, zoom };
+
+Kind kind_of(DesktopAction a) {
+    switch (a) {
+    case DesktopAction::fire: return Kind::hold;
+    case DesktopAction::zoom: return Kind::zoom;
+    default: return Kind::click;
+    }
+}
+
+/// Sends a pointer event to the handlers on `o` that take it, as the pointer dispatcher does:
+/// opening events need the object shown, closing ones reach it regardless.
+template <class F> void send(SceneObject* o, PointerHandler::Interest interest, bool opening, F&& fn) {
+    if (!o || (opening && !o->active_in_hierarchy())) return;
+    std::vector<PointerHandler*> handlers;
+    for (const auto& c : o->components()) {
+        auto* h = dynamic_cast<PointerHandler*>(c.get());
+        if (!h || !(h->pointer_interest() & interest)) continue;
+        if (Behaviour* b = c->as_behaviour(); b && !b->active_and_enabled()) continue;
+        if (opening && !h->takes_pointer()) continue;
+        handlers.push_back(h);
+    }
+    for (PointerHandler* h : handlers) fn(*h);
+}
+
+PointerEvent event_at(SceneObject& o, int pointer) {
+    PointerEvent e;
+    e.pointer_id = pointer;
+    if (const RectTransform* r = o.get<RectTransform>()) e.position = r->screen_rect().centre();
+    e.press_position = e.position;
+    e.over = &o;
+    return e;
+}
+
+} // namespace
+
+DesktopControls::DesktopControls(Engine& engine, ControlPaths paths) : engine_(engine), paths_(std::move(paths)) {
+    hook_.install(engine, [this] { deliver(); });
+}
+
+bool DesktopControls::wants_mouse_look(const std::vector<UiNode>& nodes, glm::vec2 screen) const {
+    if (engine_.time_scale() <= 0.0f) return false;
+    const LookPad* pad = engine_.find_object_of_type<LookPad>();
+    if (!pad || !pad->active_and_enabled()) return false;
+    return UiLayout::hit(nodes, screen * 0.5f) == &pad->object();
+}
+
+void DesktopControls::press(DesktopAction action) { queued_.emplace_back(action, true); }
+void DesktopControls::release(DesktopAction action) { queued_.emplace_back(action, false); }
+
+void DesktopControls::release_all() {
+    for (int i = 0; i < desktop_action_count; ++i)
+        if (held_[static_cast<size_t>(i)]) release(static_cast<DesktopAction>(i));
+}
+
+void DesktopControls::look(glm::vec2 pixels) { look_ += pixels; }
+
+void DesktopControls::move(glm::vec2 stick) {
+    if (stick == stick_) return;
+    stick_ = stick;
+    stick_changed_ = true;
+}
+
+SceneObject* DesktopControls::target(DesktopAction action) const {
+    for (const std::string& path : paths_[action])
+        if (SceneObject* o = engine_.find_path(path); o && o->active_in_hierarchy()) return o;
+    return nullptr;
+}
+
+void DesktopControls::deliver() {
+    std::vector<std::pair<DesktopAction, bool>> queued;
+    queued.swap(queued_);
+    for (const auto& [action, down] : queued) {
+        const size_t i = static_cast<size_t>(action);
+        if (down && !held_[i]) {
+            held_[i] = true;
+            start(action);
+        } else if (!down && held_[i]) {
+            held_[i] = false;
+            stop(action);
+        }
+    }
+    if (look_ != glm::vec2(0.0f)) {
+        const glm::vec2 pixels = look_;
+        look_ = glm::vec2(0.0f);
+        if (LookPad* pad = engine_.find_object_of_type<LookPad>(); pad && pad->active_and_enabled()) {
+            PointerEvent e = event_at(pad->object(), action_pointer);
+            e.delta = pixels;
+            pad->on_pointer_dragged(e);
+        }
+    }
+    if (stick_changed_) {
+        stick_changed_ = false;
+        push_stick();
+    }
+}
+
+void DesktopControls::start(DesktopAction action) {
+    SceneObject* o = target(action);
+    Held& h = holding_[static_cast<size_t>(action)];
+    h.object = o;
+    if (!o) return;
+    switch (kind_of(action)) {
+    case Kind::click:
+        if (Button* b = o->get<Button>()) {
+            b->click();
+        } else if (Toggle* t = o->get<Toggle>(); t && t->enabled && t->interactable) {
+            t->set_on(!t->is_on());
+        }
+        break;
+    case Kind::hold: {
+        const PointerEvent e = event_at(*o, action_pointer);
+        send(o, PointerHandler::press, true, [&](PointerHandler& p) { p.on_pointer_pressed(e); });
+        break;
+    }
+    case Kind::zoom:
+        if (Slider* s = o->get<Slider>(); s && s->enabled && s->interactable) {
+            h.previous_value = s->value();
+            s->set_value(s->max_value());
+        } else if (Toggle* t = o->get<Toggle>(); t && t->enabled && t->interactable) {
+            t->set_on(true);
+        } else if (Button* b = o->get<Button>()) {
+            b->click();
+        }
+        break;
+    }
+}
+
+void DesktopControls::stop(DesktopAction action) {
+    Held& h = holding_[static_cast<size_t>(action)];
+    SceneObject* o = h.object.get();
+    h.object = ObjectHandle();
+    if (!o) return;
+    switch (kind_of(action)) {
+    case Kind::click: break;
+    case Kind::hold: {
+        const PointerEvent e = event_at(*o, action_pointer);
+        send(o, PointerHandler::press, false, [&](PointerHandler& p) { p.on_pointer_released(e); });
+        break;
+    }
+    case Kind::zoom:
+        if (Slider* s = o->get<Slider>(); s && s->enabled && s->interactable) {
+            s->set_value(s->min_value());
+        } else if (Toggle* t = o->get<Toggle>(); t && t->enabled && t->interactable) {
+            t->set_on(false);
+        } else if (Button* b = o->get<Button>(); b && o->active_in_hierarchy()) {
+            b->click();
+        }
+        break;
+    }
+}
+
+void DesktopControls::push_stick() {
+    const bool pushed = stick_ != glm::vec2(0.0f);
+    SceneObject* held = stick_object_.get();
+    if (!pushed) {
+        if (held) {
+            const PointerEvent e = event_at(*held, stick_pointer);
+            send(held, PointerHandler::press, false, [&](PointerHandler& p) { p.on_pointer_released(e); });
+        }
+        stick_object_ = ObjectHandle();
+        return;
+    }
+    TouchJoystick* joystick = engine_.find_object_of_type<TouchJoystick>();
+    if (!joystick || !joystick->active_and_enabled()) return;
+    SceneObject& o = joystick->object();
+    const RectTransform* rect = o.get<RectTransform>();
+    if (!rect) return;
+    const ScreenRect r = rect->screen_rect();
+    const float reach = joystick->radius > 0.0f ? joystick->radius : r.size().x * 0.5f;
+    PointerEvent e = event_at(o, stick_pointer);
+    e.position = r.centre() + stick_ * reach;
+    e.press_position = r.centre();
+    if (held != &o) {
+        stick_object_ = &o;
+        send(&o, PointerHandler::press, true, [&](PointerHandler& p) { p.on_pointer_pressed(e); });
+    } else {
+        send(&o, PointerHandler::drag, false, [&](PointerHandler& p) { p.on_pointer_dragged(e); });
+    }
+}
+
+} // namespace th

@@ -1,0 +1,231 @@
+#include "platform/backends/desktop/sdl_input.h"
+
+#include "platform/input/input.h"
+
+#include <cmath>
+
+namespace th {
+
+namespace {
+
+float stick_axis(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
+
+/// The stick's vector with its dead zone cut out and its length rescaled to reach 1.
+glm::vec2 shaped(glm::vec2 v) {
+    const float len = glm::length(v);
+    if (len < SdlInput::stick_dead_zone) return glm::vec2(0.0f);
+    const float scaled = std::min(1.0f, (len - SdlInput::stick_dead_zone) / (1.0f - SdlInput::stick_dead_zone));
+    return v / len * scaled;
+}
+
+} // namespace
+
+SdlInput::~SdlInput() {
+    for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
+}
+
+Key SdlInput::key_of(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::a) + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::digit_1) + (code - SDL_SCANCODE_1));
+    switch (code) {
+    case SDL_SCANCODE_0: return Key::digit_0;
+    case SDL_SCANCODE_LEFT: return Key::left;
+    case SDL_SCANCODE_RIGHT: return Key::right;
+    case SDL_SCANCODE_UP: return Key::up;
+    case SDL_SCANCODE_DOWN: return Key::down;
+    case SDL_SCANCODE_SPACE: return Key::space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::enter;
+    case SDL_SCANCODE_ESCAPE: return Key::escape;
+    case SDL_SCANCODE_TAB: return Key::tab;
+    case SDL_SCANCODE_BACKSPACE: return Key::backspace;
+    case SDL_SCANCODE_LSHIFT: return Key::left_shift;
+    case SDL_SCANCODE_RSHIFT: return Key::right_shift;
+    case SDL_SCANCODE_LCTRL: return Key::left_ctrl;
+    case SDL_SCANCODE_RCTRL: return Key::right_ctrl;
+    case SDL_SCANCODE_LALT: return Key::left_alt;
+    case SDL_SCANCODE_RALT: return Key::right_alt;
+    default: return Key::count;
+    }
+}
+
+glm::vec2 SdlInput::to_screen(glm::vec2 p, glm::ivec2 window_size, glm::ivec2 drawable_size) {
+    const glm::vec2 w = glm::max(glm::vec2(window_size), glm::vec2(1.0f));
+    const glm::vec2 d(drawable_size);
+    const glm::vec2 scale = d / w;
+    return {p.x * scale.x, d.y - p.y * scale.y};
+}
+
+void SdlInput::set_sizes(glm::ivec2 window_size, glm::ivec2 drawable_size) {
+    window_size_ = window_size;
+    drawable_size_ = drawable_size;
+}
+
+void SdlInput::feed_key(Key k, bool down) {
+    if (k == Key::count) return;
+    Input::feed(InputEvent::keyboard(down ? InputEvent::Kind::key_down : InputEvent::Kind::key_up, k));
+}
+
+void SdlInput::key(SDL_Scancode code, bool down) {
+    feed_key(key_of(code), down);
+    if (!down) return;
+    switch (code) {
+    case SDL_SCANCODE_ESCAPE: controls_.press(DesktopAction::pause); break;
+    case SDL_SCANCODE_H: controls_.press(DesktopAction::medic); break;
+    case SDL_SCANCODE_G: controls_.press(DesktopAction::air_strike); break;
+    case SDL_SCANCODE_TAB: controls_.press(DesktopAction::next_weapon); break;
+    default: return;
+    }
+}
+
+void SdlInput::mouse_button(Uint8 button, bool down) {
+    if (button == SDL_BUTTON_RIGHT) {
+        if (down)
+            controls_.press(DesktopAction::zoom);
+        else
+            controls_.release(DesktopAction::zoom);
+    }
+    if (mouse_look_) {
+        if (button == SDL_BUTTON_LEFT) {
+            if (down)
+                controls_.press(DesktopAction::fire);
+            else
+                controls_.release(DesktopAction::fire);
+        }
+        return;
+    }
+    MouseButton b;
+    switch (button) {
+    case SDL_BUTTON_LEFT: b = MouseButton::left; break;
+    case SDL_BUTTON_RIGHT: b = MouseButton::right; break;
+    case SDL_BUTTON_MIDDLE: b = MouseButton::middle; break;
+    default: return;
+    }
+    if (b == MouseButton::left) cursor_left_down_ = down;
+    Input::feed(InputEvent::mouse(down ? InputEvent::Kind::mouse_down : InputEvent::Kind::mouse_up, b));
+}
+
+void SdlInput::set_mouse_look(bool on) {
+    if (on == mouse_look_) return;
+    mouse_look_ = on;
+    if (on) {
+        // A finger (the left button) still down from the cursor would stay on the screen.
+        if (cursor_left_down_) {
+            Input::feed(InputEvent::mouse(InputEvent::Kind::mouse_up, MouseButton::left));
+            cursor_left_down_ = false;
+        }
+    } else {
+        controls_.release(DesktopAction::fire);
+    }
+    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+    if (!on) {
+        // The cursor comes back in the middle, where the crosshair was.
+        const glm::ivec2 centre = window_size_ / 2;
+        if (SDL_Window* w = SDL_GetMouseFocus()) SDL_WarpMouseInWindow(w, centre.x, centre.y);
+        Input::feed(InputEvent::mouse_moved(to_screen(glm::vec2(centre), window_size_, drawable_size_)));
+    }
+}
+
+void SdlInput::controller_button(Uint8 button, bool down) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: feed_key(Key::space, down); return;
+    case SDL_CONTROLLER_BUTTON_B: feed_key(Key::c, down); return;
+    case SDL_CONTROLLER_BUTTON_X: feed_key(Key::r, down); return;
+    default: break;
+    }
+    if (!down) return;
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_Y:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: controls_.press(DesktopAction::next_weapon); break;
+    case SDL_CONTROLLER_BUTTON_START: controls_.press(DesktopAction::pause); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: controls_.press(DesktopAction::air_strike); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: controls_.press(DesktopAction::medic); break;
+    default: break;
+    }
+}
+
+void SdlInput::trigger(DesktopAction action, float value, bool& held) {
+    // Some slack between pressing and letting go, so a trigger resting half way does not chatter.
+    if (!held && value > 0.5f) {
+        held = true;
+        controls_.press(action);
+    } else if (held && value < 0.3f) {
+        held = false;
+        controls_.release(action);
+    }
+}
+
+void SdlInput::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (!e.key.repeat) key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (mouse_look_)
+            controls_.look(glm::vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)) *
+                           mouse_look_scale);
+        else
+            Input::feed(InputEvent::mouse_moved(
+                to_screen(glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), window_size_,
+                          drawable_size_)));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (!mouse_look_)
+            Input::feed(InputEvent::mouse_moved(
+                to_screen(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), window_size_,
+                          drawable_size_)));
+        mouse_button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.y != 0) controls_.press(DesktopAction::next_weapon);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+            controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+            SDL_GameControllerClose(it->second);
+            controllers_.erase(it);
+            left_stick_ = right_stick_ = glm::vec2(0.0f);
+            controls_.move(glm::vec2(0.0f));
+            if (fire_trigger_) controls_.release(DesktopAction::fire);
+            if (zoom_trigger_) controls_.release(DesktopAction::zoom);
+            fire_trigger_ = zoom_trigger_ = false;
+        }
+        break;
+    case SDL_CONTROLLERAXISMOTION: {
+        const float v = stick_axis(e.caxis.value);
+        switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: left_stick_.x = v; break;
+        case SDL_CONTROLLER_AXIS_LEFTY: left_stick_.y = -v; break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: right_stick_.x = v; break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: right_stick_.y = -v; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: trigger(DesktopAction::fire, v, fire_trigger_); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: trigger(DesktopAction::zoom, v, zoom_trigger_); break;
+        default: break;
+        }
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        controller_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    default: break;
+    }
+}
+
+void SdlInput::frame(float real_seconds) {
+    if (controllers_.empty()) return;
+    controls_.move(shaped(left_stick_));
+    const glm::vec2 look = shaped(right_stick_);
+    if (look != glm::vec2(0.0f)) controls_.look(look * stick_look_speed * real_seconds);
+}
+
+} // namespace th

@@ -1,0 +1,126 @@
+#include "platform/backends/desktop/text_cache.h"
+
+#include "platform/core/log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace th {
+
+TextCache::~TextCache() {
+    if (gl_)
+        for (auto& [key, slot] : entries_) gl_->DeleteTextures(1, &slot.entry.texture);
+    for (auto& [size, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ttf_) TTF_Quit();
+}
+
+bool TextCache::init(const GlApi& gl, std::string font_path, std::string& error) {
+    gl_ = &gl;
+    font_path_ = std::move(font_path);
+    if (!ttf_) {
+        if (TTF_Init() != 0) {
+            error = std::string("the font library did not start: ") + TTF_GetError();
+            return false;
+        }
+        ttf_ = true;
+    }
+    if (!font(24)) {
+        error = "the font " + font_path_ + " cannot be opened: " + TTF_GetError();
+        return false;
+    }
+    return true;
+}
+
+TTF_Font* TextCache::font(int pixel_size) {
+    auto it = fonts_.find(pixel_size);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(font_path_.c_str(), pixel_size);
+    if (f) {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        // Shaped text comes in display order; the library must not reorder it again.
+        TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+    }
+    fonts_.emplace(pixel_size, f);
+    return f;
+}
+
+const TextCache::Entry* TextCache::get(std::string_view text, int pixel_size, int wrap_width, LineAlign align) {
+    if (text.empty() || !gl_) return nullptr;
+    pixel_size = std::clamp(pixel_size, min_pixel_size, max_pixel_size);
+    wrap_width = std::max(wrap_width, 0);
+    std::string key(text);
+    key += '\0';
+    key += std::to_string(pixel_size) + ':' + std::to_string(wrap_width) + ':' +
+           std::to_string(static_cast<int>(align));
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.used = frame_;
+        return it->second.entry.texture ? &it->second.entry : nullptr;
+    }
+    Slot slot;
+    slot.used = frame_;
+    const std::string line(text);
+    if (wrap_width > 0) pixel_size = fitting_size(line, pixel_size, wrap_width);
+    if (TTF_Font* f = font(pixel_size)) {
+        TTF_SetFontWrappedAlign(f, align == LineAlign::centre  ? TTF_WRAPPED_ALIGN_CENTER
+                                   : align == LineAlign::right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_LEFT);
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, line.c_str(), SDL_Color{255, 255, 255, 255},
+                                                            static_cast<Uint32>(wrap_width));
+        SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        if (drawn) SDL_FreeSurface(drawn);
+        if (rgba) {
+            const GlApi& gl = *gl_;
+            gl.GenTextures(1, &slot.entry.texture);
+            gl.BindTexture(GL_TEXTURE_2D, slot.entry.texture);
+            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+            gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            slot.entry.size = {rgba->w, rgba->h};
+            SDL_FreeSurface(rgba);
+        } else {
+            log_warning("the text \"{}\" cannot be drawn: {}", line, TTF_GetError());
+        }
+    }
+    auto [it, added] = entries_.emplace(std::move(key), slot);
+    return it->second.entry.texture ? &it->second.entry : nullptr;
+}
+
+int TextCache::fitting_size(const std::string& text, int pixel_size, int width) {
+    TTF_Font* f = font(pixel_size);
+    if (!f) return pixel_size;
+    int widest = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        if (end > start) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(f, text.substr(start, end - start).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        }
+        start = end + 1;
+    }
+    if (widest <= width) return pixel_size;
+    const int smaller = pixel_size * width / widest;
+    return std::max({smaller, pixel_size / 2, min_pixel_size});
+}
+
+void TextCache::end_frame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.used > keep_frames) {
+            if (it->second.entry.texture) gl_->DeleteTextures(1, &it->second.entry.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
+}
+
+} // namespace th

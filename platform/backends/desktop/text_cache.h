@@ -1,0 +1,70 @@
+#pragma once
+// Text labels as textures: UTF-8 text drawn by SDL2_ttf in one font, white on clear (the label's
+// colour tints it), kept from frame to frame while it is used. Text that arrives here is already
+// shaped and in display order, so it is laid out left to right as it stands. An entry unused for
+// `keep_frames` frames is dropped, so changing read-outs (timers, scores) do not pile up.
+#include "platform/backends/desktop/gl_api.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace th {
+
+class TextCache {
+  public:
+    static constexpr const char* default_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr int64_t keep_frames = 120;
+    static constexpr int min_pixel_size = 4;
+    static constexpr int max_pixel_size = 256;
+
+    /// How the lines of a wrapped text line up with each other.
+    enum class LineAlign { left, centre, right };
+
+    struct Entry {
+        GLuint texture = 0;
+        /// Size of the texture in pixels.
+        glm::ivec2 size{0};
+    };
+
+    TextCache() = default;
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// Opens the font library and checks that `font_path` loads; false, with `error`, when not.
+    bool init(const GlApi& gl, std::string font_path, std::string& error);
+    /// The texture of `text` at `pixel_size` (held within the limits above), broken into lines
+    /// at newlines and, when `wrap_width` > 0, between words wherever a line grows wider than
+    /// that many pixels; a single word wider than that is drawn smaller (down to half the size)
+    /// rather than broken. Null for empty text or text the font cannot draw.
+    const Entry* get(std::string_view text, int pixel_size, int wrap_width, LineAlign align);
+    /// Ends a frame: drops the entries not asked for in the last `keep_frames` frames.
+    void end_frame();
+    /// Entries held now.
+    size_t size() const { return entries_.size(); }
+
+  private:
+    struct Slot {
+        Entry entry;
+        int64_t used = 0;
+    };
+    TTF_Font* font(int pixel_size);
+    /// The largest size up to `pixel_size` at which every word of `text` fits in `width`.
+    int fitting_size(const std::string& text, int pixel_size, int width);
+
+    const GlApi* gl_ = nullptr;
+    std::string font_path_;
+    bool ttf_ = false;
+    std::map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Slot> entries_;
+    int64_t frame_ = 0;
+};
+
+} // namespace th

@@ -1,0 +1,339 @@
+#include "platform/backends/desktop/ui_renderer.h"
+
+#include "platform/backends/desktop/gl_api.h"
+#include "platform/backends/desktop/image_fill.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace th {
+
+namespace {
+
+constexpr GLuint slot_position = 0, slot_uv = 1, slot_colour = 2, slot_shape = 3, slot_radius = 4;
+
+const char* vertex_source = R"(#version 330 core
+in vec2 a_position;
+in vec2 a_uv;
+in vec4 a_colour;
+in vec4 a_shape;
+in float a_radius;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_colour;
+out vec4 v_shape;
+out float v_radius;
+void main() {
+    v_uv = a_uv;
+    v_colour = a_colour;
+    v_shape = a_shape;
+    v_radius = a_radius;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* fragment_source = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_colour;
+in vec4 v_shape;
+in float v_radius;
+uniform sampler2D u_texture;
+out vec4 frag;
+void main() {
+    vec4 c = texture(u_texture, v_uv) * v_colour;
+    if (v_radius > 0.0) {
+        // Rounded corners: the distance to a rounded box, smoothed over one pixel.
+        vec2 q = abs(v_shape.xy) - v_shape.zw + v_radius;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_radius;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    frag = c;
+}
+)";
+
+/// The tint a button gives its own image in each state.
+glm::vec4 button_tint(const Button& b, const glm::vec4& colour) {
+    if (!b.interactable) return {glm::vec3(colour) * 0.78f, colour.a * 0.5f};
+    if (b.held()) return {glm::vec3(colour) * 0.72f, colour.a};
+    if (b.hovered()) return {glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.18f), colour.a};
+    return colour;
+}
+
+float angle_of(const SceneObject& o) {
+    return glm::radians(Transform::to_euler(o.transform().rotation()).z);
+}
+
+ScreenRect fitted(const ScreenRect& r, float aspect) {
+    const glm::vec2 size = r.size();
+    if (size.x <= 0.0f || size.y <= 0.0f || aspect <= 0.0f) return r;
+    glm::vec2 want = size;
+    if (size.x / size.y > aspect)
+        want.x = size.y * aspect;
+    else
+        want.y = size.x / aspect;
+    const glm::vec2 c = r.centre();
+    return {c - want * 0.5f, c + want * 0.5f};
+}
+
+} // namespace
+
+UiRenderer::~UiRenderer() {
+    if (!gl_) return;
+    for (auto& [key, up] : pictures_) gl_->DeleteTextures(1, &up.texture);
+    if (white_) gl_->DeleteTextures(1, &white_);
+    if (vbo_) gl_->DeleteBuffers(1, &vbo_);
+    if (vao_) gl_->DeleteVertexArrays(1, &vao_);
+}
+
+bool UiRenderer::init(const GlApi& gl, const std::string& font_path, std::string& error) {
+    gl_ = &gl;
+    if (!program_.build(gl, "ui", vertex_source, fragment_source,
+                        {{slot_position, "a_position"},
+                         {slot_uv, "a_uv"},
+                         {slot_colour, "a_colour"},
+                         {slot_shape, "a_shape"},
+                         {slot_radius, "a_radius"}},
+                        error))
+        return false;
+    if (!text_.init(gl, font_path, error)) return false;
+    gl.GenVertexArrays(1, &vao_);
+    gl.BindVertexArray(vao_);
+    gl.GenBuffers(1, &vbo_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(Vertex);
+    const auto attribute = [&](GLuint slot, GLint n, size_t offset) {
+        gl.EnableVertexAttribArray(slot);
+        gl.VertexAttribPointer(slot, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attribute(slot_position, 2, offsetof(Vertex, position));
+    attribute(slot_uv, 2, offsetof(Vertex, uv));
+    attribute(slot_colour, 4, offsetof(Vertex, colour));
+    attribute(slot_shape, 4, offsetof(Vertex, shape));
+    attribute(slot_radius, 1, offsetof(Vertex, radius));
+    gl.BindVertexArray(0);
+
+    const uint32_t white = 0xFFFFFFFFu;
+    gl.GenTextures(1, &white_);
+    gl.BindTexture(GL_TEXTURE_2D, white_);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+GLuint UiRenderer::texture_of(const std::shared_ptr<const Picture>& picture) {
+    if (!picture) return white_;
+    auto it = pictures_.find(picture.get());
+    // The same address may hold a newer picture once the old one is gone.
+    if (it != pictures_.end() && it->second.picture.lock() == picture) return it->second.texture;
+    const GlApi& gl = *gl_;
+    GLuint t = 0;
+    if (it != pictures_.end()) {
+        t = it->second.texture;
+    } else {
+        gl.GenTextures(1, &t);
+    }
+    gl.BindTexture(GL_TEXTURE_2D, t);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width(), picture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  picture->pixels().data());
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    pictures_[picture.get()] = Uploaded{picture, t};
+    return t;
+}
+
+void UiRenderer::add_fan(GLuint texture, const Quad& q, const std::vector<glm::vec2>& fan) {
+    if (fan.size() < 3 || q.colour.a <= 0.0f) return;
+    const glm::vec2 size = q.rect.size();
+    const glm::vec2 half = size * 0.5f;
+    const glm::vec2 centre = q.rect.centre();
+    const float c = std::cos(q.angle), s = std::sin(q.angle);
+    const auto vertex = [&](glm::vec2 unit) {
+        Vertex v;
+        const glm::vec2 p = q.rect.min + unit * size;
+        const glm::vec2 from_pivot = p - q.pivot;
+        v.position = q.angle == 0.0f ? p : q.pivot + glm::vec2(c * from_pivot.x - s * from_pivot.y,
+                                                                 s * from_pivot.x + c * from_pivot.y);
+        v.uv = {q.uv.x + (q.uv.z - q.uv.x) * unit.x, q.uv.w + (q.uv.y - q.uv.w) * unit.y};
+        v.colour = q.colour;
+        v.shape = {p - centre, half};
+        v.radius = q.radius;
+        return v;
+    };
+    if (batches_.empty() || batches_.back().texture != texture)
+        batches_.push_back({texture, static_cast<GLsizei>(vertices_.size()), 0});
+    const Vertex hub = vertex(fan[0]);
+    for (size_t i = 1; i + 1 < fan.size(); ++i) {
+        vertices_.push_back(hub);
+        vertices_.push_back(vertex(fan[i]));
+        vertices_.push_back(vertex(fan[i + 1]));
+    }
+    batches_.back().count = static_cast<GLsizei>(vertices_.size()) - batches_.back().first;
+}
+
+void UiRenderer::add_quad(GLuint texture, const Quad& q) {
+    add_fan(texture, q, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+}
+
+void UiRenderer::draw_node(const UiNode& node) {
+    SceneObject& o = *node.object;
+    const ScreenRect rect = node.frame.screen_rect();
+    const float scale = std::abs(node.frame.scale.y);
+    Quad base;
+    base.rect = rect;
+    base.angle = angle_of(o);
+    base.pivot = rect.centre();
+    const Button* button = o.get<Button>();
+    bool drew_graphic = false;
+    for (const auto& c : o.components()) {
+        if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+            drew_graphic = true;
+            if (!image->draws()) continue;
+            Quad q = base;
+            q.colour = button ? button_tint(*button, image->colour) : image->colour;
+            GLuint texture = white_;
+            if (!image->sprite.empty()) {
+                texture = texture_of(image->sprite.picture());
+                q.uv = image->sprite.uv_rect();
+                const PixelRect r = image->sprite.rect();
+                if (image->preserve_aspect && r.height > 0)
+                    q.rect = fitted(rect, static_cast<float>(r.width) / static_cast<float>(r.height));
+            } else if (button) {
+                q.radius = std::min(10.0f * scale, 0.5f * std::min(rect.size().x, rect.size().y));
+            }
+            add_fan(texture, q,
+                    image_fill_fan(image->fill_method, image->fill_origin, image->fill_clockwise, image->fill_amount()));
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+            drew_graphic = true;
+            if (!raw->enabled || raw->colour.a <= 0.0f) continue;
+            Quad q = base;
+            q.colour = raw->colour;
+            // uv_rect counts from the bottom; textures here count rows from the top.
+            const glm::vec4 r = raw->uv_rect;
+            q.uv = {r.x, 1.0f - (r.y + r.w), r.x + r.z, 1.0f - r.y};
+            add_quad(texture_of(raw->texture), q);
+        } else if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) {
+            drew_graphic = true;
+            if (!label->enabled || label->colour.a <= 0.0f || label->text.empty()) continue;
+            const int column = static_cast<int>(label->alignment) % 3;
+            const int row = static_cast<int>(label->alignment) / 3;
+            const TextCache::LineAlign align = column == 0   ? TextCache::LineAlign::left
+                                               : column == 1 ? TextCache::LineAlign::centre
+                                                             : TextCache::LineAlign::right;
+            const int pixels = static_cast<int>(std::lround(static_cast<float>(label->font_size) * scale));
+            const int wrap = static_cast<int>(std::floor(rect.size().x));
+            const TextCache::Entry* e = text_.get(label->text, pixels, wrap > 0 ? wrap : 0, align);
+            if (!e) continue;
+            const glm::vec2 size(e->size);
+            glm::vec2 at;
+            at.x = column == 0 ? rect.min.x : column == 1 ? rect.centre().x - size.x * 0.5f : rect.max.x - size.x;
+            at.y = row == 0 ? rect.max.y - size.y : row == 1 ? rect.centre().y - size.y * 0.5f : rect.min.y;
+            at = glm::round(at);
+            Quad q = base;
+            q.rect = {at, at + size};
+            const float luma = glm::dot(glm::vec3(label->colour), glm::vec3(0.3f, 0.59f, 0.11f));
+            if (luma > 0.5f) {
+                // A soft dark copy under light text keeps it readable over a bright sky.
+                Quad shadow = q;
+                const float off = std::max(1.0f, std::round(static_cast<float>(pixels) / 18.0f));
+                shadow.rect = {at + glm::vec2(off, -off), at + size + glm::vec2(off, -off)};
+                shadow.colour = {0, 0, 0, label->colour.a * 0.45f};
+                add_quad(e->texture, shadow);
+            }
+            q.colour = label->colour;
+            add_quad(e->texture, q);
+        }
+    }
+    if (drew_graphic) return;
+    // Controls with nothing of their own to show get a plain default look.
+    if (const Slider* slider = o.get<Slider>(); slider && !slider->fill_rect && !slider->handle_rect) {
+        const bool vertical = slider->direction == Slider::Direction::bottom_to_top ||
+                              slider->direction == Slider::Direction::top_to_bottom;
+        const bool reversed = slider->direction == Slider::Direction::right_to_left ||
+                              slider->direction == Slider::Direction::top_to_bottom;
+        const float t = reversed ? 1.0f - slider->normalized_value() : slider->normalized_value();
+        const glm::vec2 size = rect.size();
+        const float thick = (vertical ? size.x : size.y) * 0.3f;
+        Quad track = base;
+        const glm::vec2 c = rect.centre();
+        track.rect = vertical ? ScreenRect{{c.x - thick / 2, rect.min.y}, {c.x + thick / 2, rect.max.y}}
+                              : ScreenRect{{rect.min.x, c.y - thick / 2}, {rect.max.x, c.y + thick / 2}};
+        track.colour = {0, 0, 0, 0.45f};
+        track.radius = thick / 2;
+        add_quad(white_, track);
+        const glm::vec2 at = vertical ? glm::vec2(c.x, rect.min.y + size.y * t) : glm::vec2(rect.min.x + size.x * t, c.y);
+        const float knob = (vertical ? size.x : size.y) * 0.45f;
+        Quad handle = base;
+        handle.rect = {at - knob, at + knob};
+        handle.colour = slider->interactable ? glm::vec4(0.95f, 0.95f, 0.95f, 1) : glm::vec4(0.6f, 0.6f, 0.6f, 0.6f);
+        handle.radius = knob;
+        add_quad(white_, handle);
+    } else if (const Toggle* toggle = o.get<Toggle>(); toggle && !toggle->checkmark) {
+        const float side = std::min(rect.size().x, rect.size().y);
+        Quad box = base;
+        box.rect = {rect.min, rect.min + glm::vec2(side)};
+        box.colour = {0.1f, 0.1f, 0.1f, 0.7f};
+        box.radius = side * 0.2f;
+        add_quad(white_, box);
+        if (toggle->is_on()) {
+            Quad check = box;
+            const glm::vec2 c = box.rect.centre();
+            check.rect = {c - side * 0.28f, c + side * 0.28f};
+            check.colour = {0.45f, 0.85f, 0.35f, 1};
+            check.radius = side * 0.12f;
+            add_quad(white_, check);
+        }
+    }
+}
+
+void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size) {
+    vertices_.clear();
+    batches_.clear();
+    for (const UiNode& node : nodes) draw_node(node);
+    flush(size);
+    text_.end_frame();
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.picture.expired()) {
+            gl_->DeleteTextures(1, &it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void UiRenderer::flush(glm::ivec2 size) {
+    if (vertices_.empty()) return;
+    const GlApi& gl = *gl_;
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    program_.set("u_screen", glm::vec2(size));
+    program_.set("u_texture", 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                  GL_STREAM_DRAW);
+    for (const Batch& b : batches_) {
+        gl.BindTexture(GL_TEXTURE_2D, b.texture);
+        gl.DrawArrays(GL_TRIANGLES, b.first, b.count);
+    }
+    gl.BindVertexArray(0);
+}
+
+} // namespace th

@@ -1,0 +1,89 @@
+#pragma once
+// Draws the laid-out UI (`UiLayout`) over the world, in its order, in screen pixels:
+// - images: their sprite (or a plain rectangle of their colour) tinted by the colour, cut by the
+//   fill method and amount, kept in proportion when asked; an image on a button takes the
+//   button's state: lighter while a pointer is over it, darker while held, faded when it is not
+//   interactable; plain button backgrounds get rounded corners;
+// - raw images: their picture's `uv_rect`, tinted;
+// - text labels: through the text cache at the label's size on the screen, aligned in the
+//   rectangle, wrapped at its width, with a soft shadow under light text;
+// - sliders and toggles that have no graphics of their own: a default track and handle, a
+//   default box and check;
+// an object turned on its z axis is drawn turned about its pivot.
+#include "platform/backends/desktop/gl_program.h"
+#include "platform/backends/desktop/text_cache.h"
+#include "platform/ui/ui_layout.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace th {
+
+class GlApi;
+class Picture;
+
+class UiRenderer {
+  public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    /// Builds the shader, the buffers and the text cache; false, with `error`, when they fail.
+    bool init(const GlApi& gl, const std::string& font_path, std::string& error);
+    /// Draws `nodes` on a screen of `size` pixels.
+    void draw(const std::vector<UiNode>& nodes, glm::ivec2 size);
+    TextCache& text() { return text_; }
+
+  private:
+    struct Vertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 colour;
+        /// Position relative to the rectangle's centre and the rectangle's half size, in pixels.
+        glm::vec4 shape;
+        float radius;
+    };
+    struct Batch {
+        GLuint texture;
+        GLsizei first;
+        GLsizei count;
+    };
+    struct Quad {
+        ScreenRect rect;
+        /// Texture rectangle: left, top, right, bottom (fractions, from the top).
+        glm::vec4 uv{0, 0, 1, 1};
+        glm::vec4 colour{1.0f};
+        float radius = 0.0f;
+        /// Turn (radians, counter-clockwise) about `pivot`.
+        float angle = 0.0f;
+        glm::vec2 pivot{0.0f};
+    };
+
+    void draw_node(const UiNode& node);
+    /// Adds the triangles of `fan` (points in the quad's unit square).
+    void add_fan(GLuint texture, const Quad& q, const std::vector<glm::vec2>& fan);
+    void add_quad(GLuint texture, const Quad& q);
+    GLuint texture_of(const std::shared_ptr<const Picture>& picture);
+    void flush(glm::ivec2 size);
+
+    const GlApi* gl_ = nullptr;
+    GlProgram program_;
+    GLuint vao_ = 0;
+    GLuint vbo_ = 0;
+    GLuint white_ = 0;
+    TextCache text_;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    struct Uploaded {
+        std::weak_ptr<const Picture> picture;
+        GLuint texture = 0;
+    };
+    std::unordered_map<const Picture*, Uploaded> pictures_;
+};
+
+} // namespace th

@@ -1,0 +1,316 @@
+#include "platform/backends/desktop/world_renderer.h"
+
+#include "platform/backends/desktop/gl_api.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace th {
+
+namespace {
+
+// Light and air of the yard: a warm late-afternoon sun, a blue sky, a hazy horizon.
+const glm::vec3 sun_direction = glm::normalize(glm::vec3(-0.45f, 0.62f, 0.64f));
+const glm::vec3 sun_colour{1.0f, 0.93f, 0.80f};
+const glm::vec3 sky_ambient{0.42f, 0.50f, 0.62f};
+const glm::vec3 ground_ambient{0.30f, 0.26f, 0.20f};
+const glm::vec3 horizon{0.80f, 0.84f, 0.86f};
+const glm::vec3 zenith{0.22f, 0.45f, 0.78f};
+constexpr float fog_density = 0.0065f;
+constexpr float held_near_clip = 0.02f;
+constexpr float held_far_clip = 5.0f;
+
+const char* shaded_vertex = R"(#version 330 core
+in vec3 a_position;
+in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_projection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec3 v_local;
+void main() {
+    vec4 w = u_model * vec4(a_position, 1.0);
+    v_world = w.xyz;
+    v_normal = u_normal_matrix * a_normal;
+    v_local = a_position;
+    gl_Position = u_view_projection * w;
+}
+)";
+
+// Surfaces: 0 plain, 1 ground, 2 wall, 3 crate, 4 barrier, 5 cloth, 6 skin, 7 metal.
+const char* shaded_fragment = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec3 v_local;
+uniform vec4 u_colour;
+uniform vec3 u_size;
+uniform int u_surface;
+uniform float u_emissive;
+uniform vec3 u_eye;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_colour;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
+uniform vec3 u_fog_colour;
+uniform float u_fog_density;
+out vec4 frag;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+// 1 on a line of the given width (metres) at every multiple of `step`, 0 between.
+float lines(float x, float step, float width) {
+    float d = abs(fract(x / step + 0.5) - 0.5) * step;
+    return 1.0 - smoothstep(width * 0.5, width * 0.5 + 0.01, d);
+}
+
+void main() {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 base = u_colour.rgb;
+    float shine = 0.0;
+    // Metres from the two nearest faces of a box: dark seams along its edges.
+    vec3 inside = (0.5 - abs(v_local)) * u_size;
+    float edge_near = min(min(max(inside.x, inside.y), max(inside.y, inside.z)), max(inside.x, inside.z));
+    if (u_surface == 1) {
+        vec2 g = v_world.xz;
+        float tile = mod(floor(g.x / 3.0) + floor(g.y / 3.0), 2.0);
+        base *= mix(0.93, 1.04, tile) * (0.86 + 0.22 * noise(g * 0.9)) * (0.94 + 0.1 * noise(g * 0.13));
+        base *= 1.0 - 0.18 * max(lines(g.x, 3.0, 0.05), lines(g.y, 3.0, 0.05));
+    } else if (u_surface == 2 || u_surface == 4) {
+        float along = abs(n.x) > 0.5 ? v_world.z : v_world.x;
+        float row = floor(v_world.y / 0.5);
+        float mortar = max(lines(v_world.y, 0.5, 0.035), lines(along + mod(row, 2.0) * 0.6, 1.2, 0.035));
+        if (abs(n.y) > 0.5) mortar = 0.0;
+        base *= (0.9 + 0.16 * noise(vec2(along, v_world.y) * 2.3)) * (1.0 - 0.28 * mortar);
+        base *= 1.0 - 0.45 * (1.0 - smoothstep(0.03, 0.07, edge_near));
+    } else if (u_surface == 3) {
+        float along = abs(n.y) > 0.5 ? v_world.x : v_world.y;
+        base *= (0.88 + 0.2 * noise(vec2(along * 14.0, 0.5))) * (1.0 - 0.35 * lines(along, 0.2, 0.018));
+        base *= 1.0 - 0.5 * (1.0 - smoothstep(0.05, 0.09, edge_near));
+    } else if (u_surface == 7) {
+        shine = 1.0;
+    }
+    float sun = max(dot(n, u_sun_direction), 0.0);
+    vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+    // Faces near the ground sit in its shade.
+    float occlusion = (u_surface == 1) ? 1.0 : mix(0.72, 1.0, smoothstep(0.0, 0.7, v_world.y));
+    vec3 lit = base * (ambient * occlusion + u_sun_colour * sun * 0.85);
+    if (shine > 0.0) {
+        vec3 view = normalize(u_eye - v_world);
+        float spec = pow(max(dot(reflect(-u_sun_direction, n), view), 0.0), 24.0);
+        lit += u_sun_colour * spec * 0.35;
+    }
+    lit = mix(lit, base * 1.2, u_emissive);
+    float fog = 1.0 - exp(-length(v_world - u_eye) * u_fog_density);
+    frag = vec4(mix(lit, u_fog_colour, fog), u_colour.a);
+}
+)";
+
+const char* glow_vertex = R"(#version 330 core
+in vec3 a_position;
+uniform vec3 u_centre;
+uniform vec3 u_axis_u;
+uniform vec3 u_axis_v;
+uniform mat4 u_view_projection;
+out vec2 v_at;
+void main() {
+    v_at = a_position.xy;
+    gl_Position = u_view_projection * vec4(u_centre + a_position.x * u_axis_u + a_position.y * u_axis_v, 1.0);
+}
+)";
+
+const char* glow_fragment = R"(#version 330 core
+in vec2 v_at;
+uniform vec4 u_colour;
+uniform int u_additive;
+out vec4 frag;
+void main() {
+    float r2 = dot(v_at, v_at);
+    if (r2 > 1.0) discard;
+    if (u_additive == 1) {
+        // A white-hot core fading through the flash's colour.
+        float glow = exp(-r2 * 4.0) * (1.0 - r2);
+        vec3 c = mix(u_colour.rgb, vec3(1.0), exp(-r2 * 30.0));
+        frag = vec4(c * glow * u_colour.a, 1.0);
+    } else {
+        frag = vec4(u_colour.rgb, u_colour.a * (1.0 - smoothstep(0.25, 1.0, r2)));
+    }
+}
+)";
+
+const char* sky_vertex = R"(#version 330 core
+in vec3 a_position;
+out vec2 v_ndc;
+void main() {
+    v_ndc = a_position.xy;
+    gl_Position = vec4(a_position.xy, 0.9999, 1.0);
+}
+)";
+
+const char* sky_fragment = R"(#version 330 core
+in vec2 v_ndc;
+uniform vec3 u_forward;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform vec2 u_half_extent;
+uniform vec3 u_sun_direction;
+uniform vec3 u_horizon;
+uniform vec3 u_zenith;
+out vec4 frag;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+void main() {
+    vec3 dir = normalize(u_forward + v_ndc.x * u_half_extent.x * u_right + v_ndc.y * u_half_extent.y * u_up);
+    float h = dir.y;
+    vec3 c = mix(u_horizon, u_zenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    if (h < 0.0) c = mix(u_horizon, vec3(0.52, 0.50, 0.45), clamp(-h * 4.0, 0.0, 1.0));
+    if (h > 0.0) {
+        // Soft clouds on a plane above the yard.
+        vec2 p = dir.xz / (h + 0.08) * 1.6;
+        float cloud = noise(p) * 0.5 + noise(p * 2.1 + 3.7) * 0.3 + noise(p * 4.3 + 9.1) * 0.2;
+        cloud = smoothstep(0.5, 0.85, cloud) * smoothstep(0.0, 0.25, h);
+        c = mix(c, vec3(0.97, 0.97, 0.98), cloud * 0.75);
+    }
+    float s = max(dot(dir, u_sun_direction), 0.0);
+    c += vec3(1.0, 0.85, 0.6) * (pow(s, 8.0) * 0.25 + pow(s, 400.0) * 1.5);
+    frag = vec4(c, 1.0);
+}
+)";
+
+} // namespace
+
+bool WorldRenderer::init(const GlApi& gl, std::string& error) {
+    gl_ = &gl;
+    const std::initializer_list<std::pair<GLuint, const char*>> slots = {{GlMesh::position_slot, "a_position"},
+                                                                         {GlMesh::normal_slot, "a_normal"}};
+    if (!shaded_.build(gl, "world", shaded_vertex, shaded_fragment, slots, error)) return false;
+    if (!glow_.build(gl, "glow", glow_vertex, glow_fragment, slots, error)) return false;
+    if (!sky_.build(gl, "sky", sky_vertex, sky_fragment, slots, error)) return false;
+    cube_.upload(gl, MeshData::cube());
+    sphere_.upload(gl, MeshData::sphere(12, 20));
+    cylinder_.upload(gl, MeshData::cylinder(20));
+    square_.upload(gl, MeshData::square());
+    return true;
+}
+
+void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
+    const GlApi& gl = *gl_;
+    const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
+    gl.Disable(GL_BLEND);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(horizon.x, horizon.y, horizon.z, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    WorldCamera camera = scene.camera;
+    if (!scene.has_camera) camera = WorldCamera{};
+    draw_sky(camera, aspect);
+    if (!scene.has_camera) return;
+
+    // The world is left-handed (+z forward), as are these matrices; outward faces wind clockwise
+    // on the screen.
+    const glm::mat4 view = glm::lookAtLH(camera.eye, camera.eye + camera.forward, camera.up);
+    const float fov = glm::radians(glm::clamp(camera.field_of_view, 1.0f, 179.0f));
+    const glm::mat4 projection = glm::perspectiveLH_NO(fov, aspect, camera.near_clip, camera.far_clip);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CW);
+    draw_shapes(scene.shapes, projection * view, camera.eye, sun_direction, fog_density);
+    gl.Disable(GL_CULL_FACE);
+
+    gl.Enable(GL_BLEND);
+    gl.DepthMask(GL_FALSE);
+    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    gl.PolygonOffset(-1.0f, -4.0f);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    draw_glows(scene.shadows, projection * view);
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    draw_glows(scene.flashes, projection * view);
+
+    if (!scene.held_shapes.empty() || !scene.held_flashes.empty()) {
+        const glm::mat4 held_projection = glm::perspectiveLH_NO(fov, aspect, held_near_clip, held_far_clip);
+        gl.Disable(GL_BLEND);
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        gl.Enable(GL_CULL_FACE);
+        // The weapon in hand is lit from over the player's shoulder whichever way he faces.
+        const glm::vec3 shoulder_light =
+            glm::normalize(-0.35f * camera.right + 0.8f * camera.up - 0.5f * camera.forward);
+        draw_shapes(scene.held_shapes, held_projection * view, camera.eye, shoulder_light, 0.0f);
+        gl.Disable(GL_CULL_FACE);
+        gl.Enable(GL_BLEND);
+        gl.DepthMask(GL_FALSE);
+        gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        draw_glows(scene.held_flashes, held_projection * view);
+    }
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_DEPTH_TEST);
+}
+
+void WorldRenderer::draw_sky(const WorldCamera& camera, float aspect) {
+    const float half = std::tan(glm::radians(glm::clamp(camera.field_of_view, 1.0f, 179.0f)) * 0.5f);
+    sky_.use();
+    sky_.set("u_forward", camera.forward);
+    sky_.set("u_right", camera.right);
+    sky_.set("u_up", camera.up);
+    sky_.set("u_half_extent", glm::vec2(half * aspect, half));
+    sky_.set("u_sun_direction", sun_direction);
+    sky_.set("u_horizon", horizon);
+    sky_.set("u_zenith", zenith);
+    gl_->DepthMask(GL_FALSE);
+    square_.draw();
+    gl_->DepthMask(GL_TRUE);
+}
+
+void WorldRenderer::draw_shapes(const std::vector<WorldShape>& shapes, const glm::mat4& view_projection,
+                                const glm::vec3& eye, const glm::vec3& light, float fog) {
+    shaded_.use();
+    shaded_.set("u_view_projection", view_projection);
+    shaded_.set("u_eye", eye);
+    shaded_.set("u_sun_direction", light);
+    shaded_.set("u_sun_colour", sun_colour);
+    shaded_.set("u_sky_ambient", sky_ambient);
+    shaded_.set("u_ground_ambient", ground_ambient);
+    shaded_.set("u_fog_colour", horizon);
+    shaded_.set("u_fog_density", fog);
+    for (const WorldShape& s : shapes) {
+        shaded_.set("u_model", s.model);
+        shaded_.set("u_normal_matrix", glm::mat3(glm::transpose(glm::inverse(s.model))));
+        shaded_.set("u_colour", s.colour);
+        shaded_.set("u_size", s.size);
+        shaded_.set("u_surface", static_cast<int>(s.surface));
+        shaded_.set("u_emissive", s.emissive);
+        switch (s.mesh) {
+        case WorldShape::Mesh::cube: cube_.draw(); break;
+        case WorldShape::Mesh::sphere: sphere_.draw(); break;
+        case WorldShape::Mesh::cylinder: cylinder_.draw(); break;
+        }
+    }
+}
+
+void WorldRenderer::draw_glows(const std::vector<WorldGlow>& glows, const glm::mat4& view_projection) {
+    if (glows.empty()) return;
+    glow_.use();
+    glow_.set("u_view_projection", view_projection);
+    for (const WorldGlow& g : glows) {
+        glow_.set("u_centre", g.centre);
+        glow_.set("u_axis_u", g.axis_u);
+        glow_.set("u_axis_v", g.axis_v);
+        glow_.set("u_colour", g.colour);
+        glow_.set("u_additive", g.additive ? 1 : 0);
+        square_.draw();
+    }
+}
+
+} // namespace th

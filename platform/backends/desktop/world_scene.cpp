@@ -1,0 +1,321 @@
+#include "platform/backends/desktop/world_scene.h"
+
+#include "platform/animation/renderer.h"
+#include "platform/app/camera.h"
+#include "platform/core/engine.h"
+#include "platform/kit/character_damage.h"
+#include "platform/kit/weapon_behavior.h"
+#include "platform/kit/weapon_zoom.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/sphere_collider.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace th {
+
+namespace {
+
+constexpr glm::vec4 olive{0.36f, 0.40f, 0.24f, 1.0f};
+constexpr glm::vec4 dark_olive{0.25f, 0.28f, 0.17f, 1.0f};
+constexpr glm::vec4 khaki{0.50f, 0.46f, 0.32f, 1.0f};
+constexpr glm::vec4 leather{0.17f, 0.12f, 0.08f, 1.0f};
+constexpr glm::vec4 armband{0.75f, 0.10f, 0.08f, 1.0f};
+constexpr glm::vec4 skin{0.80f, 0.62f, 0.48f, 1.0f};
+constexpr glm::vec4 gunmetal{0.20f, 0.21f, 0.23f, 1.0f};
+constexpr glm::vec4 lens{0.06f, 0.07f, 0.08f, 1.0f};
+constexpr glm::vec4 sleeve{0.30f, 0.34f, 0.22f, 1.0f};
+constexpr glm::vec4 hit_red{1.0f, 0.22f, 0.12f, 1.0f};
+constexpr glm::vec4 flash_colour{1.0f, 0.78f, 0.35f, 1.0f};
+constexpr float recoil_metres = 0.04f;
+
+glm::mat4 box_model(const glm::vec3& centre, const glm::vec3& ax, const glm::vec3& ay, const glm::vec3& az) {
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(ax, 0.0f);
+    m[1] = glm::vec4(ay, 0.0f);
+    m[2] = glm::vec4(az, 0.0f);
+    m[3] = glm::vec4(centre, 1.0f);
+    return m;
+}
+
+/// A unit cylinder stretched from `a` to `b` with `radius`.
+glm::mat4 cylinder_model(const glm::vec3& a, const glm::vec3& b, float radius) {
+    const glm::vec3 axis = b - a;
+    const float length = glm::length(axis);
+    const glm::vec3 y = length > 1e-6f ? axis / length : glm::vec3(0, 1, 0);
+    const glm::vec3 helper = std::abs(y.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 x = glm::normalize(glm::cross(helper, y));
+    const glm::vec3 z = glm::cross(x, y);
+    return box_model((a + b) * 0.5f, x * radius, y * length, z * radius);
+}
+
+WorldShape shape(WorldShape::Mesh mesh, const glm::mat4& model, const glm::vec4& colour, Surface surface,
+                 glm::vec3 size = glm::vec3(1.0f)) {
+    WorldShape s;
+    s.mesh = mesh;
+    s.model = model;
+    s.colour = colour;
+    s.surface = surface;
+    s.size = size;
+    return s;
+}
+
+/// The kind of surface a plain box of these world bounds is.
+Surface surface_of_box(const WorldBounds& b) {
+    const glm::vec3 size = b.max - b.min;
+    const float longest = std::max(size.x, size.z);
+    const float shortest = std::min(size.x, size.z);
+    if (size.y <= 2.0f && shortest >= 20.0f) return Surface::ground;
+    if (size.y >= 3.0f && longest >= 15.0f) return Surface::wall;
+    if (size.y <= 1.5f) return Surface::crate;
+    return Surface::barrier;
+}
+
+glm::vec4 colour_of(Surface s) {
+    switch (s) {
+    case Surface::ground: return {0.56f, 0.52f, 0.40f, 1.0f};
+    case Surface::wall: return {0.62f, 0.60f, 0.56f, 1.0f};
+    case Surface::crate: return {0.55f, 0.38f, 0.20f, 1.0f};
+    case Surface::barrier: return {0.50f, 0.52f, 0.54f, 1.0f};
+    default: return {0.55f, 0.57f, 0.62f, 1.0f};
+    }
+}
+
+/// False for an object whose renderer is turned off: it is there but not seen.
+bool visible(const SceneObject& o) {
+    const Renderer* r = o.get<Renderer>();
+    return !r || r->enabled();
+}
+
+/// The renderer's own colour, if the object has one.
+bool renderer_colour(const SceneObject& o, glm::vec4& out) {
+    const Renderer* r = o.get<Renderer>();
+    if (!r || !r->material().has_color("_Color")) return false;
+    out = r->material().color("_Color");
+    return true;
+}
+
+bool is_flash(const SceneObject& o) { return o.name() == "MuzzleFlash"; }
+
+} // namespace
+
+void WorldScene::collect(Engine& engine) {
+    has_camera = false;
+    shapes.clear();
+    shadows.clear();
+    flashes.clear();
+    held_shapes.clear();
+    held_flashes.clear();
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    has_camera = true;
+    const Transform& t = cam->transform();
+    camera.eye = t.position();
+    camera.forward = t.forward();
+    camera.up = t.up();
+    camera.right = t.right();
+    camera.field_of_view = cam->field_of_view;
+    camera.near_clip = cam->near_clip;
+    camera.far_clip = cam->far_clip;
+
+    SceneObject& cam_object = cam->object();
+    // The viewer's own body stays unseen; a camera at the top of a tree has none.
+    const SceneObject* viewer_root = cam_object.parent() ? &cam_object.root() : nullptr;
+    for (SceneObject* root : engine.roots()) walk(*root, viewer_root);
+    add_held_weapons(cam_object);
+}
+
+void WorldScene::walk(SceneObject& o, const SceneObject* viewer_root) {
+    if (!o.active_in_hierarchy() || &o == viewer_root) return;
+    if (o.get<CharacterDamage>()) {
+        add_soldier(o);
+        return;
+    }
+    if (is_flash(o)) add_flash(o, 0.3f, flashes);
+    if (visible(o)) add_colliders(o);
+    for (const auto& child : o.children()) walk(*child, viewer_root);
+}
+
+void WorldScene::add_colliders(SceneObject& o) {
+    glm::vec4 own_colour(1.0f);
+    const bool coloured = renderer_colour(o, own_colour);
+    for (const auto& c : o.components()) {
+        if (auto* box = dynamic_cast<BoxCollider*>(c.get())) {
+            if (!box->enabled()) continue;
+            const auto half = box->world_half_axes();
+            const glm::vec3 size(2.0f * glm::length(half[0]), 2.0f * glm::length(half[1]),
+                                 2.0f * glm::length(half[2]));
+            const Surface surface = coloured ? Surface::plain : surface_of_box(box->world_bounds());
+            shapes.push_back(shape(WorldShape::Mesh::cube,
+                                   box_model(box->world_center(), 2.0f * half[0], 2.0f * half[1], 2.0f * half[2]),
+                                   coloured ? own_colour : colour_of(surface), surface, size));
+        } else if (auto* sphere = dynamic_cast<SphereCollider*>(c.get())) {
+            if (!sphere->enabled()) continue;
+            const float r = sphere->world_radius();
+            shapes.push_back(shape(WorldShape::Mesh::sphere,
+                                   box_model(sphere->world_center(), {r, 0, 0}, {0, r, 0}, {0, 0, r}),
+                                   coloured ? own_colour : colour_of(Surface::plain), Surface::plain));
+        } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c.get())) {
+            if (!capsule->enabled()) continue;
+            const CapsuleCollider::WorldShape w = capsule->world_shape();
+            const glm::vec4 colour = coloured ? own_colour : colour_of(Surface::plain);
+            const float r = w.radius;
+            if (glm::length(w.b - w.a) > 1e-5f)
+                shapes.push_back(shape(WorldShape::Mesh::cylinder, cylinder_model(w.a, w.b, r), colour, Surface::plain));
+            for (const glm::vec3& end : {w.a, w.b})
+                shapes.push_back(shape(WorldShape::Mesh::sphere, box_model(end, {r, 0, 0}, {0, r, 0}, {0, 0, r}), colour,
+                                       Surface::plain));
+        }
+    }
+}
+
+void WorldScene::add_soldier(SceneObject& root) {
+    const CharacterDamage* damage = root.get<CharacterDamage>();
+    const bool dead = damage->dead();
+    const bool flashing = damage->is_flashing();
+    const size_t first = shapes.size();
+    const glm::mat4 body_to_world = root.transform().local_to_world();
+    const auto local = [&](const glm::vec3& p) { return glm::vec3(body_to_world * glm::vec4(p, 1.0f)); };
+    const glm::vec3 ax(body_to_world[0]), ay(body_to_world[1]), az(body_to_world[2]);
+
+    float body_radius = 0.35f;
+    if (const CapsuleCollider* body = root.get<CapsuleCollider>(); body && body->enabled()) {
+        const CapsuleCollider::WorldShape w = body->world_shape();
+        body_radius = w.radius;
+        shapes.push_back(shape(WorldShape::Mesh::cylinder, cylinder_model(w.a, w.b, w.radius), olive, Surface::cloth));
+        for (const glm::vec3& end : {w.a, w.b})
+            shapes.push_back(shape(WorldShape::Mesh::sphere,
+                                   box_model(end, ax * w.radius, ay * w.radius, az * w.radius), olive, Surface::cloth));
+    }
+    const float r = body_radius;
+    // Boots, belt and vest, in the soldier's own space so they fall with him.
+    shapes.push_back(shape(WorldShape::Mesh::cylinder,
+                           cylinder_model(local({0, 0.0f, 0}), local({0, 0.2f, 0}), r * 1.05f), leather, Surface::cloth));
+    shapes.push_back(shape(WorldShape::Mesh::cylinder,
+                           cylinder_model(local({0, 0.82f, 0}), local({0, 0.9f, 0}), r * 1.04f), leather, Surface::cloth));
+    const glm::vec3 vest(r * 1.45f, 0.42f, 0.14f);
+    shapes.push_back(shape(WorldShape::Mesh::cube,
+                           box_model(local({0, 1.14f, r * 0.72f}), ax * vest.x, ay * vest.y, az * vest.z), khaki,
+                           Surface::cloth, vest));
+
+    // Arms from the shoulders to the gun, held at the hip of the gun object.
+    glm::vec3 gun_at(0.25f, 1.35f, 0.5f);
+    SceneObject* gun = root.child("Gun");
+    if (gun) gun_at = glm::vec3(glm::inverse(body_to_world) * glm::vec4(gun->transform().position(), 1.0f));
+    const glm::vec3 grip = gun_at + glm::vec3(0, -0.04f, -0.2f);
+    const glm::vec3 fore = gun_at + glm::vec3(0, -0.03f, 0.15f);
+    const glm::vec3 shoulders[2] = {{r * 0.9f, 1.36f, 0.0f}, {-r * 0.9f, 1.36f, 0.0f}};
+    const glm::vec3 hands[2] = {grip, fore};
+    for (int i = 0; i < 2; ++i) {
+        const glm::vec3 a = local(shoulders[i]), b = local(hands[i]);
+        shapes.push_back(shape(WorldShape::Mesh::cylinder, cylinder_model(a, b, 0.075f), olive, Surface::cloth));
+        shapes.push_back(shape(WorldShape::Mesh::cylinder, cylinder_model(a, a + (b - a) * 0.3f, 0.085f), armband,
+                               Surface::cloth));
+        shapes.push_back(shape(WorldShape::Mesh::sphere, box_model(b, ax * 0.06f, ay * 0.06f, az * 0.06f), skin,
+                               Surface::skin));
+    }
+    const glm::vec3 gun_size(0.07f, 0.11f, 0.72f);
+    shapes.push_back(shape(WorldShape::Mesh::cube,
+                           box_model(local(gun_at + glm::vec3(0, 0, -0.06f)), ax * gun_size.x, ay * gun_size.y,
+                                     az * gun_size.z),
+                           gunmetal, Surface::metal, gun_size));
+
+    if (SceneObject* head = root.child("Head")) {
+        float hr = 0.17f;
+        glm::vec3 centre = head->transform().position();
+        if (const SphereCollider* s = head->get<SphereCollider>(); s && s->enabled()) {
+            hr = s->world_radius();
+            centre = s->world_center();
+        }
+        const glm::vec3 ux = glm::normalize(ax), uy = glm::normalize(ay), uz = glm::normalize(az);
+        shapes.push_back(shape(WorldShape::Mesh::sphere, box_model(centre, ux * hr, uy * hr, uz * hr), skin, Surface::skin));
+        shapes.push_back(shape(WorldShape::Mesh::sphere,
+                               box_model(centre + uy * (hr * 0.32f), ux * (hr * 1.16f), uy * (hr * 0.86f), uz * (hr * 1.16f)),
+                               dark_olive, Surface::cloth));
+        const glm::vec3 goggles(hr * 1.5f, hr * 0.36f, hr * 0.5f);
+        shapes.push_back(shape(WorldShape::Mesh::cube,
+                               box_model(centre + uz * (hr * 0.78f) + uy * (hr * 0.12f), ux * goggles.x,
+                                         uy * goggles.y, uz * goggles.z),
+                               lens, Surface::metal, goggles));
+    }
+
+    for (size_t i = first; i < shapes.size(); ++i) {
+        WorldShape& s = shapes[i];
+        if (dead) {
+            const float grey = glm::dot(glm::vec3(s.colour), glm::vec3(0.3f, 0.59f, 0.11f));
+            s.colour = glm::vec4(glm::mix(glm::vec3(s.colour), glm::vec3(grey), 0.6f) * 0.75f, s.colour.a);
+        } else if (flashing) {
+            s.colour = glm::mix(s.colour, hit_red, 0.75f);
+            s.emissive = 0.6f;
+        }
+    }
+    if (!dead) {
+        WorldGlow shadow;
+        shadow.centre = root.transform().position() + glm::vec3(0, 0.03f, 0);
+        shadow.axis_u = {0.65f, 0, 0};
+        shadow.axis_v = {0, 0, 0.65f};
+        shadow.colour = {0, 0, 0, 0.5f};
+        shadow.additive = false;
+        shadows.push_back(shadow);
+    }
+    if (gun)
+        if (SceneObject* flash = gun->child("MuzzleFlash"); flash && flash->active_in_hierarchy())
+            add_flash(*flash, 0.32f, flashes);
+}
+
+void WorldScene::add_held_weapons(SceneObject& camera_object) {
+    if (const WeaponZoom* zoom = camera_object.get_in_children<WeaponZoom>(); zoom && zoom->zoom() > 0.5f) return;
+    std::vector<WeaponBehavior*> weapons;
+    camera_object.get_all_in_children<WeaponBehavior>(weapons);
+    for (WeaponBehavior* w : weapons) {
+        if (!w->active_and_enabled()) continue;
+        SceneObject* flash = w->muzzleFlash.get();
+        const bool kicked = flash && flash->active_in_hierarchy();
+        // Held a little lower and turned in toward the crosshair, so its side shows.
+        glm::mat4 m = glm::rotate(glm::translate(w->transform().local_to_world(), {0.02f, -0.03f, 0.04f}),
+                                  glm::radians(-7.0f), glm::vec3(0, 1, 0));
+        if (kicked)
+            m = glm::rotate(glm::translate(m, {0, 0, -recoil_metres}), glm::radians(-4.0f), glm::vec3(1, 0, 0));
+        const auto part = [&](WorldShape::Mesh mesh, glm::vec3 centre, glm::vec3 size, glm::vec4 colour, Surface s) {
+            held_shapes.push_back(
+                shape(mesh, m * box_model(centre, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, size.z}), colour, s, size));
+        };
+        const auto tube = [&](glm::vec3 a, glm::vec3 b, float radius, glm::vec4 colour, Surface s) {
+            held_shapes.push_back(shape(WorldShape::Mesh::cylinder, m * cylinder_model(a, b, radius), colour, s));
+        };
+        using Mesh = WorldShape::Mesh;
+        // The weapon's look follows its reach: short ones are pistols, long ones sniper rifles.
+        if (w->range < 150.0f) {
+            part(Mesh::cube, {0, 0, 0.38f}, {0.05f, 0.065f, 0.24f}, gunmetal, Surface::metal);
+            part(Mesh::cube, {0, -0.075f, 0.30f}, {0.045f, 0.11f, 0.07f}, leather, Surface::metal);
+            tube({0.12f, -0.38f, 0.02f}, {0, -0.1f, 0.29f}, 0.045f, sleeve, Surface::cloth);
+        } else if (w->range < 300.0f) {
+            part(Mesh::cube, {0, 0, 0.2f}, {0.06f, 0.09f, 0.5f}, gunmetal, Surface::metal);
+            part(Mesh::cube, {0, -0.1f, 0.24f}, {0.04f, 0.13f, 0.07f}, gunmetal, Surface::metal);
+            part(Mesh::cube, {0, -0.03f, -0.1f}, {0.05f, 0.1f, 0.2f}, leather, Surface::metal);
+            tube({0, 0.01f, 0.44f}, {0, 0.01f, 0.52f}, 0.014f, gunmetal, Surface::metal);
+            tube({0.12f, -0.38f, -0.05f}, {0, -0.08f, 0.12f}, 0.045f, sleeve, Surface::cloth);
+        } else {
+            part(Mesh::cube, {0, 0, 0.15f}, {0.055f, 0.08f, 0.6f}, gunmetal, Surface::metal);
+            part(Mesh::cube, {0, -0.03f, -0.2f}, {0.05f, 0.11f, 0.22f}, leather, Surface::metal);
+            tube({0, 0.01f, 0.44f}, {0, 0.01f, 0.55f}, 0.013f, gunmetal, Surface::metal);
+            tube({0, 0.075f, -0.02f}, {0, 0.075f, 0.3f}, 0.026f, lens, Surface::metal);
+            tube({0.12f, -0.38f, -0.1f}, {0, -0.08f, 0.05f}, 0.045f, sleeve, Surface::cloth);
+        }
+        if (kicked) add_flash(*flash, 0.16f, held_flashes);
+    }
+}
+
+void WorldScene::add_flash(const SceneObject& flash, float radius, std::vector<WorldGlow>& out) const {
+    WorldGlow g;
+    g.centre = flash.transform().position();
+    g.axis_u = camera.right * radius;
+    g.axis_v = camera.up * radius;
+    g.colour = flash_colour;
+    g.additive = true;
+    out.push_back(g);
+}
+
+} // namespace th

@@ -1,0 +1,88 @@
+#pragma once
+// What the 3-D world looks like this frame, gathered from the running scene without any drawing
+// API, so it can be checked headless:
+// - every enabled box, sphere and capsule collider on an object active in the hierarchy, as a
+//   shape of its own size and place (a capsule as a cylinder and two spheres). Plain boxes are
+//   told apart by their size: wide flat slabs are ground, long tall ones walls, low ones crates,
+//   the rest concrete barriers. A renderer on the object gives the colour ("_Color"), or hides
+//   the object while it is disabled;
+// - an enemy soldier (an object with `CharacterDamage`) as a figure built round his colliders:
+//   body, boots, belt, arms, head with helmet and goggles, his gun, a shadow on the ground; red
+//   for a moment after a hit (the soldier's hit flash), grey once dead;
+// - every shown "MuzzleFlash" object as a glow;
+// - for the player behind the main camera: not his own body, but the weapon in his hands (the
+//   shown `WeaponBehavior` objects below the camera) with its muzzle flash, kicked back while it
+//   flashes; nothing while the view is zoomed in more than half way.
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace th {
+
+class Engine;
+class SceneObject;
+
+/// How a shape's surface is shaded.
+enum class Surface { plain, ground, wall, crate, barrier, cloth, skin, metal };
+
+struct WorldShape {
+    enum class Mesh { cube, sphere, cylinder };
+    Mesh mesh = Mesh::cube;
+    /// Unit mesh to world.
+    glm::mat4 model{1.0f};
+    glm::vec4 colour{1.0f};
+    /// The box's size in metres (patterns and edges are drawn to scale); unused for other meshes.
+    glm::vec3 size{1.0f};
+    Surface surface = Surface::plain;
+    /// 0 lit by the sun and sky, 1 shining by itself.
+    float emissive = 0.0f;
+};
+
+/// A soft round spot: a muzzle flash facing the camera, or a shadow lying on the ground.
+struct WorldGlow {
+    glm::vec3 centre{0.0f};
+    /// Half extents of the square the glow is drawn on.
+    glm::vec3 axis_u{0.0f};
+    glm::vec3 axis_v{0.0f};
+    glm::vec4 colour{1.0f};
+    /// Added to what lies behind (a flash) rather than blended over it (a shadow).
+    bool additive = true;
+};
+
+struct WorldCamera {
+    glm::vec3 eye{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    glm::vec3 right{1.0f, 0.0f, 0.0f};
+    float field_of_view = 60.0f;
+    float near_clip = 0.3f;
+    float far_clip = 1000.0f;
+};
+
+class WorldScene {
+  public:
+    /// Gathers the scene of `engine` as seen from its main camera (cleared first). Without a main
+    /// camera nothing is gathered and `has_camera` is false.
+    void collect(Engine& engine);
+
+    bool has_camera = false;
+    WorldCamera camera;
+    /// Shapes of the world.
+    std::vector<WorldShape> shapes;
+    /// Shadows, drawn over the world's shapes.
+    std::vector<WorldGlow> shadows;
+    /// Flashes, added over everything in the world.
+    std::vector<WorldGlow> flashes;
+    /// The weapon in hand and its flash, drawn over the world.
+    std::vector<WorldShape> held_shapes;
+    std::vector<WorldGlow> held_flashes;
+
+  private:
+    void walk(SceneObject& o, const SceneObject* viewer_root);
+    void add_colliders(SceneObject& o);
+    void add_soldier(SceneObject& root);
+    void add_held_weapons(SceneObject& camera_object);
+    void add_flash(const SceneObject& flash, float radius, std::vector<WorldGlow>& out) const;
+};
+
+} // namespace th
