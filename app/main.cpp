@@ -11,6 +11,7 @@
 #include "platform/app/application.h"
 #include "platform/app/internet_reachability.h"
 #include "platform/input/pointer_dispatcher.h"
+#include "app/autoplay_bot.h"
 #include "app/scene_registry.h"
 
 #include <CLI/CLI.hpp>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     bool offline = false;
     bool online = false;
     std::string script;
+    int autoplay_levels = 3;
     app.add_flag("--headless", headless, "Run without a window, at a fixed 1/60 s frame time");
     app.add_option("--frames", frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", seed, "Seed of the random generator, for reproducible runs")
@@ -45,11 +47,15 @@ int main(int argc, char** argv) {
                  "Sync the saved state to the disk at every write (survives power loss; slower)");
     app.add_option("--script", script, "Play the game headless from a script file (see docs/scripting.md)")
         ->check(CLI::ExistingFile);
+    CLI::Option* autoplay =
+        app.add_option("--autoplay", autoplay_levels, "A bot plays LEVELS levels from the first start (default 3)")
+            ->expected(0, 1)
+            ->check(CLI::PositiveNumber);
     app.add_flag("--dev", dev, "Development run: the testing mode of the first run");
     auto* off = app.add_flag("--offline", offline, "Act as if no network could be reached");
     app.add_flag("--online", online, "Act as if the network could be reached")->excludes(off);
     CLI11_PARSE(app, argc, argv);
-    if (!script.empty()) headless = true;
+    if (!script.empty() || autoplay->count() > 0) headless = true;
 
     th::PrefStore::Options store_options;
     store_options.full_sync = full_sync;
@@ -86,6 +92,11 @@ int main(int argc, char** argv) {
         std::ifstream in(script);
         th::ScriptDriver driver(engine, backend, std::cout, std::cerr);
         return driver.run(in, script);
+    }
+    if (autoplay->count() > 0) {
+        th::AutoplayBot bot(engine, backend, std::cout);
+        const int won = bot.play(autoplay_levels);
+        return won > 0 ? 0 : 1;
     }
     backend.frames(frames);
     th::log_info("ran {} frames headless", frames);

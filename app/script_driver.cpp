@@ -1,9 +1,10 @@
 #include "app/script_driver.h"
 
+#include "app/finger.h"
+
 #include "level/enemy_wave_system.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
-#include "platform/input/scripted_input.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/fps_player.h"
 #include "platform/prefs/pref_text.h"
@@ -129,21 +130,9 @@ ScriptDriver::Result ScriptDriver::command(const Line& l) {
         if (!o) return bad(fmt::format("no object at '{}'", w[0]));
         Button* b = o->get<Button>();
         if (!b) return bad(fmt::format("'{}' has no button", w[0]));
-        if (!o->active_in_hierarchy()) return fail(l, fmt::format("'{}' is hidden", w[0]), expectation_failed);
-        if (!b->interactable || !b->enabled)
-            return fail(l, fmt::format("the button at '{}' cannot be pressed", w[0]), expectation_failed);
-        // A tap at the button's centre, as a finger would: down in one frame, up in the next.
-        const RectTransform* r = o->get<RectTransform>();
-        if (!r) return bad(fmt::format("'{}' has no rectangle to tap", w[0]));
-        const int before = b->clicks();
-        const Handle<Button> pressed(b);
-        ScriptedInput::touch_down(0, r->screen_rect().centre());
-        backend_.frame();
-        ScriptedInput::touch_up(0);
-        backend_.frame();
-        // The click may have unloaded the button's scene; a gone button was pressed.
-        const bool clicked = !pressed || pressed->clicks() > before;
-        return expect(clicked, fmt::format("tapping '{}' did not press it: something covers it", w[0]));
+        if (!o->get<RectTransform>()) return bad(fmt::format("'{}' has no rectangle to tap", w[0]));
+        const std::string why = Finger(backend_).tap(*o);
+        return expect(why.empty(), why);
     }
     if (c == "slider" || c == "toggle") {
         if (w.size() != 2) return bad(c + " takes an object path and a value");

@@ -1,0 +1,118 @@
+#include "app/autoplay_bot.h"
+
+#include "app/combat_pilot.h"
+#include "app/finger.h"
+#include "level/game_manager.h"
+#include "level/in_game_gui.h"
+#include "menus/saved_keys.h"
+#include "platform/core/log.h"
+
+#include <fmt/format.h>
+
+namespace th {
+
+namespace {
+
+// Where the bot puts its finger. These are the player's own buttons (docs/scenes.md).
+constexpr const char* consent_yes = "PreloadCanvas/ConsentDialog/Box/YesButton";
+constexpr const char* language_english = "MenuCanvas/Languages/EnglishButton";
+constexpr const char* menu_play = "MenuCanvas/MainMenu/PlayButton";
+constexpr const char* level_selection = "MenuCanvas/LevelSelection";
+constexpr const char* level_page_next = "MenuCanvas/LevelSelection/NextButton";
+constexpr const char* start_button = "HudCanvas/start_panel/StartButton";
+constexpr const char* medic_button = "HudCanvas/GamePlayCanvas/ingame_penel/MedicButton";
+constexpr const char* won_next = "HudCanvas/level_success_panel/NextButton";
+constexpr const char* lost_restart = "HudCanvas/level_fail_panel/RestartButton";
+
+bool shown(Engine& e, const char* path) {
+    const SceneObject* o = e.find_path(path);
+    return o && o->active_in_hierarchy();
+}
+
+} // namespace
+
+AutoplayBot::AutoplayBot(Engine& engine, HeadlessBackend& backend, std::ostream& out)
+    : engine_(engine), backend_(backend), out_(out) {}
+
+bool AutoplayBot::menu_step() {
+    // Screens change under the finger (a panel opens on its first frame): a tap that did not
+    // press is simply tried again on the next step.
+    Finger finger(backend_);
+    if (engine_.active_scene() == "preloading") {
+        if (shown(engine_, consent_yes)) finger.tap(engine_, consent_yes);
+        else backend_.frame();
+        return true;
+    }
+    if (shown(engine_, language_english)) {
+        finger.tap(engine_, language_english);
+        return true;
+    }
+    if (shown(engine_, level_selection)) {
+        // The newest level: its unlocked button, paging on until it is on screen.
+        const std::string path = fmt::format("{}/Page/Level{}/Unlocked", level_selection, keys::levels_unlocked.read());
+        if (SceneObject* button = engine_.find_path(path); button && button->active_in_hierarchy()) finger.tap(*button);
+        else if (shown(engine_, level_page_next)) finger.tap(engine_, level_page_next);
+        else return false; // the newest level is nowhere
+        return true;
+    }
+    if (shown(engine_, menu_play)) finger.tap(engine_, menu_play);
+    else backend_.frame();
+    return true;
+}
+
+bool AutoplayBot::fight(int& won) {
+    Finger finger(backend_);
+    while (!shown(engine_, start_button)) {
+        if (engine_.active_scene() != "1") return true;
+        backend_.frame();
+    }
+    const int level = GameManager::level_no;
+    const int coins_before = keys::total_coins.read();
+    if (!finger.tap(engine_, start_button).empty()) return false;
+    const double started = engine_.time();
+    CombatPilot pilot(engine_);
+    pilot.use_medic_kit = [&] {
+        if (shown(engine_, medic_button)) finger.tap(engine_, medic_button);
+    };
+    InGameGUI* gui = engine_.find_object_of_type<InGameGUI>();
+    while (gui && !gui->ended() && engine_.time() - started < level_time_limit) {
+        pilot.steer();
+        backend_.frame();
+    }
+    if (!gui || !gui->ended()) return false;
+    const bool win = gui->won();
+    const double seconds = engine_.time() - started;
+    backend_.frames(120); // the results settle: coins, panels
+    out_ << fmt::format("level {} {} kills {} coins {} seconds {:.1f}\n", level, win ? "won" : "lost",
+                        GameManager::soldier_killed, keys::total_coins.read() - coins_before, seconds);
+    out_.flush();
+    won += win ? 1 : 0;
+    const char* leave = win ? won_next : lost_restart;
+    for (int tries = 0; tries < 600 && !shown(engine_, leave); ++tries) backend_.frame();
+    return finger.tap(engine_, leave).empty();
+}
+
+int AutoplayBot::play(int levels) {
+    int played = 0;
+    int won = 0;
+    // Generous bound on frames spent in menus between two levels.
+    int menu_frames = 0;
+    while (played < levels) {
+        if (engine_.active_scene() == "1") {
+            if (!fight(won)) {
+                log_error("autoplay: stuck in level {}", GameManager::level_no);
+                break;
+            }
+            ++played;
+            menu_frames = 0;
+            continue;
+        }
+        if (!menu_step() || ++menu_frames > 60 * 120) {
+            log_error("autoplay: stuck in scene '{}'", engine_.active_scene());
+            break;
+        }
+    }
+    return won;
+}
+
+} // namespace th
