@@ -1,28 +1,48 @@
 // The gameplay scene "1": a walled yard with cover, spawn markers on two rings round the middle,
-// the player rig, the referee with the HUD, the wave system fed from data/levels.toml, the level
-// starter, and the HUD canvas with the controls the tutorials hide and show.
+// the player rig with the auto-fire aid, the referee with the HUD controller and its read-out
+// feed, the wave system fed from data/levels.toml, the level starter, the consumables with the
+// air-strike jet, and the HUD canvas: the controls the tutorials hide and show, the read-outs,
+// radar, zoom slider and bullet icons, the pause panel, the end panels with their offers, a
+// stand-in for the item store, and the loading screen.
 #include "scenes/gameplay_scene.h"
 
+#include "audio/game_clips.h"
+#include "audio/play_fx.h"
+#include "level/air_strike_jet.h"
+#include "level/clip_size_manager.h"
 #include "level/enemy_wave_system.h"
 #include "level/game_manager.h"
 #include "level/game_starter.h"
+#include "level/hud_feed.h"
 #include "level/in_game_gui.h"
+#include "level/make_cross_hair_red.h"
+#include "level/radar_handler.h"
+#include "level/radial_slider_zoom.h"
+#include "level/show_values.h"
+#include "level/store_item_controller.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/kit/fps_player.h"
+#include "platform/kit/fps_rigid_body_walker.h"
+#include "platform/kit/hud_radar.h"
+#include "platform/kit/kit_layers.h"
 #include "platform/kit/player_rig.h"
 #include "platform/kit/player_weapons.h"
-#include "platform/kit/fps_rigid_body_walker.h"
 #include "platform/kit/soldier_template.h"
 #include "platform/kit/weapon_behavior.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
 #include "scenes/level_data.h"
+#include "scenes/main_menu_scene.h"
 #include "scenes/ui_builder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace th {
@@ -76,11 +96,69 @@ std::vector<ObjectHandle> build_markers(Engine& e) {
 }
 
 SceneObject& hud_button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
-                        glm::vec2 offset, glm::vec2 size, Behaviour* target = nullptr, std::string op = {}) {
-    return ui::button(e, parent, std::move(name), std::move(caption), anchor, offset, size, target, std::move(op)).object();
+                        glm::vec2 offset, glm::vec2 size, Behaviour* target = nullptr, std::string op = {},
+                        Arg argument = {}) {
+    return ui::button(e, parent, std::move(name), std::move(caption), anchor, offset, size, target, std::move(op),
+                      std::move(argument))
+        .object();
+}
+
+/// A label on its own rectangle.
+TextLabel& hud_text(Engine& e, SceneObject& parent, std::string name, std::string text, glm::vec2 anchor,
+                    glm::vec2 offset, glm::vec2 size, int font_size) {
+    return ui::label(ui::rect(e, parent, std::move(name), anchor, offset, size), std::move(text), font_size);
+}
+
+/// A full-screen panel behind a darkened backdrop that takes every pointer, hidden at start.
+SceneObject& overlay(Engine& e, SceneObject& parent, std::string name, std::string title, float darkness = 0.7f) {
+    SceneObject& panel = ui::fill(e, parent, std::move(name));
+    ui::image(panel, {0, 0, 0, darkness});
+    if (!title.empty()) hud_text(e, panel, "Title", std::move(title), {0.5f, 0.5f}, {0, 200}, {900, 80}, 52);
+    panel.set_active(false);
+    return panel;
+}
+
+/// A value label (coins, medic kits or air strikes) with a caption before it.
+void value_label(Engine& e, SceneObject& parent, std::string name, std::string caption, show_values::value_type type,
+                 glm::vec2 anchor, glm::vec2 offset) {
+    hud_text(e, parent, name + "Caption", std::move(caption), anchor, offset + glm::vec2(-90, 0), {160, 40}, 26);
+    TextLabel& text = hud_text(e, parent, name, "0", anchor, offset + glm::vec2(40, 0), {100, 40}, 30);
+    show_values& label = text.object().add<show_values>();
+    label.type = type;
+    label.text = &text;
+}
+
+/// Stands in for the item store until it exists: remembers the panel to return to, freezes the
+/// level while it is open, and on closing lets time run again and shows that panel.
+class StorePanelStandIn : public Behaviour {
+    TH_BEHAVIOUR(StorePanelStandIn)
+public:
+    ObjectHandle prev_panel;
+
+    void set_prev_panel(SceneObject* panel) { prev_panel = panel; }
+    void close() {
+        Time::set_scale(1.0f);
+        object().set_active(false);
+        if (prev_panel) prev_panel->set_active(true);
+    }
+
+protected:
+    void on_shown() override { Time::set_scale(0.0f); }
+};
+
+/// The current level's row: the last row (logged) when the level is beyond the table.
+const LevelRow& level_row(const LevelData& data) {
+    const size_t n = data.levels.size();
+    const int level = GameManager::level_no;
+    if (level >= 1 && static_cast<size_t>(level) <= n) return data.levels[static_cast<size_t>(level) - 1];
+    log_warning("level {} is beyond the level table; playing with the time of level {}", level, n);
+    return data.levels.back();
 }
 
 } // namespace
+
+TH_OPERATIONS(StorePanelStandIn, {"set_prev_panel", &StorePanelStandIn::set_prev_panel},
+              {"close", &StorePanelStandIn::close})
 
 void register_gameplay_scene(Engine& engine) {
     engine.register_scene("1", [](Engine& e) {
@@ -100,11 +178,29 @@ void register_gameplay_scene(Engine& engine) {
         tutorial_enemy.transform().set_rotation(Transform::look_rotation({0, 0, -1}));
 
         const PlayerRig rig = build_player_rig(e, data->player);
+        // The HUD's sounds play from the player's camera, the main camera of this scene.
+        rig.camera->add<AudioSource>();
+        play_fx& fx = rig.camera->add<play_fx>();
+        fx.click = GameClips::load("click");
+        fx.medic_sound = GameClips::load("medic_sound");
+        fx.request_air_strike = GameClips::load("request_air_strike");
+        fx.open_fire = GameClips::load("open_fire");
+        fx.under_heavy_fire = GameClips::load("under_heavy_fire");
+        fx.player_killed = GameClips::load_numbered("player_killed");
+        MakeCrossHairRed& aim = rig.root->add<MakeCrossHairRed>();
+        aim.layerMask = KitLayers::player_shots;
+
+        // The HUD canvas is made before the referee: the HUD controller looks it up by its tag
+        // when it is created.
+        SceneObject& hud = ui::canvas(e, "HudCanvas");
+        hud.set_tag(RadarHandler::tag);
+        RadarHandler& radar_handler = hud.add<RadarHandler>();
 
         SceneObject& referee = e.create_object("GameManager");
         referee.set_tag("ingamegui");
         GameManager& gm = referee.add<GameManager>();
         InGameGUI& gui = referee.add<InGameGUI>();
+        HudFeed& feed = referee.add<HudFeed>();
 
         SceneObject& voice = e.create_object("InteractiveSound");
         voice.set_tag("interactive_sound");
@@ -116,17 +212,23 @@ void register_gameplay_scene(Engine& engine) {
         SceneObject& starter_object = e.create_object("GameStarter");
         game_starter& starter = starter_object.add<game_starter>();
 
-        // The HUD.
-        SceneObject& hud = ui::canvas(e, "HudCanvas");
-        hud.set_tag("HudCanvas");
+        SceneObject& items = e.create_object("StoreItemController");
+        items.set_tag(store_item_controller::tag);
+        store_item_controller& consumables = items.add<store_item_controller>();
+        consumables.jet = air_strike_jet::make_template(data->air_strike);
+
+        // The gameplay HUD: controls on GamePlayCanvas, read-outs on GamePLayUiCanvas.
         SceneObject& play = ui::fill(e, hud, "GamePlayCanvas");
+        SceneObject& readouts = ui::fill(e, hud, "GamePLayUiCanvas");
         SceneObject& health_back = ui::rect(e, play, "HealthBack", {0, 1}, {170, -40}, {300, 22});
         ui::image(health_back, {0, 0, 0, 0.5f});
         SceneObject& health = ui::fill(e, health_back, "HealthBar");
         Image& health_bar = ui::image(health, colour_from_bytes(200, 40, 40));
         health_bar.fill_method = FillMethod::horizontal;
+        TextLabel& health_number = hud_text(e, play, "HealthValue", "100", {0, 1}, {365, -40}, {80, 30}, 26);
         SceneObject& crosshair = ui::rect(e, play, "Crosshair", {0.5f, 0.5f}, {0, 0}, {24, 24});
-        ui::image(crosshair, {1, 1, 1, 0.9f}).raycast_target = false;
+        Image& crosshair_image = ui::image(crosshair, {1, 1, 1, 0.9f});
+        crosshair_image.raycast_target = false;
         SceneObject& look = ui::rect(e, play, "LookArea", {0.7f, 0.5f}, {0, 0}, {760, 720});
         ui::image(look, {0, 0, 0, 0}).raycast_target = true;
         SceneObject& joystick = ui::rect(e, play, "JoyStick", {0, 0}, {170, 170}, {220, 220});
@@ -135,13 +237,45 @@ void register_gameplay_scene(Engine& engine) {
         SceneObject& weapon_switch = hud_button(e, play, "WeaponSwitchButton", "SWAP", {1, 0}, {-330, 90}, {120, 80},
                                                 rig.player_weapons, "SelectNextWeapon");
         weapon_switch.get<Button>()->on_click.add(Binding::to(starter, "WeaponSitched"));
-        SceneObject& pause = hud_button(e, play, "PauseButton", "II", {1, 1}, {-60, -50}, {80, 70});
-        SceneObject& zoom = hud_button(e, play, "ZoomButton", "ZOOM", {1, 0}, {-330, 190}, {120, 80});
+        SceneObject& pause = hud_button(e, play, "PauseButton", "II", {1, 1}, {-60, -50}, {80, 70}, &gui,
+                                        "paused_btn_pressed");
         SceneObject& jump = hud_button(e, play, "JumpButton", "JUMP", {1, 0}, {-150, 330}, {120, 80}, rig.walker, "Jump");
         SceneObject& crouch = hud_button(e, play, "CrouchButton", "CROUCH", {1, 0}, {-330, 290}, {120, 80}, rig.walker,
                                          "Crouch");
-        SceneObject& autoshoot = hud_button(e, play, "autoshoot", "AUTO", {1, 1}, {-170, -50}, {110, 70});
+        SceneObject& autoshoot = hud_button(e, play, "autoshoot", "AUTO", {1, 1}, {-170, -50}, {110, 70}, &gui,
+                                            "AutoShootButtonPressed");
+        Image& autoshoot_image = *autoshoot.get<Image>();
+        autoshoot_image.colour = {1, 1, 1, 1};
+        gui.OnAutoShootSprite = Sprite::whole(Picture::filled(8, 8, {60, 170, 80, 230}, "auto_fire_on"), "auto_fire_on");
+        gui.OffAutoShootSprite =
+            Sprite::whole(Picture::filled(8, 8, {70, 76, 84, 230}, "auto_fire_off"), "auto_fire_off");
         attach_touch_controls(rig, &joystick, &fire, &look);
+
+        // The zoom slider: a finger pressed on it and slid down zooms in.
+        SceneObject& zoom = ui::rect(e, play, "ZoomButton", {1, 0}, {-330, 190}, {110, 110});
+        ui::image(zoom, {0, 0, 0, 0.3f});
+        radial_slider_zoom& slider = zoom.add<radial_slider_zoom>();
+        SceneObject& zoom_bar = ui::fill(e, zoom, "Bar");
+        Image& zoom_fill = ui::image(zoom_bar, colour_from_bytes(240, 200, 60, 220));
+        zoom_fill.fill_method = FillMethod::radial_360;
+        zoom_fill.fill_origin = 2;
+        zoom_fill.raycast_target = false;
+        zoom_fill.set_fill_amount(0.0f);
+        SceneObject& knob = ui::fill(e, zoom, "Knob");
+        SceneObject& knob_dot = ui::rect(e, knob, "Dot", {0.5f, 1}, {0, -8}, {16, 16});
+        ui::image(knob_dot, {1, 1, 1, 1}).raycast_target = false;
+        hud_text(e, zoom, "Caption", "ZOOM", {0.5f, 0.5f}, {0, 0}, {100, 30}, 22);
+        slider._bar = &zoom_fill;
+        slider.button = knob.get<RectTransform>();
+
+        // The consumables, on the in-level panel the item store returns to.
+        SceneObject& ingame = ui::fill(e, play, "ingame_penel");
+        SceneObject& strike_button = hud_button(e, ingame, "AirStrikeButton", "AIR STRIKE", {1, 0.5f}, {-90, 150},
+                                                {150, 70}, &gui, "air_strike_pressed");
+        TextLabel& strike_count = hud_text(e, strike_button, "Count", "0", {1, 1}, {-10, -10}, {40, 30}, 24);
+        SceneObject& medic_button = hud_button(e, ingame, "MedicButton", "MEDIC", {1, 0.5f}, {-90, 70}, {150, 70}, &gui,
+                                               "medi_kit_pressed");
+        TextLabel& medic_count = hud_text(e, medic_button, "Count", "0", {1, 1}, {-10, -10}, {40, 30}, 24);
 
         SceneObject& tutorial = ui::rect(e, play, "TutorialMian", {0.5f, 1}, {0, -120}, {700, 130});
         ui::image(tutorial, {0, 0, 0, 0.6f});
@@ -155,6 +289,33 @@ void register_gameplay_scene(Engine& engine) {
         ui::label(fire_hint, "Press to fire", 26);
         for (SceneObject* o : {&tutorial, &tut1, &tut2, &move_hint, &fire_hint}) o->set_active(false);
 
+        // Read-outs: time, kills, the radar and the bullet icons.
+        TextLabel& time_text = hud_text(e, readouts, "Time", "00:00", {0.5f, 1}, {0, -40}, {200, 50}, 40);
+        hud_text(e, readouts, "KillsCaption", "KILLS", {0.5f, 1}, {-50, -85}, {100, 34}, 24);
+        TextLabel& kills_text = hud_text(e, readouts, "Kills", "0", {0.5f, 1}, {40, -85}, {80, 34}, 28);
+        SceneObject& radar = ui::rect(e, readouts, "Radar", {0, 1}, {110, -160}, {160, 160});
+        ui::image(radar, {0.1f, 0.25f, 0.1f, 0.5f}).raycast_target = false;
+        SceneObject& radar_self = ui::rect(e, radar, "You", {0.5f, 0.5f}, {0, 0}, {10, 10});
+        ui::image(radar_self, {1, 1, 1, 1}).raycast_target = false;
+        HudRadar& radar_display = radar.add<HudRadar>();
+        radar_display.centre = rig.root;
+        radar_display.range = 50.0f;
+        radar.set_active(false); // the HUD controller shows it
+        radar_handler.Radar = &radar;
+        SceneObject& bullets = ui::rect(e, readouts, "BulletIcons", {0.5f, 0}, {0, 40}, {250, 34});
+        clip_size_manager& clip_display = bullets.add<clip_size_manager>();
+        for (int k = 0; k <= 5; ++k) {
+            SceneObject& icon =
+                ui::rect(e, bullets, "Bullet" + std::to_string(k), {0, 0.5f}, {20.0f + 42.0f * k, 0}, {14, 30});
+            ui::image(icon, k == 0 ? Colour{0.6f, 0.6f, 0.6f, 0.8f} : Colour{0.95f, 0.8f, 0.3f, 1.0f}).raycast_target =
+                false;
+            clip_display.bullets.emplace_back(&icon);
+        }
+        SceneObject& fired = ui::rect(e, bullets, "FiredBullet", {1, 0.5f}, {0, 0}, {20, 30});
+        ui::image(fired, {1, 0.5f, 0.2f, 1}).raycast_target = false;
+        fired.set_active(false);
+        clip_display.fired_bullet_anim = &fired;
+
         SceneObject& start_panel = ui::fill(e, hud, "start_panel");
         ui::image(start_panel, {0, 0, 0, 0.55f});
         SceneObject& title = ui::rect(e, start_panel, "Title", {0.5f, 0.5f}, {0, 120}, {800, 80});
@@ -164,13 +325,124 @@ void register_gameplay_scene(Engine& engine) {
         ui::image(fade, {0, 0, 0, 0.3f}).raycast_target = false;
         fade.set_active(false);
 
+        // The pause panel.
+        SceneObject& pause_panel = overlay(e, hud, "pause_panel", "PAUSED");
+        hud_button(e, pause_panel, "ResumeButton", "RESUME", {0.5f, 0.5f}, {0, 80}, {320, 90}, &gui, "resume_pressed");
+        hud_button(e, pause_panel, "RestartButton", "RESTART", {0.5f, 0.5f}, {0, -30}, {320, 90}, &gui,
+                   "restart_btn_pressed");
+        hud_button(e, pause_panel, "HomeButton", "HOME", {0.5f, 0.5f}, {0, -140}, {320, 90}, &gui, "home_btn_pressed");
+        hud_button(e, pause_panel, "RateUsButton", "RATE US", {0.5f, 0}, {-330, 70}, {260, 70}, &gui, "rate_us_pressed");
+        hud_button(e, pause_panel, "MoreGamesButton", "MORE GAMES", {0.5f, 0}, {0, 70}, {260, 70}, &gui,
+                   "open_more_games");
+        hud_button(e, pause_panel, "RemoveAdsButton", "REMOVE ADS", {0.5f, 0}, {330, 70}, {260, 70}, &gui,
+                   "remove_ads");
+
+        // The end panels.
+        SceneObject& success = overlay(e, hud, "level_success_panel", "MISSION COMPLETE");
+        hud_text(e, success, "KillsCaption", "KILLS", {0.5f, 0.5f}, {-120, 110}, {200, 50}, 32);
+        TextLabel& end_kills = hud_text(e, success, "Kills", "0", {0.5f, 0.5f}, {100, 110}, {200, 50}, 36);
+        hud_text(e, success, "CoinsCaption", "COINS", {0.5f, 0.5f}, {-120, 50}, {200, 50}, 32);
+        TextLabel& end_coins = hud_text(e, success, "Coins", "0", {0.5f, 0.5f}, {100, 50}, {200, 50}, 36);
+        hud_button(e, success, "NextButton", "NEXT", {0.5f, 0.5f}, {0, -60}, {320, 90}, &gui, "next_button_pressed");
+        hud_button(e, success, "RestartButton", "RESTART", {0.5f, 0.5f}, {-180, -170}, {300, 80}, &gui,
+                   "restart_btn_pressed");
+        hud_button(e, success, "HomeButton", "HOME", {0.5f, 0.5f}, {180, -170}, {300, 80}, &gui, "home_btn_pressed");
+        hud_button(e, success, "ShareButton", "SHARE", {1, 0}, {-120, 60}, {180, 70}, &gui, "simple_share");
+        // The share offer stands on the complete panel until it is used, closed, or the rate
+        // decision puts it away.
+        SceneObject& share_panel = ui::rect(e, success, "share_us_panel", {0, 0}, {230, 110}, {420, 160});
+        ui::image(share_panel, colour_from_bytes(30, 60, 90, 230));
+        hud_text(e, share_panel, "Offer", "Share the game: +100 coins", {0.5f, 1}, {0, -35}, {400, 50}, 26);
+        hud_button(e, share_panel, "ShareButton", "SHARE", {0.5f, 0}, {-90, 45}, {160, 60}, &gui, "share_game");
+        hud_button(e, share_panel, "CloseButton", "NO THANKS", {0.5f, 0}, {90, 45}, {160, 60}, &gui, "share_close_btn");
+
+        SceneObject& fail = overlay(e, hud, "level_fail_panel", "MISSION FAILED");
+        hud_button(e, fail, "RestartButton", "RESTART", {0.5f, 0.5f}, {0, 40}, {320, 90}, &gui, "restart_btn_pressed");
+        hud_button(e, fail, "HomeButton", "HOME", {0.5f, 0.5f}, {0, -70}, {320, 90}, &gui, "home_btn_pressed");
+        hud_button(e, fail, "BuyButton", "STORE", {0.5f, 0.5f}, {0, -180}, {320, 90}, &gui, "buy_button_pressed");
+        value_label(e, fail, "Coins", "COINS", show_values::value_type::coins, {0, 1}, {160, -60});
+        hud_button(e, fail, "AddCoinsButton", "+", {0, 1}, {290, -60}, {50, 50}, &gui, "coins_add_pressed");
+
+        // Overlays of the end panels, drawn over them.
+        SceneObject& share_added = overlay(e, hud, "share_added_coins", "+100 COINS");
+        hud_button(e, share_added, "OkButton", "OK", {0.5f, 0.5f}, {0, -60}, {260, 90}, &gui,
+                   "ok_pressed_share_added_coins");
+        SceneObject& doubled = overlay(e, hud, "doubled_panel", "COINS DOUBLED");
+        TextLabel& doubled_amount = hud_text(e, doubled, "Amount", "0", {0.5f, 0.5f}, {0, 80}, {300, 60}, 44);
+        hud_button(e, doubled, "OkButton", "OK", {0.5f, 0.5f}, {0, -60}, {260, 90}, &gui, "ok_pressed_doubled");
+        SceneObject& want_to_rate = overlay(e, hud, "want_to_rate", "ENJOYING THE GAME?");
+        hud_text(e, want_to_rate, "Question", "Would you rate it for us?", {0.5f, 0.5f}, {0, 100}, {700, 50}, 32);
+        hud_button(e, want_to_rate, "YesButton", "YES", {0.5f, 0.5f}, {-170, -40}, {260, 90}, &gui, "yes_or_no", 1);
+        hud_button(e, want_to_rate, "NoButton", "NO", {0.5f, 0.5f}, {170, -40}, {260, 90}, &gui, "yes_or_no", 0);
+        SceneObject& rate_panel = overlay(e, hud, "rate_us_panel", "RATE US");
+        hud_text(e, rate_panel, "Ask", "Five stars keep the missions coming", {0.5f, 0.5f}, {0, 100}, {800, 50}, 30);
+        SceneObject& rate_button =
+            hud_button(e, rate_panel, "RateButton", "RATE", {0.5f, 0.5f}, {-170, -40}, {260, 90}, &gui, "rate_us_pressed");
+        rate_button.get<Button>()->on_click.add(gui, [panel = ObjectHandle(&rate_panel)] {
+            if (panel) panel->set_active(false);
+        });
+        hud_button(e, rate_panel, "CloseButton", "LATER", {0.5f, 0.5f}, {170, -40}, {260, 90}, &gui, "GiftOkPressed",
+                   &rate_panel);
+        SceneObject& reward = overlay(e, hud, "reward_panel", "REWARD");
+        hud_button(e, reward, "OkButton", "OK", {0.5f, 0.5f}, {0, -60}, {260, 90}, &gui, "close_reward_panel");
+        SceneObject& not_enough = overlay(e, hud, "not_enough_panel", "NOT ENOUGH COINS");
+        hud_text(e, not_enough, "Hint", "Get more in the store", {0.5f, 0.5f}, {0, 100}, {700, 50}, 32);
+        hud_button(e, not_enough, "OkButton", "TO THE STORE", {0.5f, 0.5f}, {0, -60}, {320, 90}, &gui,
+                   "close_reward_panel");
+
+        SceneObject& store = overlay(e, hud, "store_panel", "STORE", 0.85f);
+        StorePanelStandIn& store_stand_in = store.add<StorePanelStandIn>();
+        hud_text(e, store, "Soon", "Medic kits and air strikes are sold here soon", {0.5f, 0.5f}, {0, 120}, {900, 50},
+                 28);
+        value_label(e, store, "Coins", "COINS", show_values::value_type::coins, {0.5f, 0.5f}, {0, 40});
+        value_label(e, store, "MedicKits", "MEDIC", show_values::value_type::medic, {0.5f, 0.5f}, {0, -10});
+        value_label(e, store, "AirStrikes", "AIR", show_values::value_type::airstrike, {0.5f, 0.5f}, {0, -60});
+        hud_button(e, store, "CloseButton", "BACK", {0.5f, 0.5f}, {0, -170}, {260, 90}, &store_stand_in, "close");
+
+        SceneObject& loading = build_loading_screen(e, hud);
+
         // The kit's references to the game.
         rig.player->HealthBar = &health_bar;
         rig.player->crosshairUiObj = &crosshair;
         rig.player->GameManagerScript = &gm;
+        aim._CrossHairImage = &crosshair_image;
 
         gm.WaveSystem = &waves;
+        feed.gui = &gui;
+        feed.player = rig.player;
+
+        gui.AutoSHootScript = &aim;
+        gui.AutoShootImage = &autoshoot_image;
+        gui.health_image = &health_bar;
+        gui.health_value_count = &health_number;
+        gui.time_remain = level_row(*data).time;
+        gui.time_remain_text = &time_text;
+        gui.enemies_killed_count = &kills_text;
+        gui.game_end_enimies_killed_count = &end_kills;
+        gui.air_strike_count = &strike_count;
+        gui.medi_kit_count = &medic_count;
+        gui.WaveSystem = &waves;
+        gui.StarterScript = &starter;
         gui.GamePlayCanvas = &play;
+        gui.GamePLayUiCanvas = &readouts;
+        gui.Weapons = rig.weapons;
+        gui.ingame_penel = &ingame;
+        gui.pause_panel = &pause_panel;
+        gui.store_panel = &store;
+        gui.level_success_panel = &success;
+        gui.level_fail_panel = &fail;
+        gui.loading_obj = &loading;
+        gui.game_end_total_coins = &end_coins;
+        gui.want_to_rate = &want_to_rate;
+        gui.rate_us_panel = &rate_panel;
+        gui.share_us_panel = &share_panel;
+        gui.share_added_coins = &share_added;
+        gui.doubled_panel = &doubled;
+        gui.double_coins_text = &doubled_amount;
+        gui.reward_panel = &reward;
+        gui.not_enough_panel = &not_enough;
+        gui.GoodJobClip = GameClips::load_numbered("good_job");
+        gui.vocalAudioSource = &vocal;
 
         waves.MyLevels.assign(1, LEVELS{}); // entry 0: levels count from 1
         waves.MinDistEnemiesFromPlayer.assign(1, 0.0f);

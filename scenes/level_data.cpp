@@ -124,6 +124,11 @@ std::optional<LevelData> load_level_data(const std::filesystem::path& path, std:
                             {"sensitivity", &PS::sensitivity}, {"medic_kit_heal", &PS::medicKitHeal},
                             {"field_of_view", &PS::fieldOfView}}))
         return std::nullopt;
+    using AS = AirStrikeSettings;
+    if (!read_settings<AS>(r, root, "air_strike", data.air_strike,
+                           {{"speed", &AS::speed}, {"height", &AS::height}, {"radius", &AS::radius},
+                            {"damage", &AS::damage}, {"distance", &AS::distance}}))
+        return std::nullopt;
     return data;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The level table a designer edits (data/levels.toml), read when the gameplay scene is assembled.
+#include "level/air_strike_jet.h"
 #include "platform/kit/player_rig.h"
 #include "platform/kit/soldier_template.h"
 
@@ -26,6 +27,8 @@ struct LevelData {
     SoldierSettings soldier;
     /// The player's numbers ([player]); fields left out keep the kit's values.
     PlayerRigSettings player;
+    /// The air-strike jet's numbers ([air_strike]); fields left out keep the jet's own values.
+    AirStrikeSettings air_strike;
 };
 
 /// Reads the level table. A malformed or incomplete file yields nothing and one message in

@@ -90,7 +90,10 @@ protected:
                                             return s;
                                         }});
         gm->WaveSystem = waves_;
+        assemble_more();
     }
+    /// Adds to the scene while it is still being assembled (after everything above is made).
+    virtual void assemble_more() {}
 
     /// Living enemies of the current wave.
     std::vector<SceneObject*> wave() const {
