@@ -41,8 +41,8 @@ void levelSelection_Scroll::on_shown() {
             coll_size_x = box->size.x;
             coll_size_y = box->size.y;
         }
-    const int earlier = std::min(unlocked_level_number, static_cast<int>(unlocked.size()));
-    for (int i = 1; i < earlier; ++i)
+    const int current = std::min(unlocked_level_number, static_cast<int>(unlocked.size()) - 1);
+    for (int i = 1; i < current; ++i)
         if (SceneObject* level = unlocked[static_cast<size_t>(i)].get())
             if (BoxCollider2D* box = level->get<BoxCollider2D>()) box->set_enabled(false);
 }

@@ -44,11 +44,15 @@ Routine LevelSelectionScroll::prepare() {
 
 void LevelSelectionScroll::on_frame() {
     if (!start) return;
+    SceneObject* strip = panel.get();
     if (time_Fac > 1.0f) {
+        // Twenty steps of 1/20 add up to a little over 1 in floats, which would end the slide one
+        // step short of the place it slides to.
+        if (strip) place_flat(*strip, DestPos);
         start = false;
         return;
     }
-    if (SceneObject* strip = panel.get())
+    if (strip)
         place_flat(*strip, glm::mix(InitalPos, DestPos, std::clamp(time_Fac, 0.0f, 1.0f)));
     time_Fac += 1.0f / frames;
 }
