@@ -13,8 +13,8 @@ namespace {
 // Light and air of the yard: a warm late-afternoon sun, a blue sky, a hazy horizon.
 const glm::vec3 sun_direction = glm::normalize(glm::vec3(-0.45f, 0.62f, 0.64f));
 const glm::vec3 sun_colour{1.0f, 0.93f, 0.80f};
-const glm::vec3 sky_ambient{0.42f, 0.50f, 0.62f};
-const glm::vec3 ground_ambient{0.30f, 0.26f, 0.20f};
+const glm::vec3 sky_ambient{0.50f, 0.56f, 0.66f};
+const glm::vec3 ground_ambient{0.36f, 0.32f, 0.26f};
 const glm::vec3 horizon{0.80f, 0.84f, 0.86f};
 const glm::vec3 zenith{0.22f, 0.45f, 0.78f};
 constexpr float fog_density = 0.0065f;

@@ -26,6 +26,7 @@ constexpr glm::vec4 armband{0.75f, 0.10f, 0.08f, 1.0f};
 constexpr glm::vec4 skin{0.80f, 0.62f, 0.48f, 1.0f};
 constexpr glm::vec4 gunmetal{0.20f, 0.21f, 0.23f, 1.0f};
 constexpr glm::vec4 lens{0.06f, 0.07f, 0.08f, 1.0f};
+constexpr glm::vec4 held_metal{0.33f, 0.34f, 0.37f, 1.0f};
 constexpr glm::vec4 sleeve{0.30f, 0.34f, 0.22f, 1.0f};
 constexpr glm::vec4 hit_red{1.0f, 0.22f, 0.12f, 1.0f};
 constexpr glm::vec4 flash_colour{1.0f, 0.78f, 0.35f, 1.0f};
@@ -288,21 +289,29 @@ void WorldScene::add_held_weapons(SceneObject& camera_object) {
         using Mesh = WorldShape::Mesh;
         // The weapon's look follows its reach: short ones are pistols, long ones sniper rifles.
         if (w->range < 150.0f) {
-            part(Mesh::cube, {0, 0, 0.38f}, {0.05f, 0.065f, 0.24f}, gunmetal, Surface::metal);
-            part(Mesh::cube, {0, -0.075f, 0.30f}, {0.045f, 0.11f, 0.07f}, leather, Surface::metal);
-            tube({0.12f, -0.38f, 0.02f}, {0, -0.1f, 0.29f}, 0.045f, sleeve, Surface::cloth);
+            part(Mesh::cube, {0, 0, 0.38f}, {0.036f, 0.04f, 0.22f}, held_metal, Surface::metal);
+            part(Mesh::cube, {0, -0.03f, 0.37f}, {0.034f, 0.024f, 0.19f}, gunmetal, Surface::metal);
+            part(Mesh::cube, {0, 0.024f, 0.28f}, {0.03f, 0.01f, 0.012f}, lens, Surface::metal);
+            part(Mesh::cube, {0, 0.024f, 0.475f}, {0.006f, 0.012f, 0.01f}, lens, Surface::metal);
+            part(Mesh::cube, {0, -0.085f, 0.3f}, {0.032f, 0.1f, 0.05f}, leather, Surface::metal);
+            part(Mesh::cube, {0.005f, -0.09f, 0.29f}, {0.05f, 0.08f, 0.08f}, skin, Surface::skin);
+            tube({0.1f, -0.4f, 0.08f}, {0.005f, -0.11f, 0.28f}, 0.042f, sleeve, Surface::cloth);
         } else if (w->range < 300.0f) {
-            part(Mesh::cube, {0, 0, 0.2f}, {0.06f, 0.09f, 0.5f}, gunmetal, Surface::metal);
-            part(Mesh::cube, {0, -0.1f, 0.24f}, {0.04f, 0.13f, 0.07f}, gunmetal, Surface::metal);
-            part(Mesh::cube, {0, -0.03f, -0.1f}, {0.05f, 0.1f, 0.2f}, leather, Surface::metal);
-            tube({0, 0.01f, 0.44f}, {0, 0.01f, 0.52f}, 0.014f, gunmetal, Surface::metal);
-            tube({0.12f, -0.38f, -0.05f}, {0, -0.08f, 0.12f}, 0.045f, sleeve, Surface::cloth);
+            part(Mesh::cube, {0, 0, 0.2f}, {0.05f, 0.075f, 0.5f}, held_metal, Surface::metal);
+            part(Mesh::cube, {0, 0.045f, 0.18f}, {0.02f, 0.016f, 0.3f}, gunmetal, Surface::metal);
+            part(Mesh::cube, {0, -0.1f, 0.26f}, {0.035f, 0.13f, 0.06f}, gunmetal, Surface::metal);
+            part(Mesh::cube, {0, -0.02f, -0.1f}, {0.045f, 0.09f, 0.2f}, leather, Surface::metal);
+            tube({0, 0.01f, 0.44f}, {0, 0.01f, 0.56f}, 0.012f, gunmetal, Surface::metal);
+            part(Mesh::cube, {0.005f, -0.07f, 0.06f}, {0.05f, 0.08f, 0.08f}, skin, Surface::skin);
+            tube({0.11f, -0.4f, -0.1f}, {0.005f, -0.09f, 0.05f}, 0.042f, sleeve, Surface::cloth);
         } else {
-            part(Mesh::cube, {0, 0, 0.15f}, {0.055f, 0.08f, 0.6f}, gunmetal, Surface::metal);
-            part(Mesh::cube, {0, -0.03f, -0.2f}, {0.05f, 0.11f, 0.22f}, leather, Surface::metal);
-            tube({0, 0.01f, 0.44f}, {0, 0.01f, 0.55f}, 0.013f, gunmetal, Surface::metal);
-            tube({0, 0.075f, -0.02f}, {0, 0.075f, 0.3f}, 0.026f, lens, Surface::metal);
-            tube({0.12f, -0.38f, -0.1f}, {0, -0.08f, 0.05f}, 0.045f, sleeve, Surface::cloth);
+            part(Mesh::cube, {0, 0, 0.15f}, {0.045f, 0.065f, 0.6f}, held_metal, Surface::metal);
+            part(Mesh::cube, {0, -0.03f, -0.2f}, {0.045f, 0.1f, 0.22f}, leather, Surface::metal);
+            tube({0, 0.01f, 0.44f}, {0, 0.01f, 0.6f}, 0.011f, gunmetal, Surface::metal);
+            tube({0, 0.07f, -0.02f}, {0, 0.07f, 0.3f}, 0.024f, lens, Surface::metal);
+            part(Mesh::cube, {0, 0.045f, 0.14f}, {0.015f, 0.03f, 0.03f}, gunmetal, Surface::metal);
+            part(Mesh::cube, {0.005f, -0.07f, 0.0f}, {0.05f, 0.08f, 0.08f}, skin, Surface::skin);
+            tube({0.11f, -0.4f, -0.15f}, {0.005f, -0.09f, -0.01f}, 0.042f, sleeve, Surface::cloth);
         }
         if (kicked) add_flash(*flash, 0.16f, held_flashes);
     }

@@ -1,0 +1,187 @@
+// The window drawn for real, through SDL's offscreen video driver (Mesa's software OpenGL): the
+// world from the main camera under a sky, UI images, sprites, raw images, fills and text on top,
+// a soldier's hit flash on the screen, and screenshots. Skipped where no OpenGL context can be
+// made.
+#include "desktop_fixture.h"
+
+#include "platform/animation/renderer.h"
+#include "platform/app/camera.h"
+#include "platform/backends/desktop/desktop_backend.h"
+#include "platform/backends/desktop/screenshot.h"
+#include "platform/kit/character_damage.h"
+#include "platform/kit/soldier_template.h"
+#include "platform/physics/box_collider.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text_label.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace th::testing {
+namespace {
+
+constexpr int width = 320;
+constexpr int height = 180;
+
+class RenderTest : public DesktopTest {
+  protected:
+    void SetUp() override {
+        // Always the offscreen driver: a test never opens a window on someone's desktop.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        DesktopOptions o;
+        o.width = width;
+        o.height = height;
+        o.sound = false;
+        o.open_links = false;
+        o.vsync = false;
+        std::string error;
+        window = DesktopBackend::open(engine, o, error);
+        if (!window) GTEST_SKIP() << "no OpenGL window here: " << error;
+        canvas = &engine.create_object("Canvas");
+        canvas->add<Canvas>().scale_with_screen = false;
+    }
+    void TearDown() override { window.reset(); }
+
+    SceneObject& camera_at(glm::vec3 at) {
+        SceneObject& cam = engine.create_object("Camera");
+        cam.set_tag(Camera::main_tag);
+        cam.add<Camera>();
+        cam.transform().set_position(at);
+        return cam;
+    }
+    /// The pixel at (x, y) from the bottom left of the last frame.
+    glm::ivec4 pixel(int x, int y) {
+        if (!shot) shot = window->capture();
+        return glm::ivec4(shot->pixel(x, height - 1 - y));
+    }
+    void draw() {
+        shot.reset();
+        window->frame(1.0f / 60.0f);
+        shot = window->capture();
+        if (const char* dump = std::getenv("TH_RENDER_TEST_DUMP")) {
+            std::string error;
+            Screenshot::write_png(*shot, std::string(dump) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", error);
+        }
+    }
+
+    /// True when every channel of `a` is within `slack` of `b`'s.
+    static bool near(glm::ivec4 a, glm::ivec4 b, int slack = 8) {
+        const glm::ivec4 d = glm::abs(a - b);
+        return std::max({d.r, d.g, d.b, d.a}) <= slack;
+    }
+
+    std::unique_ptr<DesktopBackend> window;
+    SceneObject* canvas = nullptr;
+    std::shared_ptr<const Picture> shot;
+};
+
+TEST_F(RenderTest, TheWorldUnderASkyWithTheUiOnTop) {
+    EXPECT_EQ(window->size(), glm::ivec2(width, height));
+    EXPECT_EQ(Screen::width(), width);
+    EXPECT_EQ(Screen::height(), height);
+    camera_at({0, 1, -5});
+    SceneObject& box = engine.create_object("Box");
+    box.transform().set_position({0, 1, 0});
+    box.add<BoxCollider>().size = {1.5f, 1.5f, 1.5f};
+    box.add<Renderer>().material().set_color("_Color", {0.9f, 0.1f, 0.1f, 1});
+
+    element(*canvas, "Corner", {0, 0}, {40, 40})->get<Image>()->colour = {0, 0, 1, 1};
+    Image& dial = *element(*canvas, "Dial", {240, 100}, {60, 60})->get<Image>();
+    dial.colour = {0, 1, 0, 1};
+    dial.fill_method = FillMethod::radial_360;
+    dial.set_fill_amount(0.25f);
+    SceneObject& words = *element(*canvas, "Words", {100, 120}, {120, 50});
+    words.get<Image>()->colour = {0, 0, 0, 1};
+    TextLabel& label = words.add<TextLabel>();
+    label.text = "HELLO";
+    label.font_size = 30;
+    label.alignment = TextAlignment::middle_centre;
+    draw();
+
+    const glm::ivec4 middle = pixel(width / 2, height / 2);
+    EXPECT_GT(middle.r, 2 * middle.g + 20) << "the red box in front of the camera";
+    EXPECT_GT(middle.r, 2 * middle.b + 20);
+    const glm::ivec4 sky = pixel(width / 2, height - 3);
+    EXPECT_GT(sky.b, sky.r) << "blue sky above";
+    EXPECT_EQ(pixel(10, 10), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(pixel(255, 115), glm::ivec4(0, 255, 0, 255)) << "the dial's bottom-left quarter is filled";
+    EXPECT_NE(pixel(285, 145), glm::ivec4(0, 255, 0, 255)) << "the rest is not";
+    int lit = 0, total = 0;
+    for (int y = 122; y < 168; ++y)
+        for (int x = 102; x < 218; ++x, ++total) {
+            const glm::ivec4 p = pixel(x, y);
+            lit += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    EXPECT_GT(lit, total / 30) << "the letters are drawn";
+    EXPECT_LT(lit, total / 2) << "as letters, not a block";
+}
+
+TEST_F(RenderTest, SpritesAndRawImagesShowTheirPartOfThePictureTheRightWayUp) {
+    camera_at({0, 1, -5});
+    // Rows from the top: red over blue.
+    const auto upright = Picture::make(1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
+    SceneObject& tall = *element(*canvas, "Tall", {20, 20}, {20, 40});
+    Image& image = *tall.get<Image>();
+    image.colour = {1, 1, 1, 1};
+    image.sprite = Sprite::whole(upright);
+    // Top-left red, top-right green, bottom-left blue, bottom-right white.
+    const auto quarters = Picture::make(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    SceneObject& raw_object = *element(*canvas, "Raw", {100, 20}, {40, 40});
+    raw_object.get<Image>()->colour = {0, 0, 0, 0};
+    RawImage& raw = raw_object.add<RawImage>();
+    raw.texture = quarters;
+    SceneObject& cut_object = *element(*canvas, "Cut", {200, 20}, {40, 40});
+    cut_object.get<Image>()->colour = {0, 0, 0, 0};
+    RawImage& cut = cut_object.add<RawImage>();
+    cut.texture = quarters;
+    cut.uv_rect = {0.5f, 0.0f, 0.5f, 0.5f}; // the bottom-right quarter, counted from the bottom
+    draw();
+
+    EXPECT_TRUE(near(pixel(30, 55), {255, 0, 0, 255})) << "the picture's top row at the top";
+    EXPECT_TRUE(near(pixel(30, 25), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixel(103, 56), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(136, 56), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixel(103, 23), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixel(136, 23), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(220, 40), {255, 255, 255, 255})) << "only the bottom-right quarter, stretched";
+}
+
+TEST_F(RenderTest, ASoldierHitFlashesRedOnTheScreen) {
+    SceneObject& cam = camera_at({0, 1.0f, -3.5f});
+    SceneObject& soldier = build_soldier(engine, SoldierSettings{});
+    soldier.transform().set_rotation(Transform::look_rotation({0, 0, -1}));
+    draw();
+    const glm::vec3 at = cam.get<Camera>()->world_to_screen_point({0, 0.6f, 0});
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    const glm::ivec4 calm = pixel(x, y);
+    soldier.get<CharacterDamage>()->ApplyDamage(10.0f);
+    draw();
+    const glm::ivec4 hit = pixel(x, y);
+    EXPECT_GT(hit.r - hit.g, calm.r - calm.g + 60) << "calm " << calm.r << "," << calm.g << " hit " << hit.r << ","
+                                                   << hit.g;
+}
+
+TEST_F(RenderTest, AScreenshotRunsTheScriptThenTheFramesAndWritesThePicture) {
+    camera_at({0, 1, -5});
+    element(*canvas, "Corner", {0, 0}, {40, 40});
+    const std::string path = (std::filesystem::temp_directory_path() / "th_window_shot.png").string();
+    int steps = 0;
+    const int64_t before = engine.frame();
+    std::string error;
+    ASSERT_TRUE(window->screenshot(path, 5, [&] { return ++steps < 4; }, error)) << error;
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(engine.frame() - before, 3 + 5) << "one frame after each step that asked for more, then five";
+    const auto back = Picture::load_png(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), width);
+    EXPECT_EQ(back->height(), height);
+    const glm::ivec4 corner(back->pixel(10, height - 10));
+    EXPECT_LT(std::max({corner.r, corner.g, corner.b}), 100) << "the dark corner image, at the bottom";
+    EXPECT_GT(back->pixel(width / 2, 2).b, 150) << "the sky, at the top";
+    std::filesystem::remove(path);
+    EXPECT_FALSE(window->screenshot("/nonexistent/dir/shot.png", 1, nullptr, error));
+}
+
+} // namespace
+} // namespace th::testing

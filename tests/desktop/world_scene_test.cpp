@@ -1,0 +1,187 @@
+// What the window draws of the 3-D world, gathered from the scene: shapes from colliders, kinds
+// of box, colours from renderers, the soldier's figure with his hit flash, muzzle flashes, and the
+// player's weapon in place of his own body.
+#include "desktop_fixture.h"
+
+#include "platform/animation/renderer.h"
+#include "platform/app/camera.h"
+#include "platform/backends/desktop/world_scene.h"
+#include "platform/kit/character_damage.h"
+#include "platform/kit/soldier_template.h"
+#include "platform/kit/weapon_zoom.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace th::testing {
+namespace {
+
+class WorldSceneTest : public DesktopTest {
+  protected:
+    SceneObject& box(const char* name, glm::vec3 at, glm::vec3 size) {
+        SceneObject& o = engine.create_object(name);
+        o.transform().set_position(at);
+        o.add<BoxCollider>().size = size;
+        return o;
+    }
+    /// The shapes whose model puts their centre at `at`.
+    int shapes_at(const WorldScene& s, glm::vec3 at) const {
+        int n = 0;
+        for (const WorldShape& w : s.shapes) n += glm::length(glm::vec3(w.model[3]) - at) < 1e-3f;
+        return n;
+    }
+    const WorldShape* shape_at(const WorldScene& s, glm::vec3 at) const {
+        for (const WorldShape& w : s.shapes)
+            if (glm::length(glm::vec3(w.model[3]) - at) < 1e-3f) return &w;
+        return nullptr;
+    }
+    WorldScene scene;
+};
+
+TEST_F(WorldSceneTest, NothingIsGatheredWithoutACamera) {
+    box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    backend.frame();
+    scene.collect(engine);
+    EXPECT_FALSE(scene.has_camera);
+    EXPECT_TRUE(scene.shapes.empty());
+}
+
+TEST_F(WorldSceneTest, BoxesAreToldApartBySizeAndRenderersColourOrHideThem) {
+    SceneObject& cam = engine.create_object("Camera");
+    cam.set_tag(Camera::main_tag);
+    cam.add<Camera>().field_of_view = 50.0f;
+    cam.transform().set_position({0, 2, -10});
+    const struct {
+        const char* name;
+        glm::vec3 at, size;
+        Surface surface;
+    } boxes[] = {
+        {"Ground", {0, -0.5f, 0}, {100, 1, 100}, Surface::ground},
+        {"Wall", {0, 2, 46}, {94, 4, 1}, Surface::wall},
+        {"Crate", {8, 0.6f, 20}, {3, 1.2f, 1}, Surface::crate},
+        {"Barrier", {-12, 1.2f, 18}, {1, 2.4f, 5}, Surface::barrier},
+    };
+    for (const auto& b : boxes) box(b.name, b.at, b.size);
+    SceneObject& painted = box("Painted", {3, 3, 3}, {1, 1, 1});
+    painted.add<Renderer>().material().set_color("_Color", {0.1f, 0.9f, 0.2f, 1});
+    SceneObject& unseen = box("Unseen", {-3, 3, 3}, {1, 1, 1});
+    unseen.add<Renderer>().set_enabled(false);
+    SceneObject& off = box("Off", {-6, 3, 3}, {1, 1, 1});
+    off.get<BoxCollider>()->set_enabled(false);
+    SceneObject& ball = engine.create_object("Ball");
+    ball.transform().set_position({0, 5, 0});
+    ball.add<SphereCollider>().radius = 2.0f;
+    backend.frame();
+
+    scene.collect(engine);
+    ASSERT_TRUE(scene.has_camera);
+    EXPECT_FLOAT_EQ(scene.camera.field_of_view, 50.0f);
+    EXPECT_EQ(scene.camera.eye, glm::vec3(0, 2, -10));
+    for (const auto& b : boxes) {
+        const WorldShape* s = shape_at(scene, b.at);
+        ASSERT_TRUE(s) << b.name;
+        EXPECT_EQ(s->surface, b.surface) << b.name;
+        EXPECT_EQ(s->size, b.size) << b.name;
+        // The unit cube's corner lands on the box's corner.
+        EXPECT_NEAR(glm::length(glm::vec3(s->model * glm::vec4(0.5f, 0.5f, 0.5f, 1)) - (b.at + b.size * 0.5f)), 0.0f,
+                    1e-4f)
+            << b.name;
+    }
+    const WorldShape* p = shape_at(scene, {3, 3, 3});
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->colour, glm::vec4(0.1f, 0.9f, 0.2f, 1));
+    EXPECT_EQ(p->surface, Surface::plain);
+    EXPECT_EQ(shapes_at(scene, {-3, 3, 3}), 0) << "a renderer turned off hides its object";
+    EXPECT_EQ(shapes_at(scene, {-6, 3, 3}), 0) << "a collider turned off is not drawn";
+    const WorldShape* b = shape_at(scene, {0, 5, 0});
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->mesh, WorldShape::Mesh::sphere);
+    EXPECT_NEAR(glm::length(glm::vec3(b->model[0])), 2.0f, 1e-5f);
+
+    painted.set_active(false);
+    scene.collect(engine);
+    EXPECT_EQ(shapes_at(scene, {3, 3, 3}), 0) << "hidden objects are not drawn";
+}
+
+TEST_F(WorldSceneTest, ThePlayerSeesHisWeaponNotHisBody) {
+    build_hud();
+    rig.root->transform().set_position({0, 0, -5});
+    SceneObject& other = engine.create_object("Post");
+    other.transform().set_position({4, 0, 0});
+    auto& capsule = other.add<CapsuleCollider>();
+    capsule.center = {0, 1, 0};
+    backend.frame();
+
+    scene.collect(engine);
+    ASSERT_TRUE(scene.has_camera);
+    const glm::vec3 body = rig.root->transform().position() + glm::vec3(0, 0.9f, 0);
+    for (const WorldShape& s : scene.shapes)
+        EXPECT_GT(glm::length(glm::vec3(s.model[3]) - body), 0.5f) << "the player's own capsule is not drawn";
+    EXPECT_EQ(shapes_at(scene, {4, 1, 0}), 1) << "another capsule is: its cylinder";
+    EXPECT_FALSE(scene.held_shapes.empty()) << "the weapon in hand";
+    for (const WorldShape& s : scene.held_shapes)
+        EXPECT_LT(glm::length(glm::vec3(s.model[3]) - scene.camera.eye), 1.2f) << "held close to the eyes";
+
+    rig.fps->set_active(false);
+    scene.collect(engine);
+    EXPECT_TRUE(scene.held_shapes.empty()) << "the level hides the weapons before play starts";
+    rig.fps->set_active(true);
+    rig.zoom->fov_radial_slider_value(80.0f);
+    scene.collect(engine);
+    EXPECT_TRUE(scene.held_shapes.empty()) << "zoomed in, the weapon is out of the view";
+}
+
+TEST_F(WorldSceneTest, ASoldierFlashesRedWhenHitAndGreysWhenDead) {
+    SceneObject& cam = engine.create_object("Camera");
+    cam.set_tag(Camera::main_tag);
+    cam.add<Camera>();
+    cam.transform().set_position({0, 1.5f, -6});
+    SceneObject& soldier = build_soldier(engine, SoldierSettings{});
+    soldier.transform().set_position({0, 0, 0});
+    CharacterDamage& damage = *soldier.get<CharacterDamage>();
+    backend.frame();
+
+    scene.collect(engine);
+    const size_t figure = scene.shapes.size();
+    EXPECT_GE(figure, 10u) << "a body, boots, belt, vest, arms, gun, head, helmet and goggles";
+    ASSERT_EQ(scene.shadows.size(), 1u);
+    EXPECT_FALSE(scene.shadows[0].additive);
+    EXPECT_NEAR(scene.shadows[0].centre.y, 0.03f, 1e-4f);
+    EXPECT_TRUE(scene.flashes.empty());
+    std::vector<glm::vec4> calm;
+    for (const WorldShape& s : scene.shapes) calm.push_back(s.colour);
+
+    damage.ApplyDamage(10.0f);
+    scene.collect(engine);
+    ASSERT_EQ(scene.shapes.size(), figure);
+    for (size_t i = 0; i < figure; ++i) {
+        EXPECT_GT(scene.shapes[i].colour.r - scene.shapes[i].colour.g, calm[i].r - calm[i].g) << "part " << i;
+        EXPECT_GT(scene.shapes[i].emissive, 0.0f);
+    }
+    backend.frames(static_cast<int64_t>((damage.hitFlashTime + 0.1f) * 60.0f));
+    scene.collect(engine);
+    for (size_t i = 0; i < figure; ++i) EXPECT_EQ(scene.shapes[i].colour, calm[i]) << "the flash is over";
+
+    SceneObject* flash = soldier.find_path("Gun/MuzzleFlash");
+    ASSERT_TRUE(flash);
+    flash->set_active(true);
+    scene.collect(engine);
+    ASSERT_EQ(scene.flashes.size(), 1u);
+    EXPECT_TRUE(scene.flashes[0].additive);
+    EXPECT_EQ(scene.flashes[0].centre, flash->transform().position());
+    flash->set_active(false);
+
+    damage.ApplyDamage(1000.0f);
+    scene.collect(engine);
+    EXPECT_TRUE(scene.shadows.empty()) << "a dead soldier lies on the ground";
+    for (size_t i = 0; i < figure; ++i) {
+        const glm::vec4 c = scene.shapes[i].colour;
+        const glm::vec4 k = calm[i];
+        const float spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+        const float calm_spread = std::max({k.r, k.g, k.b}) - std::min({k.r, k.g, k.b});
+        EXPECT_LE(spread, calm_spread + 1e-5f) << "part " << i << " is no more colourful dead";
+    }
+}
+
+} // namespace
+} // namespace th::testing
