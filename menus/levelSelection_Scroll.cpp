@@ -71,15 +71,18 @@ void levelSelection_Scroll::on_hidden() {
         if (!level) continue;
         if (!level->get<RigidBody2D>()) level->add<RigidBody2D>();
         BoxCollider2D* box = level->get<BoxCollider2D>();
-        if (!box) box = &level->add<BoxCollider2D>();
-        else if (box->enabled()) continue;
+        if (!box)
+            box = &level->add<BoxCollider2D>();
+        else if (box->enabled())
+            continue;
         box->set_enabled(true);
         box->size = {coll_size_x, coll_size_y};
     }
 }
 
 void levelSelection_Scroll::LerpToBttn(float target) {
-    if (RectTransform* strip = panel.get()) move_strip_toward(*strip, Scroll_Type, target, strip_step(speed));
+    if (RectTransform* strip = panel.get())
+        move_strip_toward(*strip, Scroll_Type, target, strip_step(speed));
 }
 
 void levelSelection_Scroll::StartDrag() {

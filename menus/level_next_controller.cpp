@@ -20,7 +20,8 @@ TH_OPERATIONS(level_next_controller, {"CheckLoackUnlock", &level_next_controller
 
 namespace {
 SceneObject* entry(const std::vector<ObjectHandle>& list, int i) {
-    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)].get() : nullptr;
+    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)].get()
+                                                          : nullptr;
 }
 void set_text(const Handle<TextLabel>& label, const std::string& text) {
     if (TextLabel* t = label.get()) t->text = text;
@@ -57,7 +58,8 @@ void level_next_controller::on_shown() {
 
 void level_next_controller::CheckLoackUnlock(int PanelNo) {
     const int per_page = LevelsInPanel;
-    const int open = mission_sel_locking::open_count(keys::levels_unlocked.read(), main_menu_1::mission_no);
+    const int open =
+        mission_sel_locking::open_count(keys::levels_unlocked.read(), main_menu_1::mission_no);
     int s = 1;
     for (int d = PanelNo * per_page - per_page + 1; d <= PanelNo * per_page; ++d, ++s) {
         const std::string number = std::to_string(d);

@@ -23,16 +23,19 @@ Routine LevelSelectionScroll::prepare() {
     time_Fac = 1.0f / frames;
     OriginalPos_PanelObj = flat_position(*strip);
     placed_ = true;
-    if (auto* grid = object().get_in_parents<level_next_controller>()) Levels_Unlocked = grid->unlocked_levels;
+    if (auto* grid = object().get_in_parents<level_next_controller>())
+        Levels_Unlocked = grid->unlocked_levels;
     const int u = keys::levels_unlocked.read();
     UnLocked_Level = u > level_next_controller::levels_covered ? 1 : u;
     // A slot list that ends before the current level gives nothing to slide to.
-    if (UnLocked_Level < 0 || static_cast<size_t>(UnLocked_Level) >= Levels_Unlocked.size()) co_return;
+    if (UnLocked_Level < 0 || static_cast<size_t>(UnLocked_Level) >= Levels_Unlocked.size())
+        co_return;
     SceneObject* target = Levels_Unlocked[static_cast<size_t>(UnLocked_Level)].get();
     if (!target || !Com1) co_return;
     const glm::vec3 reference = flat_position(*Com1);
     const glm::vec3 slot = flat_position(*target);
-    distance = Scroll_Type == HORIZONTAL ? std::fabs(reference.x - slot.x) : std::fabs(reference.y - slot.y);
+    distance = Scroll_Type == HORIZONTAL ? std::fabs(reference.x - slot.x)
+                                         : std::fabs(reference.y - slot.y);
     InitalPos = flat_position(*strip);
     DestPos = InitalPos;
     if (Scroll_Type == HORIZONTAL)
@@ -52,14 +55,14 @@ void LevelSelectionScroll::on_frame() {
         start = false;
         return;
     }
-    if (strip)
-        place_flat(*strip, glm::mix(InitalPos, DestPos, std::clamp(time_Fac, 0.0f, 1.0f)));
+    if (strip) place_flat(*strip, glm::mix(InitalPos, DestPos, std::clamp(time_Fac, 0.0f, 1.0f)));
     time_Fac += 1.0f / frames;
 }
 
 void LevelSelectionScroll::on_hidden() {
     start = false;
-    if (SceneObject* strip = panel.get(); strip && placed_) place_flat(*strip, OriginalPos_PanelObj);
+    if (SceneObject* strip = panel.get(); strip && placed_)
+        place_flat(*strip, OriginalPos_PanelObj);
 }
 
 void LevelSelectionScroll::StartDrag() {

@@ -5,6 +5,7 @@
 #include "ads/links.h"
 #include "audio/game_manager1.h"
 #include "level/game_manager.h"
+#include "level/show_values.h"
 #include "menus/level_unlocked_handler.h"
 #include "menus/menu_sound.h"
 #include "menus/placeholder_panel.h"
@@ -39,7 +40,8 @@ TH_OPERATIONS(main_menu_1, {"play_btn_presssed", &main_menu_1::play_btn_presssed
               {"show_pop_up", &main_menu_1::show_pop_up}, {"yes_or_no", &main_menu_1::yes_or_no},
               {"share_close_main_menu_pressed", &main_menu_1::share_close_main_menu_pressed},
               {"remove_ads", &main_menu_1::remove_ads}, {"fb_btn", &main_menu_1::fb_btn},
-              {"Show_Banner", &main_menu_1::Show_Banner}, {"Hide_Banner", &main_menu_1::Hide_Banner},
+              {"Show_Banner", &main_menu_1::Show_Banner},
+              {"Hide_Banner", &main_menu_1::Hide_Banner},
               {"show_ad_with_date_checker", &main_menu_1::show_ad_with_date_checker},
               {"show_ad_without_date_checker", &main_menu_1::show_ad_without_date_checker})
 
@@ -82,6 +84,7 @@ void main_menu_1::on_first_frame() {
     Screen::set_never_sleep(true);
     Screen::set_orientation(ScreenOrientation::auto_rotation);
     Application::set_target_frame_rate(60);
+    show_values::refresh_all(e);
 }
 
 void main_menu_1::play_btn_presssed() {
@@ -120,7 +123,8 @@ void main_menu_1::level_btn_pressed(int level_no_pressed) {
 }
 
 void main_menu_1::LevelButtonPressed(SceneObject* button) {
-    const LevelUnlockedHandler* slot = button ? button->get_in_parents<LevelUnlockedHandler>() : nullptr;
+    const LevelUnlockedHandler* slot =
+        button ? button->get_in_parents<LevelUnlockedHandler>() : nullptr;
     if (!slot) {
         log_warning("a level button without its level data was pressed; no level starts");
         return;
@@ -175,7 +179,8 @@ void main_menu_1::cover(std::string_view tag, std::initializer_list<const Object
     for (const ObjectHandle* panel : panels) {
         if (!showing(*panel)) continue;
         // The overlay is shown before this, so the lookup by tag finds it.
-        if (SceneObject* overlay = e.find_with_tag(tag)) e.send_message(*overlay, "set_prev_panel", panel->get());
+        if (SceneObject* overlay = e.find_with_tag(tag))
+            e.send_message(*overlay, "set_prev_panel", panel->get());
         set_shown(*panel, false);
     }
 }
@@ -189,8 +194,8 @@ void main_menu_1::store_open(int i) {
     }
     if (auto* placeholder = store->get<PlaceholderPanel>()) placeholder->active_panel_no = i;
     store->set_active(true);
-    cover("store", {&main_menu_panel, &setting_menu_panel, &level_selection_panel, &Weapon_Selection,
-                    &Weapon_Upgrade_panel, &nec_panel});
+    cover("store", {&main_menu_panel, &setting_menu_panel, &level_selection_panel,
+                    &Weapon_Selection, &Weapon_Upgrade_panel, &nec_panel});
     click();
 }
 
@@ -210,6 +215,7 @@ void main_menu_1::close_reward_panel() {
     set_shown(reward_panel, false);
     if (showing(nec_panel)) set_shown(nec_panel, false);
     set_shown(main_menu_panel, true);
+    show_values::refresh_all(object().engine());
     click();
 }
 
@@ -282,7 +288,8 @@ void main_menu_1::show_ad_without_date_checker(int type) {
 
 void main_menu_1::show_ad(int type, bool date_checker) {
     if (SceneObject* ads = ads_obj.get())
-        if (AdManager* manager = ads->get<AdManager>()) manager->ShowInterstitial(type, date_checker);
+        if (AdManager* manager = ads->get<AdManager>())
+            manager->ShowInterstitial(type, date_checker);
 }
 
 } // namespace th

@@ -21,7 +21,8 @@ void mission_sel_locking::on_shown() {
     for (int i = 0; i < 3; ++i) {
         const bool open = i <= reached;
         const size_t at = static_cast<size_t>(i);
-        if (at < mission_unlocked.size() && mission_unlocked[at]) mission_unlocked[at]->set_active(open);
+        if (at < mission_unlocked.size() && mission_unlocked[at])
+            mission_unlocked[at]->set_active(open);
         if (at < mission_locked.size() && mission_locked[at]) mission_locked[at]->set_active(!open);
         send_to_main_camera("Click");
     }

@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "audio/game_manager1.h"
+#include "level/show_values.h"
 #include "menus/menu_sound.h"
 #include "menus/saved_keys.h"
 #include "platform/app/application.h"
@@ -87,7 +88,8 @@ void preloadingscene::now_start() {
 }
 
 void preloadingscene::set_player_prefs() {
-    for (int n = keys::level_no_fail_count.first_run_from; n <= keys::level_no_fail_count.first_run_to; ++n)
+    for (int n = keys::level_no_fail_count.first_run_from;
+         n <= keys::level_no_fail_count.first_run_to; ++n)
         if (!keys::level_no_fail_count.exists(n)) keys::level_no_fail_count.write(n, 1);
     put_first_run(keys::stars_value1);
     put_first_run(keys::stars_value2);
@@ -120,6 +122,7 @@ void preloadingscene::set_player_prefs() {
     put_first_run(keys::tut);
     put_first_run(keys::rate_us_pressed);
     put_first_run(keys::sen_value);
+    show_values::refresh_all(object().engine());
 }
 
 } // namespace th

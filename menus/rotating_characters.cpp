@@ -35,7 +35,8 @@ void RotatingCharacters::RotateRight() {
 void RotatingCharacters::turn(float degrees) {
     if (SceneObject* model = Character.get()) {
         Transform& t = model->transform();
-        t.set_local_rotation(t.local_rotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+        t.set_local_rotation(t.local_rotation() *
+                             glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
     }
 }
 

@@ -13,7 +13,8 @@ void tester::on_first_frame() {
 
 void tester::send(int value) {
     health = value;
-    if (SceneObject* bar = health_bar_obj.get()) object().engine().send_message(*bar, "change_health", value);
+    if (SceneObject* bar = health_bar_obj.get())
+        object().engine().send_message(*bar, "change_health", value);
 }
 
 Routine tester::first_time() {

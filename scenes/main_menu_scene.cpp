@@ -13,6 +13,7 @@
 #include "audio/play_fx.h"
 #include "audio/sound_value.h"
 #include "audio/sprite_switch.h"
+#include "level/show_values.h"
 #include "menus/level_next_controller.h"
 #include "menus/level_unlocked_handler.h"
 #include "menus/loading_text.h"
@@ -60,18 +61,19 @@ SceneObject& panel(Engine& e, SceneObject& canvas, std::string name, std::string
 }
 
 /// A text line inside a panel.
-TextLabel& text(Engine& e, SceneObject& parent, std::string name, std::string words, glm::vec2 anchor,
-                glm::vec2 offset, glm::vec2 size, int font, Colour colour = text_light) {
+TextLabel& text(Engine& e, SceneObject& parent, std::string name, std::string words,
+                glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, int font,
+                Colour colour = text_light) {
     SceneObject& o = ui::rect(e, parent, std::move(name), anchor, offset, size);
     return ui::label(o, std::move(words), font, colour);
 }
 
 /// A button in the menu's colours.
-Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
-               glm::vec2 offset, glm::vec2 size, Behaviour* target, std::string op, Arg arg = {},
-               Colour colour = olive) {
-    Button& b = ui::button(e, parent, std::move(name), std::move(caption), anchor, offset, size, target, std::move(op),
-                           std::move(arg));
+Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption,
+               glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Behaviour* target,
+               std::string op, Arg arg = {}, Colour colour = olive) {
+    Button& b = ui::button(e, parent, std::move(name), std::move(caption), anchor, offset, size,
+                           target, std::move(op), std::move(arg));
     b.object().get<Image>()->colour = colour;
     if (SceneObject* caption_object = b.object().child("Text"))
         caption_object->get<TextLabel>()->colour = text_light;
@@ -79,9 +81,12 @@ Button& button(Engine& e, SceneObject& parent, std::string name, std::string cap
 }
 
 /// A slider from 0 to 1 with a fill, a handle and a caption to its left.
-Slider& slider(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 offset) {
-    text(e, parent, name + "Caption", std::move(caption), {0.5f, 0.5f}, offset + glm::vec2(-330, 0), {260, 50}, 30);
-    SceneObject& o = ui::rect(e, parent, std::move(name), {0.5f, 0.5f}, offset + glm::vec2(80, 0), {480, 26});
+Slider& slider(Engine& e, SceneObject& parent, std::string name, std::string caption,
+               glm::vec2 offset) {
+    text(e, parent, name + "Caption", std::move(caption), {0.5f, 0.5f}, offset + glm::vec2(-330, 0),
+         {260, 50}, 30);
+    SceneObject& o =
+        ui::rect(e, parent, std::move(name), {0.5f, 0.5f}, offset + glm::vec2(80, 0), {480, 26});
     ui::image(o, steel);
     Slider& s = o.add<Slider>();
     SceneObject& fill = ui::fill(e, o, "Fill");
@@ -95,9 +100,10 @@ Slider& slider(Engine& e, SceneObject& parent, std::string name, std::string cap
 }
 
 /// An on/off switch button for music or sound, its state shown by "On" and "Off".
-Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 offset,
-                      main_menu_1& menu, const char* op, bool music) {
-    text(e, parent, name + "Caption", std::move(caption), {0.5f, 0.5f}, offset + glm::vec2(-330, 0), {260, 50}, 30);
+Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::string caption,
+                      glm::vec2 offset, main_menu_1& menu, const char* op, bool music) {
+    text(e, parent, name + "Caption", std::move(caption), {0.5f, 0.5f}, offset + glm::vec2(-330, 0),
+         {260, 50}, 30);
     SceneObject& o = ui::rect(e, parent, name, {0.5f, 0.5f}, offset + glm::vec2(-90, 0), {140, 56});
     ui::image(o, steel);
     Button& b = o.add<Button>();
@@ -117,32 +123,53 @@ Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::str
     return b;
 }
 
+/// The coin balance in the top right corner of a panel.
+void coin_balance(Engine& e, SceneObject& panel) {
+    SceneObject& box = ui::rect(e, panel, "Coins", {1.0f, 1.0f}, {-150, -70}, {240, 64});
+    ui::image(box, card).raycast_target = false;
+    text(e, box, "Caption", "COINS", {0.0f, 0.5f}, {55, 0}, {100, 50}, 22, text_dim);
+    auto& value = box.add<show_values>();
+    value.type = show_values::value_type::coins;
+    value.text = &text(e, box, "Value", "0", {1.0f, 0.5f}, {-65, 0}, {120, 50}, 32, gold);
+}
+
 SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
     SceneObject& p = ui::fill(e, canvas, "MainMenu");
     ui::image(p, backdrop);
     text(e, p, "Title", "TARNHOLLOW", {0.5f, 1.0f}, {0, -130}, {1100, 140}, 110, gold);
-    text(e, p, "Tagline", "Hold the yard. Clear every wave.", {0.5f, 1.0f}, {0, -215}, {900, 50}, 30, text_dim);
-    button(e, p, "PlayButton", "PLAY", {0.5f, 0.5f}, {0, 10}, {420, 120}, &menu, "play_btn_presssed", {}, gold)
+    text(e, p, "Tagline", "Hold the yard. Clear every wave.", {0.5f, 1.0f}, {0, -215}, {900, 50},
+         30, text_dim);
+    button(e, p, "PlayButton", "PLAY", {0.5f, 0.5f}, {0, 10}, {420, 120}, &menu,
+           "play_btn_presssed", {}, gold)
         .object()
         .child("Text")
         ->get<TextLabel>()
         ->colour = backdrop;
-    button(e, p, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {-270, -125}, {250, 80}, &menu, "setting_btn_pressed");
-    button(e, p, "StoreButton", "STORE", {0.5f, 0.5f}, {0, -125}, {250, 80}, &menu, "store_open", 0);
-    button(e, p, "CoinsButton", "GET COINS", {0.5f, 0.5f}, {270, -125}, {250, 80}, &menu, "nec_open");
+    button(e, p, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {-270, -125}, {250, 80}, &menu,
+           "setting_btn_pressed");
+    button(e, p, "StoreButton", "STORE", {0.5f, 0.5f}, {0, -125}, {250, 80}, &menu, "store_open",
+           0);
+    button(e, p, "CoinsButton", "GET COINS", {0.5f, 0.5f}, {270, -125}, {250, 80}, &menu,
+           "nec_open");
     const struct {
         const char* name;
         const char* caption;
         const char* op;
-    } row[] = {{"LanguageButton", "LANGUAGE", "language_change"}, {"MoreGamesButton", "MORE GAMES", "more_game_pressed"},
-               {"RateButton", "RATE US", "rate_us_btn_pressed"},  {"ShareButton", "SHARE", "share_game"},
-               {"PrivacyButton", "PRIVACY", "privacy_btn"},       {"RemoveAdsButton", "NO ADS", "remove_ads"}};
+    } row[] = {{"LanguageButton", "LANGUAGE", "language_change"},
+               {"MoreGamesButton", "MORE GAMES", "more_game_pressed"},
+               {"RateButton", "RATE US", "rate_us_btn_pressed"},
+               {"ShareButton", "SHARE", "share_game"},
+               {"PrivacyButton", "PRIVACY", "privacy_btn"},
+               {"RemoveAdsButton", "NO ADS", "remove_ads"}};
     float x = -560.0f;
     for (const auto& r : row) {
-        button(e, p, r.name, r.caption, {0.5f, 0.0f}, {x + 80.0f, 60}, {160, 56}, &menu, r.op, {}, steel);
+        button(e, p, r.name, r.caption, {0.5f, 0.0f}, {x + 80.0f, 60}, {160, 56}, &menu, r.op, {},
+               steel);
         x += 176.0f;
     }
-    button(e, p, "ExitButton", "EXIT", {1.0f, 0.0f}, {-110, 60}, {160, 56}, &menu, "exit", {}, danger);
+    button(e, p, "ExitButton", "EXIT", {1.0f, 0.0f}, {-110, 60}, {160, 56}, &menu, "exit", {},
+           danger);
+    coin_balance(e, p);
     return p;
 }
 
@@ -175,17 +202,20 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     auto& walk_value = walk.object().add<PlayerSpeedSlider>();
     walk.on_value_changed.add(Binding::to(walk_value, "OnSliderChange"));
 
-    button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {-150, 60}, {240, 70}, &menu, "store_open", 0, steel);
-    button(e, box, "LanguageButton", "LANGUAGE", {0.5f, 0.0f}, {150, 60}, {240, 70}, &menu, "language_change", {},
-           steel);
-    button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu, "back_of_setting_pressed");
+    button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {-150, 60}, {240, 70}, &menu, "store_open",
+           0, steel);
+    button(e, box, "LanguageButton", "LANGUAGE", {0.5f, 0.0f}, {150, 60}, {240, 70}, &menu,
+           "language_change", {}, steel);
+    button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu,
+           "back_of_setting_pressed");
     return p;
 }
 
 /// One level slot: the open button (faces "Open" and "Recent") over the locked one ("Locked").
 void build_level_slot(Engine& e, SceneObject& page, int s, glm::vec2 at, main_menu_1& menu,
                       level_next_controller& grid) {
-    SceneObject& slot = ui::rect(e, page, "Level" + std::to_string(s), {0.5f, 0.5f}, at, {200, 170});
+    SceneObject& slot =
+        ui::rect(e, page, "Level" + std::to_string(s), {0.5f, 0.5f}, at, {200, 170});
 
     SceneObject& open = ui::fill(e, slot, "Unlocked");
     ui::image(open, olive);
@@ -225,8 +255,8 @@ SceneObject& build_level_selection_panel(Engine& e, SceneObject& canvas, main_me
     // The mission badges: only the first mission's levels are listed.
     auto& missions = p.add<mission_sel_locking>();
     for (int m = 0; m < 3; ++m) {
-        SceneObject& badge =
-            ui::rect(e, p, "Mission" + std::to_string(m + 1), {0.5f, 1.0f}, {-240.0f + 240.0f * m, -160}, {220, 44});
+        SceneObject& badge = ui::rect(e, p, "Mission" + std::to_string(m + 1), {0.5f, 1.0f},
+                                      {-240.0f + 240.0f * m, -160}, {220, 44});
         SceneObject& open = ui::fill(e, badge, "Open");
         ui::image(open, olive);
         SceneObject& open_text = ui::fill(e, open, "Text");
@@ -245,19 +275,25 @@ SceneObject& build_level_selection_panel(Engine& e, SceneObject& canvas, main_me
     grid.PanelToOpen = &page;
     int s = 1;
     for (float y : {100.0f, -100.0f})
-        for (float x : {-345.0f, -115.0f, 115.0f, 345.0f}) build_level_slot(e, page, s++, {x, y}, menu, grid);
+        for (float x : {-345.0f, -115.0f, 115.0f, 345.0f})
+            build_level_slot(e, page, s++, {x, y}, menu, grid);
 
-    button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {80, -40}, {100, 170}, &grid, "pre_btn_click", {}, steel);
-    button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-80, -40}, {100, 170}, &grid, "next_btn_click", {}, steel);
-    button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu, "back_of_level_selection_pressed");
-    button(e, p, "StoreButton", "STORE", {1.0f, 0.0f}, {-130, 60}, {200, 70}, &menu, "store_open", 0, steel);
+    button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {80, -40}, {100, 170}, &grid, "pre_btn_click", {},
+           steel);
+    button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-80, -40}, {100, 170}, &grid, "next_btn_click",
+           {}, steel);
+    button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu,
+           "back_of_level_selection_pressed");
+    button(e, p, "StoreButton", "STORE", {1.0f, 0.0f}, {-130, 60}, {200, 70}, &menu, "store_open",
+           0, steel);
+    coin_balance(e, p);
     return p;
 }
 
 /// A panel whose own controller comes later: a title, a line of text, and a back button that
 /// returns to the panel it covered (or to `back_to`).
-SceneObject& build_placeholder(Engine& e, SceneObject& canvas, std::string name, std::string title, std::string line,
-                               SceneObject* back_to) {
+SceneObject& build_placeholder(Engine& e, SceneObject& canvas, std::string name, std::string title,
+                               std::string line, SceneObject* back_to) {
     SceneObject& p = panel(e, canvas, std::move(name), std::move(title));
     SceneObject& box = ui::rect(e, p, "Body", {0.5f, 0.5f}, {0, 0}, {800, 300});
     ui::image(box, card);
@@ -275,41 +311,46 @@ SceneObject& build_languages_panel(Engine& e, SceneObject& canvas, main_menu_1& 
         const char* name;
         const char* caption;
         int number;
-    } languages[] = {{"English", "ENGLISH", 1},    {"Spanish", "ESPAÑOL", 2},  {"French", "FRANÇAIS", 3},
-                     {"German", "DEUTSCH", 0},     {"Portuguese", "PORTUGUÊS", 4}, {"Arabic", "العربية", 5}};
+    } languages[] = {{"English", "ENGLISH", 1},      {"Spanish", "ESPAÑOL", 2},
+                     {"French", "FRANÇAIS", 3},      {"German", "DEUTSCH", 0},
+                     {"Portuguese", "PORTUGUÊS", 4}, {"Arabic", "العربية", 5}};
     int i = 0;
     for (const auto& l : languages) {
         const float x = (i % 3 - 1) * 300.0f;
         const float y = i < 3 ? 70.0f : -70.0f;
-        button(e, p, std::string(l.name) + "Button", l.caption, {0.5f, 0.5f}, {x, y}, {270, 100}, &menu,
-               "language_selection_panel", l.number);
+        button(e, p, std::string(l.name) + "Button", l.caption, {0.5f, 0.5f}, {x, y}, {270, 100},
+               &menu, "language_selection_panel", l.number);
         ++i;
     }
-    button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu, "language_has_been_changed");
+    button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu,
+           "language_has_been_changed");
     return p;
 }
 
-SceneObject& build_rate_prompt(Engine& e, SceneObject& canvas, main_menu_1& menu, SceneObject& main_panel,
-                               SceneObject*& want_to_rate) {
+SceneObject& build_rate_prompt(Engine& e, SceneObject& canvas, main_menu_1& menu,
+                               SceneObject& main_panel, SceneObject*& want_to_rate) {
     SceneObject& p = panel(e, canvas, "RatePrompt", "LEAVING THE YARD?");
     auto& holder = p.add<PlaceholderPanel>();
     holder.prev_panel = &main_panel;
     SceneObject& box = ui::rect(e, p, "Body", {0.5f, 0.5f}, {0, -20}, {860, 420});
     ui::image(box, card);
-    text(e, box, "Text", "A good rating keeps new missions coming.", {0.5f, 1.0f}, {0, -60}, {800, 60}, 32);
-    button(e, box, "RateButton", "RATE US", {0.5f, 0.5f}, {-200, 20}, {300, 80}, &menu, "rate_us_btn_pressed", {},
-           gold);
-    button(e, box, "MoreGamesButton", "MORE GAMES", {0.5f, 0.5f}, {200, 20}, {300, 80}, &menu, "open_more_games1", {},
-           steel);
-    button(e, box, "StayButton", "KEEP PLAYING", {0.5f, 0.0f}, {-200, 70}, {300, 80}, &holder, "back_pressed");
-    button(e, box, "QuitButton", "QUIT", {0.5f, 0.0f}, {200, 70}, {300, 80}, &menu, "share_close_main_menu_pressed", {},
-           danger);
+    text(e, box, "Text", "A good rating keeps new missions coming.", {0.5f, 1.0f}, {0, -60},
+         {800, 60}, 32);
+    button(e, box, "RateButton", "RATE US", {0.5f, 0.5f}, {-200, 20}, {300, 80}, &menu,
+           "rate_us_btn_pressed", {}, gold);
+    button(e, box, "MoreGamesButton", "MORE GAMES", {0.5f, 0.5f}, {200, 20}, {300, 80}, &menu,
+           "open_more_games1", {}, steel);
+    button(e, box, "StayButton", "KEEP PLAYING", {0.5f, 0.0f}, {-200, 70}, {300, 80}, &holder,
+           "back_pressed");
+    button(e, box, "QuitButton", "QUIT", {0.5f, 0.0f}, {200, 70}, {300, 80}, &menu,
+           "share_close_main_menu_pressed", {}, danger);
 
     SceneObject& ask = ui::fill(e, box, "WantToRate");
     ui::image(ask, card);
     text(e, ask, "Text", "Enjoying Tarnhollow?", {0.5f, 0.5f}, {0, 80}, {800, 80}, 44, gold);
     button(e, ask, "YesButton", "YES", {0.5f, 0.5f}, {-170, -60}, {260, 90}, &menu, "yes_or_no", 1);
-    button(e, ask, "NoButton", "NO, QUIT", {0.5f, 0.5f}, {170, -60}, {260, 90}, &menu, "yes_or_no", 0, danger);
+    button(e, ask, "NoButton", "NO, QUIT", {0.5f, 0.5f}, {170, -60}, {260, 90}, &menu, "yes_or_no",
+           0, danger);
     want_to_rate = &ask;
     return p;
 }
@@ -319,7 +360,8 @@ SceneObject& build_reward_panel(Engine& e, SceneObject& canvas, main_menu_1& men
     SceneObject& box = ui::rect(e, p, "Body", {0.5f, 0.5f}, {0, 0}, {800, 300});
     ui::image(box, card);
     text(e, box, "Text", "Coins added to your balance.", {0.5f, 0.5f}, {0, 40}, {760, 80}, 34);
-    button(e, box, "OkButton", "OK", {0.5f, 0.0f}, {0, 70}, {240, 80}, &menu, "close_reward_panel", {}, gold);
+    button(e, box, "OkButton", "OK", {0.5f, 0.0f}, {0, 70}, {240, 80}, &menu, "close_reward_panel",
+           {}, gold);
     return p;
 }
 
@@ -398,24 +440,26 @@ void register_main_menu_scene(Engine& engine) {
         SceneObject& upgrade = build_placeholder(e, canvas, "WeaponUpgrade", "UPGRADE WEAPON",
                                                  "Upgrades open soon.", &weapons);
         SceneObject& languages = build_languages_panel(e, canvas, menu);
-        SceneObject& store = build_placeholder(e, canvas, "ItemStore", "ITEM STORE",
-                                               "Medic kits, air strikes and armour arrive soon.", &main_panel);
+        SceneObject& store =
+            build_placeholder(e, canvas, "ItemStore", "ITEM STORE",
+                              "Medic kits, air strikes and armour arrive soon.", &main_panel);
         store.set_tag("store");
-        button(e, store, "CoinsButton", "GET COINS", {1.0f, 0.0f}, {-130, 60}, {200, 70}, &menu, "nec_open", {},
-               gold);
+        button(e, store, "CoinsButton", "GET COINS", {1.0f, 0.0f}, {-130, 60}, {200, 70}, &menu,
+               "nec_open", {}, gold);
         SceneObject& coins = build_placeholder(e, canvas, "CoinPacks", "COIN PACKS",
                                                "Coin packs arrive soon.", &main_panel);
         coins.set_tag("nec");
         SceneObject* want_to_rate = nullptr;
         SceneObject& rate = build_rate_prompt(e, canvas, menu, main_panel, want_to_rate);
-        SceneObject& share = build_placeholder(e, canvas, "Share", "SHARE", "Tell your friends about the yard.",
-                                               &main_panel);
-        button(e, share, "ShareButton", "SHARE", {0.5f, 0.0f}, {0, 160}, {260, 80}, &menu, "share_game", {}, gold);
+        SceneObject& share = build_placeholder(e, canvas, "Share", "SHARE",
+                                               "Tell your friends about the yard.", &main_panel);
+        button(e, share, "ShareButton", "SHARE", {0.5f, 0.0f}, {0, 160}, {260, 80}, &menu,
+               "share_game", {}, gold);
         SceneObject& reward = build_reward_panel(e, canvas, menu);
         SceneObject& loading = build_loading_screen(e, canvas);
 
-        for (SceneObject* hidden : {&settings, &levels, &weapons, &upgrade, &languages, &store, &coins, &rate, &share,
-                                    &reward})
+        for (SceneObject* hidden : {&settings, &levels, &weapons, &upgrade, &languages, &store,
+                                    &coins, &rate, &share, &reward})
             hidden->set_active(false);
 
         menu.main_menu_panel = &main_panel;

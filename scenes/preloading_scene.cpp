@@ -25,16 +25,17 @@ const Colour steel = colour_from_bytes(58, 66, 74);
 const Colour text_light = colour_from_bytes(236, 232, 214);
 const Colour text_dim = colour_from_bytes(160, 160, 150);
 
-TextLabel& text(Engine& e, SceneObject& parent, std::string name, std::string words, glm::vec2 anchor,
-                glm::vec2 offset, glm::vec2 size, int font, Colour colour = text_light) {
+TextLabel& text(Engine& e, SceneObject& parent, std::string name, std::string words,
+                glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, int font,
+                Colour colour = text_light) {
     SceneObject& o = ui::rect(e, parent, std::move(name), anchor, offset, size);
     return ui::label(o, std::move(words), font, colour);
 }
 
-Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 offset,
-               Behaviour& target, std::string op, Arg arg, Colour colour) {
-    Button& b = ui::button(e, parent, std::move(name), std::move(caption), {0.5f, 0.0f}, offset, {300, 80}, &target,
-                           std::move(op), std::move(arg));
+Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption,
+               glm::vec2 offset, Behaviour& target, std::string op, Arg arg, Colour colour) {
+    Button& b = ui::button(e, parent, std::move(name), std::move(caption), {0.5f, 0.0f}, offset,
+                           {300, 80}, &target, std::move(op), std::move(arg));
     b.object().get<Image>()->colour = colour;
     return b;
 }
@@ -63,8 +64,8 @@ void register_preloading_scene(Engine& engine) {
         SceneObject& back = ui::fill(e, canvas, "Background");
         ui::image(back, backdrop);
         text(e, canvas, "Title", "TARNHOLLOW", {0.5f, 0.5f}, {0, 170}, {1100, 150}, 120, gold);
-        text(e, canvas, "Tagline", "Hold the yard. Clear every wave.", {0.5f, 0.5f}, {0, 80}, {900, 50}, 32,
-             text_dim);
+        text(e, canvas, "Tagline", "Hold the yard. Clear every wave.", {0.5f, 0.5f}, {0, 80},
+             {900, 50}, 32, text_dim);
 
         SceneObject& loading = ui::fill(e, canvas, "LoadingPanel");
         SceneObject& bar_back = ui::rect(e, loading, "BarBack", {0.5f, 0.5f}, {0, -80}, {800, 30});
@@ -73,8 +74,10 @@ void register_preloading_scene(Engine& engine) {
         Image& bar = ui::image(bar_object, gold);
         bar.fill_method = FillMethod::horizontal;
         bar.set_fill_amount(0.0f);
-        TextLabel& percent = text(e, loading, "Percentage", "0%", {0.5f, 0.5f}, {0, -135}, {300, 60}, 36);
-        TextLabel& tip = text(e, loading, "Tip", "", {0.5f, 0.0f}, {0, 80}, {1100, 60}, 30, text_dim);
+        TextLabel& percent =
+            text(e, loading, "Percentage", "0%", {0.5f, 0.5f}, {0, -135}, {300, 60}, 36);
+        TextLabel& tip =
+            text(e, loading, "Tip", "", {0.5f, 0.0f}, {0, 80}, {1100, 60}, 30, text_dim);
         tip.object().add<show_random_texts>().texts = loading_tips();
         auto& bar_timer = loading.add<fake_loading>();
         bar_timer.PercentageText = &percent;
@@ -88,7 +91,8 @@ void register_preloading_scene(Engine& engine) {
         ui::image(box, card);
         text(e, box, "Heading", "YOUR PRIVACY", {0.5f, 1.0f}, {0, -60}, {800, 70}, 48, gold);
         text(e, box, "Text",
-             "Tarnhollow is free because of ads. May our ad partners use data about your device to show ads "
+             "Tarnhollow is free because of ads. May our ad partners use data about your device to "
+             "show ads "
              "that suit you? You can play either way.",
              {0.5f, 0.5f}, {0, 20}, {820, 160}, 28);
         button(e, box, "YesButton", "I AGREE", {-180, 70}, preloader, "yes_consent", 1, olive);

@@ -12,7 +12,8 @@ std::map<std::pair<std::string, std::string>, std::string>& values() {
 }
 } // namespace
 
-void AdNetworkMetadata::set(std::string_view category, std::string_view key, std::string_view value) {
+void AdNetworkMetadata::set(std::string_view category, std::string_view key,
+                            std::string_view value) {
     values()[{std::string(category), std::string(key)}] = std::string(value);
 }
 
@@ -22,6 +23,8 @@ std::optional<std::string> AdNetworkMetadata::get(std::string_view category, std
     return it->second;
 }
 
-void AdNetworkMetadata::reset() { values().clear(); }
+void AdNetworkMetadata::reset() {
+    values().clear();
+}
 
 } // namespace th

@@ -34,7 +34,8 @@ TEST(OpenCountTest, FollowsTheMissionOfTheHighestOpenLevel) {
     };
     // clang-format on
     for (const auto& r : rows)
-        EXPECT_EQ(mission_sel_locking::open_count(r.unlocked, r.mission), r.open) << r.unlocked << " " << r.mission;
+        EXPECT_EQ(mission_sel_locking::open_count(r.unlocked, r.mission), r.open)
+            << r.unlocked << " " << r.mission;
 }
 
 class LevelSelectionTest : public MenuTest {
@@ -103,7 +104,8 @@ class LevelSelectionTest : public MenuTest {
     }
     std::vector<int> levels_on_page() const {
         std::vector<int> out;
-        for (size_t i = 1; i < grid_slots.data.size(); ++i) out.push_back(std::stoi(grid_slots.data[i]->MyOpenText->text));
+        for (size_t i = 1; i < grid_slots.data.size(); ++i)
+            out.push_back(std::stoi(grid_slots.data[i]->MyOpenText->text));
         return out;
     }
 
@@ -149,10 +151,13 @@ TEST_F(LevelSelectionTest, TheOnePageGridSkipsSlotsItsListsDoNotHave) {
     grid.locked_levels.resize(5);
     keys::levels_unlocked.write(10);
     p.set_active(true);
-    for (int i = 1; i <= 12; ++i) EXPECT_EQ(s.open[static_cast<size_t>(i)]->active_self(), i <= 10) << i;
-    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(s.locked[static_cast<size_t>(i)]->active_self()) << i;
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(s.open[static_cast<size_t>(i)]->active_self(), i <= 10) << i;
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(s.locked[static_cast<size_t>(i)]->active_self()) << i;
     // Locks the grid was not given are left alone.
-    for (int i = 5; i <= 12; ++i) EXPECT_TRUE(s.locked[static_cast<size_t>(i)]->active_self()) << i;
+    for (int i = 5; i <= 12; ++i)
+        EXPECT_TRUE(s.locked[static_cast<size_t>(i)]->active_self()) << i;
 }
 
 TEST_F(LevelSelectionTest, ThePagedGridOpensThePageOfTheCurrentLevel) {
@@ -179,8 +184,8 @@ TEST_F(LevelSelectionTest, ThePagedGridOpensThePageOfTheCurrentLevel) {
         EXPECT_TRUE(page->active_self());
         EXPECT_EQ(looks(grid_slots, true), r.looks);
         const int first = (r.page - 1) * 8 + 1;
-        EXPECT_EQ(levels_on_page(), (std::vector<int>{first, first + 1, first + 2, first + 3, first + 4, first + 5,
-                                                      first + 6, first + 7}));
+        EXPECT_EQ(levels_on_page(), (std::vector<int>{first, first + 1, first + 2, first + 3,
+                                                      first + 4, first + 5, first + 6, first + 7}));
         EXPECT_EQ(grid_slots.data[1]->MyLevel, first);
     }
 }
@@ -298,7 +303,8 @@ class StripTest : public MenuTest {
         for (int i = 1; i <= buttons; ++i) {
             SceneObject& b = object("Level" + std::to_string(i), true, strip_object);
             auto& r = b.add<RectTransform>();
-            r.anchored_position = vertical ? glm::vec2(0, -200.0f * (i - 1)) : glm::vec2(200.0f * (i - 1), 0);
+            r.anchored_position =
+                vertical ? glm::vec2(0, -200.0f * (i - 1)) : glm::vec2(200.0f * (i - 1), 0);
             r.size_delta = {150, 150};
             b.add<RigidBody2D>();
             b.add<BoxCollider2D>().size = {150, 150};
@@ -310,7 +316,9 @@ class StripTest : public MenuTest {
         mid = &middle.add<BoxCollider2D>();
         mid->size = {10, 10};
     }
-    BoxCollider2D* box(int level) const { return entries[static_cast<size_t>(level)]->get<BoxCollider2D>(); }
+    BoxCollider2D* box(int level) const {
+        return entries[static_cast<size_t>(level)]->get<BoxCollider2D>();
+    }
 
     SceneObject* canvas = nullptr;
     SceneObject* view = nullptr;
@@ -335,8 +343,10 @@ TEST_F(StripTest, ThePhysicsStripRunsToTheCurrentLevelAndStopsThere) {
     EXPECT_EQ(strip->anchored_position, glm::vec2(0, 0));
     EXPECT_TRUE(scroll.start);
     EXPECT_FLOAT_EQ(scroll.coll_size_x, 150.0f);
-    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(box(i)->enabled()) << i;
-    for (int i = 6; i <= 10; ++i) EXPECT_TRUE(box(i)->enabled()) << i;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_FALSE(box(i)->enabled()) << i;
+    for (int i = 6; i <= 10; ++i)
+        EXPECT_TRUE(box(i)->enabled()) << i;
 
     ASSERT_TRUE(backend.frames_until([&] { return !scroll.start; }, 2000));
     EXPECT_FLOAT_EQ(scroll.speed, 10.0f);
@@ -350,7 +360,8 @@ TEST_F(StripTest, ThePhysicsStripRunsToTheCurrentLevelAndStopsThere) {
     // Hidden: every box is back, sized as the current level's was.
     box(3)->size = {1, 1};
     holder.set_active(false);
-    for (int i = 1; i <= 10; ++i) EXPECT_TRUE(box(i)->enabled()) << i;
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_TRUE(box(i)->enabled()) << i;
     EXPECT_EQ(box(3)->size, glm::vec2(150, 150));
 }
 

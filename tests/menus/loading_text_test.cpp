@@ -79,16 +79,20 @@ TEST_F(LoadingTextTest, ShowsZeroToHundredHoldingNinetyNineForFifteenFrames) {
 
     // Nothing is loaded for 1.8 s and one more frame.
     size_t first = 0;
-    while (first < frames.size() && frames[first].text.empty()) ++first;
+    while (first < frames.size() && frames[first].text.empty())
+        ++first;
     EXPECT_NEAR(static_cast<double>(first), 1.8 * 60 + 1, 2.0);
 
     std::vector<std::string> texts;
-    for (size_t i = first; i < frames.size(); ++i) texts.push_back(frames[i].text);
+    for (size_t i = first; i < frames.size(); ++i)
+        texts.push_back(frames[i].text);
     std::vector<std::string> expected = {"0", "33", "66"};
-    for (int i = 0; i < loading_text::hold_frames; ++i) expected.push_back("99");
+    for (int i = 0; i < loading_text::hold_frames; ++i)
+        expected.push_back("99");
     expected.push_back("100");
     EXPECT_EQ(texts, expected);
-    for (size_t i = first + 3; i + 1 < frames.size(); ++i) EXPECT_FLOAT_EQ(frames[i].fill, 0.98f) << i;
+    for (size_t i = first + 3; i + 1 < frames.size(); ++i)
+        EXPECT_FLOAT_EQ(frames[i].fill, 0.98f) << i;
     EXPECT_FLOAT_EQ(frames.back().fill, 1.0f);
 }
 

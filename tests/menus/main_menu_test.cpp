@@ -6,18 +6,22 @@
 #include "ads/ad_manager.h"
 #include "ads/ad_types.h"
 #include "ads/links.h"
+#include "level/show_values.h"
 #include "menus/level_unlocked_handler.h"
 #include "menus/loading_text.h"
 #include "menus/placeholder_panel.h"
 #include "menus/saved_keys.h"
 #include "platform/core/scene_load.h"
+#include "platform/ui/text_label.h"
 
 namespace th::testing {
 namespace {
 
 class MainMenuTest : public MenuTest {
   protected:
-    MainMenuTest() { engine.register_scene("1", [](Engine& e) { e.create_object("LevelRoot"); }); }
+    MainMenuTest() {
+        engine.register_scene("1", [](Engine& e) { e.create_object("LevelRoot"); });
+    }
 
     /// The menu's panels as plain objects (main menu shown), the store and coin packs with their
     /// placeholders and tags, the loading screen, and the ad object when `with_ads`.
@@ -76,8 +80,8 @@ class MainMenuTest : public MenuTest {
     /// The names of the panels that show.
     std::vector<std::string> showing() const {
         std::vector<std::string> out;
-        for (SceneObject* p : {main_panel, settings, levels, weapons, upgrade, languages, store_panel, nec_panel, rate,
-                               share, reward, loading})
+        for (SceneObject* p : {main_panel, settings, levels, weapons, upgrade, languages,
+                               store_panel, nec_panel, rate, share, reward, loading})
             if (p->active_in_hierarchy()) out.push_back(p->name());
         return out;
     }
@@ -88,9 +92,10 @@ class MainMenuTest : public MenuTest {
     MessageLog* ad_log = nullptr;
     main_menu_1* menu = nullptr;
     SceneObject *main_panel = nullptr, *settings = nullptr, *levels = nullptr, *weapons = nullptr,
-                *upgrade = nullptr, *languages = nullptr, *store_panel = nullptr, *nec_panel = nullptr,
-                *rate = nullptr, *want_to_rate = nullptr, *share = nullptr, *reward = nullptr,
-                *loading = nullptr, *music_button = nullptr, *sound_button = nullptr;
+                *upgrade = nullptr, *languages = nullptr, *store_panel = nullptr,
+                *nec_panel = nullptr, *rate = nullptr, *want_to_rate = nullptr, *share = nullptr,
+                *reward = nullptr, *loading = nullptr, *music_button = nullptr,
+                *sound_button = nullptr;
     PlaceholderPanel* store = nullptr;
     PlaceholderPanel* nec = nullptr;
     loading_text* loader = nullptr;
@@ -338,8 +343,8 @@ TEST_F(MainMenuTest, TheLinkButtonsOpenTheLinkTableAndRatingIsRemembered) {
     menu->open_more_games1();
     menu->privacy_btn();
     menu->rate_us_btn_pressed();
-    EXPECT_EQ(links.addresses(), (Names{links::more_games_link, links::more_games_link1, links::privacy_link,
-                                        links::rate_us_link}));
+    EXPECT_EQ(links.addresses(), (Names{links::more_games_link, links::more_games_link1,
+                                        links::privacy_link, links::rate_us_link}));
     EXPECT_EQ(Prefs::get_int("rate_us_pressed"), 1);
     EXPECT_EQ(sounds->count("Click"), 4);
     for (std::string* l : {&links::rate_us_link, &links::more_games_link, &links::more_games_link1,
@@ -359,11 +364,19 @@ TEST_F(MainMenuTest, PanelRoundTrips) {
     menu->language_has_been_changed();
     EXPECT_EQ(showing(), Names{"MainMenu"});
 
+    SceneObject& balance = object("Coins", true, main_panel);
+    auto& value = balance.add<show_values>();
+    value.text = &balance.add<TextLabel>();
     reward->set_active(true);
     nec_panel->set_active(true);
     main_panel->set_active(false);
+    keys::total_coins.write(250);
     menu->close_reward_panel();
     EXPECT_EQ(showing(), Names{"MainMenu"});
+    EXPECT_EQ(value.text->text, "250");
+    keys::total_coins.write(260);
+    menu->close_reward_panel();
+    EXPECT_EQ(value.text->text, "260");
 
     main_panel->set_active(false);
     menu->show_pop_up();

@@ -41,12 +41,15 @@ class MessageLog : public Behaviour {
     void sprite_swap2() { heard.push_back("sprite_swap2"); }
     void buy_remove_ads() { heard.push_back("buy_remove_ads"); }
     void change_health(int v) { heard.push_back("change_health:" + std::to_string(v)); }
-    void set_prev_panel(SceneObject* o) { heard.push_back("set_prev_panel:" + (o ? o->name() : "none")); }
+    void set_prev_panel(SceneObject* o) {
+        heard.push_back("set_prev_panel:" + (o ? o->name() : "none"));
+    }
 
     /// How many times `name` was heard.
     int count(const std::string& name) const {
         int n = 0;
-        for (const auto& h : heard) n += h == name;
+        for (const auto& h : heard)
+            n += h == name;
         return n;
     }
 };

@@ -88,8 +88,10 @@ TEST_F(PreloadingTest, AFirstReleaseRunAsksForConsentAndWritesTheFirstRunValues)
         {"music_value", 0.5f}, {"sen_value", 0.5f},
     };
     // clang-format on
-    for (const auto& [key, value] : ints) EXPECT_EQ(Prefs::get_int(key, -99), value) << key;
-    for (const auto& [key, value] : floats) EXPECT_FLOAT_EQ(Prefs::get_float(key, -99.0f), value) << key;
+    for (const auto& [key, value] : ints)
+        EXPECT_EQ(Prefs::get_int(key, -99), value) << key;
+    for (const auto& [key, value] : floats)
+        EXPECT_FLOAT_EQ(Prefs::get_float(key, -99.0f), value) << key;
     EXPECT_FALSE(Prefs::has("level_no_6_fail_count"));
     EXPECT_TRUE(Prefs::has("which_country"));
     EXPECT_EQ(Prefs::get_string("which_country", "x"), "");

@@ -151,8 +151,8 @@ TEST_F(RotatingCharactersTest, OnlySidewaysDragFramesTurnTheModelTenDegreesEach)
 TEST_F(RotatingCharactersTest, TheTurnsAreAboutTheModelsOwnUpAxis) {
     model->transform().set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     turner->RotateRight();
-    const glm::quat expected =
-        glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)) * glm::angleAxis(glm::radians(10.0f), glm::vec3(0, 1, 0));
+    const glm::quat expected = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)) *
+                               glm::angleAxis(glm::radians(10.0f), glm::vec3(0, 1, 0));
     EXPECT_NEAR(std::fabs(glm::dot(model->transform().local_rotation(), expected)), 1.0f, 1e-5f);
 }
 
@@ -188,7 +188,9 @@ TEST_F(SettingsControlsTest, TheHealthBarCheckSendsItsThreeValuesOnTime) {
     MessageLog& heard = bar.add<MessageLog>();
     auto& check = object("Tester").add<tester>();
     check.health_bar_obj = &bar;
-    const auto at = [&](double seconds) { backend.frames_until([&] { return engine.time() >= seconds; }, 2000); };
+    const auto at = [&](double seconds) {
+        backend.frames_until([&] { return engine.time() >= seconds; }, 2000);
+    };
     at(1.9);
     EXPECT_TRUE(heard.heard.empty());
     at(2.1);
@@ -200,7 +202,8 @@ TEST_F(SettingsControlsTest, TheHealthBarCheckSendsItsThreeValuesOnTime) {
     at(5.1);
     EXPECT_EQ(check.health, 35);
     at(10.2);
-    EXPECT_EQ(heard.heard, (std::vector<std::string>{"change_health:70", "change_health:35", "change_health:0"}));
+    EXPECT_EQ(heard.heard, (std::vector<std::string>{"change_health:70", "change_health:35",
+                                                     "change_health:0"}));
     EXPECT_EQ(check.health, 0);
     EXPECT_TRUE(log.contains("called 3"));
 }

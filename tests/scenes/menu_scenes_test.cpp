@@ -1,0 +1,288 @@
+// The preloading and main-menu scenes as shipped: their panels under their names, tags and
+// bindings, the level pages, the kept ad object; and a whole run from the first start through
+// consent, the loading bar, the main menu and the level selection into level 1 and back, tapped
+// through the buttons like a player.
+#include "ads/ad_manager.h"
+#include "app/finger.h"
+#include "app/scene_registry.h"
+#include "audio/game_manager1.h"
+#include "level/game_manager.h"
+#include "level/in_game_gui.h"
+#include "menus/level_next_controller.h"
+#include "menus/loading_text.h"
+#include "menus/main_menu_1.h"
+#include "menus/preloadingscene.h"
+#include "menus/saved_keys.h"
+#include "platform/app/application.h"
+#include "platform/app/link_opener.h"
+#include "platform/app/recorded_link_opener.h"
+#include "platform/app/screen.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_load.h"
+#include "platform/core/time.h"
+#include "platform/input/pointer_dispatcher.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/prefs/prefs.h"
+#include "platform/services/ad_network_metadata.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_bindings.h"
+
+#include <gtest/gtest.h>
+
+namespace th {
+namespace {
+
+class MenuScenesTest : public ::testing::Test {
+  protected:
+    MenuScenesTest()
+        : store(PrefStore::in_memory()), backend(engine), pointers(engine), finger(backend) {
+        Prefs::install(store.get());
+        LinkOpener::install(&links);
+        reset();
+        register_game_scenes(engine);
+    }
+    ~MenuScenesTest() override {
+        LinkOpener::install(nullptr);
+        Prefs::install(nullptr);
+        reset();
+    }
+    static void reset() {
+        Random::seed(11);
+        Time::set_scale(1.0f);
+        Application::reset();
+        Screen::reset();
+        AdNetworkMetadata::reset();
+        GameManager1::isMusicMute = GameManager1::isSoundMute = false;
+        GameManager1::make_weapon_selection = false;
+        GameManager::level_no = 1;
+        main_menu_1::mission_no = 0;
+        preloadingscene::ignore_country = false;
+    }
+    SceneObject& at(const std::string& path) {
+        SceneObject* o = engine.find_path(path);
+        if (!o) throw std::runtime_error("no object at " + path);
+        return *o;
+    }
+    bool shows(const std::string& path) {
+        const SceneObject* o = engine.find_path(path);
+        return o && o->active_in_hierarchy();
+    }
+    /// Taps the button at `path`; fails the test when it could not be pressed.
+    void tap(const std::string& path) {
+        const std::string why = finger.tap(engine, path);
+        EXPECT_EQ(why, "") << path;
+    }
+    bool wait_for_scene(const std::string& name, int frames = 60 * 20) {
+        return backend.frames_until([&] { return engine.active_scene() == name; }, frames);
+    }
+    void expect_bindings_resolve() {
+        for (SceneObject* root : engine.roots())
+            EXPECT_EQ(UiBindings::problems(*root), std::vector<std::string>{}) << root->name();
+    }
+
+    std::unique_ptr<PrefStore> store;
+    RecordedLinkOpener links;
+    Engine engine;
+    HeadlessBackend backend;
+    PointerDispatcher pointers;
+    Finger finger;
+};
+
+TEST_F(MenuScenesTest, ThePreloadingSceneHoldsItsDialogBarAndKeptAdObject) {
+    LogCapture log;
+    engine.start_scene("preloading");
+    expect_bindings_resolve();
+    auto* preloader = engine.find_object_of_type<preloadingscene>();
+    ASSERT_NE(preloader, nullptr);
+    SceneObject* ads = engine.find_with_tag("ads_obj");
+    ASSERT_NE(ads, nullptr);
+    EXPECT_TRUE(ads->kept());
+    EXPECT_NE(ads->get<AdManager>(), nullptr);
+    EXPECT_EQ(preloader->ads_obj.get(), ads);
+    EXPECT_NE(engine.find_with_tag("MainCamera"), nullptr);
+    backend.frame();
+    EXPECT_TRUE(shows("PreloadCanvas/ConsentDialog/Box/YesButton"));
+    EXPECT_TRUE(shows("PreloadCanvas/ConsentDialog/Box/NoButton"));
+    EXPECT_FALSE(shows("PreloadCanvas/LoadingPanel"));
+
+    // Visiting the scene again keeps the one ad object.
+    engine.start_scene("preloading");
+    EXPECT_EQ(engine.find_all_with_tag("ads_obj").size(), 1u);
+    EXPECT_EQ(engine.find_object_of_type<preloadingscene>()->ads_obj.get(), ads);
+    EXPECT_FALSE(log.contains("cannot"));
+}
+
+TEST_F(MenuScenesTest, TheMainMenuHoldsEveryPanelUnderItsNameWithItsBindings) {
+    LogCapture log;
+    engine.start_scene("main_menu");
+    expect_bindings_resolve();
+    auto* menu = engine.find_object_of_type<main_menu_1>();
+    ASSERT_NE(menu, nullptr);
+    const std::vector<std::pair<const ObjectHandle*, const char*>> panels = {
+        {&menu->main_menu_panel, "MainMenu"},
+        {&menu->setting_menu_panel, "Settings"},
+        {&menu->level_selection_panel, "LevelSelection"},
+        {&menu->Weapon_Selection, "WeaponSelection"},
+        {&menu->Weapon_Upgrade_panel, "WeaponUpgrade"},
+        {&menu->languages_panel, "Languages"},
+        {&menu->store_panel, "ItemStore"},
+        {&menu->nec_panel, "CoinPacks"},
+        {&menu->rate_us_panel, "RatePrompt"},
+        {&menu->share_panel, "Share"},
+        {&menu->reward_panel, "Reward"},
+        {&menu->loading_panel, "Loading"},
+    };
+    for (const auto& [handle, name] : panels) {
+        ASSERT_NE(handle->get(), nullptr) << name;
+        EXPECT_EQ(handle->get(), engine.find_path(std::string("MenuCanvas/") + name)) << name;
+    }
+    EXPECT_EQ(menu->want_to_rate.get(), engine.find_path("MenuCanvas/RatePrompt/Body/WantToRate"));
+    EXPECT_EQ(at("MenuCanvas/ItemStore").tag(), "store");
+    EXPECT_EQ(at("MenuCanvas/CoinPacks").tag(), "nec");
+    EXPECT_NE(at("MenuCanvas/Loading").get<loading_text>(), nullptr);
+
+    backend.frame();
+    // First start ever: the language chooser.
+    EXPECT_TRUE(shows("MenuCanvas/Languages"));
+    EXPECT_FALSE(shows("MenuCanvas/MainMenu"));
+    tap("MenuCanvas/Languages/SpanishButton");
+    EXPECT_EQ(keys::language_selected.read(), 2);
+    EXPECT_TRUE(shows("MenuCanvas/MainMenu"));
+    EXPECT_FALSE(log.contains("cannot"));
+}
+
+TEST_F(MenuScenesTest, TheLevelPagesListFortyLevelsWithTheirLocks) {
+    keys::language_selected.write(1);
+    keys::levels_unlocked.write(12);
+    engine.start_scene("main_menu");
+    backend.frame();
+    tap("MenuCanvas/MainMenu/PlayButton");
+    ASSERT_TRUE(shows("MenuCanvas/LevelSelection"));
+    auto* grid = engine.find_object_of_type<level_next_controller>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->LevelsInPanel, 8);
+    EXPECT_EQ(grid->TotalPanels, 5);
+    EXPECT_EQ(grid->count, 2);
+    EXPECT_TRUE(shows("MenuCanvas/LevelSelection/Mission1/Open"));
+    EXPECT_TRUE(shows("MenuCanvas/LevelSelection/Mission2/Locked"));
+
+    // Back to page 1 and through all five pages: levels 1 to 40, open up to 12, 12 current.
+    tap("MenuCanvas/LevelSelection/PrevButton");
+    std::string looks;
+    std::vector<std::string> numbers;
+    for (int page = 1; page <= 5; ++page) {
+        EXPECT_EQ(grid->count, page);
+        for (int s = 1; s <= 8; ++s) {
+            const std::string slot = "MenuCanvas/LevelSelection/Page/Level" + std::to_string(s);
+            const bool open = shows(slot + "/Unlocked");
+            EXPECT_NE(open, shows(slot + "/Locked")) << slot;
+            looks += !open ? 'x' : shows(slot + "/Unlocked/Recent") ? 'c' : 'o';
+            numbers.push_back(at(open ? slot + "/Unlocked/Open/Number" : slot + "/Locked/Number")
+                                  .get<TextLabel>()
+                                  ->text);
+        }
+        tap("MenuCanvas/LevelSelection/NextButton");
+    }
+    EXPECT_EQ(grid->count, 1);
+    EXPECT_EQ(looks, std::string(11, 'o') + "c" + std::string(28, 'x'));
+    for (int n = 1; n <= 40; ++n)
+        EXPECT_EQ(numbers[static_cast<size_t>(n - 1)], std::to_string(n));
+
+    // On page 2 a locked level only sounds; an open one starts.
+    tap("MenuCanvas/LevelSelection/NextButton");
+    tap("MenuCanvas/LevelSelection/Page/Level8/Locked");
+    EXPECT_TRUE(shows("MenuCanvas/LevelSelection"));
+    EXPECT_EQ(GameManager::level_no, 1);
+    tap("MenuCanvas/LevelSelection/Page/Level3/Unlocked");
+    EXPECT_EQ(GameManager::level_no, 11);
+    EXPECT_TRUE(shows("MenuCanvas/Loading"));
+}
+
+TEST_F(MenuScenesTest, SettingsSwitchesAndTheStoreRoundTrip) {
+    keys::language_selected.write(1);
+    engine.start_scene("main_menu");
+    backend.frame();
+    tap("MenuCanvas/MainMenu/SettingsButton");
+    ASSERT_TRUE(shows("MenuCanvas/Settings"));
+    EXPECT_TRUE(shows("MenuCanvas/Settings/Options/MusicButton/On"));
+    tap("MenuCanvas/Settings/Options/MusicButton");
+    EXPECT_EQ(keys::Music.read(), "yes");
+    EXPECT_TRUE(shows("MenuCanvas/Settings/Options/MusicButton/Off"));
+    EXPECT_FLOAT_EQ(keys::music_value.read(), 0.0f);
+    tap("MenuCanvas/Settings/Options/MusicButton");
+    EXPECT_EQ(keys::Music.read(), "no");
+    tap("MenuCanvas/Settings/Options/SoundButton");
+    EXPECT_EQ(keys::Sound.read(), "yes");
+    EXPECT_TRUE(GameManager1::isSoundMute);
+
+    tap("MenuCanvas/Settings/Options/StoreButton");
+    EXPECT_TRUE(shows("MenuCanvas/ItemStore"));
+    EXPECT_FALSE(shows("MenuCanvas/Settings"));
+    tap("MenuCanvas/ItemStore/BackButton");
+    EXPECT_TRUE(shows("MenuCanvas/Settings"));
+    tap("MenuCanvas/Settings/BackButton");
+    EXPECT_TRUE(shows("MenuCanvas/MainMenu"));
+
+    tap("MenuCanvas/MainMenu/ExitButton");
+    EXPECT_TRUE(shows("MenuCanvas/RatePrompt/Body/WantToRate/YesButton"));
+    tap("MenuCanvas/RatePrompt/Body/WantToRate/YesButton");
+    EXPECT_EQ(keys::yes_no_rate_us.read(), 1);
+    tap("MenuCanvas/RatePrompt/Body/StayButton");
+    EXPECT_TRUE(shows("MenuCanvas/MainMenu"));
+    EXPECT_FALSE(Application::quit_requested());
+}
+
+TEST_F(MenuScenesTest, AWholeRunFromTheFirstStartIntoLevelOneAndBackToTheLevels) {
+    LogCapture log;
+    engine.start_scene(first_scene(engine));
+    ASSERT_EQ(engine.active_scene(), "preloading");
+    backend.frame();
+    EXPECT_EQ(keys::total_coins.read(), 10);
+    tap("PreloadCanvas/ConsentDialog/Box/NoButton");
+    EXPECT_EQ(keys::PlayerConsent.read(), 0);
+    EXPECT_EQ(AdNetworkMetadata::get("gdpr", "consent"), std::optional<std::string>("false"));
+    EXPECT_TRUE(shows("PreloadCanvas/LoadingPanel"));
+    SceneObject* ads = engine.find_with_tag("ads_obj");
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->get<AdManager>()->initialize_count(), 1);
+
+    ASSERT_TRUE(wait_for_scene("main_menu", 6 * 60));
+    EXPECT_EQ(engine.find_with_tag("ads_obj"), ads) << "the ad object is kept";
+    backend.frame();
+    tap("MenuCanvas/Languages/EnglishButton");
+    EXPECT_EQ(at("MenuCanvas/MainMenu/Coins/Value").get<TextLabel>()->text, "10");
+    tap("MenuCanvas/MainMenu/PlayButton");
+    ASSERT_TRUE(shows("MenuCanvas/LevelSelection/Page/Level1/Unlocked"));
+    EXPECT_FALSE(shows("MenuCanvas/LevelSelection/Page/Level2/Unlocked"));
+    tap("MenuCanvas/LevelSelection/Page/Level1/Unlocked");
+    EXPECT_EQ(GameManager::level_no, 1);
+    EXPECT_TRUE(shows("MenuCanvas/Loading"));
+    EXPECT_FALSE(shows("MenuCanvas/LevelSelection"));
+
+    std::vector<std::string> percents;
+    while (engine.active_scene() == "main_menu" && percents.size() < 600) {
+        backend.frame();
+        if (engine.active_scene() == "main_menu")
+            percents.push_back(at("MenuCanvas/Loading/Percentage").get<TextLabel>()->text);
+    }
+    ASSERT_EQ(engine.active_scene(), "1");
+    EXPECT_EQ(std::count(percents.begin(), percents.end(), "99"), loading_text::hold_frames);
+    EXPECT_EQ(engine.find_with_tag("ads_obj"), ads);
+    EXPECT_NE(engine.find_object_of_type<InGameGUI>(), nullptr);
+
+    // The level's next button goes through its loading screen back to the level selection.
+    backend.frame();
+    engine.find_object_of_type<InGameGUI>()->next_button_pressed();
+    ASSERT_TRUE(wait_for_scene("main_menu", 5 * 60));
+    EXPECT_EQ(GameManager::level_no, 2);
+    backend.frame();
+    EXPECT_TRUE(shows("MenuCanvas/LevelSelection"));
+    EXPECT_FALSE(shows("MenuCanvas/MainMenu"));
+    EXPECT_FALSE(GameManager1::make_weapon_selection);
+    EXPECT_FALSE(log.contains("cannot"));
+}
+
+} // namespace
+} // namespace th
