@@ -125,7 +125,7 @@ Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::str
 
 /// The coin balance in the top right corner of a panel.
 void coin_balance(Engine& e, SceneObject& panel) {
-    SceneObject& box = ui::rect(e, panel, "Coins", {1.0f, 1.0f}, {-150, -70}, {240, 64});
+    SceneObject& box = ui::rect(e, panel, "Coins", {1.0f, 1.0f}, {-140, -44}, {240, 56});
     ui::image(box, card).raycast_target = false;
     text(e, box, "Caption", "COINS", {0.0f, 0.5f}, {55, 0}, {100, 50}, 22, text_dim);
     auto& value = box.add<show_values>();
@@ -161,14 +161,13 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
                {"ShareButton", "SHARE", "share_game"},
                {"PrivacyButton", "PRIVACY", "privacy_btn"},
                {"RemoveAdsButton", "NO ADS", "remove_ads"}};
-    float x = -560.0f;
+    // Seven buttons of 156 with gaps of 14 along the bottom, the exit last.
+    float x = -510.0f;
     for (const auto& r : row) {
-        button(e, p, r.name, r.caption, {0.5f, 0.0f}, {x + 80.0f, 60}, {160, 56}, &menu, r.op, {},
-               steel);
-        x += 176.0f;
+        button(e, p, r.name, r.caption, {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, r.op, {}, steel);
+        x += 170.0f;
     }
-    button(e, p, "ExitButton", "EXIT", {1.0f, 0.0f}, {-110, 60}, {160, 56}, &menu, "exit", {},
-           danger);
+    button(e, p, "ExitButton", "EXIT", {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, "exit", {}, danger);
     coin_balance(e, p);
     return p;
 }
@@ -202,10 +201,9 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     auto& walk_value = walk.object().add<PlayerSpeedSlider>();
     walk.on_value_changed.add(Binding::to(walk_value, "OnSliderChange"));
 
-    button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {-150, 60}, {240, 70}, &menu, "store_open",
-           0, steel);
-    button(e, box, "LanguageButton", "LANGUAGE", {0.5f, 0.0f}, {150, 60}, {240, 70}, &menu,
-           "language_change", {}, steel);
+    // The language chooser returns to the main menu, so it is opened from there only.
+    button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {0, 60}, {240, 70}, &menu, "store_open", 0,
+           steel);
     button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu,
            "back_of_setting_pressed");
     return p;
@@ -306,14 +304,15 @@ SceneObject& build_placeholder(Engine& e, SceneObject& canvas, std::string name,
 
 SceneObject& build_languages_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
     SceneObject& p = panel(e, canvas, "Languages", "CHOOSE LANGUAGE");
-    // The language numbers of the string tables: 1 is the first-run language, 5 is Arabic.
+    // The language numbers of the string tables: 1 is the first-run language, 5 is Arabic (named
+    // in Latin letters until labels are shaped for right-to-left display).
     const struct {
         const char* name;
         const char* caption;
         int number;
     } languages[] = {{"English", "ENGLISH", 1},      {"Spanish", "ESPAÑOL", 2},
                      {"French", "FRANÇAIS", 3},      {"German", "DEUTSCH", 0},
-                     {"Portuguese", "PORTUGUÊS", 4}, {"Arabic", "العربية", 5}};
+                     {"Portuguese", "PORTUGUÊS", 4}, {"Arabic", "ARABIC", 5}};
     int i = 0;
     for (const auto& l : languages) {
         const float x = (i % 3 - 1) * 300.0f;
@@ -346,7 +345,7 @@ SceneObject& build_rate_prompt(Engine& e, SceneObject& canvas, main_menu_1& menu
            "share_close_main_menu_pressed", {}, danger);
 
     SceneObject& ask = ui::fill(e, box, "WantToRate");
-    ui::image(ask, card);
+    ui::image(ask, colour_from_bytes(34, 44, 36));
     text(e, ask, "Text", "Enjoying Tarnhollow?", {0.5f, 0.5f}, {0, 80}, {800, 80}, 44, gold);
     button(e, ask, "YesButton", "YES", {0.5f, 0.5f}, {-170, -60}, {260, 90}, &menu, "yes_or_no", 1);
     button(e, ask, "NoButton", "NO, QUIT", {0.5f, 0.5f}, {170, -60}, {260, 90}, &menu, "yes_or_no",

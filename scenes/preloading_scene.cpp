@@ -18,7 +18,7 @@ namespace th {
 namespace {
 
 const Colour backdrop = colour_from_bytes(16, 22, 18);
-const Colour card = colour_from_bytes(34, 44, 36, 240);
+const Colour card = colour_from_bytes(34, 44, 36);
 const Colour olive = colour_from_bytes(70, 88, 54);
 const Colour gold = colour_from_bytes(214, 168, 58);
 const Colour steel = colour_from_bytes(58, 66, 74);
