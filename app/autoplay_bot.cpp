@@ -23,6 +23,12 @@ constexpr const char* start_button = "HudCanvas/start_panel/StartButton";
 constexpr const char* medic_button = "HudCanvas/GamePlayCanvas/ingame_penel/MedicButton";
 constexpr const char* won_next = "HudCanvas/level_success_panel/NextButton";
 constexpr const char* lost_restart = "HudCanvas/level_fail_panel/RestartButton";
+// The offers that may come up over the results; the bot says no thanks, or OK.
+constexpr const char* dismiss[] = {
+    "HudCanvas/want_to_rate/NoButton",  "HudCanvas/rate_us_panel/CloseButton",
+    "HudCanvas/level_success_panel/share_us_panel/CloseButton", "HudCanvas/doubled_panel/OkButton",
+    "HudCanvas/share_added_coins/OkButton", "HudCanvas/reward_panel/OkButton", "HudCanvas/not_enough_panel/OkButton",
+};
 
 bool shown(Engine& e, const char* path) {
     const SceneObject* o = e.find_path(path);
@@ -60,15 +66,15 @@ bool AutoplayBot::menu_step() {
     return true;
 }
 
-bool AutoplayBot::fight(int& won) {
+AutoplayBot::Fight AutoplayBot::fight(int& won) {
     Finger finger(backend_);
     while (!shown(engine_, start_button)) {
-        if (engine_.active_scene() != "1") return true;
+        if (engine_.active_scene() != "1") return Fight::left; // on its way out after the last level
         backend_.frame();
     }
     const int level = GameManager::level_no;
     const int coins_before = keys::total_coins.read();
-    if (!finger.tap(engine_, start_button).empty()) return false;
+    if (!finger.tap(engine_, start_button).empty()) return Fight::left; // tried again on the next call
     const double started = engine_.time();
     CombatPilot pilot(engine_);
     pilot.use_medic_kit = [&] {
@@ -79,7 +85,7 @@ bool AutoplayBot::fight(int& won) {
         pilot.steer();
         backend_.frame();
     }
-    if (!gui || !gui->ended()) return false;
+    if (!gui || !gui->ended()) return Fight::stuck;
     const bool win = gui->won();
     const double seconds = engine_.time() - started;
     backend_.frames(120); // the results settle: coins, panels
@@ -88,8 +94,19 @@ bool AutoplayBot::fight(int& won) {
     out_.flush();
     won += win ? 1 : 0;
     const char* leave = win ? won_next : lost_restart;
-    for (int tries = 0; tries < 600 && !shown(engine_, leave); ++tries) backend_.frame();
-    return finger.tap(engine_, leave).empty();
+    for (int tries = 0; tries < 600; ++tries) {
+        bool offered = false;
+        for (const char* no_thanks : dismiss)
+            if (shown(engine_, no_thanks)) {
+                finger.tap(engine_, no_thanks);
+                offered = true;
+                break;
+            }
+        if (offered) continue;
+        if (shown(engine_, leave) && finger.tap(engine_, leave).empty()) return Fight::played;
+        backend_.frame();
+    }
+    return Fight::stuck;
 }
 
 int AutoplayBot::play(int levels) {
@@ -99,12 +116,15 @@ int AutoplayBot::play(int levels) {
     int menu_frames = 0;
     while (played < levels) {
         if (engine_.active_scene() == "1") {
-            if (!fight(won)) {
+            const Fight f = fight(won);
+            if (f == Fight::stuck || ++menu_frames > 60 * 120) {
                 log_error("autoplay: stuck in level {}", GameManager::level_no);
                 break;
             }
-            ++played;
-            menu_frames = 0;
+            if (f == Fight::played) {
+                ++played;
+                menu_frames = 0;
+            }
             continue;
         }
         if (!menu_step() || ++menu_frames > 60 * 120) {

@@ -22,8 +22,9 @@ public:
 private:
     /// One step in a menu scene; false when the bot is stuck.
     bool menu_step();
-    /// Plays the level in scene "1" to its end and leaves it; false when stuck.
-    bool fight(int& won);
+    enum class Fight { played, left, stuck };
+    /// Plays the level in scene "1" to its end and leaves it.
+    Fight fight(int& won);
 
     Engine& engine_;
     HeadlessBackend& backend_;

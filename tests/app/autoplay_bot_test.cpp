@@ -1,0 +1,48 @@
+// The autoplay bot plays from the first start through the real screens and wins the first
+// levels of the shipped data.
+#include "app/autoplay_bot.h"
+#include "app/scene_registry.h"
+#include "menus/saved_keys.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/pointer_dispatcher.h"
+#include "platform/prefs/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace th {
+namespace {
+
+TEST(AutoplayBot, WinsTheFirstFiveLevelsFromAFreshInstallation) {
+    auto store = PrefStore::in_memory();
+    Prefs::install(store.get());
+    Random::seed(11);
+    Time::set_scale(1.0f);
+    std::ostringstream out;
+    int won = 0;
+    {
+        LogCapture quiet;
+        Engine engine;
+        register_game_scenes(engine);
+        HeadlessBackend backend(engine);
+        PointerDispatcher pointers(engine);
+        engine.start_scene(first_scene(engine));
+        won = AutoplayBot(engine, backend, out).play(5);
+    }
+    EXPECT_EQ(won, 5) << out.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    for (int level = 1; level <= 5; ++level) {
+        ASSERT_TRUE(std::getline(lines, line)) << out.str();
+        EXPECT_EQ(line.rfind("level " + std::to_string(level) + " won kills ", 0), 0u) << line;
+    }
+    EXPECT_EQ(keys::levels_unlocked.read(), 6) << "each win unlocked the next level";
+    EXPECT_GT(keys::total_coins.read(), 10) << "kills and new levels paid coins";
+    Prefs::install(nullptr);
+}
+
+} // namespace
+} // namespace th
