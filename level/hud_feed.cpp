@@ -35,15 +35,17 @@ void HudFeed::show_health(float hit_points) {
 
 void HudFeed::on_frame() {
     InGameGUI* g = gui.get();
-    if (!g || g->is_game_ended) return;
-    if (const GameManager* referee = g->manager_script.get(); referee && referee->is_game_ended()) return;
-    // Frozen (before the start button, paused, in the store) the time stands still.
-    g->time_remain = std::max(0.0f, g->time_remain - Time::delta());
-    g->update_time_gui();
+    if (!g) return;
+    // The last kill ends the level in the same moment: the read-out still shows it.
     if (GameManager::soldier_killed != kills_shown_) {
         kills_shown_ = GameManager::soldier_killed;
         g->update_soldier_killed();
     }
+    if (g->is_game_ended) return;
+    if (const GameManager* referee = g->manager_script.get(); referee && referee->is_game_ended()) return;
+    // Frozen (before the start button, paused, in the store) the time stands still.
+    g->time_remain = std::max(0.0f, g->time_remain - Time::delta());
+    g->update_time_gui();
 }
 
 } // namespace th

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps the HUD's read-outs in step with the fight: counts the level's time down in game time
-// and shows it every frame (so a level is lost on time), shows the kill count after every kill,
-// and shows the player's health after every hit and heal, on the read-out (which the medic
-// button reads) and on the health bar. It stops once the level has ended.
+// and shows it every frame (so a level is lost on time) until the level has ended, shows the kill
+// count after every kill, and shows the player's health after every hit and heal, on the read-out
+// (which the medic button reads) and on the health bar.
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/kit/kit_event.h"

@@ -90,7 +90,7 @@ protected:
     static std::string text(const TextLabel* t) { return t ? t->text : "<none>"; }
 
     void assemble_more() override {
-        SceneObject& hud = engine.create_object("Hud");
+        SceneObject& hud = engine.create_object("HudPanels");
         auto panel = [&](const char* name, bool shown) {
             SceneObject& o = engine.create_object(name, &hud);
             o.set_active(shown);

@@ -41,6 +41,7 @@ protected:
         gm = &ref.add<GameManager>();
         gui = &ref.add<InGameGUI>();
         SceneObject& canvas = engine.create_object("HudCanvas");
+        engine.create_object("Hud").set_tag("HudCanvas"); // where the HUD controller looks for the radar
         gui->GamePlayCanvas = &canvas;
 
         player = &engine.create_object("Player");

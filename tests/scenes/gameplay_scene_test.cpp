@@ -4,24 +4,33 @@
 #include "level/enemy_wave_system.h"
 #include "level/game_manager.h"
 #include "level/game_starter.h"
+#include "audio/game_manager1.h"
+#include "level/air_strike_jet.h"
 #include "level/in_game_gui.h"
+#include "level/make_cross_hair_red.h"
+#include "level/store_item_controller.h"
+#include "scenes/level_data.h"
 #include "menus/saved_keys.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/kit/ai.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/fps_player.h"
 #include "platform/kit/fps_rigid_body_walker.h"
 #include "platform/kit/weapon_behavior_component.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_bindings.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/main_menu_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 
 namespace th {
@@ -49,6 +58,22 @@ protected:
         trigger = engine.find_object_of_type<WeaponBehaviorComponent>();
         ASSERT_TRUE(starter && waves && gui && player && walker && trigger);
         engine.find_path("HudCanvas/start_panel/StartButton")->get<Button>()->click();
+    }
+
+    /// Clicks the button at `path`; false when there is none or it did not click.
+    bool press(const char* path) {
+        SceneObject* o = engine.find_path(path);
+        Button* b = o ? o->get<Button>() : nullptr;
+        return b && b->click();
+    }
+    bool shown(const char* path) const {
+        const SceneObject* o = engine.find_path(path);
+        return o && o->active_in_hierarchy();
+    }
+    std::string text_at(const char* path) const {
+        SceneObject* o = engine.find_path(path);
+        const TextLabel* t = o ? o->get_in_children<TextLabel>(true) : nullptr;
+        return t ? t->text : "<none>";
     }
 
     std::unique_ptr<PrefStore> store;
@@ -112,6 +137,178 @@ TEST_F(GameplaySceneTest, EnemiesShootThePlayerUntilTheLevelIsLost) {
     EXPECT_TRUE(gui->ended());
     EXPECT_FALSE(gui->won());
     EXPECT_TRUE(player->dead());
+}
+
+TEST_F(GameplaySceneTest, HudPanelsReadOutsAndTheLevelsTimeAreInPlace) {
+    keys::TutFirstLevel.mark();
+    GameManager::level_no = 3;
+    engine.start_scene("1");
+    InGameGUI* hud = engine.find_object_of_type<InGameGUI>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(shown("HudCanvas/GamePLayUiCanvas/Radar")) << "shown when the HUD is created";
+    std::string error;
+    const auto data = load_level_data(level_data_file(), error);
+    ASSERT_TRUE(data) << error;
+    EXPECT_FLOAT_EQ(hud->time_remain, data->levels[2].time);
+    EXPECT_EQ(keys::AutoShoot.read(), 1) << "auto-fire on after the first tutorial";
+    EXPECT_TRUE(engine.find_object_of_type<MakeCrossHairRed>()->IsAutoShootAllowed);
+    for (const char* path : {"HudCanvas/pause_panel", "HudCanvas/level_success_panel", "HudCanvas/level_fail_panel",
+                             "HudCanvas/want_to_rate", "HudCanvas/rate_us_panel", "HudCanvas/share_added_coins",
+                             "HudCanvas/doubled_panel", "HudCanvas/reward_panel", "HudCanvas/not_enough_panel",
+                             "HudCanvas/store_panel", "HudCanvas/Loading"}) {
+        ASSERT_NE(engine.find_path(path), nullptr) << path;
+        EXPECT_FALSE(shown(path)) << path;
+    }
+    backend.frame();
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/Time"), "01:50");
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/Kills"), "0");
+    EXPECT_EQ(text_at("HudCanvas/GamePlayCanvas/HealthValue"), "100");
+    EXPECT_EQ(text_at("HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton/Count"), "1");
+    EXPECT_EQ(text_at("HudCanvas/GamePlayCanvas/ingame_penel/MedicButton/Count"), "1");
+    EXPECT_EQ(text_at("HudCanvas/level_fail_panel/Coins"), "0");
+    backend.frames(60);
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/Time"), "01:50") << "frozen until the start button";
+}
+
+TEST_F(GameplaySceneTest, LevelWonThroughTheHudPaysCoinsUnlocksTheNextAndLeadsToIt) {
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    keys::levels_unlocked.write(2);
+    keys::total_coins.write(10);
+    register_main_menu_scene(engine);
+    start_level(2);
+    CombatPilot pilot(engine);
+    ASSERT_TRUE(pilot.ready());
+    for (int frame = 0; frame < 60 * 120 && !gui->ended(); ++frame) {
+        pilot.steer();
+        backend.frame();
+    }
+    ASSERT_TRUE(gui->ended());
+    ASSERT_TRUE(gui->won());
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/Kills"), "2") << "the read-out followed the kills";
+    EXPECT_LT(gui->time_remain, 110.0f);
+    backend.frames(100);
+    EXPECT_TRUE(shown("HudCanvas/level_success_panel"));
+    EXPECT_FALSE(shown("HudCanvas/GamePlayCanvas"));
+    const int coins = gui->total_coins;
+    EXPECT_TRUE(coins >= 2 * 20 + 30 && coins <= 2 * 24 + 30 && coins % 2 == 0) << coins;
+    EXPECT_EQ(keys::total_coins.read(), 10 + coins);
+    EXPECT_EQ(keys::levels_unlocked.read(), 3);
+    EXPECT_EQ(keys::RunningLevel.read(), 2);
+    EXPECT_EQ(text_at("HudCanvas/level_success_panel/Coins"), std::to_string(coins));
+    EXPECT_EQ(text_at("HudCanvas/level_success_panel/Kills"), "2");
+    EXPECT_TRUE(shown("HudCanvas/level_success_panel/share_us_panel"));
+
+    GameManager1::make_weapon_selection = false;
+    ASSERT_TRUE(press("HudCanvas/level_success_panel/NextButton"));
+    EXPECT_EQ(GameManager::level_no, 3);
+    EXPECT_TRUE(GameManager1::make_weapon_selection);
+    EXPECT_TRUE(shown("HudCanvas/Loading"));
+    backend.frames_until([&] { return engine.active_scene() == "main_menu"; }, 60 * 10);
+    EXPECT_EQ(engine.active_scene(), "main_menu");
+    GameManager1::make_weapon_selection = false;
+}
+
+TEST_F(GameplaySceneTest, PauseAndResumeButtons) {
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    start_level(4);
+    backend.frame();
+    ASSERT_TRUE(press("HudCanvas/GamePlayCanvas/PauseButton"));
+    EXPECT_EQ(Time::scale(), 0.0f);
+    EXPECT_TRUE(shown("HudCanvas/pause_panel"));
+    EXPECT_FALSE(shown("HudCanvas/GamePlayCanvas"));
+    const float left = gui->time_remain;
+    backend.frames(60);
+    EXPECT_FLOAT_EQ(gui->time_remain, left) << "the clock stands while paused";
+    ASSERT_TRUE(press("HudCanvas/pause_panel/ResumeButton"));
+    EXPECT_EQ(Time::scale(), 1.0f);
+    EXPECT_FALSE(shown("HudCanvas/pause_panel"));
+    EXPECT_TRUE(shown("HudCanvas/GamePlayCanvas"));
+    for (const ObjectHandle& e : waves->EnemySpawned) {
+        if (e) {
+            EXPECT_TRUE(e->get<AI>()->IsAllowToAttack);
+        }
+    }
+}
+
+TEST_F(GameplaySceneTest, LevelIsLostWhenItsTimeRunsOut) {
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    start_level(3);
+    gui->time_remain = 1.0f;
+    backend.frames(60 * 3);
+    EXPECT_TRUE(gui->ended());
+    EXPECT_FALSE(gui->won());
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/Time"), "00:00");
+    EXPECT_TRUE(shown("HudCanvas/level_fail_panel"));
+    ASSERT_TRUE(press("HudCanvas/level_fail_panel/BuyButton"));
+    EXPECT_TRUE(shown("HudCanvas/store_panel"));
+    EXPECT_FALSE(shown("HudCanvas/level_fail_panel"));
+    ASSERT_TRUE(press("HudCanvas/store_panel/CloseButton"));
+    EXPECT_TRUE(shown("HudCanvas/level_fail_panel")) << "the store returns to the panel it was opened from";
+}
+
+TEST_F(GameplaySceneTest, AirStrikeButtonSendsTheJetOfTheLevelTableOverThePlayer) {
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    keys::air_strike_count.write(2);
+    start_level(3);
+    backend.frame();
+    const glm::vec3 p = player->transform().position();
+    ASSERT_TRUE(press("HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton"));
+    SceneObject* jet = engine.find_path("air_strike_jet");
+    ASSERT_NE(jet, nullptr);
+    EXPECT_NEAR(glm::distance(jet->transform().position(), p + glm::vec3(-10, -2, 0)), 0.0f, 1e-3f);
+    std::string error;
+    const auto data = load_level_data(level_data_file(), error);
+    ASSERT_TRUE(data) << error;
+    const AirStrikeSettings& flown = jet->get<air_strike_jet>()->settings;
+    EXPECT_FLOAT_EQ(flown.speed, data->air_strike.speed);
+    EXPECT_FLOAT_EQ(flown.radius, data->air_strike.radius);
+    EXPECT_EQ(keys::air_strike_count.read(), 1);
+    EXPECT_EQ(text_at("HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton/Count"), "1");
+    ObjectHandle alive(jet);
+    backend.frames_until([&] { return !alive; }, 60 * 10);
+    EXPECT_FALSE(alive) << "the jet leaves after its flight";
+}
+
+TEST_F(GameplaySceneTest, MedicButtonHealsOnceHealthIsBelowEighty) {
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    keys::medic_pack_count.write(2);
+    start_level(3);
+    backend.frame();
+    player->ApplyDamage(20);
+    ASSERT_TRUE(press("HudCanvas/GamePlayCanvas/ingame_penel/MedicButton"));
+    EXPECT_FLOAT_EQ(player->hitPoints, 80.0f) << "80 is not below 80";
+    player->ApplyDamage(1);
+    EXPECT_EQ(text_at("HudCanvas/GamePlayCanvas/HealthValue"), "79");
+    ASSERT_TRUE(press("HudCanvas/GamePlayCanvas/ingame_penel/MedicButton"));
+    EXPECT_GT(player->hitPoints, 79.0f);
+    EXPECT_EQ(keys::medic_pack_count.read(), 1);
+    EXPECT_EQ(text_at("HudCanvas/GamePlayCanvas/ingame_penel/MedicButton/Count"), "1");
+}
+
+TEST(AirStrikeData, TableOverridesTheJetsNumbersAndRejectsUnknownFields) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "th_air_strike_data_test";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "levels.toml";
+    const std::string level = "[[level]]\nnumber = 1\nwaves = [1]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 1\ntime = 90\n";
+    std::ofstream(file) << "[air_strike]\nspeed = 12\nradius = 3.5\n" << level;
+    std::string error;
+    const auto data = load_level_data(file, error);
+    ASSERT_TRUE(data) << error;
+    EXPECT_FLOAT_EQ(data->air_strike.speed, 12.0f);
+    EXPECT_FLOAT_EQ(data->air_strike.radius, 3.5f);
+    EXPECT_FLOAT_EQ(data->air_strike.damage, AirStrikeSettings{}.damage) << "left out: the jet's own value";
+    std::ofstream(file) << "[air_strike]\nspede = 12\n" << level;
+    EXPECT_FALSE(load_level_data(file, error));
+    EXPECT_NE(error.find("2: air_strike.spede: unknown field"), std::string::npos) << error;
+    std::ofstream(file) << "[air_strike]\nheight = -4\n" << level;
+    EXPECT_FALSE(load_level_data(file, error));
+    EXPECT_NE(error.find("air_strike"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
