@@ -343,18 +343,18 @@ void register_gameplay_scene(Engine& engine) {
         TextLabel& end_kills = hud_text(e, success, "Kills", "0", {0.5f, 0.5f}, {100, 110}, {200, 50}, 36);
         hud_text(e, success, "CoinsCaption", "COINS", {0.5f, 0.5f}, {-120, 50}, {200, 50}, 32);
         TextLabel& end_coins = hud_text(e, success, "Coins", "0", {0.5f, 0.5f}, {100, 50}, {200, 50}, 36);
-        hud_button(e, success, "NextButton", "NEXT", {0.5f, 0.5f}, {0, -60}, {320, 90}, &gui, "next_button_pressed");
-        hud_button(e, success, "RestartButton", "RESTART", {0.5f, 0.5f}, {-180, -170}, {300, 80}, &gui,
+        hud_button(e, success, "NextButton", "NEXT", {0.5f, 0.5f}, {0, -30}, {320, 90}, &gui, "next_button_pressed");
+        hud_button(e, success, "RestartButton", "RESTART", {0.5f, 0.5f}, {-180, -130}, {300, 80}, &gui,
                    "restart_btn_pressed");
-        hud_button(e, success, "HomeButton", "HOME", {0.5f, 0.5f}, {180, -170}, {300, 80}, &gui, "home_btn_pressed");
+        hud_button(e, success, "HomeButton", "HOME", {0.5f, 0.5f}, {180, -130}, {300, 80}, &gui, "home_btn_pressed");
         hud_button(e, success, "ShareButton", "SHARE", {1, 0}, {-120, 60}, {180, 70}, &gui, "simple_share");
         // The share offer stands on the complete panel until it is used, closed, or the rate
         // decision puts it away.
-        SceneObject& share_panel = ui::rect(e, success, "share_us_panel", {0, 0}, {230, 110}, {420, 160});
+        SceneObject& share_panel = ui::rect(e, success, "share_us_panel", {0.5f, 0}, {0, 85}, {560, 130});
         ui::image(share_panel, colour_from_bytes(30, 60, 90, 230));
-        hud_text(e, share_panel, "Offer", "Share the game: +100 coins", {0.5f, 1}, {0, -35}, {400, 50}, 26);
-        hud_button(e, share_panel, "ShareButton", "SHARE", {0.5f, 0}, {-90, 45}, {160, 60}, &gui, "share_game");
-        hud_button(e, share_panel, "CloseButton", "NO THANKS", {0.5f, 0}, {90, 45}, {160, 60}, &gui, "share_close_btn");
+        hud_text(e, share_panel, "Offer", "Share the game: +100 coins", {0.5f, 1}, {0, -30}, {540, 44}, 26);
+        hud_button(e, share_panel, "ShareButton", "SHARE", {0.5f, 0}, {-110, 40}, {180, 56}, &gui, "share_game");
+        hud_button(e, share_panel, "CloseButton", "NO THANKS", {0.5f, 0}, {110, 40}, {180, 56}, &gui, "share_close_btn");
 
         SceneObject& fail = overlay(e, hud, "level_fail_panel", "MISSION FAILED");
         hud_button(e, fail, "RestartButton", "RESTART", {0.5f, 0.5f}, {0, 40}, {320, 90}, &gui, "restart_btn_pressed");
