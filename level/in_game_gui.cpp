@@ -208,6 +208,7 @@ void InGameGUI::paused_btn_pressed() {
     set_shown(GamePlayCanvas, false);
     set_shown(GamePLayUiCanvas, false);
     if (EnemyWaveSystem* waves = WaveSystem.get()) waves->StopAllEnemies();
+    ingame_panel_before_pause_ = ingame_penel && ingame_penel->active_self();
     set_shown(ingame_penel, false);
     set_shown(pause_panel, true);
     Time::set_scale(0.0f);
@@ -220,6 +221,10 @@ void InGameGUI::resume_pressed() {
     if (EnemyWaveSystem* waves = WaveSystem.get()) waves->StartAllEnemies();
     set_shown(GamePlayCanvas, true);
     set_shown(GamePLayUiCanvas, true);
+    // The pause hid the in-level panel with the consumable buttons; leaving it hidden would take
+    // the air strike and the medic kit away for the rest of the level, so it comes back as it was.
+    if (ingame_panel_before_pause_) set_shown(ingame_penel, true);
+    ingame_panel_before_pause_ = false;
     click();
 }
 

@@ -184,6 +184,7 @@ private:
     void open_store_over(const ObjectHandle& panel);
     void show_end_coins();
     void find_radar(bool last_try);
+    bool ingame_panel_before_pause_ = false;
 };
 
 } // namespace th

@@ -209,7 +209,7 @@ TEST_F(HudTest, PauseThenResumeGivesTheEnemiesBackTheirAttackAndTimeRunsAgain) {
     EXPECT_TRUE(gui->GamePlayCanvas->active_self());
     EXPECT_TRUE(gui->GamePLayUiCanvas->active_self());
     for (SceneObject* e : wave()) EXPECT_TRUE(e->get<AI>()->IsAllowToAttack);
-    EXPECT_FALSE(gui->ingame_penel->active_self()) << "the in-level panel stays as the pause left it";
+    EXPECT_TRUE(gui->ingame_penel->active_self()) << "the consumable buttons come back after the pause";
     EXPECT_EQ(camera_probe->count("Click"), 2);
 }
 
