@@ -2,7 +2,7 @@
 
 #include "platform/input/scripted_input.h"
 #include "platform/ui/button.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 #include <fmt/format.h>
 
@@ -13,7 +13,7 @@ std::string Finger::tap(SceneObject& o) {
     if (!b) return fmt::format("'{}' has no button", o.name());
     if (!o.active_in_hierarchy()) return fmt::format("'{}' is hidden", o.name());
     if (!b->interactable || !b->enabled) return fmt::format("the button '{}' cannot be pressed", o.name());
-    const RectTransform* r = o.get<RectTransform>();
+    const UiRect* r = o.get<UiRect>();
     if (!r) return fmt::format("'{}' has no rectangle to tap", o.name());
     const int before = b->clicks();
     const Handle<Button> pressed(b);

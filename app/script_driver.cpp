@@ -10,7 +10,7 @@
 #include "platform/prefs/pref_text.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
@@ -130,7 +130,7 @@ ScriptDriver::Result ScriptDriver::command(const Line& l) {
         if (!o) return bad(fmt::format("no object at '{}'", w[0]));
         Button* b = o->get<Button>();
         if (!b) return bad(fmt::format("'{}' has no button", w[0]));
-        if (!o->get<RectTransform>()) return bad(fmt::format("'{}' has no rectangle to tap", w[0]));
+        if (!o->get<UiRect>()) return bad(fmt::format("'{}' has no rectangle to tap", w[0]));
         const std::string why = Finger(backend_).tap(*o);
         return expect(why.empty(), why);
     }

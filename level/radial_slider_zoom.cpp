@@ -3,7 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 namespace th {
 
@@ -53,7 +53,7 @@ void radial_slider_zoom::value_change(float value) {
     if (!(value >= 0.0f && value < 100.0f)) return;
     const float fill = (value / 100.0f * sweep_degrees) / 360.0f;
     if (Image* bar = _bar.get()) bar->set_fill_amount(fill);
-    if (RectTransform* knob = button.get()) knob->transform().set_local_euler({0.0f, 0.0f, -360.0f * fill});
+    if (UiRect* knob = button.get()) knob->transform().set_local_euler({0.0f, 0.0f, -360.0f * fill});
 }
 
 } // namespace th

@@ -12,7 +12,7 @@
 namespace th {
 
 class Image;
-class RectTransform;
+class UiRect;
 
 class radial_slider_zoom : public Behaviour, public PointerHandler {
     TH_BEHAVIOUR(radial_slider_zoom)
@@ -25,7 +25,7 @@ public:
     /// The radial bar; its fill shows the value.
     Handle<Image> _bar;
     /// The knob, turned about the bar's centre.
-    Handle<RectTransform> button;
+    Handle<UiRect> button;
     /// Current value, 0 to 100.
     float _value = 0.0f;
     /// A press on the slider began and its finger is being followed.

@@ -5,7 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/rigid_body_2d.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 #include <algorithm>
 
@@ -15,8 +15,8 @@ TH_OPERATIONS(levelSelection_Scroll, {"StartDrag", &levelSelection_Scroll::Start
               {"EndDrag", &levelSelection_Scroll::EndDrag})
 
 namespace {
-std::vector<const RectTransform*> buttons_of(const std::vector<Handle<RectTransform>>& list) {
-    std::vector<const RectTransform*> out;
+std::vector<const UiRect*> buttons_of(const std::vector<Handle<UiRect>>& list) {
+    std::vector<const UiRect*> out;
     for (const auto& b : list)
         if (b) out.push_back(b.get());
     return out;
@@ -33,7 +33,7 @@ SceneObject* levelSelection_Scroll::current_entry() const {
 // "where missing" means switched off or never there.
 void levelSelection_Scroll::on_shown() {
     speed = 0.2f;
-    if (RectTransform* strip = panel.get()) strip->anchored_position = {0.0f, 0.0f};
+    if (UiRect* strip = panel.get()) strip->anchored_position = {0.0f, 0.0f};
     start = true;
     unlocked_level_number = keys::levels_unlocked.read();
     if (SceneObject* current = current_entry())
@@ -55,9 +55,9 @@ void levelSelection_Scroll::on_frame() {
                 speed = 10.0f;
                 box->set_enabled(false);
             }
-    RectTransform* strip = panel.get();
+    UiRect* strip = panel.get();
     if (!strip) return;
-    const std::vector<const RectTransform*> buttons = buttons_of(bttn);
+    const std::vector<const UiRect*> buttons = buttons_of(bttn);
     if (start && !buttons.empty()) {
         const glm::vec2 last = buttons.back()->anchored_position;
         LerpToBttn(Scroll_Type == HORIZONTAL ? -last.x : -last.y);
@@ -81,7 +81,7 @@ void levelSelection_Scroll::on_hidden() {
 }
 
 void levelSelection_Scroll::LerpToBttn(float target) {
-    if (RectTransform* strip = panel.get())
+    if (UiRect* strip = panel.get())
         move_strip_toward(*strip, Scroll_Type, target, strip_step(speed));
 }
 

@@ -13,7 +13,7 @@
 namespace th {
 
 class BoxCollider2D;
-class RectTransform;
+class UiRect;
 
 class levelSelection_Scroll : public Behaviour {
     TH_BEHAVIOUR(levelSelection_Scroll)
@@ -28,9 +28,9 @@ class levelSelection_Scroll : public Behaviour {
     /// Level objects by level number (entry 0 unused), each with a flat rigid body and box.
     std::vector<ObjectHandle> unlocked;
     /// The scrolled strip.
-    Handle<RectTransform> panel;
+    Handle<UiRect> panel;
     /// The strip's buttons in order.
-    std::vector<Handle<RectTransform>> bttn;
+    std::vector<Handle<UiRect>> bttn;
 
     // Run-time.
     bool dragging = false;

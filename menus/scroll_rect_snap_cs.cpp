@@ -1,7 +1,7 @@
 #include "menus/scroll_rect_snap_cs.h"
 
 #include "menus/strip_motion.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 namespace th {
 
@@ -9,9 +9,9 @@ TH_OPERATIONS(ScrollRectSnap_CS, {"StartDrag", &ScrollRectSnap_CS::StartDrag},
               {"EndDrag", &ScrollRectSnap_CS::EndDrag})
 
 void ScrollRectSnap_CS::on_frame() {
-    RectTransform* strip = panel.get();
+    UiRect* strip = panel.get();
     if (dragging || !strip) return;
-    std::vector<const RectTransform*> buttons;
+    std::vector<const UiRect*> buttons;
     for (const auto& b : bttn)
         if (b) buttons.push_back(b.get());
     keep_strip_inside(*strip, buttons, HORIZONTAL, strip_step(10.0f));

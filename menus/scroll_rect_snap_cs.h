@@ -8,14 +8,14 @@
 
 namespace th {
 
-class RectTransform;
+class UiRect;
 
 class ScrollRectSnap_CS : public Behaviour {
     TH_BEHAVIOUR(ScrollRectSnap_CS)
   public:
     // Set in the scene.
-    Handle<RectTransform> panel;
-    std::vector<Handle<RectTransform>> bttn;
+    Handle<UiRect> panel;
+    std::vector<Handle<UiRect>> bttn;
 
     // Run-time.
     bool dragging = false;

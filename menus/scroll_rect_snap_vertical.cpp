@@ -2,7 +2,7 @@
 
 #include "menus/strip_motion.h"
 #include "platform/core/time.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 #include <algorithm>
 
@@ -14,9 +14,9 @@ TH_OPERATIONS(ScrollRectSnap_vertical, {"StartDrag", &ScrollRectSnap_vertical::S
 // Unlike the horizontal strip it takes no larger step while the game is paused: a paused game
 // leaves it where it is.
 void ScrollRectSnap_vertical::on_frame() {
-    RectTransform* strip = panel.get();
+    UiRect* strip = panel.get();
     if (dragging || !strip) return;
-    std::vector<const RectTransform*> buttons;
+    std::vector<const UiRect*> buttons;
     for (const auto& b : bttn)
         if (b) buttons.push_back(b.get());
     keep_strip_inside(*strip, buttons, VERTICAL, std::clamp(Time::delta() * 15.0f, 0.0f, 1.0f));

@@ -3,7 +3,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/box_collider_2d.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +16,12 @@ float strip_step(float speed) {
     return std::clamp(Time::delta() * speed, 0.0f, 1.0f);
 }
 
-void move_strip_toward(RectTransform& strip, selectType axis, float target, float t) {
+void move_strip_toward(UiRect& strip, selectType axis, float target, float t) {
     float& now = axis == HORIZONTAL ? strip.anchored_position.x : strip.anchored_position.y;
     now = now + (target - now) * t;
 }
 
-bool keep_strip_inside(RectTransform& strip, const std::vector<const RectTransform*>& buttons,
+bool keep_strip_inside(UiRect& strip, const std::vector<const UiRect*>& buttons,
                        selectType axis, float t) {
     if (buttons.empty() || !buttons.front() || !buttons.back()) return false;
     const glm::vec2 first = buttons.front()->anchored_position;
@@ -50,12 +50,12 @@ bool keep_strip_inside(RectTransform& strip, const std::vector<const RectTransfo
 }
 
 glm::vec3 flat_position(const SceneObject& object) {
-    if (const RectTransform* r = object.get<RectTransform>()) return glm::vec3(r->position(), 0.0f);
+    if (const UiRect* r = object.get<UiRect>()) return glm::vec3(r->position(), 0.0f);
     return object.transform().position();
 }
 
 void place_flat(SceneObject& object, const glm::vec3& point) {
-    if (RectTransform* r = object.get<RectTransform>())
+    if (UiRect* r = object.get<UiRect>())
         r->set_position(glm::vec2(point));
     else
         object.transform().set_position(point);
@@ -66,7 +66,7 @@ struct FlatBox {
     glm::vec2 centre;
     glm::vec2 half;
 };
-FlatBox screen_box(const BoxCollider2D& c, const RectTransform& r) {
+FlatBox screen_box(const BoxCollider2D& c, const UiRect& r) {
     const glm::vec2 scale = glm::abs(r.frame().scale);
     return {r.position() + c.offset * scale, glm::abs(c.size) * scale * 0.5f};
 }
@@ -77,8 +77,8 @@ float flat_gap(const BoxCollider2D& a, const BoxCollider2D& b) {
     if (!a.enabled() || !b.enabled() || !a.object().active_in_hierarchy() ||
         !b.object().active_in_hierarchy())
         return far_away;
-    const RectTransform* ra = a.object().get<RectTransform>();
-    const RectTransform* rb = b.object().get<RectTransform>();
+    const UiRect* ra = a.object().get<UiRect>();
+    const UiRect* rb = b.object().get<UiRect>();
     if (!ra || !rb) {
         const ColliderDistance2D d = a.distance(b);
         return d.is_valid ? d.distance : far_away;

@@ -11,7 +11,7 @@
 namespace th {
 
 class BoxCollider2D;
-class RectTransform;
+class UiRect;
 class SceneObject;
 
 /// The share of the way a strip moves this frame: 0.2 while the game is paused (time scale
@@ -19,10 +19,10 @@ class SceneObject;
 float strip_step(float speed);
 /// Moves `strip`'s anchored coordinate on `axis` the share `t` of the way to `target`; the other
 /// coordinate stays.
-void move_strip_toward(RectTransform& strip, selectType axis, float target, float t);
+void move_strip_toward(UiRect& strip, selectType axis, float target, float t);
 /// When the strip has been dragged past its first or last button (`buttons` in order), moves it
 /// the share `t` back toward that button; true when it moved.
-bool keep_strip_inside(RectTransform& strip, const std::vector<const RectTransform*>& buttons,
+bool keep_strip_inside(UiRect& strip, const std::vector<const UiRect*>& buttons,
                        selectType axis, float t);
 /// Where `object` is: its rectangle's pivot on the screen for a UI element, else its world
 /// position.

@@ -36,7 +36,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/picture.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
 #include "scenes/level_data.h"
 #include "scenes/main_menu_scene.h"
@@ -228,9 +228,9 @@ void register_gameplay_scene(Engine& engine) {
         TextLabel& health_number = hud_text(e, play, "HealthValue", "100", {0, 1}, {365, -40}, {80, 30}, 26);
         SceneObject& crosshair = ui::rect(e, play, "Crosshair", {0.5f, 0.5f}, {0, 0}, {24, 24});
         Image& crosshair_image = ui::image(crosshair, {1, 1, 1, 0.9f});
-        crosshair_image.raycast_target = false;
+        crosshair_image.pointer_target = false;
         SceneObject& look = ui::rect(e, play, "LookArea", {0.7f, 0.5f}, {0, 0}, {760, 720});
-        ui::image(look, {0, 0, 0, 0}).raycast_target = true;
+        ui::image(look, {0, 0, 0, 0}).pointer_target = true;
         SceneObject& joystick = ui::rect(e, play, "JoyStick", {0, 0}, {170, 170}, {220, 220});
         ui::image(joystick, {1, 1, 1, 0.25f});
         SceneObject& fire = hud_button(e, play, "FireButton", "FIRE", {1, 0}, {-150, 170}, {170, 170});
@@ -259,14 +259,14 @@ void register_gameplay_scene(Engine& engine) {
         Image& zoom_fill = ui::image(zoom_bar, colour_from_bytes(240, 200, 60, 220));
         zoom_fill.fill_method = FillMethod::radial_360;
         zoom_fill.fill_origin = 2;
-        zoom_fill.raycast_target = false;
+        zoom_fill.pointer_target = false;
         zoom_fill.set_fill_amount(0.0f);
         SceneObject& knob = ui::fill(e, zoom, "Knob");
         SceneObject& knob_dot = ui::rect(e, knob, "Dot", {0.5f, 1}, {0, -8}, {16, 16});
-        ui::image(knob_dot, {1, 1, 1, 1}).raycast_target = false;
+        ui::image(knob_dot, {1, 1, 1, 1}).pointer_target = false;
         hud_text(e, zoom, "Caption", "ZOOM", {0.5f, 0.5f}, {0, 0}, {100, 30}, 22);
         slider._bar = &zoom_fill;
-        slider.button = knob.get<RectTransform>();
+        slider.button = knob.get<UiRect>();
 
         // The consumables, on the in-level panel the item store returns to.
         SceneObject& ingame = ui::fill(e, play, "ingame_penel");
@@ -294,9 +294,9 @@ void register_gameplay_scene(Engine& engine) {
         hud_text(e, readouts, "KillsCaption", "KILLS", {0.5f, 1}, {-50, -85}, {100, 34}, 24);
         TextLabel& kills_text = hud_text(e, readouts, "Kills", "0", {0.5f, 1}, {40, -85}, {80, 34}, 28);
         SceneObject& radar = ui::rect(e, readouts, "Radar", {0, 1}, {110, -160}, {160, 160});
-        ui::image(radar, {0.1f, 0.25f, 0.1f, 0.5f}).raycast_target = false;
+        ui::image(radar, {0.1f, 0.25f, 0.1f, 0.5f}).pointer_target = false;
         SceneObject& radar_self = ui::rect(e, radar, "You", {0.5f, 0.5f}, {0, 0}, {10, 10});
-        ui::image(radar_self, {1, 1, 1, 1}).raycast_target = false;
+        ui::image(radar_self, {1, 1, 1, 1}).pointer_target = false;
         HudRadar& radar_display = radar.add<HudRadar>();
         radar_display.centre = rig.root;
         radar_display.range = 50.0f;
@@ -307,12 +307,12 @@ void register_gameplay_scene(Engine& engine) {
         for (int k = 0; k <= 5; ++k) {
             SceneObject& icon =
                 ui::rect(e, bullets, "Bullet" + std::to_string(k), {0, 0.5f}, {20.0f + 42.0f * k, 0}, {14, 30});
-            ui::image(icon, k == 0 ? Colour{0.6f, 0.6f, 0.6f, 0.8f} : Colour{0.95f, 0.8f, 0.3f, 1.0f}).raycast_target =
+            ui::image(icon, k == 0 ? Colour{0.6f, 0.6f, 0.6f, 0.8f} : Colour{0.95f, 0.8f, 0.3f, 1.0f}).pointer_target =
                 false;
             clip_display.bullets.emplace_back(&icon);
         }
         SceneObject& fired = ui::rect(e, bullets, "FiredBullet", {1, 0.5f}, {0, 0}, {20, 30});
-        ui::image(fired, {1, 0.5f, 0.2f, 1}).raycast_target = false;
+        ui::image(fired, {1, 0.5f, 0.2f, 1}).pointer_target = false;
         fired.set_active(false);
         clip_display.fired_bullet_anim = &fired;
 
@@ -322,7 +322,7 @@ void register_gameplay_scene(Engine& engine) {
         ui::label(title, "Mission " + std::to_string(GameManager::level_no), 54);
         hud_button(e, start_panel, "StartButton", "START", {0.5f, 0.5f}, {0, -40}, {320, 110}, &starter, "start_the_game");
         SceneObject& fade = ui::fill(e, hud, "Fade");
-        ui::image(fade, {0, 0, 0, 0.3f}).raycast_target = false;
+        ui::image(fade, {0, 0, 0, 0.3f}).pointer_target = false;
         fade.set_active(false);
 
         // The pause panel.

@@ -28,7 +28,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "scenes/ui_builder.h"
@@ -54,7 +54,7 @@ SceneObject& panel(Engine& e, SceneObject& canvas, std::string name, std::string
     SceneObject& p = ui::fill(e, canvas, std::move(name));
     ui::image(p, backdrop);
     SceneObject& band = ui::rect(e, p, "TitleBand", {0.5f, 1.0f}, {0, -70}, {1280, 110});
-    ui::image(band, colour_from_bytes(0, 0, 0, 90)).raycast_target = false;
+    ui::image(band, colour_from_bytes(0, 0, 0, 90)).pointer_target = false;
     SceneObject& t = ui::rect(e, p, "Title", {0.5f, 1.0f}, {0, -70}, {1000, 100});
     ui::label(t, std::move(title), 64, gold);
     return p;
@@ -90,11 +90,11 @@ Slider& slider(Engine& e, SceneObject& parent, std::string name, std::string cap
     ui::image(o, steel);
     Slider& s = o.add<Slider>();
     SceneObject& fill = ui::fill(e, o, "Fill");
-    ui::image(fill, olive).raycast_target = false;
+    ui::image(fill, olive).pointer_target = false;
     SceneObject& handle = ui::rect(e, o, "Handle", {0, 0.5f}, {0, 0}, {30, 46});
-    ui::image(handle, gold).raycast_target = false;
-    s.fill_rect = fill.get<RectTransform>();
-    s.handle_rect = handle.get<RectTransform>();
+    ui::image(handle, gold).pointer_target = false;
+    s.fill_rect = fill.get<UiRect>();
+    s.handle_rect = handle.get<UiRect>();
     s.set_value_without_event(0.5f);
     return s;
 }
@@ -109,11 +109,11 @@ Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::str
     Button& b = o.add<Button>();
     b.on_click.add(Binding::to(menu, op, &o));
     SceneObject& on = ui::fill(e, o, "On");
-    ui::image(on, olive).raycast_target = false;
+    ui::image(on, olive).pointer_target = false;
     SceneObject& on_text = ui::fill(e, on, "Text");
     ui::label(on_text, "ON", 28, text_light);
     SceneObject& off = ui::fill(e, o, "Off");
-    ui::image(off, danger).raycast_target = false;
+    ui::image(off, danger).pointer_target = false;
     SceneObject& off_text = ui::fill(e, off, "Text");
     ui::label(off_text, "OFF", 28, text_light);
     auto& sw = o.add<sprite_switch>();
@@ -126,7 +126,7 @@ Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::str
 /// The coin balance in the top right corner of a panel.
 void coin_balance(Engine& e, SceneObject& panel) {
     SceneObject& box = ui::rect(e, panel, "Coins", {1.0f, 1.0f}, {-140, -44}, {240, 56});
-    ui::image(box, card).raycast_target = false;
+    ui::image(box, card).pointer_target = false;
     text(e, box, "Caption", "COINS", {0.0f, 0.5f}, {55, 0}, {100, 50}, 22, text_dim);
     auto& value = box.add<show_values>();
     value.type = show_values::value_type::coins;
@@ -178,16 +178,16 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     ui::image(box, card);
     switch_button(e, box, "MusicButton", "MUSIC", {0, 165}, menu, "music_clicked", true);
     Slider& music = slider(e, box, "MusicVolume", "", {0, 165});
-    music.object().get<RectTransform>()->anchored_position.x += 110.0f;
-    music.object().get<RectTransform>()->size_delta.x = 260.0f;
+    music.object().get<UiRect>()->anchored_position.x += 110.0f;
+    music.object().get<UiRect>()->size_offset.x = 260.0f;
     auto& music_slider = music.object().add<music_value>();
     music_slider.sen_slider = &music;
     music.on_value_changed.add(Binding::to(music_slider, "on_slider_change"));
 
     switch_button(e, box, "SoundButton", "SOUND", {0, 85}, menu, "sound_clicked", false);
     Slider& sound = slider(e, box, "SoundVolume", "", {0, 85});
-    sound.object().get<RectTransform>()->anchored_position.x += 110.0f;
-    sound.object().get<RectTransform>()->size_delta.x = 260.0f;
+    sound.object().get<UiRect>()->anchored_position.x += 110.0f;
+    sound.object().get<UiRect>()->size_offset.x = 260.0f;
     auto& sound_slider = sound.object().add<sound_value>();
     sound_slider.sen_slider = &sound;
     sound.on_value_changed.add(Binding::to(sound_slider, "on_slider_change"));
@@ -221,13 +221,13 @@ void build_level_slot(Engine& e, SceneObject& page, int s, glm::vec2 at, main_me
     auto& data = open.add<LevelUnlockedHandler>();
 
     SceneObject& face = ui::fill(e, open, "Open");
-    ui::image(face, olive).raycast_target = false;
+    ui::image(face, olive).pointer_target = false;
     SceneObject& face_number = ui::fill(e, face, "Number");
     data.MyOpenText = &ui::label(face_number, std::to_string(s), 64, text_light);
     data.Open = &face;
 
     SceneObject& recent = ui::fill(e, open, "Recent");
-    ui::image(recent, gold).raycast_target = false;
+    ui::image(recent, gold).pointer_target = false;
     SceneObject& recent_number = ui::rect(e, recent, "Number", {0.5f, 0.5f}, {0, 14}, {200, 100});
     data.MyText = &ui::label(recent_number, std::to_string(s), 64, backdrop);
     text(e, recent, "Play", "PLAY", {0.5f, 0.0f}, {0, 26}, {200, 40}, 26, backdrop);

@@ -3,7 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
 
 namespace th::ui {
@@ -17,18 +17,18 @@ SceneObject& canvas(Engine& e, std::string name, int sort_order) {
 
 SceneObject& rect(Engine& e, SceneObject& parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
     SceneObject& o = e.create_object(std::move(name), &parent);
-    RectTransform& r = o.add<RectTransform>();
+    UiRect& r = o.add<UiRect>();
     r.set_anchors(anchor, anchor);
     r.anchored_position = offset;
-    r.size_delta = size;
+    r.size_offset = size;
     return o;
 }
 
 SceneObject& fill(Engine& e, SceneObject& parent, std::string name) {
     SceneObject& o = e.create_object(std::move(name), &parent);
-    RectTransform& r = o.add<RectTransform>();
+    UiRect& r = o.add<UiRect>();
     r.set_anchors({0, 0}, {1, 1});
-    r.size_delta = {0, 0};
+    r.size_offset = {0, 0};
     return o;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/kit/character_damage.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ bool HudRadar::place(const glm::vec3& world, glm::vec2& out) const {
     const glm::vec3 local = glm::inverse(c->transform().rotation()) * (world - c->transform().position());
     const glm::vec2 flat(local.x, local.z);
     if (glm::length(flat) > range) return false;
-    const RectTransform* rect = object().get<RectTransform>();
+    const UiRect* rect = object().get<UiRect>();
     const glm::vec2 size = rect ? rect->rect_size() : glm::vec2(2.0f * range);
     const float rim = 0.5f * std::min(size.x, size.y);
     out = flat / range * rim;
@@ -30,11 +30,11 @@ SceneObject& HudRadar::blip(size_t index) {
     blips_.resize(std::min(index, blips_.size())); // a blip destroyed from outside is made again
     while (blips_.size() <= index) {
         SceneObject& b = object().engine().create_object("Blip" + std::to_string(blips_.size() + 1), &object());
-        RectTransform& r = b.add<RectTransform>();
-        r.size_delta = {blip_size, blip_size};
+        UiRect& r = b.add<UiRect>();
+        r.size_offset = {blip_size, blip_size};
         Image& i = b.add<Image>();
         i.colour = blip_colour;
-        i.raycast_target = false;
+        i.pointer_target = false;
         blips_.emplace_back(&b);
     }
     return *blips_[index];
@@ -49,7 +49,7 @@ void HudRadar::on_frame() {
         glm::vec2 at;
         if (!place(t->transform().position(), at)) continue;
         SceneObject& b = blip(used++);
-        b.get<RectTransform>()->anchored_position = at;
+        b.get<UiRect>()->anchored_position = at;
         if (!b.active_self()) b.set_active(true);
     }
     for (size_t i = used; i < blips_.size(); ++i)

@@ -2,7 +2,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/kit/fps_rigid_body_walker.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 
 namespace th {
@@ -25,7 +25,7 @@ void TouchJoystick::on_pointer_released(const PointerEvent& e) {
 }
 
 void TouchJoystick::push(const PointerEvent& e) {
-    const RectTransform* rect = object().get<RectTransform>();
+    const UiRect* rect = object().get<UiRect>();
     if (!rect) return;
     const ScreenRect r = rect->screen_rect();
     const float reach = radius > 0.0f ? radius : r.size().x * 0.5f;
@@ -35,15 +35,15 @@ void TouchJoystick::push(const PointerEvent& e) {
     if (len > 1.0f) v /= len;
     set(v);
     if (SceneObject* k = knob.get())
-        if (RectTransform* kr = k->get<RectTransform>()) kr->set_position(r.centre() + v * reach);
+        if (UiRect* kr = k->get<UiRect>()) kr->set_position(r.centre() + v * reach);
 }
 
 void TouchJoystick::let_go() {
     held_ = false;
     set(glm::vec2(0.0f));
     if (SceneObject* k = knob.get())
-        if (RectTransform* kr = k->get<RectTransform>())
-            if (const RectTransform* rect = object().get<RectTransform>()) kr->set_position(rect->screen_rect().centre());
+        if (UiRect* kr = k->get<UiRect>())
+            if (const UiRect* rect = object().get<UiRect>()) kr->set_position(rect->screen_rect().centre());
 }
 
 void TouchJoystick::set(const glm::vec2& v) {

@@ -11,7 +11,7 @@ void ScrollStrip::on_drag_began(const PointerEvent&) {
 }
 
 void ScrollStrip::on_pointer_dragged(const PointerEvent& e) {
-    RectTransform* c = content.get();
+    UiRect* c = content.get();
     if (!c) return;
     const glm::vec2 screen(static_cast<float>(Screen::width()),
                            static_cast<float>(Screen::height()));

@@ -5,7 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/input/pointer_handler.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_event.h"
 
 namespace th {
@@ -13,7 +13,7 @@ namespace th {
 class ScrollStrip : public Component, public PointerHandler {
     TH_COMPONENT(ScrollStrip)
   public:
-    Handle<RectTransform> content;
+    Handle<UiRect> content;
     bool horizontal = true;
     bool vertical = true;
     bool enabled = true;

@@ -67,11 +67,11 @@ void Slider::set_whole_numbers(bool whole) {
 void Slider::place_fill_and_handle() const {
     const float t = normalized_value();
     const int a = axis_of(direction);
-    if (RectTransform* fill = fill_rect.get()) {
+    if (UiRect* fill = fill_rect.get()) {
         fill->anchor_min[a] = reversed(direction) ? 1.0f - t : 0.0f;
         fill->anchor_max[a] = reversed(direction) ? 1.0f : t;
     }
-    if (RectTransform* handle = handle_rect.get()) {
+    if (UiRect* handle = handle_rect.get()) {
         const float at = reversed(direction) ? 1.0f - t : t;
         handle->anchor_min[a] = handle->anchor_max[a] = at;
     }
@@ -79,7 +79,7 @@ void Slider::place_fill_and_handle() const {
 
 void Slider::follow(glm::vec2 screen_point) {
     if (!interactable) return;
-    const RectTransform* rt = object().get<RectTransform>();
+    const UiRect* rt = object().get<UiRect>();
     if (!rt) return;
     const ScreenRect r = rt->screen_rect();
     const int a = axis_of(direction);

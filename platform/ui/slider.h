@@ -7,7 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/input/pointer_handler.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_event.h"
 
 #include <glm/glm.hpp>
@@ -22,8 +22,8 @@ class Slider : public Component, public PointerHandler {
     Direction direction = Direction::left_to_right;
     bool interactable = true;
     bool enabled = true;
-    Handle<RectTransform> fill_rect;
-    Handle<RectTransform> handle_rect;
+    Handle<UiRect> fill_rect;
+    Handle<UiRect> handle_rect;
     UiEvent<float> on_value_changed;
 
     float value() const { return value_; }

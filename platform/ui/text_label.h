@@ -23,7 +23,7 @@ enum class TextAlignment {
 class TextLabel : public UiGraphic {
     TH_COMPONENT(TextLabel)
   public:
-    TextLabel() { raycast_target = false; }
+    TextLabel() { pointer_target = false; }
 
     std::string text;
     int font_size = 14;

@@ -12,7 +12,7 @@ class UiGraphic : public Component {
     bool enabled = true;
     /// Pointers that land on this graphic stop here (and go to its object's handlers, or its
     /// parents').
-    bool raycast_target = true;
+    bool pointer_target = true;
 };
 
 } // namespace th

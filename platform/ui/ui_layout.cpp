@@ -3,7 +3,7 @@
 #include "platform/app/screen.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_graphic.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ namespace {
 void walk(SceneObject& o, const Canvas& canvas, const UiFrame& parent, std::vector<UiNode>& out) {
     if (!o.active_in_hierarchy()) return;
     UiFrame f = parent;
-    if (const RectTransform* rt = o.get<RectTransform>()) f = rt->place_in(parent);
+    if (const UiRect* rt = o.get<UiRect>()) f = rt->place_in(parent);
     out.push_back({&o, &canvas, f});
     for (const auto& child : o.children())
         if (!child->get<Canvas>()) walk(*child, canvas, f, out);
@@ -23,7 +23,7 @@ void walk(SceneObject& o, const Canvas& canvas, const UiFrame& parent, std::vect
 
 bool takes_hits(const SceneObject& o) {
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->enabled && g->raycast_target)
+        if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->enabled && g->pointer_target)
             return true;
     return false;
 }

@@ -113,7 +113,7 @@ TEST_F(ControlsTest, MouseLookHoldsOnlyWhileTheLookAreaIsUnderTheCrosshairInAGoi
     // A panel over the middle of the screen (a menu, the start panel).
     SceneObject* panel = element(*hud, "Panel", {300, 200}, {700, 300});
     EXPECT_FALSE(controls->wants_mouse_look(UiLayout::lay_out(screen), screen));
-    panel->get<Image>()->raycast_target = false;
+    panel->get<Image>()->pointer_target = false;
     EXPECT_TRUE(controls->wants_mouse_look(UiLayout::lay_out(screen), screen))
         << "a picture the pointer passes through does not count";
 

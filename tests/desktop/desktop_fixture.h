@@ -14,7 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 
 #include <memory>
@@ -41,9 +41,9 @@ class DesktopTest : public EngineTest {
         hud = &engine.create_object("HudCanvas");
         hud->add<Canvas>().scale_with_screen = false;
         play = &engine.create_object("GamePlayCanvas", hud);
-        auto& rt = play->add<RectTransform>();
+        auto& rt = play->add<UiRect>();
         rt.set_anchors({0, 0}, {1, 1});
-        rt.size_delta = {0, 0};
+        rt.size_offset = {0, 0};
         look = element(*play, "LookArea", {400, 0}, {880, 720});
         look->get<Image>()->colour = {0, 0, 0, 0};
         joystick = element(*play, "JoyStick", {50, 50}, {200, 200});
@@ -59,11 +59,11 @@ class DesktopTest : public EngineTest {
     /// A UI element with an image, its bottom-left corner at `at` (pixels).
     SceneObject* element(SceneObject& parent, const char* name, glm::vec2 at, glm::vec2 size) {
         SceneObject& o = engine.create_object(name, &parent);
-        auto& rt = o.add<RectTransform>();
+        auto& rt = o.add<UiRect>();
         rt.set_anchors({0, 0}, {0, 0});
         rt.pivot = {0, 0};
         rt.anchored_position = at;
-        rt.size_delta = size;
+        rt.size_offset = size;
         o.add<Image>().colour = {0.2f, 0.2f, 0.2f, 0.8f};
         return &o;
     }

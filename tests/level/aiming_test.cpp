@@ -13,7 +13,7 @@
 #include "platform/kit/weapon_behavior_component.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 namespace th::testing {
 namespace {
@@ -128,19 +128,19 @@ protected:
         SceneObject& canvas = engine.create_object("Canvas");
         canvas.add<Canvas>();
         SceneObject& zoom = engine.create_object("Zoom", &canvas);
-        RectTransform& r = zoom.add<RectTransform>();
+        UiRect& r = zoom.add<UiRect>();
         r.anchored_position = {0, -160}; // its centre at (640, 200) on the 1280 x 720 screen
-        r.size_delta = {100, 100};
+        r.size_offset = {100, 100};
         zoom.add<Image>();
         slider = &zoom.add<radial_slider_zoom>();
         SceneObject& bar_object = engine.create_object("Bar", &zoom);
-        bar_object.add<RectTransform>();
+        bar_object.add<UiRect>();
         bar = &bar_object.add<Image>();
-        bar->raycast_target = false;
+        bar->pointer_target = false;
         bar->fill_method = FillMethod::radial_360;
         bar->set_fill_amount(0.0f);
         SceneObject& knob_object = engine.create_object("Knob", &zoom);
-        knob = &knob_object.add<RectTransform>();
+        knob = &knob_object.add<UiRect>();
         slider->_bar = bar;
         slider->button = knob;
         SceneObject& p = engine.create_object("Player");
@@ -158,7 +158,7 @@ protected:
     PointerDispatcher dispatcher{engine};
     radial_slider_zoom* slider = nullptr;
     Image* bar = nullptr;
-    RectTransform* knob = nullptr;
+    UiRect* knob = nullptr;
     MessageProbe* player_probe = nullptr;
     MessageProbe* gun_probe = nullptr;
 };

@@ -19,7 +19,7 @@
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
 
 namespace th::testing {
@@ -296,23 +296,23 @@ class StripTest : public MenuTest {
         canvas = &object("Canvas");
         canvas->add<Canvas>();
         view = &object("View", true, canvas);
-        view->add<RectTransform>();
+        view->add<UiRect>();
         strip_object = &object("Strip", true, view);
-        strip = &strip_object->add<RectTransform>();
+        strip = &strip_object->add<UiRect>();
         entries.assign(1, ObjectHandle());
         for (int i = 1; i <= buttons; ++i) {
             SceneObject& b = object("Level" + std::to_string(i), true, strip_object);
-            auto& r = b.add<RectTransform>();
+            auto& r = b.add<UiRect>();
             r.anchored_position =
                 vertical ? glm::vec2(0, -200.0f * (i - 1)) : glm::vec2(200.0f * (i - 1), 0);
-            r.size_delta = {150, 150};
+            r.size_offset = {150, 150};
             b.add<RigidBody2D>();
             b.add<BoxCollider2D>().size = {150, 150};
             entries.emplace_back(&b);
             rects.emplace_back(&r);
         }
         SceneObject& middle = object("Middle", true, view);
-        middle.add<RectTransform>().size_delta = {10, 10};
+        middle.add<UiRect>().size_offset = {10, 10};
         mid = &middle.add<BoxCollider2D>();
         mid->size = {10, 10};
     }
@@ -323,9 +323,9 @@ class StripTest : public MenuTest {
     SceneObject* canvas = nullptr;
     SceneObject* view = nullptr;
     SceneObject* strip_object = nullptr;
-    RectTransform* strip = nullptr;
+    UiRect* strip = nullptr;
     std::vector<ObjectHandle> entries;
-    std::vector<Handle<RectTransform>> rects;
+    std::vector<Handle<UiRect>> rects;
     BoxCollider2D* mid = nullptr;
 };
 
@@ -369,7 +369,7 @@ TEST_F(StripTest, ThePhysicsStripPutsBackBoxesThatWereNeverThere) {
     build(3);
     keys::levels_unlocked.write(2);
     SceneObject& bare = object("Bare", true, strip_object);
-    bare.add<RectTransform>();
+    bare.add<UiRect>();
     entries.emplace_back(&bare);
     SceneObject& holder = object("Scroller", false);
     auto& scroll = holder.add<levelSelection_Scroll>();
@@ -447,11 +447,11 @@ TEST_F(StripTest, TheTimedSlideBringsTheCurrentLevelToTheReferenceInTwentyFrames
     grid.unlocked_levels.emplace_back();
     for (int i = 1; i <= 8; ++i) {
         SceneObject& b = object("Slot" + std::to_string(i), true, strip_object);
-        b.add<RectTransform>().anchored_position = {200.0f * (i - 1), 0};
+        b.add<UiRect>().anchored_position = {200.0f * (i - 1), 0};
         grid.unlocked_levels.emplace_back(&b);
     }
     SceneObject& reference = object("Com1", true, view);
-    reference.add<RectTransform>();
+    reference.add<UiRect>();
     SceneObject& slider_object = object("Slide", true, &holder);
     auto& slide = slider_object.add<LevelSelectionScroll>();
     slide.panel = strip_object;
@@ -470,8 +470,8 @@ TEST_F(StripTest, TheTimedSlideBringsTheCurrentLevelToTheReferenceInTwentyFrames
         ++frames;
     }
     EXPECT_NEAR(frames, 20, 1);
-    const glm::vec2 slot = grid.unlocked_levels[6]->get<RectTransform>()->position();
-    EXPECT_NEAR(slot.x, reference.get<RectTransform>()->position().x, 0.5f);
+    const glm::vec2 slot = grid.unlocked_levels[6]->get<UiRect>()->position();
+    EXPECT_NEAR(slot.x, reference.get<UiRect>()->position().x, 0.5f);
 
     holder.set_active(false);
     EXPECT_NEAR(strip->position().x, start.x, 0.01f);
@@ -485,11 +485,11 @@ TEST_F(StripTest, TheTimedSlideStopsAtTheFirstDragAndPastFortyAimsAtLevelOne) {
     grid.unlocked_levels.emplace_back();
     for (int i = 1; i <= 8; ++i) {
         SceneObject& b = object("Slot" + std::to_string(i), true, strip_object);
-        b.add<RectTransform>().anchored_position = {200.0f * (i - 1) + 300.0f, 0};
+        b.add<UiRect>().anchored_position = {200.0f * (i - 1) + 300.0f, 0};
         grid.unlocked_levels.emplace_back(&b);
     }
     SceneObject& reference = object("Com1", true, view);
-    reference.add<RectTransform>();
+    reference.add<UiRect>();
     auto& slide = holder.add<LevelSelectionScroll>();
     slide.panel = strip_object;
     slide.Com1 = &reference;

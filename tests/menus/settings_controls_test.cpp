@@ -14,7 +14,7 @@
 #include "platform/ui/binding.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 
@@ -107,8 +107,8 @@ class RotatingCharactersTest : public MenuTest {
         SceneObject& canvas = object("Canvas");
         canvas.add<Canvas>();
         SceneObject& pad = object("TurnPad", true, &canvas);
-        auto& r = pad.add<RectTransform>();
-        r.size_delta = {600, 400};
+        auto& r = pad.add<UiRect>();
+        r.size_offset = {600, 400};
         pad.add<Image>();
         model = &object("Soldier");
         turner = &pad.add<RotatingCharacters>();

@@ -11,7 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/scroll_strip.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
@@ -65,11 +65,11 @@ class PointerTest : public EngineTest {
     SceneObject& element(const std::string& name, glm::vec2 at, glm::vec2 size,
                          SceneObject* parent = nullptr) {
         SceneObject& o = engine.create_object(name, parent ? parent : canvas_object);
-        RectTransform& rt = o.add<RectTransform>();
+        UiRect& rt = o.add<UiRect>();
         rt.set_anchors({0, 0}, {0, 0});
         rt.pivot = {0, 0};
         rt.anchored_position = at;
-        rt.size_delta = size;
+        rt.size_offset = size;
         o.add<Image>();
         return o;
     }
@@ -165,8 +165,8 @@ TEST_F(PointerTest, PressThenDragOffDoesNotClick) {
 TEST_F(PointerTest, PressesReachTheButtonThroughItsLabelAndPicture) {
     Button& b = play_button();
     SceneObject& label = element("Label", {0, 0}, {100, 50}, &b.object());
-    label.add<TextLabel>().raycast_target = false;
-    label.get<Image>()->raycast_target = false;
+    label.add<TextLabel>().pointer_target = false;
+    label.get<Image>()->pointer_target = false;
     element("Icon", {10, 10}, {20, 20}, &b.object()); // an image that takes hits itself
     ScriptedInput::tap({115, 115});
     backend.frames(2);
@@ -228,7 +228,7 @@ TEST_F(PointerTest, AStripTakesTheDragFromItsButtonsAndMovesItsContent) {
     ScrollStrip& strip = view.add<ScrollStrip>();
     strip.vertical = false;
     SceneObject& content = element("Content", {0, 0}, {2000, 300}, &view);
-    strip.content = content.get<RectTransform>();
+    strip.content = content.get<UiRect>();
     strip.on_drag_begin.add(Binding::to(target, "take_string", std::string("StartDrag")));
     strip.on_drag_end.add(Binding::to(target, "take_string", std::string("EndDrag")));
     Button& level = play_button(&content); // (200, 200) to (400, 300) in pixels
@@ -242,7 +242,7 @@ TEST_F(PointerTest, AStripTakesTheDragFromItsButtonsAndMovesItsContent) {
     backend.frame();
     EXPECT_TRUE(strip.dragging());
     EXPECT_EQ(target.last_string, "StartDrag");
-    EXPECT_EQ(content.get<RectTransform>()->anchored_position, glm::vec2(28, 0))
+    EXPECT_EQ(content.get<UiRect>()->anchored_position, glm::vec2(28, 0))
         << "56 pixels is 28 units, across only";
     ScriptedInput::touch_up(0);
     backend.frame();

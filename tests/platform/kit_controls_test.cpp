@@ -15,7 +15,7 @@
 #include "platform/kit/weapon_behavior_component.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 namespace th::testing {
 namespace {
@@ -40,11 +40,11 @@ protected:
     /// A UI element with a clear image, its bottom-left corner at `at` (pixels).
     SceneObject* element(const char* name, glm::vec2 at, glm::vec2 size) {
         SceneObject& o = engine.create_object(name, canvas);
-        auto& rt = o.add<RectTransform>();
+        auto& rt = o.add<UiRect>();
         rt.set_anchors({0, 0}, {0, 0});
         rt.pivot = {0, 0};
         rt.anchored_position = at;
-        rt.size_delta = size;
+        rt.size_offset = size;
         o.add<Image>().colour = {1, 1, 1, 0.01f};
         return &o;
     }

@@ -4,7 +4,7 @@
 #include "platform/kit/character_damage.h"
 #include "platform/kit/hud_radar.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 namespace th::testing {
 namespace {
@@ -17,7 +17,7 @@ protected:
         SceneObject& canvas = engine.create_object("Canvas");
         canvas.add<Canvas>().scale_with_screen = false;
         SceneObject& display = engine.create_object("Radar", &canvas);
-        display.add<RectTransform>().size_delta = {100, 100};
+        display.add<UiRect>().size_offset = {100, 100};
         radar = &display.add<HudRadar>();
         radar->centre = player;
         radar->range = 50.0f;
@@ -32,7 +32,7 @@ protected:
     std::vector<glm::vec2> blips() const {
         std::vector<glm::vec2> out;
         for (const auto& c : radar->object().children())
-            if (c->active_self()) out.push_back(c->get<RectTransform>()->anchored_position);
+            if (c->active_self()) out.push_back(c->get<UiRect>()->anchored_position);
         return out;
     }
 

@@ -72,8 +72,8 @@ TEST_F(UiControlsTest, ASliderHoldsItsValueInRangeAndReportsOnlyChanges) {
 TEST_F(UiControlsTest, ASliderBindingGetsTheNewValueAndTheFillFollowsIt) {
     SceneObject& o = engine.create_object("Sensitivity");
     Slider& s = o.add<Slider>();
-    RectTransform& fill = engine.create_object("Fill", &o).add<RectTransform>();
-    RectTransform& handle = engine.create_object("Handle", &o).add<RectTransform>();
+    UiRect& fill = engine.create_object("Fill", &o).add<UiRect>();
+    UiRect& handle = engine.create_object("Handle", &o).add<UiRect>();
     s.fill_rect = &fill;
     s.handle_rect = &handle;
     s.on_value_changed.add(Binding::with_value(target, "take_float"));

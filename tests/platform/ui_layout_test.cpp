@@ -5,7 +5,7 @@
 #include "platform/app/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
 
@@ -19,17 +19,17 @@ class UiLayoutTest : public EngineTest {
         canvas = &canvas_object->add<Canvas>();
         canvas->reference_resolution = {800, 600};
     }
-    RectTransform& element(const std::string& name, SceneObject* parent = nullptr) {
+    UiRect& element(const std::string& name, SceneObject* parent = nullptr) {
         SceneObject& o = engine.create_object(name, parent ? parent : canvas_object);
-        return o.add<RectTransform>();
+        return o.add<UiRect>();
     }
     Image& image(const std::string& name, glm::vec2 at, glm::vec2 size,
                  SceneObject* parent = nullptr) {
-        RectTransform& rt = element(name, parent);
+        UiRect& rt = element(name, parent);
         rt.set_anchors({0, 0}, {0, 0});
         rt.pivot = {0, 0};
         rt.anchored_position = at;
-        rt.size_delta = size;
+        rt.size_offset = size;
         return rt.object().add<Image>();
     }
     SceneObject* canvas_object = nullptr;
@@ -62,11 +62,11 @@ TEST_F(UiLayoutTest, AnchorsPivotAndSizePlaceTheRectangle) {
     // clang-format on
     canvas->scale_with_screen = false;
     for (const Case& c : cases) {
-        RectTransform& rt = element(c.what);
+        UiRect& rt = element(c.what);
         rt.set_anchors(c.anchor_min, c.anchor_max);
         rt.pivot = c.pivot;
         rt.anchored_position = c.position;
-        rt.size_delta = c.size;
+        rt.size_offset = c.size;
         expect_rect(rt.frame({800, 600}).screen_rect(), c.min, c.max, c.what);
     }
 }
@@ -96,28 +96,28 @@ TEST_F(UiLayoutTest, TheCanvasScalesItsReferenceResolutionToTheScreen) {
     // A layout for 800 x 600 shown on 1600 x 1200 covers the same share of the screen.
     canvas->scale_with_screen = true;
     canvas->match_height = 0.0f;
-    RectTransform& corner = element("corner");
+    UiRect& corner = element("corner");
     corner.set_anchors({0, 0}, {0, 0});
     corner.pivot = {0, 0};
     corner.anchored_position = {10, 20};
-    corner.size_delta = {100, 50};
+    corner.size_offset = {100, 50};
     expect_rect(corner.frame({1600, 1200}).screen_rect(), {20, 40}, {220, 140}, "scaled corner");
-    RectTransform& right = element("right");
+    UiRect& right = element("right");
     right.set_anchors({1, 0.5f}, {1, 0.5f});
     right.pivot = {1, 0.5f};
-    right.size_delta = {100, 100};
+    right.size_offset = {100, 100};
     expect_rect(right.frame({1600, 1200}).screen_rect(), {1400, 500}, {1600, 700}, "right edge");
 }
 
 TEST_F(UiLayoutTest, ChildrenLayOutInTheirParentAndFollowItsScale) {
     canvas->scale_with_screen = false;
-    RectTransform& panel = element("panel");
+    UiRect& panel = element("panel");
     panel.set_anchors({0, 0}, {1, 1});
-    panel.size_delta = {-200, -200}; // (100, 100) to (700, 500)
-    RectTransform& badge = element("badge", &panel.object());
+    panel.size_offset = {-200, -200}; // (100, 100) to (700, 500)
+    UiRect& badge = element("badge", &panel.object());
     badge.set_anchors({1, 1}, {1, 1});
     badge.pivot = {1, 1};
-    badge.size_delta = {60, 40};
+    badge.size_offset = {60, 40};
     expect_rect(badge.frame({800, 600}).screen_rect(), {640, 460}, {700, 500},
                 "badge in the panel's corner");
 
@@ -130,21 +130,21 @@ TEST_F(UiLayoutTest, ChildrenLayOutInTheirParentAndFollowItsScale) {
     // An object without a rectangle passes its parent's rectangle on.
     panel.object().transform().set_local_scale({1, 1, 1});
     SceneObject& group = engine.create_object("group", &panel.object());
-    RectTransform& inner = element("inner", &group);
+    UiRect& inner = element("inner", &group);
     inner.set_anchors({0, 0}, {0, 0});
     inner.pivot = {0, 0};
-    inner.size_delta = {10, 10};
+    inner.size_offset = {10, 10};
     expect_rect(inner.frame({800, 600}).screen_rect(), {100, 100}, {110, 110},
                 "through a plain object");
 }
 
 TEST_F(UiLayoutTest, SettingThePositionMovesThePivotPointOnTheScreen) {
     Screen::set_size(1600, 1200); // canvas factor 2
-    RectTransform& panel = element("panel");
+    UiRect& panel = element("panel");
     panel.set_anchors({0, 0}, {1, 1});
-    panel.size_delta = {0, 0};
-    RectTransform& knob = element("knob", &panel.object());
-    knob.size_delta = {20, 20};
+    panel.size_offset = {0, 0};
+    UiRect& knob = element("knob", &panel.object());
+    knob.size_offset = {20, 20};
     EXPECT_EQ(knob.position(), glm::vec2(800, 600));
     knob.set_position({900, 500});
     EXPECT_EQ(knob.anchored_position, glm::vec2(50, -50))
@@ -179,9 +179,9 @@ TEST_F(UiLayoutTest, APointHitsTheTopMostTargetThatIsShownAndEnabled) {
            {{500, 500}, "nothing"}},
           "all shown");
 
-    front.raycast_target = false;
+    front.pointer_target = false;
     check({{{120, 120}, "child_of_back"}}, "front lets pointers through");
-    front.raycast_target = true;
+    front.pointer_target = true;
     front.enabled = false;
     check({{{120, 120}, "child_of_back"}}, "front disabled");
     front.enabled = true;
@@ -191,9 +191,9 @@ TEST_F(UiLayoutTest, APointHitsTheTopMostTargetThatIsShownAndEnabled) {
 
     // A label is no pointer target unless asked.
     SceneObject& label_object = engine.create_object("label", &front.object());
-    RectTransform& label_rect = label_object.add<RectTransform>();
+    UiRect& label_rect = label_object.add<UiRect>();
     label_rect.set_anchors({0, 0}, {1, 1});
-    label_rect.size_delta = {0, 0};
+    label_rect.size_offset = {0, 0};
     label_object.add<TextLabel>();
     check({{{120, 120}, "front"}}, "label over front");
 
@@ -203,9 +203,9 @@ TEST_F(UiLayoutTest, APointHitsTheTopMostTargetThatIsShownAndEnabled) {
     overlay.scale_with_screen = false;
     overlay.sort_order = 5;
     SceneObject& cover = engine.create_object("cover", &overlay_object);
-    RectTransform& cover_rect = cover.add<RectTransform>();
+    UiRect& cover_rect = cover.add<UiRect>();
     cover_rect.set_anchors({0, 0}, {0.5f, 1});
-    cover_rect.size_delta = {0, 0};
+    cover_rect.size_offset = {0, 0};
     cover.add<Image>();
     check({{{120, 120}, "cover"}, {{500, 10}, "nothing"}}, "overlay on top");
     canvas->sort_order = 9;

@@ -5,7 +5,7 @@
 #include "platform/kit/look_pad.h"
 #include "platform/kit/touch_joystick.h"
 #include "platform/ui/button.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
@@ -41,7 +41,7 @@ template <class F> void send(SceneObject* o, PointerHandler::Interest interest, 
 PointerEvent event_at(SceneObject& o, int pointer) {
     PointerEvent e;
     e.pointer_id = pointer;
-    if (const RectTransform* r = o.get<RectTransform>()) e.position = r->screen_rect().centre();
+    if (const UiRect* r = o.get<UiRect>()) e.position = r->screen_rect().centre();
     e.press_position = e.position;
     e.over = &o;
     return e;
@@ -179,7 +179,7 @@ void DesktopControls::push_stick() {
     TouchJoystick* joystick = engine_.find_object_of_type<TouchJoystick>();
     if (!joystick || !joystick->active_and_enabled()) return;
     SceneObject& o = joystick->object();
-    const RectTransform* rect = o.get<RectTransform>();
+    const UiRect* rect = o.get<UiRect>();
     if (!rect) return;
     const ScreenRect r = rect->screen_rect();
     const float reach = joystick->radius > 0.0f ? joystick->radius : r.size().x * 0.5f;

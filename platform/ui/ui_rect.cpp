@@ -1,4 +1,4 @@
-#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_rect.h"
 
 #include "platform/app/screen.h"
 #include "platform/core/scene_object.h"
@@ -14,11 +14,11 @@ glm::vec2 current_screen() {
 }
 } // namespace
 
-UiFrame RectTransform::place_in(const UiFrame& parent) const {
+UiFrame UiRect::place_in(const UiFrame& parent) const {
     const glm::vec2 span = parent.max - parent.min;
     const glm::vec2 a_min = parent.min + span * anchor_min;
     const glm::vec2 a_max = parent.min + span * anchor_max;
-    const glm::vec2 size = (a_max - a_min) + size_delta;
+    const glm::vec2 size = (a_max - a_min) + size_offset;
     const glm::vec2 p = a_min + (a_max - a_min) * pivot + anchored_position;
     const glm::vec2 s(object().transform().local_scale());
 
@@ -31,7 +31,7 @@ UiFrame RectTransform::place_in(const UiFrame& parent) const {
     return f;
 }
 
-UiFrame RectTransform::frame_of(const SceneObject& object, glm::vec2 screen) {
+UiFrame UiRect::frame_of(const SceneObject& object, glm::vec2 screen) {
     std::vector<const SceneObject*> chain;
     const Canvas* canvas = nullptr;
     for (const SceneObject* o = &object; o; o = o->parent()) {
@@ -45,11 +45,11 @@ UiFrame RectTransform::frame_of(const SceneObject& object, glm::vec2 screen) {
         f.max = screen;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (const RectTransform* rt = (*it)->get<RectTransform>()) f = rt->place_in(f);
+        if (const UiRect* rt = (*it)->get<UiRect>()) f = rt->place_in(f);
     return f;
 }
 
-UiFrame RectTransform::parent_frame(glm::vec2 screen) const {
+UiFrame UiRect::parent_frame(glm::vec2 screen) const {
     if (object().get<Canvas>() || !object().parent()) {
         UiFrame f;
         f.max = screen;
@@ -58,20 +58,20 @@ UiFrame RectTransform::parent_frame(glm::vec2 screen) const {
     return frame_of(*object().parent(), screen);
 }
 
-UiFrame RectTransform::frame(glm::vec2 screen) const {
+UiFrame UiRect::frame(glm::vec2 screen) const {
     return frame_of(object(), screen);
 }
-UiFrame RectTransform::frame() const {
+UiFrame UiRect::frame() const {
     return frame(current_screen());
 }
 
-glm::vec2 RectTransform::position() const {
+glm::vec2 UiRect::position() const {
     const glm::vec2 screen = current_screen();
     const UiFrame f = frame(screen);
     return f.to_screen(f.min + f.size() * pivot);
 }
 
-void RectTransform::set_position(glm::vec2 screen_point) {
+void UiRect::set_position(glm::vec2 screen_point) {
     const UiFrame parent = parent_frame(current_screen());
     const glm::vec2 now = position();
     anchored_position += parent.to_own(screen_point) - parent.to_own(now);

@@ -3,7 +3,7 @@
 //
 // Layout, in the parent's units: the anchors are fractions of the parent rectangle; equal anchors
 // are a point, different ones a span that stretches with the parent. The element's size is the
-// span plus `size_delta`. Its pivot point (`pivot` as a fraction of the element's own rectangle)
+// span plus `size_offset`. Its pivot point (`pivot` as a fraction of the element's own rectangle)
 // sits at `anchored_position` from the anchor reference point, the point of the span at the
 // pivot's fractions. The object's local scale (x and y) then scales the element and everything
 // below it about the pivot point; the object's rotation is for drawing only, hit tests ignore it.
@@ -18,11 +18,11 @@
 
 namespace th {
 
-class RectTransform : public Component {
-    TH_COMPONENT(RectTransform)
+class UiRect : public Component {
+    TH_COMPONENT(UiRect)
   public:
     glm::vec2 anchored_position{0.0f};
-    glm::vec2 size_delta{100.0f, 100.0f};
+    glm::vec2 size_offset{100.0f, 100.0f};
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 anchor_min{0.5f, 0.5f};
     glm::vec2 anchor_max{0.5f, 0.5f};
