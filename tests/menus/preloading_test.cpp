@@ -182,6 +182,9 @@ TEST_F(PreloadingTest, TheMenuComesInWhenTheFiveSecondBarIsFullAndNotBefore) {
 
     std::vector<int> shown;
     int frames = 30;
+    // The bar goes with its scene: it is read only while it lives.
+    const Handle<fake_loading> bar(timer);
+    const float original_time = timer->originalTime;
     while (engine.active_scene() == "preloading" && frames < 600) {
         shown.push_back(std::stoi(percent->text));
         EXPECT_EQ(percent->text.back(), '%');
@@ -194,8 +197,8 @@ TEST_F(PreloadingTest, TheMenuComesInWhenTheFiveSecondBarIsFullAndNotBefore) {
     EXPECT_NEAR(frames, 300, 3);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_GE(shown.back(), 99);
-    EXPECT_FLOAT_EQ(timer->originalTime, 5.0f);
-    EXPECT_FALSE(timer->canRun);
+    EXPECT_FLOAT_EQ(original_time, 5.0f);
+    EXPECT_FALSE(bar) << "the bar is gone with the preloading scene";
 }
 
 TEST_F(PreloadingTest, TheBarStandsStillWhileTheGameIsFrozen) {
