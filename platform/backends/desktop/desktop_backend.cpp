@@ -244,6 +244,8 @@ void DesktopBackend::run() {
     }
 }
 
+void DesktopBackend::finish() const { gl_.Finish(); }
+
 std::shared_ptr<const Picture> DesktopBackend::capture() const { return Screenshot::capture(gl_, drawable_); }
 
 bool DesktopBackend::screenshot(const std::string& path, int64_t frames, const ScriptStep& script,

@@ -84,6 +84,8 @@ class DesktopBackend {
     /// Runs `script` (may be empty) to its end, then `frames` frames, and writes the last frame
     /// to `path` as PNG. False, with `error`, when the file cannot be written.
     bool screenshot(const std::string& path, int64_t frames, const ScriptStep& script, std::string& error);
+    /// Waits until the OpenGL driver has finished everything drawn so far (for measuring).
+    void finish() const;
     /// The frame last drawn, as a picture (top row first).
     std::shared_ptr<const Picture> capture() const;
 

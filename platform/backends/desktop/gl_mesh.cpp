@@ -69,6 +69,23 @@ MeshData MeshData::square() {
     return m;
 }
 
+MeshData MeshData::grid(int columns, int rows) {
+    MeshData m;
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c) {
+            m.positions.emplace_back(-1.0f + 2.0f * static_cast<float>(c) / static_cast<float>(columns),
+                                     -1.0f + 2.0f * static_cast<float>(r) / static_cast<float>(rows), 0.0f);
+            m.normals.emplace_back(0, 0, 1);
+        }
+    const auto at = [columns](int r, int c) { return static_cast<uint32_t>(r * (columns + 1) + c); };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            m.indices.insert(m.indices.end(), {at(r, c), at(r, c + 1), at(r + 1, c + 1)});
+            m.indices.insert(m.indices.end(), {at(r, c), at(r + 1, c + 1), at(r + 1, c)});
+        }
+    return m;
+}
+
 GlMesh::~GlMesh() { release(); }
 
 void GlMesh::release() {

@@ -1,7 +1,8 @@
 #pragma once
 // A triangle mesh in GPU memory: positions and normals, drawn by index. The unit shapes the
 // world is drawn with are made here: a cube of side 1, a sphere of radius 1, an open cylinder of
-// radius 1 and height 1 along y, and a square of side 2 facing +z (for glows and shadows).
+// radius 1 and height 1 along y, a square of side 2 facing +z (for glows and shadows), and that
+// square cut into a grid (for the sky).
 #include "platform/backends/desktop/gl_api.h"
 
 #include <glm/glm.hpp>
@@ -20,6 +21,7 @@ struct MeshData {
     static MeshData sphere(int rings, int segments);
     static MeshData cylinder(int segments);
     static MeshData square();
+    static MeshData grid(int columns, int rows);
 };
 
 class GlMesh {

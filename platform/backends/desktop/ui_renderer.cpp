@@ -41,23 +41,31 @@ void main() {
 }
 )";
 
-const char* fragment_source = R"(#version 330 core
+// Plain rectangles and pictures have shaders of their own: a software driver would otherwise
+// look up a texture for every pixel of every panel, and work out rounded corners for every
+// letter.
+const char* flat_fragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_colour;
 in vec4 v_shape;
 in float v_radius;
-uniform sampler2D u_texture;
 out vec4 frag;
 void main() {
-    vec4 c = texture(u_texture, v_uv) * v_colour;
-    if (v_radius > 0.0) {
-        // Rounded corners: the distance to a rounded box, smoothed over one pixel.
-        vec2 q = abs(v_shape.xy) - v_shape.zw + v_radius;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_radius;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    }
+    vec4 c = v_colour;
+    // Rounded corners: the distance to a rounded box, smoothed over one pixel.
+    vec2 q = abs(v_shape.xy) - v_shape.zw + v_radius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_radius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
     frag = c;
 }
+)";
+
+const char* textured_fragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+out vec4 frag;
+void main() { frag = texture(u_texture, v_uv) * v_colour; }
 )";
 
 /// The tint a button gives its own image in each state.
@@ -96,13 +104,13 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::init(const GlApi& gl, const std::string& font_path, std::string& error) {
     gl_ = &gl;
-    if (!program_.build(gl, "ui", vertex_source, fragment_source,
-                        {{slot_position, "a_position"},
-                         {slot_uv, "a_uv"},
-                         {slot_colour, "a_colour"},
-                         {slot_shape, "a_shape"},
-                         {slot_radius, "a_radius"}},
-                        error))
+    const std::initializer_list<std::pair<GLuint, const char*>> slots = {{slot_position, "a_position"},
+                                                                         {slot_uv, "a_uv"},
+                                                                         {slot_colour, "a_colour"},
+                                                                         {slot_shape, "a_shape"},
+                                                                         {slot_radius, "a_radius"}};
+    if (!flat_.build(gl, "ui", vertex_source, flat_fragment, slots, error) ||
+        !textured_.build(gl, "ui pictures", vertex_source, textured_fragment, slots, error))
         return false;
     if (!text_.init(gl, font_path, error)) return false;
     gl.GenVertexArrays(1, &vao_);
@@ -321,16 +329,24 @@ void UiRenderer::flush(glm::ivec2 size) {
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    program_.set("u_screen", glm::vec2(size));
-    program_.set("u_texture", 0);
+    flat_.use();
+    flat_.set("u_screen", glm::vec2(size));
+    textured_.use();
+    textured_.set("u_screen", glm::vec2(size));
+    textured_.set("u_texture", 0);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                   GL_STREAM_DRAW);
+    const GlProgram* in_use = &textured_;
     for (const Batch& b : batches_) {
-        gl.BindTexture(GL_TEXTURE_2D, b.texture);
+        const GlProgram* want = b.texture == white_ ? &flat_ : &textured_;
+        if (want != in_use) {
+            want->use();
+            in_use = want;
+        }
+        if (want == &textured_) gl.BindTexture(GL_TEXTURE_2D, b.texture);
         gl.DrawArrays(GL_TRIANGLES, b.first, b.count);
     }
     gl.BindVertexArray(0);

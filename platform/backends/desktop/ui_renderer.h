@@ -72,7 +72,8 @@ class UiRenderer {
     void flush(glm::ivec2 size);
 
     const GlApi* gl_ = nullptr;
-    GlProgram program_;
+    GlProgram flat_;
+    GlProgram textured_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint white_ = 0;

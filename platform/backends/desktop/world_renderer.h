@@ -8,7 +8,9 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace th {
 
@@ -16,6 +18,7 @@ class GlApi;
 
 class WorldRenderer {
   public:
+
     /// Builds the shaders and meshes in the current context; false, with `error`, when they fail.
     bool init(const GlApi& gl, std::string& error);
     /// Draws `scene` over the whole viewport of `size` pixels.
@@ -28,13 +31,18 @@ class WorldRenderer {
     void draw_glows(const std::vector<WorldGlow>& glows, const glm::mat4& view_projection);
 
     const GlApi* gl_ = nullptr;
-    GlProgram shaded_;
+    static constexpr int variants = 5;
+    GlProgram shaded_[variants];
     GlProgram glow_;
     GlProgram sky_;
     GlMesh cube_;
     GlMesh sphere_;
+    GlMesh small_sphere_;
     GlMesh cylinder_;
     GlMesh square_;
+    GlMesh sky_grid_;
+    std::vector<uint32_t> order_;
+    std::vector<float> distances_;
 };
 
 } // namespace th
