@@ -45,7 +45,7 @@ TEST(ScreenshotCheck, TellsBlankFromDrawn) {
     EXPECT_FALSE(no_hud.ok) << "a gradient has colours but nothing drawn in its corners";
     EXPECT_NE(no_hud.reason.find("corner is empty"), std::string::npos) << no_hud.reason;
     Screenshot::Rules colours_only = rules;
-    colours_only.corners = false;
+    colours_only.corners = 0;
     EXPECT_TRUE(Screenshot::check(*sky, colours_only).ok);
 
     std::vector<uint8_t> px = gradient(w, h);
@@ -56,6 +56,9 @@ TEST(ScreenshotCheck, TellsBlankFromDrawn) {
     const Screenshot::Verdict missing = Screenshot::check(*three, rules);
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.reason.find("bottom right"), std::string::npos) << missing.reason;
+    Screenshot::Rules three_corners = rules;
+    three_corners.corners = Screenshot::top_left | Screenshot::top_right | Screenshot::bottom_left;
+    EXPECT_TRUE(Screenshot::check(*three, three_corners).ok) << "only the corners asked for are looked at";
 
     box(px, w, w - 30, h - 30, 20);
     const auto four = Picture::make(w, h, px);

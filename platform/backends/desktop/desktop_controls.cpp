@@ -1,13 +1,15 @@
 #include "platform/backends/desktop/desktop_controls.h"
 
-#include "platform/core/log.h"
 #include "platform/input/pointer_handler.h"
 #include "platform/kit/look_pad.h"
 #include "platform/kit/touch_joystick.h"
+#include "platform/kit/weapon_zoom.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+
+#include <algorithm>
 
 namespace th {
 
@@ -136,9 +138,18 @@ void DesktopControls::start(DesktopAction action) {
             t->set_on(true);
         } else if (Button* b = o->get<Button>()) {
             b->click();
+        } else {
+            zoom_to(*o, 100.0f);
         }
         break;
     }
+}
+
+void DesktopControls::zoom_to(SceneObject& control, float value) {
+    if (!paths_.zoom_operation.empty())
+        engine_.send_message(control, paths_.zoom_operation, std::min(value, paths_.zoom_full));
+    if (SceneObject* gun = engine_.find_with_tag(WeaponZoom::tag))
+        engine_.send_message(*gun, "fov_radial_slider_value", value);
 }
 
 void DesktopControls::stop(DesktopAction action) {
@@ -158,8 +169,10 @@ void DesktopControls::stop(DesktopAction action) {
             s->set_value(s->min_value());
         } else if (Toggle* t = o->get<Toggle>(); t && t->enabled && t->interactable) {
             t->set_on(false);
-        } else if (Button* b = o->get<Button>(); b && o->active_in_hierarchy()) {
-            b->click();
+        } else if (Button* b = o->get<Button>()) {
+            if (o->active_in_hierarchy()) b->click();
+        } else {
+            zoom_to(*o, 0.0f);
         }
         break;
     }

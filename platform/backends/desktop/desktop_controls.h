@@ -5,7 +5,9 @@
 //   list is used): a click action clicks its button (or flips its toggle); the fire action holds
 //   its element down with a pointer of its own (the fire button's trigger fires while held); the
 //   zoom action pulls its slider to the end while held (a button is clicked on press and again on
-//   release, a toggle is on while held);
+//   release, a toggle is on while held); a zoom control of the game's own is sent
+//   `zoom_operation` with the value (0 to `zoom_full`) and the gun (the object tagged "gun") the
+//   kit's "fov_radial_slider_value", as the game's radial slider does;
 // - looking turns the view through the look area's drag handler (`LookPad`);
 // - the controller's stick pushes the on-screen joystick (`TouchJoystick`) with a pointer of its
 //   own, so its knob follows.
@@ -34,6 +36,11 @@ constexpr int desktop_action_count = static_cast<int>(DesktopAction::count);
 struct ControlPaths {
     /// For each action, the scene paths of the UI elements it works, tried in order.
     std::array<std::vector<std::string>, desktop_action_count> paths;
+    /// The operation (with a float, 0 to `zoom_full`) that shows the zoom on a zoom control that
+    /// is not a slider, toggle or button; empty for none.
+    std::string zoom_operation;
+    /// The value of a full zoom sent to `zoom_operation` (the game's slider takes values below 100).
+    float zoom_full = 99.9f;
 
     std::vector<std::string>& operator[](DesktopAction a) { return paths[static_cast<size_t>(a)]; }
     const std::vector<std::string>& operator[](DesktopAction a) const { return paths[static_cast<size_t>(a)]; }
@@ -74,6 +81,8 @@ class DesktopControls {
     void start(DesktopAction action);
     void stop(DesktopAction action);
     void push_stick();
+    /// Zooms through a control of the game's own and the kit's gun: `value` from 0 to 100.
+    void zoom_to(SceneObject& control, float value);
 
     Engine& engine_;
     ControlPaths paths_;

@@ -71,15 +71,19 @@ Screenshot::Verdict Screenshot::check(const Picture& picture, const Rules& rules
     if (rules.corners) {
         const int cw = std::max(1, w / 5), ch = std::max(1, h / 5);
         const struct {
+            Corner corner;
             const char* name;
             int x0, y0;
-        } corners[4] = {{"top left", 0, 0}, {"top right", w - cw, 0}, {"bottom left", 0, h - ch},
-                        {"bottom right", w - cw, h - ch}};
+        } corners[4] = {{top_left, "top left", 0, 0},
+                        {top_right, "top right", w - cw, 0},
+                        {bottom_left, "bottom left", 0, h - ch},
+                        {bottom_right, "bottom right", w - cw, h - ch}};
         const auto step = [&](int x0, int y0, int x1, int y1) {
             const glm::ivec4 a(picture.pixel(x0, y0)), b(picture.pixel(x1, y1));
             return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
         };
         for (const auto& c : corners) {
+            if (!(rules.corners & c.corner)) continue;
             int edges = 0;
             for (int y = c.y0; y < c.y0 + ch; ++y)
                 for (int x = c.x0; x < c.x0 + cw; ++x) {
@@ -96,7 +100,10 @@ Screenshot::Verdict Screenshot::check(const Picture& picture, const Rules& rules
         }
     }
     v.ok = true;
-    v.reason = fmt::format("{} distinct colours{}", v.colours, rules.corners ? ", something in every corner" : "");
+    v.reason = fmt::format("{} distinct colours{}", v.colours,
+                           rules.corners == all_corners ? ", something in every corner"
+                           : rules.corners             ? ", something in the corners looked at"
+                                                       : "");
     return v;
 }
 

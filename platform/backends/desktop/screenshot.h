@@ -20,14 +20,17 @@ class Screenshot {
     /// Writes `picture` to `path` as PNG; false, with `error`, when the file cannot be written.
     static bool write_png(const Picture& picture, const std::string& path, std::string& error);
 
+    /// The corners of a picture, as bits of `Rules::corners`.
+    enum Corner : unsigned { top_left = 1, top_right = 2, bottom_left = 4, bottom_right = 8, all_corners = 15 };
+
     struct Rules {
         /// Fewer distinct colours than this is a blank (or nearly blank) picture.
         int min_colours = 64;
         /// Each corner (a fifth of the width and of the height) must hold something drawn with
         /// sharp edges, as UI elements and text are (a sky's gradient or a flat fill has none):
         /// at least `corner_share` of its pixels differ from a neighbour by `edge_step` or more
-        /// (red, green and blue differences added up).
-        bool corners = true;
+        /// (red, green and blue differences added up). Only the corners set here are looked at.
+        unsigned corners = all_corners;
         float corner_share = 0.003f;
         int edge_step = 96;
     };
