@@ -12,7 +12,9 @@
 #include "platform/app/internet_reachability.h"
 #include "platform/input/pointer_dispatcher.h"
 #include "app/autoplay_bot.h"
+#include "app/desktop_keys.h"
 #include "app/scene_registry.h"
+#include "platform/backends/desktop/desktop_backend.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,8 +38,11 @@ int main(int argc, char** argv) {
     bool online = false;
     std::string script;
     int autoplay_levels = 3;
+    std::string screenshot;
+    bool fullscreen = false;
     app.add_flag("--headless", headless, "Run without a window, at a fixed 1/60 s frame time");
-    app.add_option("--frames", frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", frames, "Frames to run headless, or to render before a screenshot")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", seed, "Seed of the random generator, for reproducible runs")
         ->each([&](const std::string&) { seeded = true; });
     app.add_option("--data-dir", data_dir, "Folder of the saved state (default: $XDG_DATA_HOME/tarnhollow)");
@@ -51,11 +56,19 @@ int main(int argc, char** argv) {
         app.add_option("--autoplay", autoplay_levels, "A bot plays LEVELS levels from the first start (default 3)")
             ->expected(0, 1)
             ->check(CLI::PositiveNumber);
+    app.add_option("--screenshot", screenshot,
+                   "Render --frames frames in the window (after --script, if given) and write the last to FILE as PNG");
+    app.add_flag("--fullscreen", fullscreen, "Open the window full screen (F11 switches)");
     app.add_flag("--dev", dev, "Development run: the testing mode of the first run");
     auto* off = app.add_flag("--offline", offline, "Act as if no network could be reached");
     app.add_flag("--online", online, "Act as if the network could be reached")->excludes(off);
     CLI11_PARSE(app, argc, argv);
-    if (!script.empty() || autoplay->count() > 0) headless = true;
+    const bool shooting = !screenshot.empty();
+    if (shooting && headless) {
+        std::fprintf(stderr, "--screenshot needs the window; it cannot be taken with --headless\n");
+        return 2;
+    }
+    if (!shooting && (!script.empty() || autoplay->count() > 0)) headless = true;
 
     th::PrefStore::Options store_options;
     store_options.full_sync = full_sync;
@@ -83,17 +96,56 @@ int main(int argc, char** argv) {
 
     th::Engine engine;
     th::register_game_scenes(engine);
-    if (!headless) th::log_info("the desktop window is not available in this build; running headless");
     th::HeadlessBackend backend(engine);
-    th::PointerDispatcher pointers(engine);
+    // The window brings its own pointer dispatcher; one engine must never have two.
+    std::unique_ptr<th::DesktopBackend> window;
+    if (!headless) {
+        std::string why;
+        if (th::DesktopBackend::display_available(why)) {
+            th::DesktopOptions options;
+            options.fullscreen = fullscreen;
+            options.controls = th::game_control_paths();
+            options.sound = !shooting;
+            options.open_links = !shooting;
+            window = th::DesktopBackend::open(engine, options, why);
+        }
+        if (!window && shooting) {
+            std::fprintf(stderr, "no screenshot: %s\n", why.c_str());
+            return 1;
+        }
+        if (!window) {
+            th::log_info("{}; running headless: the bot plays one level", why);
+            autoplay_levels = 1;
+        }
+    }
+    std::unique_ptr<th::PointerDispatcher> pointers;
+    if (!window) pointers = std::make_unique<th::PointerDispatcher>(engine);
     engine.start_scene(th::first_scene(engine));
 
+    if (window && shooting) {
+        if (!script.empty()) {
+            std::ifstream in(script);
+            th::ScriptDriver driver(engine, backend, std::cout, std::cerr);
+            if (const int result = driver.run(in, script); result != th::ScriptDriver::passed) return result;
+        }
+        std::string error;
+        if (!window->screenshot(screenshot, frames, nullptr, error)) {
+            std::fprintf(stderr, "no screenshot: %s\n", error.c_str());
+            return 1;
+        }
+        th::log_info("screenshot of {} frames written to {}", frames, screenshot);
+        return 0;
+    }
+    if (window) {
+        window->run();
+        return 0;
+    }
     if (!script.empty()) {
         std::ifstream in(script);
         th::ScriptDriver driver(engine, backend, std::cout, std::cerr);
         return driver.run(in, script);
     }
-    if (autoplay->count() > 0) {
+    if (autoplay->count() > 0 || !headless) {
         th::AutoplayBot bot(engine, backend, std::cout);
         const int won = bot.play(autoplay_levels);
         return won > 0 ? 0 : 1;
