@@ -68,32 +68,28 @@ void SdlInput::feed_key(Key k, bool down) {
     Input::feed(InputEvent::keyboard(down ? InputEvent::Kind::key_down : InputEvent::Kind::key_up, k));
 }
 
+void SdlInput::action(DesktopAction a, bool down) {
+    if (down)
+        controls_.press(a);
+    else
+        controls_.release(a);
+}
+
 void SdlInput::key(SDL_Scancode code, bool down) {
     feed_key(key_of(code), down);
-    if (!down) return;
     switch (code) {
-    case SDL_SCANCODE_ESCAPE: controls_.press(DesktopAction::pause); break;
-    case SDL_SCANCODE_H: controls_.press(DesktopAction::medic); break;
-    case SDL_SCANCODE_G: controls_.press(DesktopAction::air_strike); break;
-    case SDL_SCANCODE_TAB: controls_.press(DesktopAction::next_weapon); break;
-    default: return;
+    case SDL_SCANCODE_ESCAPE: action(DesktopAction::pause, down); break;
+    case SDL_SCANCODE_H: action(DesktopAction::medic, down); break;
+    case SDL_SCANCODE_G: action(DesktopAction::air_strike, down); break;
+    case SDL_SCANCODE_TAB: action(DesktopAction::next_weapon, down); break;
+    default: break;
     }
 }
 
 void SdlInput::mouse_button(Uint8 button, bool down) {
-    if (button == SDL_BUTTON_RIGHT) {
-        if (down)
-            controls_.press(DesktopAction::zoom);
-        else
-            controls_.release(DesktopAction::zoom);
-    }
+    if (button == SDL_BUTTON_RIGHT) action(DesktopAction::zoom, down);
     if (mouse_look_) {
-        if (button == SDL_BUTTON_LEFT) {
-            if (down)
-                controls_.press(DesktopAction::fire);
-            else
-                controls_.release(DesktopAction::fire);
-        }
+        if (button == SDL_BUTTON_LEFT) action(DesktopAction::fire, down);
         return;
     }
     MouseButton b;
@@ -135,25 +131,24 @@ void SdlInput::controller_button(Uint8 button, bool down) {
     case SDL_CONTROLLER_BUTTON_X: feed_key(Key::r, down); return;
     default: break;
     }
-    if (!down) return;
     switch (button) {
     case SDL_CONTROLLER_BUTTON_Y:
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: controls_.press(DesktopAction::next_weapon); break;
-    case SDL_CONTROLLER_BUTTON_START: controls_.press(DesktopAction::pause); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: controls_.press(DesktopAction::air_strike); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: controls_.press(DesktopAction::medic); break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: action(DesktopAction::next_weapon, down); break;
+    case SDL_CONTROLLER_BUTTON_START: action(DesktopAction::pause, down); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: action(DesktopAction::air_strike, down); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: action(DesktopAction::medic, down); break;
     default: break;
     }
 }
 
-void SdlInput::trigger(DesktopAction action, float value, bool& held) {
+void SdlInput::trigger(DesktopAction a, float value, bool& held) {
     // Some slack between pressing and letting go, so a trigger resting half way does not chatter.
     if (!held && value > 0.5f) {
         held = true;
-        controls_.press(action);
+        action(a, true);
     } else if (held && value < 0.3f) {
         held = false;
-        controls_.release(action);
+        action(a, false);
     }
 }
 
@@ -183,7 +178,11 @@ void SdlInput::handle(const SDL_Event& e) {
         mouse_button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_MOUSEWHEEL:
-        if (e.wheel.y != 0) controls_.press(DesktopAction::next_weapon);
+        // Each notch is a tap of the switch.
+        if (e.wheel.y != 0) {
+            controls_.press(DesktopAction::next_weapon);
+            controls_.release(DesktopAction::next_weapon);
+        }
         break;
     case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))

@@ -56,6 +56,7 @@ class SdlInput {
 
   private:
     void key(SDL_Scancode code, bool down);
+    void action(DesktopAction a, bool down);
     void mouse_button(Uint8 button, bool down);
     void controller_button(Uint8 button, bool down);
     void trigger(DesktopAction action, float value, bool& held);
