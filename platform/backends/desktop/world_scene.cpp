@@ -263,7 +263,7 @@ void WorldScene::add_soldier(SceneObject& root) {
     }
     if (gun)
         if (SceneObject* flash = gun->child("MuzzleFlash"); flash && flash->active_in_hierarchy())
-            add_flash(*flash, 0.32f, flashes);
+            add_flash(*flash, 0.45f, flashes);
 }
 
 void WorldScene::add_held_weapons(SceneObject& camera_object) {
