@@ -13,6 +13,7 @@
 #include "platform/backends/desktop/sdl_input.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/fps_rigid_body_walker.h"
+#include "platform/kit/weapon_behavior_component.h"
 #include "platform/ui/ui_rect.h"
 
 #include <SDL.h>
@@ -180,6 +181,75 @@ TEST_F(PlayTest, FromTheConsentDialogToALevelWonWithTheMouseAndKeys) {
     frames(1);
     EXPECT_TRUE(won) << "the level is won by aiming with the mouse and firing with its button";
     EXPECT_FALSE(window->mouse_look()) << "the end-of-level panel frees the cursor";
+}
+
+TEST_F(PlayTest, AGameControllerWalksLooksFiresAndPauses) {
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    keys::AutoShoot.write(0);
+    engine.start_scene("1");
+    frames(2);
+    click("HudCanvas/start_panel/StartButton");
+    frames(2);
+    const auto axis = [&](SDL_GameControllerAxis a, Sint16 v) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(a);
+        e.caxis.value = v;
+        push(e);
+    };
+    const auto button = [&](SDL_GameControllerButton b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(b);
+        push(e);
+    };
+    SceneObject* player = engine.find_with_tag("Player");
+    ASSERT_TRUE(player);
+    const glm::vec3 at = player->transform().position();
+    const glm::vec3 facing = player->transform().forward();
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -32767); // pushed forward
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, 20000); // looking right
+    frames(30);
+    EXPECT_GT(glm::length(player->transform().position() - at), 1.0f) << "the left stick walks";
+    EXPECT_LT(glm::dot(player->transform().forward(), facing), 0.99f) << "the right stick turns the view";
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    frames(2);
+    const glm::vec3 stopped = player->transform().position();
+    frames(10);
+    EXPECT_LT(glm::length(player->transform().position() - stopped), 0.05f) << "a centred stick stands still";
+
+    WeaponBehaviorComponent* trigger = player->get<WeaponBehaviorComponent>();
+    ASSERT_TRUE(trigger);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    frames(2);
+    EXPECT_TRUE(trigger->triggerHeld) << "the right trigger holds the fire button";
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    frames(2);
+    EXPECT_FALSE(trigger->triggerHeld);
+
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    frames(1);
+    button(SDL_CONTROLLER_BUTTON_START, false);
+    frames(1);
+    EXPECT_TRUE(active("HudCanvas/pause_panel")) << "Start pauses";
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    frames(1);
+    button(SDL_CONTROLLER_BUTTON_START, false);
+    frames(1);
+    EXPECT_FALSE(active("HudCanvas/pause_panel")) << "and resumes";
+}
+
+TEST_F(PlayTest, TheScreenFollowsTheWindowsSize) {
+    EXPECT_EQ(Screen::width(), width);
+    SDL_Window* w = SDL_GL_GetCurrentWindow();
+    ASSERT_TRUE(w);
+    SDL_SetWindowSize(w, 500, 300);
+    frames(2);
+    EXPECT_EQ(window->size(), glm::ivec2(500, 300));
+    EXPECT_EQ(Screen::width(), 500);
+    EXPECT_EQ(Screen::height(), 300);
 }
 
 } // namespace

@@ -221,7 +221,6 @@ void SdlInput::handle(const SDL_Event& e) {
 }
 
 void SdlInput::frame(float real_seconds) {
-    if (controllers_.empty()) return;
     controls_.move(shaped(left_stick_));
     const glm::vec2 look = shaped(right_stick_);
     if (look != glm::vec2(0.0f)) controls_.look(look * stick_look_speed * real_seconds);
