@@ -13,7 +13,10 @@
 #include "platform/physics/box_collider.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
+
+#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +148,40 @@ TEST_F(RenderTest, SpritesAndRawImagesShowTheirPartOfThePictureTheRightWayUp) {
     EXPECT_TRUE(near(pixel(103, 23), {0, 0, 255, 255}));
     EXPECT_TRUE(near(pixel(136, 23), {255, 255, 255, 255}));
     EXPECT_TRUE(near(pixel(220, 40), {255, 255, 255, 255})) << "only the bottom-right quarter, stretched";
+}
+
+TEST_F(RenderTest, AButtonLightsUpUnderTheCursorAndDarkensWhilePressed) {
+    camera_at({0, 1, -5});
+    SceneObject& b = *element(*canvas, "Button", {100, 60}, {120, 60});
+    b.get<Image>()->colour = {0.3f, 0.3f, 0.6f, 1};
+    b.add<Button>();
+    draw();
+    const glm::ivec4 normal = pixel(160, 90);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 160;
+    e.motion.y = height - 90;
+    SDL_PushEvent(&e);
+    draw();
+    const glm::ivec4 over = pixel(160, 90);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 160;
+    down.button.y = height - 90;
+    SDL_PushEvent(&down);
+    draw();
+    draw();
+    const glm::ivec4 held = pixel(160, 90);
+    EXPECT_GT(over.r, normal.r + 10) << "lighter under the cursor";
+    EXPECT_LT(held.b, normal.b - 20) << "darker while pressed";
+    // A corner of a plain button background is rounded off.
+    const glm::ivec4 corner = pixel(100, 60);
+    EXPECT_NE(corner, normal);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&up);
+    draw();
 }
 
 TEST_F(RenderTest, ASoldierHitFlashesRedOnTheScreen) {

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer_dispatcher.h"
+#include "platform/ui/button.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/ui_layout.h"
 
@@ -218,7 +219,13 @@ void DesktopBackend::draw() {
     gl_.Viewport(0, 0, drawable_.x, drawable_.y);
     world_scene_->collect(engine_);
     world_->draw(*world_scene_, drawable_);
-    ui_->draw(UiLayout::lay_out(glm::vec2(drawable_)), drawable_);
+    const std::vector<UiNode> nodes = UiLayout::lay_out(glm::vec2(drawable_));
+    // The button under the cursor, for its highlight.
+    const SceneObject* cursor = nullptr;
+    if (!input_->mouse_look() && Input::mouse_present())
+        for (SceneObject* o = UiLayout::hit(nodes, Input::mouse_position()); o && !cursor; o = o->parent())
+            if (const Button* b = o->get<Button>(); b && b->enabled) cursor = o;
+    ui_->draw(nodes, drawable_, cursor);
 }
 
 void DesktopBackend::present() { SDL_GL_SwapWindow(window_); }

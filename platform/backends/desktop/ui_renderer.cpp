@@ -69,10 +69,10 @@ void main() { frag = texture(u_texture, v_uv) * v_colour; }
 )";
 
 /// The tint a button gives its own image in each state.
-glm::vec4 button_tint(const Button& b, const glm::vec4& colour) {
+glm::vec4 button_tint(const Button& b, bool under_cursor, const glm::vec4& colour) {
     if (!b.interactable) return {glm::vec3(colour) * 0.78f, colour.a * 0.5f};
     if (b.held()) return {glm::vec3(colour) * 0.72f, colour.a};
-    if (b.hovered()) return {glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.18f), colour.a};
+    if (b.hovered() || under_cursor) return {glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.18f), colour.a};
     return colour;
 }
 
@@ -195,7 +195,7 @@ void UiRenderer::add_quad(GLuint texture, const Quad& q) {
     add_fan(texture, q, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
 }
 
-void UiRenderer::draw_node(const UiNode& node) {
+void UiRenderer::draw_node(const UiNode& node, const SceneObject* cursor) {
     SceneObject& o = *node.object;
     const ScreenRect rect = node.frame.screen_rect();
     const float scale = std::abs(node.frame.scale.y);
@@ -210,7 +210,7 @@ void UiRenderer::draw_node(const UiNode& node) {
             drew_graphic = true;
             if (!image->draws()) continue;
             Quad q = base;
-            q.colour = button ? button_tint(*button, image->colour) : image->colour;
+            q.colour = button ? button_tint(*button, cursor == &o, image->colour) : image->colour;
             GLuint texture = white_;
             if (!image->sprite.empty()) {
                 texture = texture_of(image->sprite.picture());
@@ -306,10 +306,10 @@ void UiRenderer::draw_node(const UiNode& node) {
     }
 }
 
-void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size) {
+void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const SceneObject* cursor) {
     vertices_.clear();
     batches_.clear();
-    for (const UiNode& node : nodes) draw_node(node);
+    for (const UiNode& node : nodes) draw_node(node, cursor);
     flush(size);
     text_.end_frame();
     for (auto it = pictures_.begin(); it != pictures_.end();) {

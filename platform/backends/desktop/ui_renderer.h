@@ -2,7 +2,8 @@
 // Draws the laid-out UI (`UiLayout`) over the world, in its order, in screen pixels:
 // - images: their sprite (or a plain rectangle of their colour) tinted by the colour, cut by the
 //   fill method and amount, kept in proportion when asked; an image on a button takes the
-//   button's state: lighter while a pointer is over it, darker while held, faded when it is not
+//   button's state: lighter while a pointer is over it (or the desktop's cursor, which with touch
+//   from the mouse is no pointer until it is pressed), darker while held, faded when it is not
 //   interactable; plain button backgrounds get rounded corners;
 // - raw images: their picture's `uv_rect`, tinted;
 // - text labels: through the text cache at the label's size on the screen, aligned in the
@@ -35,8 +36,9 @@ class UiRenderer {
 
     /// Builds the shader, the buffers and the text cache; false, with `error`, when they fail.
     bool init(const GlApi& gl, const std::string& font_path, std::string& error);
-    /// Draws `nodes` on a screen of `size` pixels.
-    void draw(const std::vector<UiNode>& nodes, glm::ivec2 size);
+    /// Draws `nodes` on a screen of `size` pixels; `cursor` is the object under the mouse's cursor
+    /// (null when there is none or the cursor is hidden).
+    void draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const SceneObject* cursor = nullptr);
     TextCache& text() { return text_; }
 
   private:
@@ -64,7 +66,7 @@ class UiRenderer {
         glm::vec2 pivot{0.0f};
     };
 
-    void draw_node(const UiNode& node);
+    void draw_node(const UiNode& node, const SceneObject* cursor);
     /// Adds the triangles of `fan` (points in the quad's unit square).
     void add_fan(GLuint texture, const Quad& q, const std::vector<glm::vec2>& fan);
     void add_quad(GLuint texture, const Quad& q);
