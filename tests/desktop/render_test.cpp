@@ -5,6 +5,7 @@
 #include "desktop_fixture.h"
 
 #include "platform/animation/renderer.h"
+#include "platform/app/application.h"
 #include "platform/app/camera.h"
 #include "platform/backends/desktop/desktop_backend.h"
 #include "platform/backends/desktop/screenshot.h"
@@ -182,6 +183,18 @@ TEST_F(RenderTest, AButtonLightsUpUnderTheCursorAndDarkensWhilePressed) {
     up.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&up);
     draw();
+}
+
+TEST_F(RenderTest, TheRunEndsWhenTheWindowClosesOrTheGameQuits) {
+    EXPECT_TRUE(window->frame(1.0f / 60.0f));
+    Application::quit();
+    EXPECT_FALSE(window->frame(1.0f / 60.0f));
+    Application::reset();
+    EXPECT_TRUE(window->frame(1.0f / 60.0f));
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(window->frame(1.0f / 60.0f));
 }
 
 TEST_F(RenderTest, ASoldierHitFlashesRedOnTheScreen) {
