@@ -12,6 +12,7 @@
 #include "platform/app/internet_reachability.h"
 #include "platform/input/pointer_dispatcher.h"
 #include "app/autoplay_bot.h"
+#include "app/desktop_figures.h"
 #include "app/desktop_keys.h"
 #include "app/scene_registry.h"
 #include "platform/backends/desktop/desktop_backend.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
             th::DesktopOptions options;
             options.fullscreen = fullscreen;
             options.controls = th::game_control_paths();
+            options.figures = th::game_figures();
             options.sound = !shooting;
             options.open_links = !shooting;
             window = th::DesktopBackend::open(engine, options, why);

@@ -89,6 +89,7 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
     world_scene_ = std::make_unique<WorldScene>();
+    world_scene_->figures = options.figures;
     world_ = std::make_unique<WorldRenderer>();
     ui_ = std::make_unique<UiRenderer>();
     if (!world_->init(gl_, error) || !ui_->init(gl_, options.font, error)) return false;

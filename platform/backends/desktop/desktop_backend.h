@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 struct SDL_Window;
 typedef void* SDL_GLContext;
@@ -56,6 +57,8 @@ struct DesktopOptions {
     std::string font = TextCache::default_font;
     /// The UI elements the mouse, keys and controller work (see `DesktopControls`).
     ControlPaths controls;
+    /// How the game's objects without colliders look (see `WorldScene::figures`).
+    std::unordered_map<std::string, std::function<void(const SceneObject&, WorldScene&)>> figures;
 };
 
 class DesktopBackend {

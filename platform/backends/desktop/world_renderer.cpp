@@ -15,7 +15,7 @@ namespace {
 const glm::vec3 sun_direction = glm::normalize(glm::vec3(-0.45f, 0.62f, 0.64f));
 const glm::vec3 sun_colour{1.0f, 0.93f, 0.80f};
 const glm::vec3 sky_ambient{0.50f, 0.56f, 0.66f};
-const glm::vec3 ground_ambient{0.36f, 0.32f, 0.26f};
+const glm::vec3 ground_ambient{0.48f, 0.44f, 0.38f};
 const glm::vec3 horizon{0.80f, 0.84f, 0.86f};
 const glm::vec3 zenith{0.22f, 0.45f, 0.78f};
 constexpr float fog_density = 0.0065f;

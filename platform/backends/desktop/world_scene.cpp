@@ -135,8 +135,58 @@ void WorldScene::walk(SceneObject& o, const SceneObject* viewer_root) {
         return;
     }
     if (is_flash(o)) add_flash(o, 0.3f, flashes);
+    if (!figures.empty() && add_figure(o)) return;
     if (visible(o)) add_colliders(o);
     for (const auto& child : o.children()) walk(*child, viewer_root);
+}
+
+bool WorldScene::add_figure(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        auto it = figures.find(std::string(c->type_name()));
+        if (it == figures.end()) continue;
+        it->second(o, *this);
+        return true;
+    }
+    return false;
+}
+
+void WorldScene::add_box(const glm::mat4& frame, glm::vec3 centre, glm::vec3 size, glm::vec4 colour,
+                         Surface surface) {
+    shapes.push_back(shape(WorldShape::Mesh::cube,
+                           frame * box_model(centre, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, size.z}), colour,
+                           surface, size));
+}
+
+void WorldScene::add_rod(const glm::mat4& frame, glm::vec3 a, glm::vec3 b, float radius, glm::vec4 colour,
+                         Surface surface) {
+    shapes.push_back(shape(WorldShape::Mesh::cylinder, frame * cylinder_model(a, b, radius), colour, surface));
+}
+
+void WorldScene::add_ball(const glm::mat4& frame, glm::vec3 centre, float radius, glm::vec4 colour, Surface surface,
+                          glm::vec3 stretch) {
+    const glm::vec3 r = radius * stretch;
+    shapes.push_back(shape(WorldShape::Mesh::sphere,
+                           frame * box_model(centre, {r.x, 0, 0}, {0, r.y, 0}, {0, 0, r.z}), colour, surface));
+}
+
+void WorldScene::add_shadow(glm::vec3 at, float radius, float darkness) {
+    WorldGlow g;
+    g.centre = {at.x, 0.03f, at.z};
+    g.axis_u = {radius, 0, 0};
+    g.axis_v = {0, 0, radius};
+    g.colour = {0, 0, 0, darkness};
+    g.additive = false;
+    shadows.push_back(g);
+}
+
+void WorldScene::add_glow(glm::vec3 at, float radius, glm::vec4 colour) {
+    WorldGlow g;
+    g.centre = at;
+    g.axis_u = camera.right * radius;
+    g.axis_v = camera.up * radius;
+    g.colour = colour;
+    g.additive = true;
+    flashes.push_back(g);
 }
 
 void WorldScene::add_colliders(SceneObject& o) {

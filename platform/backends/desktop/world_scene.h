@@ -10,11 +10,17 @@
 //   body, boots, belt, arms, head with helmet and goggles, his gun, a shadow on the ground; red
 //   for a moment after a hit (the soldier's hit flash), grey once dead;
 // - every shown "MuzzleFlash" object as a glow;
+// - an object with a component whose class has a figure (`figures`, by class name) as that
+//   figure, built by the game with the shape helpers below (the air-strike jet, which has no
+//   collider to draw);
 // - for the player behind the main camera: not his own body, but the weapon in his hands (the
 //   shown `WeaponBehavior` objects below the camera) with its muzzle flash, kicked back while it
 //   flashes; nothing while the view is zoomed in more than half way.
 #include <glm/glm.hpp>
 
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace th {
@@ -61,6 +67,23 @@ struct WorldCamera {
 
 class WorldScene {
   public:
+    /// Adds the shapes of an object the game draws its own way.
+    using Figure = std::function<void(const SceneObject&, WorldScene&)>;
+    /// Figures by the class name of a component on the object.
+    std::unordered_map<std::string, Figure> figures;
+
+    /// A box of `size` about `centre`, both in the space of `frame` (object to world).
+    void add_box(const glm::mat4& frame, glm::vec3 centre, glm::vec3 size, glm::vec4 colour, Surface surface);
+    /// A rod of `radius` from `a` to `b` in the space of `frame`.
+    void add_rod(const glm::mat4& frame, glm::vec3 a, glm::vec3 b, float radius, glm::vec4 colour, Surface surface);
+    /// A ball of `radius` about `centre` in the space of `frame`, scaled by `stretch` along its axes.
+    void add_ball(const glm::mat4& frame, glm::vec3 centre, float radius, glm::vec4 colour, Surface surface,
+                  glm::vec3 stretch = glm::vec3(1.0f));
+    /// A soft shadow of `radius` on the ground below `at` (world), at `darkness` (0 to 1).
+    void add_shadow(glm::vec3 at, float radius, float darkness);
+    /// A glow of `radius` at `at` (world), facing the camera.
+    void add_glow(glm::vec3 at, float radius, glm::vec4 colour);
+
     /// Gathers the scene of `engine` as seen from its main camera (cleared first). Without a main
     /// camera nothing is gathered and `has_camera` is false.
     void collect(Engine& engine);
@@ -80,6 +103,8 @@ class WorldScene {
   private:
     void walk(SceneObject& o, const SceneObject* viewer_root);
     void add_colliders(SceneObject& o);
+    /// Draws `o` by a figure of one of its components' classes; false when it has none.
+    bool add_figure(const SceneObject& o);
     void add_soldier(SceneObject& root);
     void add_held_weapons(SceneObject& camera_object);
     void add_flash(const SceneObject& flash, float radius, std::vector<WorldGlow>& out) const;

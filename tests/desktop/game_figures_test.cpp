@@ -1,0 +1,44 @@
+// The air-strike jet, which has no collider, is drawn by its figure as it flies over the yard.
+#include "desktop_fixture.h"
+
+#include "app/desktop_figures.h"
+#include "level/air_strike_jet.h"
+#include "platform/app/camera.h"
+
+namespace th::testing {
+namespace {
+
+TEST_F(DesktopTest, TheJetIsDrawnWhereItFlies) {
+    SceneObject& cam = engine.create_object("Camera");
+    cam.set_tag(Camera::main_tag);
+    cam.add<Camera>();
+    const SceneTemplate jet_template = air_strike_jet::make_template(AirStrikeSettings{});
+    SceneObject* jet = engine.instantiate(jet_template, {0, 0, -30}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(jet);
+    backend.frame();
+
+    WorldScene without;
+    without.collect(engine);
+    EXPECT_TRUE(without.shapes.empty()) << "nothing to draw it by without its figure";
+
+    WorldScene scene;
+    scene.figures = game_figures();
+    scene.collect(engine);
+    ASSERT_GE(scene.shapes.size(), 5u) << "fuselage, nose, canopy, wings and tail";
+    const glm::vec3 at = jet->transform().position();
+    for (const WorldShape& s : scene.shapes)
+        EXPECT_LT(glm::length(glm::vec3(s.model[3]) - at), 8.0f) << "every part on the jet";
+    ASSERT_EQ(scene.shadows.size(), 1u);
+    EXPECT_NEAR(scene.shadows[0].centre.x, at.x, 1e-4f);
+    EXPECT_NEAR(scene.shadows[0].centre.z, at.z, 1e-4f);
+    EXPECT_EQ(scene.flashes.size(), 1u) << "the engine's glow";
+
+    backend.frames(30);
+    const glm::vec3 later = jet->transform().position();
+    ASSERT_GT(glm::length(later - at), 5.0f) << "it flies";
+    scene.collect(engine);
+    EXPECT_NEAR(scene.shadows[0].centre.z, later.z, 1e-4f) << "the figure follows it";
+}
+
+} // namespace
+} // namespace th::testing
