@@ -107,8 +107,8 @@ void main() {
     vec3 lit = base * (ambient * occlusion + u_sun_colour * sun * 0.85);
 #if VARIANT == 4
     vec3 view = normalize(u_eye - v_world);
-    float spec = pow(max(dot(reflect(-u_sun_direction, n), view), 0.0), 24.0);
-    lit += u_sun_colour * spec * 0.35;
+    float shine = pow(max(dot(reflect(-u_sun_direction, n), view), 0.0), 24.0);
+    lit += u_sun_colour * shine * 0.35;
 #endif
     lit = mix(lit, base * 1.2, u_emissive);
     float fog = 1.0 - exp(-length(v_world - u_eye) * u_fog_density);
