@@ -31,6 +31,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
+#include "scenes/menu_style.h"
 #include "scenes/ui_builder.h"
 
 #include <string>
@@ -39,15 +40,11 @@ namespace th {
 
 namespace {
 
-const Colour backdrop = colour_from_bytes(16, 22, 18);
+using namespace menu_style;
+
 const Colour card = colour_from_bytes(34, 44, 36, 235);
-const Colour olive = colour_from_bytes(70, 88, 54);
-const Colour gold = colour_from_bytes(214, 168, 58);
-const Colour steel = colour_from_bytes(58, 66, 74);
 const Colour locked_grey = colour_from_bytes(52, 54, 56);
 const Colour danger = colour_from_bytes(150, 52, 44);
-const Colour text_light = colour_from_bytes(236, 232, 214);
-const Colour text_dim = colour_from_bytes(160, 160, 150);
 
 /// A full-screen panel with a backdrop and a title at the top.
 SceneObject& panel(Engine& e, SceneObject& canvas, std::string name, std::string title) {
@@ -58,14 +55,6 @@ SceneObject& panel(Engine& e, SceneObject& canvas, std::string name, std::string
     SceneObject& t = ui::rect(e, p, "Title", {0.5f, 1.0f}, {0, -70}, {1000, 100});
     ui::label(t, std::move(title), 64, gold);
     return p;
-}
-
-/// A text line inside a panel.
-TextLabel& text(Engine& e, SceneObject& parent, std::string name, std::string words,
-                glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, int font,
-                Colour colour = text_light) {
-    SceneObject& o = ui::rect(e, parent, std::move(name), anchor, offset, size);
-    return ui::label(o, std::move(words), font, colour);
 }
 
 /// A button in the menu's colours.

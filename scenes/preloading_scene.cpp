@@ -11,26 +11,16 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/menu_style.h"
 #include "scenes/ui_builder.h"
 
 namespace th {
 
 namespace {
 
-const Colour backdrop = colour_from_bytes(16, 22, 18);
-const Colour card = colour_from_bytes(34, 44, 36);
-const Colour olive = colour_from_bytes(70, 88, 54);
-const Colour gold = colour_from_bytes(214, 168, 58);
-const Colour steel = colour_from_bytes(58, 66, 74);
-const Colour text_light = colour_from_bytes(236, 232, 214);
-const Colour text_dim = colour_from_bytes(160, 160, 150);
+using namespace menu_style;
 
-TextLabel& text(Engine& e, SceneObject& parent, std::string name, std::string words,
-                glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, int font,
-                Colour colour = text_light) {
-    SceneObject& o = ui::rect(e, parent, std::move(name), anchor, offset, size);
-    return ui::label(o, std::move(words), font, colour);
-}
+const Colour card = colour_from_bytes(34, 44, 36);
 
 Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption,
                glm::vec2 offset, Behaviour& target, std::string op, Arg arg, Colour colour) {
