@@ -1,5 +1,6 @@
 #include "audio/game_clips.h"
 
+#include "platform/app/game_data.h"
 #include "platform/audio/clip_loader.h"
 #include "platform/core/log.h"
 
@@ -28,7 +29,7 @@ std::filesystem::path file_of(std::string_view name) {
 } // namespace
 
 std::filesystem::path GameClips::folder() {
-    return std::filesystem::path(TARNHOLLOW_SOURCE_DIR) / "data" / "audio";
+    return game_data_dir() / "audio";
 }
 
 bool GameClips::exists(std::string_view name) {

@@ -1,5 +1,7 @@
 #include "scenes/level_data.h"
 
+#include "platform/app/game_data.h"
+
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
@@ -132,6 +134,6 @@ std::optional<LevelData> load_level_data(const std::filesystem::path& path, std:
     return data;
 }
 
-std::filesystem::path level_data_file() { return std::filesystem::path(TARNHOLLOW_SOURCE_DIR) / "data" / "levels.toml"; }
+std::filesystem::path level_data_file() { return game_data_dir() / "levels.toml"; }
 
 } // namespace th
