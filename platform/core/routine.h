@@ -1,9 +1,13 @@
 #pragma once
 // Routines: C++20 coroutines owned by a behaviour that wait for scaled seconds, real seconds,
-// frames or a condition. They stop when their owner's object is hidden or destroyed.
+// frames, a condition or a web request. They stop when their owner's object is hidden or
+// destroyed; a stopped routine never sees the answer of the request it waited for.
+#include "platform/web/web_request.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace th {
 
@@ -74,6 +78,42 @@ template <class Fill> struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 template <class Fill> WaitAwaiter<Fill> make_wait(Fill f) { return {std::move(f)}; }
+
+struct WebWaitState {
+    bool done = false;
+    WebResponse response;
+    WebRequestId id = 0;
+    void* client = nullptr;
+};
+/// Hands `request` to the current web client; the state is marked done at the start of a later
+/// frame (at once failed, in the next frame, when there is no client).
+std::shared_ptr<WebWaitState> web_start(WebRequest request);
+/// Drops the request of a state that is not done yet.
+void web_cancel(WebWaitState& state);
+
+class WebAwaiter {
+public:
+    explicit WebAwaiter(WebRequest request) : request_(std::move(request)) {}
+    WebAwaiter(WebAwaiter&& o) noexcept : request_(std::move(o.request_)), state_(std::move(o.state_)) {}
+    WebAwaiter(const WebAwaiter&) = delete;
+    WebAwaiter& operator=(const WebAwaiter&) = delete;
+    WebAwaiter& operator=(WebAwaiter&&) = delete;
+    // A routine stopped while it waits drops its request with its frame.
+    ~WebAwaiter() {
+        if (state_ && !state_->done) web_cancel(*state_);
+    }
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::handle_type h) {
+        state_ = web_start(std::move(request_));
+        h.promise().wait = {RoutineWait::Kind::condition, 0.0, 0,
+                            [s = state_.get()] { return s->done; }};
+    }
+    WebResponse await_resume() { return std::move(state_->response); }
+
+private:
+    WebRequest request_;
+    std::shared_ptr<WebWaitState> state_;
+};
 } // namespace detail
 
 /// Waits `seconds` of scaled game time (stands still while the time scale is 0).
@@ -94,6 +134,9 @@ inline auto wait_frames(int frames) {
         w = {RoutineWait::Kind::frames, 0.0, detail::frame_now() + (frames < 1 ? 1 : frames), {}};
     });
 }
+/// Sends `request` and waits for its answer, which arrives at the start of a later frame:
+/// `WebResponse r = co_await wait_web(request);`.
+inline detail::WebAwaiter wait_web(WebRequest request) { return detail::WebAwaiter(std::move(request)); }
 /// Waits until `condition` holds, checked once a frame.
 inline auto wait_until(std::function<bool()> condition) {
     return detail::make_wait([c = std::move(condition)](RoutineWait& w) mutable {
