@@ -1,8 +1,8 @@
 #pragma once
 // Plays the game from a script, one command a line, through the controls a player uses. The
-// language is described in docs/scripting.md. Results: 0 when every expectation held, 1 when one
-// failed, 2 when the script cannot run (unknown command, missing object, bad argument); the
-// message names the line.
+// language is described in docs/scripting.md; its commands are in script_command.h. Results: 0
+// when every expectation held, 1 when one failed, 2 when the script cannot run (unknown command,
+// missing object, bad argument); the message names the line.
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 
@@ -16,23 +16,17 @@ class ScriptDriver {
 public:
     enum Result { passed = 0, expectation_failed = 1, cannot_run = 2 };
 
-    /// `out` receives dump-prefs output; `err` the failure message.
+    /// `out` receives what printing commands print; `err` the failure message.
     ScriptDriver(Engine& engine, HeadlessBackend& backend, std::ostream& out, std::ostream& err);
     /// Runs the script read from `in` (named `name` in messages) to its end, a quit, or the first
     /// failure.
     Result run(std::istream& in, const std::string& name);
 
 private:
-    struct Line;
-    Result command(const Line& line);
-    Result fail(const Line& line, const std::string& message, Result kind);
-
     Engine& engine_;
     HeadlessBackend& backend_;
     std::ostream& out_;
     std::ostream& err_;
-    std::string script_;
-    bool quit_ = false;
 };
 
 } // namespace th

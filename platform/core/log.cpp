@@ -17,6 +17,10 @@ void Log::write(LogLevel level, std::string_view line) {
         sink()(level, line);
         return;
     }
+    to_stderr(level, line);
+}
+
+void Log::to_stderr(LogLevel level, std::string_view line) {
     if (level == LogLevel::info && quiet) return;
     const char* prefix = level == LogLevel::error ? "error: " : level == LogLevel::warning ? "warning: " : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());

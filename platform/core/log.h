@@ -19,6 +19,8 @@ public:
     static void write(LogLevel level, std::string_view line);
     /// Replaces the sink; returns the previous one. An empty sink restores standard error.
     static Sink set_sink(Sink sink);
+    /// Writes one line to standard error as the default sink does (for sinks that pass lines on).
+    static void to_stderr(LogLevel level, std::string_view line);
     /// Silences informational lines on standard error (warnings and errors still show).
     static void set_quiet(bool quiet);
 };

@@ -1,0 +1,50 @@
+#include "app/script_call.h"
+
+#include "platform/core/engine.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace th {
+
+ScriptDriver::Result ScriptCall::bad(const std::string& why) const {
+    err_ << script_ << ":" << line.number << ": cannot run: " << line.text << "\n  " << why << "\n";
+    return ScriptDriver::cannot_run;
+}
+
+ScriptDriver::Result ScriptCall::failed(const std::string& found) const {
+    err_ << script_ << ":" << line.number << ": failed: " << line.text << "\n  " << found << "\n";
+    return ScriptDriver::expectation_failed;
+}
+
+SceneObject* ScriptCall::object(const std::string& path, std::string& why) const {
+    SceneObject* o = engine.find_path(path);
+    if (!o) why = fmt::format("no object at '{}'", path);
+    return o;
+}
+
+int64_t ScriptCall::frames_for(double seconds) const {
+    return static_cast<int64_t>(std::ceil(seconds / backend.frame_time() - 1e-6));
+}
+
+void ScriptCall::run_seconds(double seconds) { backend.frames(frames_for(seconds)); }
+
+std::optional<double> script_number(const std::string& s) {
+    double v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<int> script_whole(const std::string& s) {
+    int v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc() || p != end) return std::nullopt;
+    return v;
+}
+
+} // namespace th

@@ -1,0 +1,70 @@
+#pragma once
+// What a script command works with: the engine, the frames, the line's arguments, the state kept
+// between commands, and the ways to end a command (passed, an expectation that failed, a line that
+// cannot run).
+#include "app/script_driver.h"
+#include "app/script_line.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace th {
+
+class SceneObject;
+
+/// State a script keeps from one command to the next.
+struct ScriptSession {
+    bool quit = false;
+    /// Sounds of the recording device already looked at by expect-sound / expect-no-sound.
+    size_t sounds_seen = 0;
+    /// Every log line since the script started.
+    std::vector<std::string> log;
+};
+
+class ScriptCall {
+public:
+    using Result = ScriptDriver::Result;
+
+    ScriptCall(Engine& engine, HeadlessBackend& backend, std::ostream& out, std::ostream& err,
+               const std::string& script, const ScriptLine& line, ScriptSession& session)
+        : engine(engine), backend(backend), out(out), session(session), line(line), err_(err), script_(script) {}
+
+    Engine& engine;
+    HeadlessBackend& backend;
+    /// Where printing commands write.
+    std::ostream& out;
+    ScriptSession& session;
+    const ScriptLine& line;
+
+    const std::vector<std::string>& words() const { return line.words; }
+    /// The argument text after the first `skip` arguments, as written.
+    std::string rest(size_t skip) const { return line.rest(skip); }
+
+    Result passed() const { return ScriptDriver::passed; }
+    /// The line cannot run (bad argument, missing object): exit 2.
+    Result bad(const std::string& why) const;
+    /// An expectation failed: exit 1; `found` says what was found instead.
+    Result failed(const std::string& found) const;
+    Result expect(bool held, const std::string& found) const { return held ? passed() : failed(found); }
+
+    /// The object at `path`, or null with `why` set (for `bad`).
+    SceneObject* object(const std::string& path, std::string& why) const;
+
+    /// Runs frames for `seconds` at the fixed step.
+    void run_seconds(double seconds);
+    /// How many frames `seconds` take at the fixed step (rounded up).
+    int64_t frames_for(double seconds) const;
+
+private:
+    std::ostream& err_;
+    const std::string& script_;
+};
+
+/// A number written in a script: finite, in plain or exponent form.
+std::optional<double> script_number(const std::string& text);
+/// A whole number written in a script.
+std::optional<int> script_whole(const std::string& text);
+
+} // namespace th

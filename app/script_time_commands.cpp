@@ -1,0 +1,51 @@
+// Script commands that let time pass: frames, waits, the end of the script.
+#include "app/script_command.h"
+
+#include <fmt/format.h>
+
+namespace th {
+
+namespace {
+
+ScriptDriver::Result frames(ScriptCall& c) {
+    const auto n = c.words().size() == 1 ? script_whole(c.words()[0]) : std::nullopt;
+    if (!n || *n < 0) return c.bad("frames takes one whole number of frames");
+    c.backend.frames(*n);
+    return c.passed();
+}
+
+ScriptDriver::Result wait(ScriptCall& c) {
+    const auto s = c.words().size() == 1 ? script_number(c.words()[0]) : std::nullopt;
+    if (!s || *s < 0) return c.bad("wait takes a number of seconds");
+    c.run_seconds(*s);
+    return c.passed();
+}
+
+ScriptDriver::Result wait_scene(ScriptCall& c) {
+    const auto& w = c.words();
+    if (w.empty() || w.size() > 2) return c.bad("wait-scene takes a scene name and an optional time-out in seconds");
+    const auto timeout = w.size() == 2 ? script_number(w[1]) : std::optional<double>(30.0);
+    if (!timeout || *timeout < 0) return c.bad("the time-out must be a number of seconds");
+    const bool reached = c.backend.frames_until([&] { return c.engine.active_scene() == w[0]; }, c.frames_for(*timeout));
+    return c.expect(reached, fmt::format("scene '{}' not reached within {} s; the scene is '{}'", w[0], *timeout,
+                                         c.engine.active_scene()));
+}
+
+ScriptDriver::Result quit(ScriptCall& c) {
+    if (!c.words().empty()) return c.bad("quit takes nothing");
+    c.session.quit = true;
+    return c.passed();
+}
+
+} // namespace
+
+ScriptCommands time_script_commands() {
+    return {
+        {"frames", frames},
+        {"wait", wait},
+        {"wait-scene", wait_scene},
+        {"quit", quit},
+    };
+}
+
+} // namespace th
