@@ -1,0 +1,141 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace th {
+
+namespace {
+
+/// A usage mistake found after CLI11 has read the line, said in words.
+struct Mistake {
+    std::string message;
+};
+
+/// Reads `text` as a whole number from `min` to `max`; `name` and `what` make the message.
+int64_t whole_number(const std::string& name, const std::string& text, int64_t min, int64_t max, const char* what) {
+    int64_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end || v < min || v > max) throw Mistake{name + " must be " + what};
+    return v;
+}
+
+/// Numbers are read as text and checked after the parse (`after`, in order), so a mistake is
+/// told in words.
+struct Checks {
+    std::string frames_text, seed_text, autoplay_text;
+    std::vector<std::function<void()>> after;
+};
+
+// One statement per flag (with its check after it when it has one), in the order of --help.
+void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
+    std::string& frames_text = checks.frames_text;
+    std::string& seed_text = checks.seed_text;
+    std::string& autoplay_text = checks.autoplay_text;
+    frames_text = std::to_string(c.frames);
+
+    app.add_flag("--headless", c.headless, "Run without a window, at a fixed 1/60 s frame time");
+
+    app.add_option("--frames", frames_text, "Frames to run headless, or to render before a screenshot (default 600)")
+        ->type_name("N");
+    checks.after.push_back([&c, &frames_text] {
+        c.frames = whole_number("--frames", frames_text, 0, std::numeric_limits<int32_t>::max(),
+                                "a whole number of at least 0");
+    });
+
+    CLI::Option* seed = app.add_option("--seed", seed_text, "Seed of the random generator, for reproducible runs")
+                              ->type_name("S");
+    checks.after.push_back([&c, seed, &seed_text] {
+        if (seed->count() == 0) return;
+        c.seed = static_cast<uint32_t>(whole_number("--seed", seed_text, 0, std::numeric_limits<uint32_t>::max(),
+                                                    "a whole number from 0 to 4294967295"));
+    });
+
+    app.add_option("--data-dir", c.data_dir, "Folder of the saved state (default: $XDG_DATA_HOME/tarnhollow)")
+        ->type_name("DIR");
+
+    app.add_option("--game-data", c.game_data,
+                   "Folder of the game's own data (levels.toml, clips), instead of the one installed with the game")
+        ->type_name("DIR");
+    checks.after.push_back([&c] {
+        std::error_code ec;
+        if (!c.game_data.empty() && !std::filesystem::is_regular_file(std::filesystem::path(c.game_data) / "levels.toml", ec))
+            throw Mistake{"--game-data: " + c.game_data + " is not a folder of the game's data (it has no levels.toml)"};
+    });
+
+    app.add_flag("--dump-prefs", c.dump_prefs, "Print every saved key as key<TAB>kind<TAB>value, sorted by key, and exit");
+
+    app.add_flag("--prefs-full-sync", c.full_sync,
+                 "Sync the saved state to the disk at every write (survives power loss; slower)");
+
+    app.add_option("--script", c.script, "Play the game headless from a script file (see docs/scripting.md)")
+        ->type_name("FILE");
+    checks.after.push_back([&c] {
+        std::error_code ec;
+        if (!c.script.empty() && !std::filesystem::is_regular_file(c.script, ec))
+            throw Mistake{"--script: there is no file " + c.script};
+    });
+
+    CLI::Option* autoplay =
+        app.add_option("--autoplay", autoplay_text, "A bot plays LEVELS levels from the first start (default 3)")
+            ->expected(0, 1)
+            ->type_name("[LEVELS]");
+    checks.after.push_back([&c, autoplay, &autoplay_text] {
+        if (autoplay->count() == 0) return;
+        c.autoplay = autoplay_text.empty() ? 3
+                                           : static_cast<int>(whole_number("--autoplay", autoplay_text, 1, 1000000,
+                                                                           "a whole number of levels, at least 1"));
+    });
+
+    app.add_option("--screenshot", c.screenshot,
+                   "Render --frames frames in the window (after --script, if given) and write the last to FILE as PNG")
+        ->type_name("FILE");
+    checks.after.push_back([&c] {
+        if (!c.screenshot.empty() && c.headless)
+            throw Mistake{"--screenshot needs the window; it cannot be taken with --headless"};
+    });
+
+    app.add_flag("--fullscreen", c.fullscreen, "Open the window full screen (F11 switches)");
+
+    app.add_flag("--dev", c.dev, "Development run: the testing mode of the first run");
+
+    CLI::Option* offline = app.add_flag("--offline", c.offline, "Act as if no network could be reached");
+    app.add_flag("--online", c.online, "Act as if the network could be reached")->excludes(offline);
+}
+
+} // namespace
+
+std::optional<int> CommandLine::parse(int argc, const char* const* argv, CommandLine& into, std::ostream& out,
+                                      std::ostream& err) {
+    CLI::App app{"Tarnhollow: a first-person shooter of enemy waves"};
+    app.name("tarnhollow");
+    Checks checks;
+    add_flags(app, into, checks);
+    auto usage = [&](const std::string& message) {
+        err << "tarnhollow: " << message << "\n(tarnhollow --help lists every flag)\n";
+        return usage_error;
+    };
+    try {
+        app.parse(argc, argv);
+        for (const auto& check : checks.after) check();
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        out << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        return usage(e.what());
+    } catch (const Mistake& m) {
+        return usage(m.message);
+    }
+    return std::nullopt;
+}
+
+} // namespace th
