@@ -75,13 +75,6 @@ void set_text(const Handle<TextLabel>& label, std::string text) {
     if (TextLabel* t = label.get()) t->text = std::move(text);
 }
 
-/// The number with the pattern "00": rounded to the nearest whole number (halves away from 0),
-/// at least two digits.
-std::string two_digits(float v) {
-    const long n = std::lround(v);
-    return n < 0 ? fmt::format("-{:02d}", -n) : fmt::format("{:02d}", n);
-}
-
 /// The whole number a read-out shows (spaces around it allowed), or none when it shows
 /// something else.
 std::optional<int> shown_number(const std::string& text) {
@@ -188,9 +181,11 @@ void InGameGUI::health_changes(int overall_damage) {
 
 void InGameGUI::update_time_gui() {
     const float t = time_remain;
-    const float minutes = std::floor(t / 60.0f);
-    const float seconds = std::fmod(t, 60.0f);
-    set_text(time_remain_text, two_digits(minutes) + ":" + two_digits(seconds));
+    // Whole seconds are rounded first (halves away from zero) and carried into the minutes:
+    // rounding the two fields apart showed "00:60" from 59.5 s to just under a minute.
+    const long total = std::lround(t);
+    const long shown = total < 0 ? -total : total;
+    set_text(time_remain_text, std::string(total < 0 ? "-" : "") + fmt::format("{:02d}:{:02d}", shown / 60, shown % 60));
     if (t <= 0.0f)
         if (GameManager* referee = manager_script.get()) referee->game_lost_called();
     if (t <= time_warning)

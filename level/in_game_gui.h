@@ -136,7 +136,8 @@ public:
 
     /// Health read-out and bar for `overall_damage` taken out of 100.
     void health_changes(int overall_damage);
-    /// Shows `time_remain` as minutes and seconds; at 0 the level is lost, from 10 s on it is red.
+    /// Shows `time_remain` as minutes and seconds, the rounded seconds carried into the minutes (never
+    /// "00:60"); at 0 the level is lost, from 10 s on it is red.
     void update_time_gui();
     /// Shows the level's kill count during play and on the end panels.
     void update_soldier_killed();

@@ -93,6 +93,10 @@ TEST_F(HudTest, TimeShowsMinutesAndSecondsTurnsRedFromTenSecondsAndLosesAtZero) 
     for (const Case& c : std::vector<Case>{{75, "01:15", false},
                                            {600, "10:00", false},
                                            {59.4f, "00:59", false},
+                                           // Rounded seconds carry into the minutes: never "00:60".
+                                           {59.5f, "01:00", false},
+                                           {59.99f, "01:00", false},
+                                           {119.5f, "02:00", false},
                                            {10.4f, "00:10", false},
                                            {10, "00:10", true},
                                            {3, "00:03", true},
