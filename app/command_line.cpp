@@ -102,6 +102,7 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
     });
 
     app.add_flag("--fullscreen", c.fullscreen, "Open the window full screen (F11 switches)");
+    app.add_flag("--touch", c.touch, "The phone's layout in the window: the touch controls drawn, the mouse a finger");
 
     app.add_flag("--dev", c.dev, "Development run: the testing mode of the first run");
 

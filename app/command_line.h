@@ -22,6 +22,8 @@ struct CommandLine {
     std::optional<int> autoplay;
     std::string screenshot;
     bool fullscreen = false;
+    /// The phone's layout in the window (touch controls drawn, the mouse a finger).
+    bool touch = false;
     bool dev = false;
     bool offline = false;
     bool online = false;

@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     if (!headless) {
         th::DesktopOptions options;
         options.fullscreen = cl.fullscreen;
+        options.touch = cl.touch;
         options.controls = th::game_control_paths();
         options.figures = th::game_figures();
         options.sound = !shooting;

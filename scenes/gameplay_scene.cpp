@@ -38,6 +38,7 @@
 #include "platform/ui/picture.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
+#include "scenes/gameplay/device_looks.h"
 #include "scenes/level_data.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/ui_builder.h"
@@ -400,6 +401,7 @@ void register_gameplay_scene(Engine& engine) {
         hud_button(e, store, "CloseButton", "BACK", {0.5f, 0.5f}, {0, -170}, {260, 90}, &store_stand_in, "close");
 
         SceneObject& loading = build_loading_screen(e, hud);
+        add_device_looks(play);
 
         // The kit's references to the game.
         rig.player->HealthBar = &health_bar;

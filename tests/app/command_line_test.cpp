@@ -27,7 +27,7 @@ Parsed parse(std::vector<const char*> args) {
 
 TEST(CommandLine, FlagsAreRead) {
     const Parsed p = parse({"--headless", "--frames", "12", "--seed", "4294967295", "--data-dir", "/tmp/x",
-                            "--autoplay", "40", "--offline"});
+                            "--autoplay", "40", "--offline", "--touch"});
     ASSERT_FALSE(p.status) << p.err;
     EXPECT_TRUE(p.line.headless);
     EXPECT_EQ(p.line.frames, 12);
@@ -35,12 +35,14 @@ TEST(CommandLine, FlagsAreRead) {
     EXPECT_EQ(p.line.data_dir, "/tmp/x");
     EXPECT_EQ(p.line.autoplay, 40);
     EXPECT_TRUE(p.line.offline);
+    EXPECT_TRUE(p.line.touch);
 
     const Parsed defaults = parse({});
     ASSERT_FALSE(defaults.status);
     EXPECT_EQ(defaults.line.frames, 600);
     EXPECT_FALSE(defaults.line.seed);
     EXPECT_FALSE(defaults.line.autoplay);
+    EXPECT_FALSE(defaults.line.touch);
 }
 
 TEST(CommandLine, AutoplayAlonePlaysThreeLevels) {

@@ -1,6 +1,10 @@
 #include "platform/backends/desktop/desktop_backend.h"
 
 #include "platform/app/application.h"
+#include "platform/app/camera.h"
+#include "platform/kit/character_damage.h"
+#include "platform/kit/kit_layers.h"
+#include "platform/physics/physics.h"
 #include "platform/app/link_opener.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio_device.h"
@@ -101,6 +105,7 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     controls_ = std::make_unique<DesktopControls>(engine_, options.controls);
     input_ = std::make_unique<SdlInput>(*controls_);
     input_->set_sizes(window_size_, drawable_);
+    if (options.touch) input_->hold_device(InputDevice::touch);
     if (options.sound) {
         audio_ = SdlAudioDevice::open();
         if (audio_) {
@@ -168,6 +173,8 @@ void DesktopBackend::set_fullscreen(bool on) {
 
 bool DesktopBackend::mouse_look() const { return input_->mouse_look(); }
 
+InputDevice DesktopBackend::input_device() const { return input_->device(); }
+
 bool DesktopBackend::pump_events() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -209,7 +216,9 @@ bool DesktopBackend::step_and_draw(float real_seconds) {
     const std::vector<UiNode> nodes = UiLayout::lay_out(glm::vec2(drawable_));
     // Holding Alt frees the cursor, to work the on-screen controls with the mouse.
     const bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
-    input_->set_mouse_look(focused_ && !alt && controls_->wants_mouse_look(nodes, glm::vec2(drawable_)));
+    // By touch the mouse is a finger, as on the phone.
+    const bool touch = input_->device() == InputDevice::touch;
+    input_->set_mouse_look(focused_ && !alt && !touch && controls_->wants_mouse_look(nodes, glm::vec2(drawable_)));
     input_->frame(real_seconds);
     engine_.step(real_seconds);
     draw();
@@ -221,12 +230,25 @@ void DesktopBackend::draw() {
     world_scene_->collect(engine_);
     world_->draw(*world_scene_, drawable_);
     const std::vector<UiNode> nodes = UiLayout::lay_out(glm::vec2(drawable_));
+    UiLook look;
+    look.device = input_->device();
+    look.aim_on_enemy = aim_on_enemy();
     // The button under the cursor, for its highlight.
-    const SceneObject* cursor = nullptr;
     if (!input_->mouse_look() && Input::mouse_present())
-        for (SceneObject* o = UiLayout::hit(nodes, Input::mouse_position()); o && !cursor; o = o->parent())
-            if (const Button* b = o->get<Button>(); b && b->enabled) cursor = o;
-    ui_->draw(nodes, drawable_, cursor);
+        for (SceneObject* o = UiLayout::hit(nodes, Input::mouse_position()); o && !look.cursor; o = o->parent())
+            if (const Button* b = o->get<Button>(); b && b->enabled && UiRenderer::drawn_for(*o, look.device))
+                look.cursor = o;
+    ui_->draw(nodes, drawable_, look);
+}
+
+bool DesktopBackend::aim_on_enemy() const {
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    const Transform& t = cam->transform();
+    const auto hit = Physics::raycast(t.position(), t.forward(), aim_range, KitLayers::player_shots);
+    if (!hit || !hit->root) return false;
+    const CharacterDamage* soldier = hit->root->get<CharacterDamage>();
+    return soldier && !soldier->dead();
 }
 
 void DesktopBackend::present() { SDL_GL_SwapWindow(window_); }

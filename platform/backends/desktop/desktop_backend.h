@@ -19,6 +19,7 @@
 #include "platform/backends/desktop/desktop_controls.h"
 #include "platform/backends/desktop/gl_api.h"
 #include "platform/backends/desktop/text_cache.h"
+#include "platform/input/input_device.h"
 #include "platform/core/engine.h"
 
 #include <glm/glm.hpp>
@@ -55,6 +56,9 @@ struct DesktopOptions {
     bool open_links = true;
     std::string title = "Tarnhollow";
     std::string font = TextCache::default_font;
+    /// The phone's layout whatever the player uses: the touch controls are drawn, the mouse is a
+    /// finger and never turns the view by itself.
+    bool touch = false;
     /// The UI elements the mouse, keys and controller work (see `DesktopControls`).
     ControlPaths controls;
     /// How the game's objects without colliders look (see `WorldScene::figures`).
@@ -102,6 +106,8 @@ class DesktopBackend {
     void set_fullscreen(bool on);
     /// Mouse look is on (the cursor is held in the window).
     bool mouse_look() const;
+    /// The way the player last played, which the HUD's look follows.
+    InputDevice input_device() const;
     DesktopControls& controls() { return *controls_; }
 
   private:
@@ -113,6 +119,10 @@ class DesktopBackend {
     void update_size();
     void draw();
     void present();
+    /// The main camera looks straight at a living enemy soldier.
+    bool aim_on_enemy() const;
+    /// How far the crosshair tells an enemy, in metres.
+    static constexpr float aim_range = 500.0f;
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;

@@ -152,14 +152,46 @@ void SdlInput::trigger(DesktopAction a, float value, bool& held) {
     }
 }
 
+void SdlInput::finger(const SDL_TouchFingerEvent& e, Uint32 type) {
+    used(InputDevice::touch);
+    // SDL gives fingers in fractions of the window, from its top left.
+    const glm::vec2 at(e.x * static_cast<float>(drawable_size_.x), (1.0f - e.y) * static_cast<float>(drawable_size_.y));
+    using K = InputEvent::Kind;
+    if (type == SDL_FINGERDOWN) {
+        if (fingers_.contains(e.fingerId)) return;
+        const int id = next_finger_++;
+        fingers_[e.fingerId] = id;
+        Input::feed(InputEvent::touch(K::touch_down, id, at));
+        return;
+    }
+    auto it = fingers_.find(e.fingerId);
+    if (it == fingers_.end()) return;
+    if (type == SDL_FINGERMOTION) {
+        Input::feed(InputEvent::touch(K::touch_move, it->second, at));
+        return;
+    }
+    Input::feed(InputEvent::touch(K::touch_up, it->second, at));
+    fingers_.erase(it);
+    if (fingers_.empty()) next_finger_ = 1;
+}
+
 void SdlInput::handle(const SDL_Event& e) {
     switch (e.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: finger(e.tfinger, e.type); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (!e.key.repeat) key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+        if (!e.key.repeat) {
+            used(InputDevice::mouse_keys);
+            key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+        }
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        // A mouse that moves by itself (a nudge of the desk) does not take the touch layout away;
+        // a click or a key does.
+        if (mouse_look_ || e.motion.state != 0) used(InputDevice::mouse_keys);
         if (mouse_look_)
             controls_.look(glm::vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)) *
                            mouse_look_scale);
@@ -171,6 +203,7 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        used(InputDevice::mouse_keys);
         if (!mouse_look_)
             Input::feed(InputEvent::mouse_moved(
                 to_screen(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), window_size_,
@@ -180,6 +213,7 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
         // Each notch is a tap of the switch.
         if (e.wheel.y != 0) {
+            used(InputDevice::mouse_keys);
             controls_.press(DesktopAction::next_weapon);
             controls_.release(DesktopAction::next_weapon);
         }
@@ -201,6 +235,7 @@ void SdlInput::handle(const SDL_Event& e) {
         break;
     case SDL_CONTROLLERAXISMOTION: {
         const float v = stick_axis(e.caxis.value);
+        if (std::abs(v) > stick_dead_zone) used(InputDevice::controller);
         switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX: left_stick_.x = v; break;
         case SDL_CONTROLLER_AXIS_LEFTY: left_stick_.y = -v; break;
@@ -214,6 +249,7 @@ void SdlInput::handle(const SDL_Event& e) {
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+        used(InputDevice::controller);
         controller_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
     default: break;

@@ -13,8 +13,12 @@
 // - a game controller: left stick walks (the on-screen joystick), right stick looks, right
 //   trigger fires, left trigger zooms, A jumps (Space), B crouches (C), X reloads (R), Y and the
 //   right shoulder switch weapons, Start pauses, the pad's up calls the air strike and down
-//   takes a medic kit.
+//   takes a medic kit;
+// - fingers on a touch screen as touches (ids from 1 up, as they land; touch 0 is the mouse's).
+// It also tells which way the player plays (`device`): the last of a finger, the mouse or a key,
+// or the controller to be used, unless the device is held to one (`hold_device`).
 #include "platform/backends/desktop/desktop_controls.h"
+#include "platform/input/input_device.h"
 #include "platform/input/key.h"
 
 #include <SDL.h>
@@ -53,8 +57,19 @@ class SdlInput {
     bool mouse_look() const { return mouse_look_; }
     /// The continuous part of a frame: the controller's sticks, over `real_seconds`.
     void frame(float real_seconds);
+    /// The way the player last played.
+    InputDevice device() const { return device_; }
+    /// Keeps the device at `device` whatever is used (the phone's layout on the desktop).
+    void hold_device(InputDevice device) {
+        device_ = device;
+        device_held_ = true;
+    }
 
   private:
+    void used(InputDevice d) {
+        if (!device_held_) device_ = d;
+    }
+    void finger(const SDL_TouchFingerEvent& e, Uint32 type);
     void key(SDL_Scancode code, bool down);
     void action(DesktopAction a, bool down);
     void mouse_button(Uint8 button, bool down);
@@ -72,6 +87,11 @@ class SdlInput {
     glm::vec2 right_stick_{0.0f};
     bool fire_trigger_ = false;
     bool zoom_trigger_ = false;
+    InputDevice device_ = InputDevice::mouse_keys;
+    bool device_held_ = false;
+    /// Touch ids of the fingers down, by SDL's finger id.
+    std::map<SDL_FingerID, int> fingers_;
+    int next_finger_ = 1;
 };
 
 } // namespace th

@@ -4,6 +4,8 @@
 #include "platform/backends/desktop/image_fill.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/device_look.h"
+#include "platform/ui/reticle.h"
 #include "platform/ui/image.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/raw_image.h"
@@ -195,7 +197,35 @@ void UiRenderer::add_quad(GLuint texture, const Quad& q) {
     add_fan(texture, q, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
 }
 
-void UiRenderer::draw_node(const UiNode& node, const SceneObject* cursor) {
+bool UiRenderer::drawn_for(const SceneObject& o, InputDevice device) {
+    if (device == InputDevice::touch) return true;
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (const DeviceLook* d = p->get<DeviceLook>(); d && d->touch_only) return false;
+    return true;
+}
+
+void UiRenderer::add_reticle(const Quad& base, const Reticle& reticle, float scale, glm::vec4 colour) {
+    const glm::vec2 c = base.rect.centre();
+    const float gap = reticle.gap * scale, len = reticle.length * scale;
+    const float half = std::max(1.0f, reticle.thickness * scale) * 0.5f;
+    // A dark edge under each line keeps it seen over a bright sky as over a dark wall.
+    for (int pass = 0; pass < 2; ++pass) {
+        const float grow = pass == 0 ? 1.0f : 0.0f;
+        Quad q = base;
+        q.colour = pass == 0 ? glm::vec4(0, 0, 0, colour.a * 0.45f) : colour;
+        const float h = half + grow, g = gap - grow, l = len + 2.0f * grow;
+        for (const ScreenRect& r : {ScreenRect{{c.x + g, c.y - h}, {c.x + g + l, c.y + h}},
+                                    ScreenRect{{c.x - g - l, c.y - h}, {c.x - g, c.y + h}},
+                                    ScreenRect{{c.x - h, c.y + g}, {c.x + h, c.y + g + l}},
+                                    ScreenRect{{c.x - h, c.y - g - l}, {c.x + h, c.y - g}}}) {
+            q.rect = {glm::round(r.min), glm::round(r.max)};
+            add_quad(white_, q);
+        }
+    }
+}
+
+void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
+    const SceneObject* cursor = look.cursor;
     SceneObject& o = *node.object;
     const ScreenRect rect = node.frame.screen_rect();
     const float scale = std::abs(node.frame.scale.y);
@@ -209,6 +239,10 @@ void UiRenderer::draw_node(const UiNode& node, const SceneObject* cursor) {
         if (const auto* image = dynamic_cast<const Image*>(c.get())) {
             drew_graphic = true;
             if (!image->draws()) continue;
+            if (const Reticle* reticle = o.get<Reticle>()) {
+                add_reticle(base, *reticle, scale, look.aim_on_enemy ? glm::vec4(1, 0.1f, 0.08f, 1) : image->colour);
+                continue;
+            }
             Quad q = base;
             q.colour = button ? button_tint(*button, cursor == &o, image->colour) : image->colour;
             GLuint texture = white_;
@@ -234,7 +268,9 @@ void UiRenderer::draw_node(const UiNode& node, const SceneObject* cursor) {
             add_quad(texture_of(raw->texture), q);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) {
             drew_graphic = true;
-            if (!label->enabled || label->colour.a <= 0.0f || label->text.empty()) continue;
+            const DeviceLook* device_look = o.get<DeviceLook>();
+            const std::string& text = device_look ? device_look->text_for(look.device, label->text) : label->text;
+            if (!label->enabled || label->colour.a <= 0.0f || text.empty()) continue;
             const int column = static_cast<int>(label->alignment) % 3;
             const int row = static_cast<int>(label->alignment) / 3;
             const TextCache::LineAlign align = column == 0   ? TextCache::LineAlign::left
@@ -242,7 +278,7 @@ void UiRenderer::draw_node(const UiNode& node, const SceneObject* cursor) {
                                                              : TextCache::LineAlign::right;
             const int pixels = static_cast<int>(std::lround(static_cast<float>(label->font_size) * scale));
             const int wrap = static_cast<int>(std::floor(rect.size().x));
-            const TextCache::Entry* e = text_.get(label->text, pixels, wrap > 0 ? wrap : 0, align);
+            const TextCache::Entry* e = text_.get(text, pixels, wrap > 0 ? wrap : 0, align);
             if (!e) continue;
             const glm::vec2 size(e->size);
             glm::vec2 at;
@@ -306,10 +342,11 @@ void UiRenderer::draw_node(const UiNode& node, const SceneObject* cursor) {
     }
 }
 
-void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const SceneObject* cursor) {
+void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const UiLook& look) {
     vertices_.clear();
     batches_.clear();
-    for (const UiNode& node : nodes) draw_node(node, cursor);
+    for (const UiNode& node : nodes)
+        if (drawn_for(*node.object, look.device)) draw_node(node, look);
     flush(size);
     text_.end_frame();
     for (auto it = pictures_.begin(); it != pictures_.end();) {

@@ -10,9 +10,13 @@
 //   rectangle, wrapped at its width, with a soft shadow under light text;
 // - sliders and toggles that have no graphics of their own: a default track and handle, a
 //   default box and check;
-// an object turned on its z axis is drawn turned about its pivot.
+// an object turned on its z axis is drawn turned about its pivot. The way the player plays
+// (`UiLook::device`) decides what a `DeviceLook` shows: touch-only controls are left out unless
+// by touch, and labels say the device's own text. An image with a `Reticle` is drawn as a thin
+// crosshair, red while `UiLook::aim_on_enemy`.
 #include "platform/backends/desktop/gl_program.h"
 #include "platform/backends/desktop/text_cache.h"
+#include "platform/input/input_device.h"
 #include "platform/ui/ui_layout.h"
 
 #include <glm/glm.hpp>
@@ -27,6 +31,16 @@ namespace th {
 class GlApi;
 class Picture;
 
+/// What the UI's look depends on besides the scene.
+struct UiLook {
+    /// The object under the mouse's cursor (null when there is none or the cursor is hidden).
+    const SceneObject* cursor = nullptr;
+    /// How the player plays.
+    InputDevice device = InputDevice::touch;
+    /// The view's centre rests on a living enemy soldier.
+    bool aim_on_enemy = false;
+};
+
 class UiRenderer {
   public:
     UiRenderer() = default;
@@ -36,9 +50,11 @@ class UiRenderer {
 
     /// Builds the shader, the buffers and the text cache; false, with `error`, when they fail.
     bool init(const GlApi& gl, const std::string& font_path, std::string& error);
-    /// Draws `nodes` on a screen of `size` pixels; `cursor` is the object under the mouse's cursor
-    /// (null when there is none or the cursor is hidden).
-    void draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const SceneObject* cursor = nullptr);
+    /// Draws `nodes` on a screen of `size` pixels, as `look` says.
+    void draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const UiLook& look = {});
+    /// False for an object that is not drawn for `device`: it or a parent is touch-only and the
+    /// player does not play by touch.
+    static bool drawn_for(const SceneObject& o, InputDevice device);
     TextCache& text() { return text_; }
 
   private:
@@ -66,7 +82,8 @@ class UiRenderer {
         glm::vec2 pivot{0.0f};
     };
 
-    void draw_node(const UiNode& node, const SceneObject* cursor);
+    void draw_node(const UiNode& node, const UiLook& look);
+    void add_reticle(const Quad& base, const class Reticle& reticle, float scale, glm::vec4 colour);
     /// Adds the triangles of `fan` (points in the quad's unit square).
     void add_fan(GLuint texture, const Quad& q, const std::vector<glm::vec2>& fan);
     void add_quad(GLuint texture, const Quad& q);

@@ -1,0 +1,200 @@
+// The gameplay HUD drawn for real through SDL's offscreen driver, as each way of playing shows it:
+// the touch controls only for touch, the crosshair thin and red over an enemy, and the device
+// the player last used telling which. Skipped where no OpenGL window can be made.
+#include "desktop_fixture.h"
+
+#include "app/desktop_keys.h"
+#include "app/scene_registry.h"
+#include "level/game_manager.h"
+#include "menus/saved_keys.h"
+#include "platform/app/camera.h"
+#include "platform/backends/desktop/desktop_backend.h"
+#include "platform/backends/desktop/screenshot.h"
+#include "platform/kit/character_damage.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/ui_rect.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace th::testing {
+namespace {
+
+constexpr int width = 640;
+constexpr int height = 360;
+
+class HudLookTest : public DesktopTest {
+  protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        register_game_scenes(engine);
+        keys::TutFirstLevel.mark();
+        keys::TutSecondLevel.mark();
+        keys::AutoShoot.write(0);
+        GameManager::level_no = 1;
+    }
+    void TearDown() override { window.reset(); }
+    /// Opens the window on a started level.
+    bool open(bool touch = false) {
+        DesktopOptions o;
+        o.width = width;
+        o.height = height;
+        o.sound = false;
+        o.open_links = false;
+        o.vsync = false;
+        o.touch = touch;
+        o.controls = game_control_paths();
+        std::string error;
+        window = DesktopBackend::open(engine, o, error);
+        if (!window) return false;
+        engine.start_scene("1");
+        frames(2);
+        SceneObject* start = engine.find_path("HudCanvas/start_panel/StartButton");
+        if (!start || !start->get<Button>()->click()) return false;
+        frames(2);
+        return true;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) window->frame(1.0f / 60.0f);
+    }
+    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void key(SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        push(e);
+        e.type = SDL_KEYUP;
+        push(e);
+    }
+    void finger(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 3;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        push(e);
+    }
+    /// The frame just drawn, and its pixel at (x, y) from the bottom left.
+    glm::ivec4 pixel(glm::vec2 at) {
+        frames(1);
+        const auto shot = window->capture();
+        if (const char* dump = std::getenv("TH_RENDER_TEST_DUMP")) {
+            std::string error;
+            Screenshot::write_png(*shot, std::string(dump) + "/hud_look.png", error);
+        }
+        return glm::ivec4(shot->pixel(static_cast<int>(at.x), height - 1 - static_cast<int>(at.y)));
+    }
+    glm::vec2 centre_of(const char* path) {
+        SceneObject* o = engine.find_path(path);
+        EXPECT_TRUE(o && o->active_in_hierarchy()) << path;
+        return o ? o->get<UiRect>()->screen_rect().centre() : glm::vec2(0.0f);
+    }
+    static int difference(glm::ivec4 a, glm::ivec4 b) {
+        const glm::ivec4 d = glm::abs(a - b);
+        return std::max({d.r, d.g, d.b});
+    }
+
+    std::unique_ptr<DesktopBackend> window;
+};
+
+TEST_F(HudLookTest, TouchControlsAreDrawnOnlyForTouchAndStayInTheScene) {
+    if (!open()) GTEST_SKIP() << "no OpenGL window here";
+    const char* fire = "HudCanvas/GamePlayCanvas/FireButton";
+    const glm::vec2 at = centre_of(fire);
+    key(SDL_SCANCODE_W);
+    const glm::ivec4 with_keys = pixel(at);
+    EXPECT_EQ(window->input_device(), InputDevice::mouse_keys);
+    SceneObject* button = engine.find_path(fire);
+    button->set_active(false);
+    const glm::ivec4 without_button = pixel(at);
+    button->set_active(true);
+    EXPECT_LE(difference(with_keys, without_button), 6) << "with the keys the fire button is not drawn";
+    EXPECT_TRUE(engine.find_path(fire)->active_in_hierarchy()) << "but it is still in the scene";
+
+    // A finger lands on the left of the screen and lifts again: the phone's layout comes back.
+    finger(SDL_FINGERDOWN, 0.1f, 0.5f);
+    frames(1);
+    finger(SDL_FINGERUP, 0.1f, 0.5f);
+    const glm::ivec4 with_touch = pixel(at);
+    EXPECT_EQ(window->input_device(), InputDevice::touch);
+    EXPECT_GT(difference(with_touch, without_button), 20) << "by touch the fire button is drawn";
+
+    key(SDL_SCANCODE_W);
+    EXPECT_LE(difference(pixel(at), without_button), 6) << "a key takes it away again";
+}
+
+TEST_F(HudLookTest, TheDeviceFollowsWhatWasLastUsedUnlessThePhoneLayoutIsAskedFor) {
+    if (!open()) GTEST_SKIP() << "no OpenGL window here";
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+    push(pad);
+    pad.type = SDL_CONTROLLERBUTTONUP;
+    push(pad);
+    frames(1);
+    EXPECT_EQ(window->input_device(), InputDevice::controller);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    push(wheel);
+    frames(1);
+    EXPECT_EQ(window->input_device(), InputDevice::mouse_keys);
+    finger(SDL_FINGERDOWN, 0.5f, 0.5f);
+    frames(1);
+    EXPECT_EQ(window->input_device(), InputDevice::touch);
+    EXPECT_FALSE(window->mouse_look()) << "by touch the mouse never holds the view";
+    finger(SDL_FINGERUP, 0.5f, 0.5f);
+    frames(1);
+
+    window.reset();
+    ASSERT_TRUE(open(true));
+    const glm::vec2 at = centre_of("HudCanvas/GamePlayCanvas/FireButton");
+    const glm::ivec4 held_touch = pixel(at);
+    key(SDL_SCANCODE_W);
+    frames(1);
+    EXPECT_EQ(window->input_device(), InputDevice::touch) << "the phone's layout stays whatever is used";
+    EXPECT_LE(difference(pixel(at), held_touch), 6);
+}
+
+TEST_F(HudLookTest, TheCrosshairIsThinAndTurnsRedOverAnEnemy) {
+    if (!open()) GTEST_SKIP() << "no OpenGL window here";
+    key(SDL_SCANCODE_W);
+    frames(1);
+    const glm::vec2 mid = centre_of("HudCanvas/GamePlayCanvas/Crosshair");
+    const Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    // The pixels of the crosshair's right arm, a few pixels out from the middle.
+    const auto arm = [&](const std::function<bool(glm::ivec4)>& wanted) {
+        frames(1);
+        const auto shot = window->capture();
+        int found = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = 2; dx <= 8; ++dx) {
+                const int x = static_cast<int>(mid.x) + dx, y = height - 1 - (static_cast<int>(mid.y) + dy);
+                if (wanted(glm::ivec4(shot->pixel(x, y)))) ++found;
+            }
+        return found;
+    };
+    // (The level's "Fade" overlay may still dim everything a little.)
+    const auto white = [](glm::ivec4 p) { return std::min({p.r, p.g, p.b}) > 140 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 12; };
+    const auto red = [](glm::ivec4 p) { return p.r > 140 && p.g < 60 && p.b < 60; };
+    // Every soldier far out of the way: the crosshair over the yard.
+    std::vector<CharacterDamage*> soldiers = engine.find_objects_of_type<CharacterDamage>();
+    ASSERT_FALSE(soldiers.empty());
+    for (CharacterDamage* d : soldiers) d->transform().set_position({400, 0, 400});
+    EXPECT_GE(arm(white), 2) << "white over nothing";
+    EXPECT_EQ(arm(red), 0);
+
+    // One soldier right in front of the view.
+    const glm::vec3 eye = cam->transform().position();
+    glm::vec3 ahead = eye + cam->transform().forward() * 6.0f;
+    ahead.y = eye.y - 1.2f;
+    soldiers[0]->transform().set_position(ahead);
+    EXPECT_GE(arm(red), 2) << "red over an enemy";
+    EXPECT_EQ(arm(white), 0);
+}
+
+} // namespace
+} // namespace th::testing
