@@ -31,6 +31,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
+#include "scenes/main_menu/level_page.h"
 #include "scenes/menu_style.h"
 #include "scenes/ui_builder.h"
 
@@ -423,6 +424,7 @@ void register_main_menu_scene(Engine& engine) {
         SceneObject& main_panel = build_main_panel(e, canvas, menu);
         SceneObject& settings = build_settings_panel(e, canvas, menu);
         SceneObject& levels = build_level_selection_panel(e, canvas, menu);
+        add_level_page_extras(e, levels);
         SceneObject& weapons = build_placeholder(e, canvas, "WeaponSelection", "CHOOSE YOUR WEAPON",
                                                  "The armoury opens soon.", &levels);
         SceneObject& upgrade = build_placeholder(e, canvas, "WeaponUpgrade", "UPGRADE WEAPON",

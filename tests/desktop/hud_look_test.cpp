@@ -1,6 +1,8 @@
-// The gameplay HUD drawn for real through SDL's offscreen driver, as each way of playing shows it:
-// the touch controls only for touch, the crosshair thin and red over an enemy, and the device
-// the player last used telling which. Skipped where no OpenGL window can be made.
+// The game's HUD and panels drawn for real through SDL's offscreen driver: the touch controls only
+// for touch, the crosshair thin and red over an enemy, and the device the player last used
+// telling which; a panel over a panel hides it; the level selection's page read-out; Escape going
+// back in the menus; the cursor freed by a pause resting on no button. Skipped where no OpenGL
+// window can be made.
 #include "desktop_fixture.h"
 
 #include "app/desktop_keys.h"
@@ -12,6 +14,8 @@
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/kit/character_damage.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 
 #include <SDL.h>
@@ -36,8 +40,8 @@ class HudLookTest : public DesktopTest {
         GameManager::level_no = 1;
     }
     void TearDown() override { window.reset(); }
-    /// Opens the window on a started level.
-    bool open(bool touch = false) {
+    /// Opens the window on a started level (or, with `level` false, with no scene yet).
+    bool open(bool touch = false, bool level = true) {
         DesktopOptions o;
         o.width = width;
         o.height = height;
@@ -49,6 +53,7 @@ class HudLookTest : public DesktopTest {
         std::string error;
         window = DesktopBackend::open(engine, o, error);
         if (!window) return false;
+        if (!level) return true;
         engine.start_scene("1");
         frames(2);
         SceneObject* start = engine.find_path("HudCanvas/start_panel/StartButton");
@@ -194,6 +199,85 @@ TEST_F(HudLookTest, TheCrosshairIsThinAndTurnsRedOverAnEnemy) {
     soldiers[0]->transform().set_position(ahead);
     EXPECT_GE(arm(red), 2) << "red over an enemy";
     EXPECT_EQ(arm(white), 0);
+}
+
+TEST_F(HudLookTest, APanelOverAnotherHidesItAndOneOverTheLevelDimsIt) {
+    if (!open()) GTEST_SKIP() << "no OpenGL window here";
+    SceneObject* fail = engine.find_path("HudCanvas/level_fail_panel");
+    SceneObject* not_enough = engine.find_path("HudCanvas/not_enough_panel");
+    ASSERT_TRUE(fail && not_enough);
+    // The left end of the failed panel's restart button, where the panel over it has nothing.
+    const ScreenRect restart = engine.find_path("HudCanvas/level_fail_panel/RestartButton")->get<UiRect>()->screen_rect();
+    const glm::vec2 at(restart.min.x + 6.0f, restart.centre().y);
+    const glm::ivec4 world = pixel(at);
+    fail->set_active(true);
+    const glm::ivec4 failed = pixel(at);
+    EXPECT_GT(difference(failed, world), 10) << "the failed panel is seen over the level";
+    EXPECT_GT(std::max({failed.r, failed.g, failed.b}), 12) << "which it dims, not hides";
+    not_enough->set_active(true);
+    const glm::ivec4 both = pixel(at);
+    EXPECT_LE(std::max({both.r, both.g, both.b}), 3) << "the panel over it hides it altogether";
+    not_enough->set_active(false);
+    EXPECT_LE(difference(pixel(at), failed), 3);
+}
+
+TEST_F(HudLookTest, TheLevelSelectionShowsItsPage) {
+    if (!open(false, false)) GTEST_SKIP() << "no OpenGL window here";
+    keys::levels_unlocked.write(12);
+    engine.start_scene("main_menu");
+    frames(2);
+    for (const char* p : {"MenuCanvas/MainMenu", "MenuCanvas/Languages"})
+        if (SceneObject* o = engine.find_path(p)) o->set_active(false);
+    SceneObject* selection = engine.find_path("MenuCanvas/LevelSelection");
+    ASSERT_TRUE(selection);
+    selection->set_active(true);
+    frames(2);
+    SceneObject* label = engine.find_path("MenuCanvas/LevelSelection/PageLabel");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->get<TextLabel>()->text, "2 / 5") << "level 12 is on the second page of five";
+    const ScreenRect r = label->get<UiRect>()->screen_rect();
+    const auto lit = [&] {
+        frames(1);
+        const auto shot = window->capture();
+        int n = 0;
+        for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
+            for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x)
+                if (std::min({shot->pixel(x, height - 1 - y).r, shot->pixel(x, height - 1 - y).g}) > 180) ++n;
+        return n;
+    };
+    EXPECT_GT(lit(), 20) << "the read-out is drawn";
+    engine.find_path("MenuCanvas/LevelSelection/NextButton")->get<Button>()->click();
+    frames(1);
+    EXPECT_EQ(label->get<TextLabel>()->text, "3 / 5");
+    label->set_active(false);
+    EXPECT_EQ(lit(), 0) << "and nothing else lights its place";
+}
+
+TEST_F(HudLookTest, EscapeGoesBackInTheMenusAndAPauseFreesTheCursorOffEveryButton) {
+    if (!open(false, false)) GTEST_SKIP() << "no OpenGL window here";
+    engine.start_scene("main_menu");
+    frames(2);
+    for (const char* p : {"MenuCanvas/MainMenu", "MenuCanvas/Languages"})
+        if (SceneObject* o = engine.find_path(p)) o->set_active(false);
+    engine.find_path("MenuCanvas/Settings")->set_active(true);
+    frames(1);
+    key(SDL_SCANCODE_ESCAPE);
+    frames(2);
+    EXPECT_FALSE(engine.find_path("MenuCanvas/Settings")->active_in_hierarchy()) << "Escape leaves the settings";
+    EXPECT_TRUE(engine.find_path("MenuCanvas/MainMenu")->active_in_hierarchy()) << "back to the main menu";
+
+    engine.start_scene("1");
+    frames(2);
+    ASSERT_TRUE(engine.find_path("HudCanvas/start_panel/StartButton")->get<Button>()->click());
+    frames(3);
+    ASSERT_TRUE(window->mouse_look());
+    key(SDL_SCANCODE_ESCAPE);
+    frames(3);
+    ASSERT_TRUE(engine.find_path("HudCanvas/pause_panel")->active_in_hierarchy());
+    EXPECT_FALSE(window->mouse_look());
+    const std::vector<UiNode> nodes = UiLayout::lay_out();
+    for (SceneObject* o = UiLayout::hit(nodes, Input::mouse_position()); o; o = o->parent())
+        EXPECT_FALSE(o->get<Button>()) << "the cursor rests on " << o->name();
 }
 
 } // namespace

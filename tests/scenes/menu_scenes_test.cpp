@@ -28,6 +28,7 @@
 #include "platform/services/ad_network_metadata.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_bindings.h"
+#include "platform/ui/ui_rect.h"
 
 #include <gtest/gtest.h>
 
@@ -190,9 +191,20 @@ TEST_F(MenuScenesTest, TheLevelPagesListFortyLevelsWithTheirLocks) {
     for (int n = 1; n <= 40; ++n)
         EXPECT_EQ(numbers[static_cast<size_t>(n - 1)], std::to_string(n));
 
-    // On page 2 a locked level only sounds; an open one starts.
+    // On page 2 a locked level only sounds and shakes; an open one starts.
     tap("MenuCanvas/LevelSelection/NextButton");
+    EXPECT_EQ(at("MenuCanvas/LevelSelection/PageLabel").get<TextLabel>()->text, "2 / 5");
+    UiRect& lock = *at("MenuCanvas/LevelSelection/Page/Level8/Locked").get<UiRect>();
+    const glm::vec2 rest = lock.anchored_position;
     tap("MenuCanvas/LevelSelection/Page/Level8/Locked");
+    float swing = 0.0f;
+    for (int f = 0; f < 15; ++f) {
+        backend.frame();
+        swing = std::max(swing, std::abs(lock.anchored_position.x - rest.x));
+    }
+    EXPECT_GT(swing, 4.0f) << "the locked slot shakes";
+    backend.frames(30);
+    EXPECT_EQ(lock.anchored_position, rest) << "and comes to rest where it was";
     EXPECT_TRUE(shows("MenuCanvas/LevelSelection"));
     EXPECT_EQ(GameManager::level_no, 1);
     tap("MenuCanvas/LevelSelection/Page/Level3/Unlocked");

@@ -218,7 +218,10 @@ bool DesktopBackend::step_and_draw(float real_seconds) {
     const bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
     // By touch the mouse is a finger, as on the phone.
     const bool touch = input_->device() == InputDevice::touch;
-    input_->set_mouse_look(focused_ && !alt && !touch && controls_->wants_mouse_look(nodes, glm::vec2(drawable_)));
+    const bool look = focused_ && !alt && !touch && controls_->wants_mouse_look(nodes, glm::vec2(drawable_));
+    // The cursor comes back near the middle, where the crosshair was, but never on a button: a
+    // pause must not leave it resting on RESTART.
+    if (look != input_->mouse_look()) input_->set_mouse_look(look, look ? glm::vec2(0.0f) : free_spot(nodes));
     input_->frame(real_seconds);
     engine_.step(real_seconds);
     draw();
@@ -239,6 +242,27 @@ void DesktopBackend::draw() {
             if (const Button* b = o->get<Button>(); b && b->enabled && UiRenderer::drawn_for(*o, look.device))
                 look.cursor = o;
     ui_->draw(nodes, drawable_, look);
+}
+
+glm::vec2 DesktopBackend::free_spot(const std::vector<UiNode>& nodes) const {
+    const glm::vec2 centre = glm::vec2(drawable_) * 0.5f;
+    const auto on_button = [&](glm::vec2 at) {
+        for (SceneObject* o = UiLayout::hit(nodes, at); o; o = o->parent())
+            if (o->get<Button>()) return true;
+        return false;
+    };
+    if (!on_button(centre)) return centre;
+    const float reach = 0.5f * static_cast<float>(std::min(drawable_.x, drawable_.y));
+    for (int ring = 1; ring <= 6; ++ring)
+        for (int k = 0; k < 16; ++k) {
+            // Sideways first: menus stack their buttons in a column.
+            const float a = 3.14159265f * static_cast<float>((k % 2 ? -1 : 1) * ((k + 1) / 2)) / 8.0f;
+            const glm::vec2 at = centre + reach * (static_cast<float>(ring) / 6.0f) * glm::vec2(std::cos(a), std::sin(a));
+            if (at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(drawable_.x) && at.y < static_cast<float>(drawable_.y) &&
+                !on_button(at))
+                return at;
+        }
+    return centre;
 }
 
 bool DesktopBackend::aim_on_enemy() const {

@@ -23,6 +23,7 @@
 #include "platform/core/engine.h"
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,7 @@ class SdlInput;
 class UiRenderer;
 class WorldRenderer;
 class WorldScene;
+struct UiNode;
 
 struct DesktopOptions {
     int width = 1280;
@@ -119,6 +121,8 @@ class DesktopBackend {
     void update_size();
     void draw();
     void present();
+    /// A point near the middle of the screen with no button under it, for the freed cursor.
+    glm::vec2 free_spot(const std::vector<UiNode>& nodes) const;
     /// The main camera looks straight at a living enemy soldier.
     bool aim_on_enemy() const;
     /// How far the crosshair tells an enemy, in metres.

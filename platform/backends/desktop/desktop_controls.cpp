@@ -81,6 +81,21 @@ void DesktopControls::move(glm::vec2 stick) {
 SceneObject* DesktopControls::target(DesktopAction action) const {
     for (const std::string& path : paths_[action])
         if (SceneObject* o = engine_.find_path(path); o && o->active_in_hierarchy()) return o;
+    return action == DesktopAction::pause ? back_button() : nullptr;
+}
+
+SceneObject* DesktopControls::back_button() const {
+    if (paths_.back_names.empty()) return nullptr;
+    const std::vector<UiNode> nodes = UiLayout::lay_out();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        SceneObject& o = *it->object;
+        if (std::find(paths_.back_names.begin(), paths_.back_names.end(), o.name()) == paths_.back_names.end()) continue;
+        const Button* b = o.get<Button>();
+        if (!b || !b->enabled || !b->interactable) continue;
+        // Under another panel it is not the panel's way back.
+        for (SceneObject* hit = UiLayout::hit(nodes, it->frame.screen_rect().centre()); hit; hit = hit->parent())
+            if (hit == &o) return &o;
+    }
     return nullptr;
 }
 

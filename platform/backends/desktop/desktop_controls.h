@@ -41,6 +41,10 @@ struct ControlPaths {
     std::string zoom_operation;
     /// The value of a full zoom sent to `zoom_operation` (the game's slider takes values below 100).
     float zoom_full = 99.9f;
+    /// Names of the buttons that go back in a menu ("BackButton"...): when no element of the
+    /// pause action is shown, it clicks the top-most shown one of these that nothing covers, so
+    /// Escape is "back" in every menu panel.
+    std::vector<std::string> back_names;
 
     std::vector<std::string>& operator[](DesktopAction a) { return paths[static_cast<size_t>(a)]; }
     const std::vector<std::string>& operator[](DesktopAction a) const { return paths[static_cast<size_t>(a)]; }
@@ -78,6 +82,8 @@ class DesktopControls {
     };
     void deliver();
     SceneObject* target(DesktopAction action) const;
+    /// The top-most shown, uncovered button named in `back_names`, or null.
+    SceneObject* back_button() const;
     void start(DesktopAction action);
     void stop(DesktopAction action);
     void push_stick();

@@ -58,6 +58,12 @@ glm::vec2 SdlInput::to_screen(glm::vec2 p, glm::ivec2 window_size, glm::ivec2 dr
     return {p.x * scale.x, d.y - p.y * scale.y};
 }
 
+glm::vec2 SdlInput::to_window(glm::vec2 p, glm::ivec2 window_size, glm::ivec2 drawable_size) {
+    const glm::vec2 d = glm::max(glm::vec2(drawable_size), glm::vec2(1.0f));
+    const glm::vec2 scale = glm::vec2(window_size) / d;
+    return {p.x * scale.x, (d.y - p.y) * scale.y};
+}
+
 void SdlInput::set_sizes(glm::ivec2 window_size, glm::ivec2 drawable_size) {
     window_size_ = window_size;
     drawable_size_ = drawable_size;
@@ -103,7 +109,7 @@ void SdlInput::mouse_button(Uint8 button, bool down) {
     Input::feed(InputEvent::mouse(down ? InputEvent::Kind::mouse_down : InputEvent::Kind::mouse_up, b));
 }
 
-void SdlInput::set_mouse_look(bool on) {
+void SdlInput::set_mouse_look(bool on, glm::vec2 cursor_at) {
     if (on == mouse_look_) return;
     mouse_look_ = on;
     if (on) {
@@ -117,10 +123,9 @@ void SdlInput::set_mouse_look(bool on) {
     }
     SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
     if (!on) {
-        // The cursor comes back in the middle, where the crosshair was.
-        const glm::ivec2 centre = window_size_ / 2;
-        if (SDL_Window* w = SDL_GetMouseFocus()) SDL_WarpMouseInWindow(w, centre.x, centre.y);
-        Input::feed(InputEvent::mouse_moved(to_screen(glm::vec2(centre), window_size_, drawable_size_)));
+        const glm::ivec2 at = glm::ivec2(glm::round(to_window(cursor_at, window_size_, drawable_size_)));
+        if (SDL_Window* w = SDL_GetMouseFocus()) SDL_WarpMouseInWindow(w, at.x, at.y);
+        Input::feed(InputEvent::mouse_moved(to_screen(glm::vec2(at), window_size_, drawable_size_)));
     }
 }
 

@@ -52,8 +52,12 @@ class SdlInput {
     void set_sizes(glm::ivec2 window_size, glm::ivec2 drawable_size);
     /// Handles one event.
     void handle(const SDL_Event& event);
-    /// Switches mouse look on or off; the held buttons of the mode left are let go.
-    void set_mouse_look(bool on);
+    /// Switches mouse look on or off; the held buttons of the mode left are let go. The cursor
+    /// that comes back is put at `cursor_at` (screen pixels from the bottom left).
+    void set_mouse_look(bool on, glm::vec2 cursor_at);
+    void set_mouse_look(bool on) { set_mouse_look(on, glm::vec2(drawable_size_) * 0.5f); }
+    /// A point in screen pixels (from the bottom left) as window points (from the top left).
+    static glm::vec2 to_window(glm::vec2 screen_point, glm::ivec2 window_size, glm::ivec2 drawable_size);
     bool mouse_look() const { return mouse_look_; }
     /// The continuous part of a frame: the controller's sticks, over `real_seconds`.
     void frame(float real_seconds);

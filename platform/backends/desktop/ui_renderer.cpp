@@ -245,6 +245,13 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             }
             Quad q = base;
             q.colour = button ? button_tint(*button, cursor == &o, image->colour) : image->colour;
+            if (!button && image->pointer_target && image->sprite.empty() && q.colour.a > 0.2f &&
+                glm::all(glm::lessThanEqual(rect.min, glm::vec2(1.0f))) &&
+                glm::all(glm::greaterThanEqual(rect.max, screen_ - 1.0f))) {
+                // A panel's backdrop: over another panel it hides that panel altogether.
+                if (backdrop_seen_) q.colour.a = 1.0f;
+                backdrop_seen_ = true;
+            }
             GLuint texture = white_;
             if (!image->sprite.empty()) {
                 texture = texture_of(image->sprite.picture());
@@ -280,6 +287,12 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             const int wrap = static_cast<int>(std::floor(rect.size().x));
             const TextCache::Entry* e = text_.get(text, pixels, wrap > 0 ? wrap : 0, align);
             if (!e) continue;
+            // Too many lines for the rectangle: smaller, down to half the size.
+            const float room = rect.size().y;
+            for (int fit = pixels; e && room > 0.0f && static_cast<float>(e->size.y) > room * 1.1f && fit > pixels / 2;) {
+                fit = std::max(pixels / 2, static_cast<int>(static_cast<float>(fit) * 0.85f));
+                if (const TextCache::Entry* smaller = text_.get(text, fit, wrap > 0 ? wrap : 0, align)) e = smaller;
+            }
             const glm::vec2 size(e->size);
             glm::vec2 at;
             at.x = column == 0 ? rect.min.x : column == 1 ? rect.centre().x - size.x * 0.5f : rect.max.x - size.x;
@@ -345,6 +358,8 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
 void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const UiLook& look) {
     vertices_.clear();
     batches_.clear();
+    screen_ = glm::vec2(size);
+    backdrop_seen_ = false;
     for (const UiNode& node : nodes)
         if (drawn_for(*node.object, look.device)) draw_node(node, look);
     flush(size);

@@ -13,7 +13,9 @@
 // an object turned on its z axis is drawn turned about its pivot. The way the player plays
 // (`UiLook::device`) decides what a `DeviceLook` shows: touch-only controls are left out unless
 // by touch, and labels say the device's own text. An image with a `Reticle` is drawn as a thin
-// crosshair, red while `UiLook::aim_on_enemy`.
+// crosshair, red while `UiLook::aim_on_enemy`. A modal panel's full-screen backdrop dims what is
+// under it, but one shown over another panel's backdrop is drawn opaque, so two panels' texts
+// never show through each other. A label too tall for its rectangle is drawn smaller to fit.
 #include "platform/backends/desktop/gl_program.h"
 #include "platform/backends/desktop/text_cache.h"
 #include "platform/input/input_device.h"
@@ -98,6 +100,8 @@ class UiRenderer {
     GLuint white_ = 0;
     TextCache text_;
     std::vector<Vertex> vertices_;
+    glm::vec2 screen_{0.0f};
+    bool backdrop_seen_ = false;
     std::vector<Batch> batches_;
     struct Uploaded {
         std::weak_ptr<const Picture> picture;
