@@ -19,6 +19,8 @@ struct ScriptSession {
     bool quit = false;
     /// Sounds of the recording device already looked at by expect-sound / expect-no-sound.
     size_t sounds_seen = 0;
+    /// Links of the recording opener already looked at by expect-link.
+    size_t links_seen = 0;
     /// Every log line since the script started.
     std::vector<std::string> log;
 };

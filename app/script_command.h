@@ -23,6 +23,7 @@ ScriptCommands time_script_commands();
 ScriptCommands control_script_commands();
 ScriptCommands pref_script_commands();
 ScriptCommands scene_script_commands();
+ScriptCommands record_script_commands();
 
 /// Every command of the language, by name.
 const ScriptCommand* find_script_command(std::string_view name);

@@ -82,6 +82,12 @@ ScriptDriver::Result expect_no_pref(ScriptCall& c) {
     return c.expect(!found, fmt::format("'{}' is saved as {}", c.words()[0], found ? shown(found->value) : ""));
 }
 
+ScriptDriver::Result delete_pref(ScriptCall& c) {
+    if (c.words().size() != 1) return c.bad("delete-pref takes one key");
+    Prefs::remove(c.words()[0]);
+    return c.passed();
+}
+
 ScriptDriver::Result dump_prefs(ScriptCall& c) {
     if (!c.words().empty()) return c.bad("dump-prefs takes nothing");
     for (const auto& e : Prefs::store().entries()) c.out << format_pref_entry(e) << "\n";
@@ -96,6 +102,7 @@ ScriptCommands pref_script_commands() {
         {"expect-pref", expect_pref},
         {"expect-pref-range", expect_pref_range},
         {"expect-no-pref", expect_no_pref},
+        {"delete-pref", delete_pref},
         {"dump-prefs", dump_prefs},
     };
 }

@@ -1,0 +1,107 @@
+// Script commands on what the game sent out: the sounds it played, its log, the links it opened.
+#include "app/script_command.h"
+
+#include "platform/app/link_opener.h"
+#include "platform/app/recorded_link_opener.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/recording_audio_device.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <regex>
+
+namespace th {
+
+namespace {
+
+/// The sounds played since the last expect-sound or expect-no-sound; marks them seen.
+std::vector<PlayRecord> new_sounds(ScriptCall& c, const RecordingAudioDevice& device) {
+    const auto& plays = device.plays();
+    // A device cleared by someone else starts over.
+    if (c.session.sounds_seen > plays.size()) c.session.sounds_seen = 0;
+    std::vector<PlayRecord> fresh(plays.begin() + static_cast<std::ptrdiff_t>(c.session.sounds_seen), plays.end());
+    c.session.sounds_seen = plays.size();
+    return fresh;
+}
+
+std::string listed(const std::vector<PlayRecord>& sounds) {
+    if (sounds.empty()) return "no sound was played";
+    std::string s = "the sounds played were:";
+    for (const PlayRecord& p : sounds) s += fmt::format(" {} at {:.2f} on '{}';", p.clip, p.effective_volume, p.source);
+    s.pop_back();
+    return s;
+}
+
+RecordingAudioDevice* recorder(ScriptCall& c, std::string& why) {
+    auto* device = dynamic_cast<RecordingAudioDevice*>(&AudioDevice::current());
+    if (!device) why = "sounds are not recorded in this run (it plays them aloud)";
+    return device;
+}
+
+ScriptDriver::Result expect_sound(ScriptCall& c) {
+    const auto& w = c.words();
+    const auto volume = w.size() == 2 ? script_number(w[1]) : std::optional<double>(-1.0);
+    if (w.empty() || w.size() > 2 || !volume) return c.bad("expect-sound takes a clip and an optional volume");
+    std::string why;
+    RecordingAudioDevice* device = recorder(c, why);
+    if (!device) return c.bad(why);
+    const std::vector<PlayRecord> sounds = new_sounds(c, *device);
+    for (const PlayRecord& p : sounds)
+        if (p.clip == w[0] && (*volume < 0 || std::abs(p.effective_volume - *volume) <= 0.01)) return c.passed();
+    return c.failed(listed(sounds));
+}
+
+ScriptDriver::Result expect_no_sound(ScriptCall& c) {
+    if (!c.words().empty()) return c.bad("expect-no-sound takes nothing");
+    std::string why;
+    RecordingAudioDevice* device = recorder(c, why);
+    if (!device) return c.bad(why);
+    const std::vector<PlayRecord> sounds = new_sounds(c, *device);
+    std::vector<PlayRecord> heard;
+    for (const PlayRecord& p : sounds)
+        if (p.effective_volume > 0.0f) heard.push_back(p);
+    return c.expect(heard.empty(), listed(heard));
+}
+
+ScriptDriver::Result expect_log(ScriptCall& c) {
+    if (c.words().empty()) return c.bad("expect-log takes a pattern");
+    std::regex pattern;
+    try {
+        pattern = std::regex(c.rest(0));
+    } catch (const std::regex_error& e) {
+        return c.bad(fmt::format("the pattern cannot be read: {}", e.what()));
+    }
+    for (const std::string& line : c.session.log)
+        if (std::regex_search(line, pattern)) return c.passed();
+    return c.failed(fmt::format("no line of the log matches ({} lines since the script started)", c.session.log.size()));
+}
+
+ScriptDriver::Result expect_link(ScriptCall& c) {
+    if (c.words().size() != 1) return c.bad("expect-link takes one address");
+    auto* opener = dynamic_cast<RecordedLinkOpener*>(&LinkOpener::current());
+    if (!opener) return c.bad("links are opened for real in this run, not recorded");
+    const auto& opened = opener->addresses();
+    if (c.session.links_seen > opened.size()) c.session.links_seen = 0;
+    std::string found;
+    bool held = false;
+    for (size_t i = c.session.links_seen; i < opened.size(); ++i) {
+        held = held || opened[i] == c.words()[0];
+        found += " " + opened[i];
+    }
+    c.session.links_seen = opened.size();
+    return c.expect(held, found.empty() ? "no link was opened" : "the links opened were:" + found);
+}
+
+} // namespace
+
+ScriptCommands record_script_commands() {
+    return {
+        {"expect-sound", expect_sound},
+        {"expect-no-sound", expect_no_sound},
+        {"expect-log", expect_log},
+        {"expect-link", expect_link},
+    };
+}
+
+} // namespace th
