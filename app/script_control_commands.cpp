@@ -122,7 +122,7 @@ ScriptDriver::Result move(ScriptCall& c) {
     if (!forward || !right || !seconds || *seconds < 0 || std::abs(*forward) > 1 || std::abs(*right) > 1)
         return c.bad("move takes FORWARD and RIGHT from -1 to 1 and a number of seconds");
     TouchJoystick* stick = c.engine.find_object_of_type<TouchJoystick>();
-    if (!stick) return c.bad("there is no joystick in this scene");
+    if (!stick) return c.failed("no stick is on screen");
     SceneObject& o = stick->object();
     if (std::string why = Finger::why_not_reachable(o); !why.empty()) return c.failed(why);
     const ScreenRect r = o.get<UiRect>()->screen_rect();
@@ -156,7 +156,7 @@ ScriptDriver::Result look(ScriptCall& c) {
     LookPad* pad = c.engine.find_object_of_type<LookPad>();
     FPSPlayer* player = c.engine.find_object_of_type<FPSPlayer>();
     FPSRigidBodyWalker* walker = c.engine.find_object_of_type<FPSRigidBodyWalker>();
-    if (!pad || !player || !walker) return c.bad("there is no look area and player in this scene");
+    if (!pad || !player || !walker) return c.failed("no look area and player are on screen");
     SceneObject& o = pad->object();
     if (std::string why = Finger::why_not_reachable(o); !why.empty()) return c.failed(why);
     const Handle<FPSPlayer> alive(player);

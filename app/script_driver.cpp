@@ -3,6 +3,10 @@
 #include "app/script_call.h"
 #include "app/script_command.h"
 #include "platform/app/application.h"
+#include "platform/app/link_opener.h"
+#include "platform/app/recorded_link_opener.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/recording_audio_device.h"
 #include "platform/core/log.h"
 
 #include <fmt/format.h>
@@ -14,6 +18,9 @@ ScriptDriver::ScriptDriver(Engine& engine, HeadlessBackend& backend, std::ostrea
 
 ScriptDriver::Result ScriptDriver::run(std::istream& in, const std::string& name) {
     ScriptSession session;
+    // Sounds and links from before the script are not its to check.
+    if (auto* device = dynamic_cast<RecordingAudioDevice*>(&AudioDevice::current())) session.sounds_seen = device->plays().size();
+    if (auto* opener = dynamic_cast<RecordedLinkOpener*>(&LinkOpener::current())) session.links_seen = opener->addresses().size();
     // The log is kept for expect-log and still reaches where it went before.
     Log::Sink previous;
     previous = Log::set_sink([&](LogLevel level, std::string_view text) {

@@ -1,5 +1,9 @@
 // The script language: each command's main path, its failures and their exit kinds.
 #include "app/script_driver.h"
+#include "ads/links.h"
+#include "app/script_line.h"
+#include "platform/app/link_opener.h"
+#include "platform/app/recorded_link_opener.h"
 #include "level/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -93,12 +97,79 @@ TEST(ScriptDriver, FailuresNameTheLineAndTellExpectationsFromScriptsThatCannotRu
         {"set-pref a long 3\n", ScriptDriver::cannot_run, "int, float or string"},
         {"set-pref a int three\n", ScriptDriver::cannot_run, "whole number"},
         {"toggle HudCanvas/start_panel maybe\n", ScriptDriver::cannot_run, "has no toggle"},
+        {"press \"HudCanvas/start_panel/StartButton\n", ScriptDriver::cannot_run, "a quote is left open"},
+        {"expect-text-match HudCanvas/start_panel/Title ^Level\n", ScriptDriver::expectation_failed,
+         "the text is \"Mission 1\""},
+        {"expect-text-match HudCanvas/start_panel/Title (\n", ScriptDriver::cannot_run, "the pattern cannot be read"},
+        {"expect-colour HudCanvas/GamePlayCanvas/HealthBack/HealthBar 0 0 0\n", ScriptDriver::expectation_failed,
+         "the colour is 200 40 40"},
+        {"expect-colour HudCanvas/GamePlayCanvas/HealthBack/HealthBar red\n", ScriptDriver::cannot_run, "0 to 255"},
+        {"expect-fill HudCanvas/GamePlayCanvas/HealthBack/HealthBar 0.5\n", ScriptDriver::expectation_failed,
+         "the fill is 1.000"},
+        {"expect-sound fire_sound\n", ScriptDriver::expectation_failed, "no sound was played"},
+        {"press HudCanvas/start_panel/StartButton\nexpect-no-sound\n", ScriptDriver::expectation_failed,
+         "at 1.00 on 'InteractiveSound'"},
+        {"press HudCanvas/start_panel/StartButton\nexpect-sound no_such_clip\n", ScriptDriver::expectation_failed,
+         "the sounds played were: start_"},
+        {"expect-log ^no such line$\n", ScriptDriver::expectation_failed, "no line of the log matches"},
+        {"expect-link https://maker.example/more\n", ScriptDriver::expectation_failed, "no link was opened"},
+        {"move 2 0 1\n", ScriptDriver::cannot_run, "from -1 to 1"},
+        {"move 1 0 1\n", ScriptDriver::expectation_failed, "no stick is on screen"},
+        {"press HudCanvas/start_panel/StartButton\nlook 0 170\n", ScriptDriver::expectation_failed, "the view turned"},
+        {"hold HudCanvas/GamePlayCanvas/FireButton 1\n", ScriptDriver::expectation_failed, "is hidden"},
+        {"drag HudCanvas/GamePlayCanvas/JumpButton 10\n", ScriptDriver::cannot_run, "two numbers"},
+        {"delete-pref\n", ScriptDriver::cannot_run, "one key"},
     };
     for (const Case& c : cases) {
         const Outcome o = run_script(c.script);
         EXPECT_EQ(o.result, c.result) << c.script << o.err;
         EXPECT_NE(o.err.find(c.message), std::string::npos) << c.script << "\n" << o.err;
     }
+}
+
+TEST(ScriptDriver, NewerCommandsSeeWhatThePlayerSeesAndHears) {
+    links::more_games_link1 = "https://maker.example/more";
+    auto* recorded = dynamic_cast<RecordedLinkOpener*>(&LinkOpener::current());
+    ASSERT_NE(recorded, nullptr);
+    recorded->clear();
+    const Outcome o = run_script(R"(set-pref TutFirstLevel int 1   # the tutorials are done
+set-pref TutSecondLevel int 1
+frames 2
+print-text "HudCanvas/start_panel/Title"
+expect-text-match HudCanvas/start_panel/Title ^Mission [0-9]+$
+press HudCanvas/start_panel/StartButton
+set-pref greeting string hello
+delete-pref greeting
+expect-no-pref greeting
+damage-player 25
+frames 2
+expect-fill HudCanvas/GamePlayCanvas/HealthBack/HealthBar 0.75
+look 45 -10
+look -45 10
+press HudCanvas/GamePlayCanvas/PauseButton
+press HudCanvas/pause_panel/MoreGamesButton
+expect-link https://maker.example/more
+press HudCanvas/pause_panel/RateUsButton   # no store page is known: nothing opens, the log says so
+expect-log ^asked to open an empty address
+)");
+    links::more_games_link1.clear();
+    EXPECT_EQ(o.result, ScriptDriver::passed) << o.err;
+    EXPECT_EQ(o.out, "Mission 1\n");
+}
+
+TEST(ScriptLine, ArgumentsSplitAtBlanksAndQuotesHoldThem) {
+    std::string error;
+    const auto l = ScriptLine::parse(R"(press "Player/Main Camera/FpsPlayer" say \"x\" "a \"b\" \\" # done)", 3, error);
+    ASSERT_TRUE(l);
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(l->command, "press");
+    EXPECT_EQ(l->words, (std::vector<std::string>{"Player/Main Camera/FpsPlayer", "say", "\\\"x\\\"", "a \"b\" \\"}));
+    EXPECT_EQ(l->rest(1), R"(say \"x\" "a \"b\" \\")");
+    EXPECT_EQ(l->rest(4), "");
+    EXPECT_FALSE(ScriptLine::parse("   # only a comment", 1, error));
+    EXPECT_TRUE(ScriptLine::parse(R"(expect-text A "# kept")", 1, error)->words[1] == "# kept");
+    ScriptLine::parse(R"(press "open)", 1, error);
+    EXPECT_EQ(error, "a quote is left open");
 }
 
 TEST(ScriptDriver, PressFailsWhenSomethingCoversTheButton) {

@@ -52,8 +52,10 @@ TEST(ScriptingDoc, EveryCommandIsPlayedBySomeScenario) {
             if (words >> first && first[0] != '#') used.insert(first);
         }
     }
-    // No scene has a toggle yet, so no scenario can set one.
-    const std::set<std::string> no_scene_has_one = {"toggle"};
+    // No scene has a toggle yet, so no scenario can set one; the game opens no address in an
+    // offline run (the link table is empty), so no scenario sees a link. The driver's own tests
+    // play both.
+    const std::set<std::string> no_scene_has_one = {"toggle", "expect-link"};
     for (const ScriptCommand& c : script_commands())
         if (!no_scene_has_one.count(std::string(c.name)))
             EXPECT_TRUE(used.count(std::string(c.name))) << c.name << " is used by no scenario in tests/scenarios";
