@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
 
 #include <algorithm>
@@ -111,6 +112,31 @@ void RigidBody::push_out_of_surroundings() {
         bounds.max += push;
         moved += push;
         remove_velocity_into(velocity, push);
+    }
+    // Upright capsules of two moving bodies (people) keep apart: each takes half of the way out
+    // in its own step, sideways only, so neither walks through the other. Kinematic bodies (a
+    // body lying dead) stop nobody.
+    if (const CapsuleCollider* mine = object().get<CapsuleCollider>(); mine && mine->enabled()) {
+        const CapsuleCollider::WorldShape me = mine->world_shape();
+        for (CapsuleCollider* other : object().engine().find_objects_of_type<CapsuleCollider>()) {
+            const RigidBody* body = other->attached_body();
+            if (other == mine || !other->enabled() || !body || body == this || body->is_kinematic) continue;
+            const CapsuleCollider::WorldShape them = other->world_shape();
+            const float my_low = std::min(me.a.y, me.b.y) - me.radius + moved.y;
+            const float my_high = std::max(me.a.y, me.b.y) + me.radius + moved.y;
+            if (my_high <= std::min(them.a.y, them.b.y) - them.radius ||
+                my_low >= std::max(them.a.y, them.b.y) + them.radius)
+                continue;
+            const glm::vec3 mid = (me.a + me.b) * 0.5f + moved, their_mid = (them.a + them.b) * 0.5f;
+            glm::vec2 apart(mid.x - their_mid.x, mid.z - their_mid.z);
+            const float need = me.radius + them.radius;
+            const float d = glm::length(apart);
+            if (d >= need) continue;
+            apart = d > 1e-5f ? apart / d : glm::vec2(1.0f, 0.0f);
+            const glm::vec3 push = glm::vec3(apart.x, 0.0f, apart.y) * ((need - d) * 0.5f);
+            moved += push;
+            remove_velocity_into(velocity, push);
+        }
     }
     if (Physics::ground_plane() && bounds.min.y < 0.0f) {
         moved.y -= bounds.min.y;

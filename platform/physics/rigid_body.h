@@ -5,8 +5,10 @@
 // Collision response is deliberately simple: after each step the body's colliders (its own and
 // its children's, as one world-axis box) are pushed back above the ground plane y = 0 and out of
 // static box colliders (boxes on objects without a body), along the shortest way out, and the
-// part of the velocity that points into the surface is removed. Bodies do not push each other,
-// and static spheres and capsules do not stop bodies.
+// part of the velocity that points into the surface is removed. Two moving bodies with upright
+// capsules on their own objects (the player, the soldiers) keep apart sideways, each taking half
+// of the way out in its step; otherwise bodies do not push each other, and static spheres and
+// capsules do not stop bodies.
 #include "platform/core/behaviour.h"
 
 #include <glm/glm.hpp>

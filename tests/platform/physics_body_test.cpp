@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/box_collider_2d.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
@@ -183,6 +184,36 @@ TEST(BoxCollider2DTest, DistanceIsInvalidForADisabledOrHiddenCollider) {
     b.set_enabled(true);
     bo.set_active(false);
     EXPECT_FALSE(a.distance(b).is_valid);
+}
+
+TEST_F(BodyTest, PeopleDoNotWalkThroughEachOtherButThroughTheDead) {
+    const auto person = [&](glm::vec3 at) -> RigidBody& {
+        RigidBody& b = body_at(at);
+        auto& c = b.object().add<CapsuleCollider>();
+        c.center = {0, 1, 0};
+        c.radius = 0.4f;
+        c.height = 2.0f;
+        b.constraints = RigidBody::freeze_rotation;
+        return b;
+    };
+    RigidBody& walker = person({-3, 0, 0});
+    RigidBody& stander = person({0, 0, 0.1f});
+    for (int f = 0; f < 150; ++f) {
+        walker.velocity = {3, walker.velocity.y, 0};
+        backend.frame();
+    }
+    const glm::vec2 gap(walker.position().x - stander.position().x, walker.position().z - stander.position().z);
+    EXPECT_GE(glm::length(gap), 0.8f - 0.05f) << "they stand apart, side by side or face to face";
+    EXPECT_LT(walker.position().x, 1.0f) << "he did not walk on through";
+
+    RigidBody& dead = person({6, 0, 0});
+    dead.is_kinematic = true;
+    RigidBody& runner = person({4, 0, 0});
+    for (int f = 0; f < 60; ++f) {
+        runner.velocity = {3, runner.velocity.y, 0};
+        backend.frame();
+    }
+    EXPECT_GT(runner.position().x, 6.5f) << "a body lying dead stops nobody";
 }
 
 } // namespace
