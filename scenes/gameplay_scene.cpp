@@ -31,6 +31,7 @@
 #include "platform/kit/player_rig.h"
 #include "platform/kit/player_weapons.h"
 #include "platform/kit/soldier_template.h"
+#include "scenes/gameplay/level_motion.h"
 #include "platform/kit/weapon_behavior.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/button.h"
@@ -489,6 +490,7 @@ void register_gameplay_scene(Engine& engine) {
         starter.TutSecondLevel = &tut2;
         starter.JoyStickPanel = &move_hint;
         starter.FirePanel = &fire_hint;
+        add_level_motion(e, waves);
     });
 }
 

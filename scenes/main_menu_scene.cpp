@@ -4,6 +4,7 @@
 // rate prompt, share, reward and the loading screen. `main_menu_1` on "MenuController" switches
 // them; the shops, languages and prompts whose own controllers come later hold placeholders
 // under their final names.
+#include "scenes/main_menu/menu_motion.h"
 #include "scenes/main_menu_scene.h"
 
 #include "audio/game_clips.h"
@@ -465,6 +466,7 @@ void register_main_menu_scene(Engine& engine) {
         menu.want_to_rate = want_to_rate;
         menu.reward_panel = &reward;
         menu.loading_panel = &loading;
+        add_menu_motion(e);
     });
 }
 

@@ -13,6 +13,8 @@
 #include "scenes/main_menu_scene.h"
 #include "scenes/menu_style.h"
 #include "scenes/ui_builder.h"
+#include "ui/hud_fps.h"
+#include "ui/infinite_object.h"
 
 namespace th {
 
@@ -41,12 +43,23 @@ SceneObject& ad_object(Engine& e) {
     return ads;
 }
 
+/// The frame-rate readout of development runs, top left over every scene: one per run, kept
+/// across loads (a later visit's copy removes itself).
+void frame_rate_readout(Engine& e) {
+    SceneObject& canvas = ui::canvas(e, "FpsCanvas", 100);
+    canvas.add<infinite_object>();
+    SceneObject& label = ui::rect(e, canvas, "FPS", {0.0f, 1.0f}, {110, -18}, {200, 30});
+    ui::label(label, "", 20).pointer_target = false;
+    label.add<HUDFPS>();
+}
+
 } // namespace
 
 void register_preloading_scene(Engine& engine) {
     engine.register_scene("preloading", [](Engine& e) {
         build_menu_camera(e, "");
         SceneObject& ads = ad_object(e);
+        frame_rate_readout(e);
         SceneObject& preloader_object = e.create_object("Preloader");
         auto& preloader = preloader_object.add<preloadingscene>();
 

@@ -1,0 +1,88 @@
+#include "scenes/main_menu/menu_motion.h"
+
+#include "level/curve_move.h"
+#include "platform/core/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
+#include "scenes/menu_style.h"
+#include "scenes/motion.h"
+#include "scenes/ui_builder.h"
+#include "ui/check.h"
+#include "ui/rotate.h"
+#include "ui/switch_panels.h"
+
+#include <string>
+
+namespace th {
+
+namespace {
+
+/// The settings panel's KEYS toggle: it switches the options for a card of the desktop's keys.
+void add_keys_card(Engine& e, SceneObject& settings) {
+    SceneObject* options = settings.child("Options");
+    if (!options) return;
+    SceneObject& card = ui::rect(e, settings, "KeysCard", {0.5f, 0.5f}, {0, -10}, {900, 440});
+    ui::image(card, menu_style::olive);
+    ui::label(card,
+              "W A S D  walk      Mouse  look      Left button  fire\n"
+              "Right button  zoom      Tab / wheel  switch weapon\n"
+              "Space  jump      C  crouch      H  medic kit      G  air strike\n"
+              "Escape  pause and back      F11  full screen",
+              28)
+        .alignment = TextAlignment::middle_centre;
+    card.set_active(false);
+
+    SceneObject& toggle_object = ui::rect(e, settings, "KeysToggle", {0.5f, 0.0f}, {0, 60}, {220, 64});
+    ui::image(toggle_object, menu_style::steel);
+    SceneObject& mark = ui::fill(e, toggle_object, "On");
+    ui::image(mark, menu_style::gold);
+    SceneObject& caption = ui::fill(e, toggle_object, "Text");
+    ui::label(caption, "KEYS", 28).alignment = TextAlignment::middle_centre;
+    Toggle& toggle = toggle_object.add<Toggle>();
+    toggle.checkmark = mark.get<Image>();
+    toggle.set_on_without_event(false);
+    mark.get<Image>()->enabled = false;
+    SwitchPanels& s = toggle_object.add<SwitchPanels>();
+    s.Menu = &card;
+    s.Panel = options;
+}
+
+} // namespace
+
+void add_loading_spinner(Engine& e, SceneObject& loading) {
+    SceneObject& ring = ui::rect(e, loading, "Spinner", {0.5f, 0.5f}, {0, -150}, {64, 64});
+    ui::image(ring, menu_style::gold);
+    ring.add<Rotate>();
+    SceneObject& inner = ui::rect(e, ring, "Inner", {0.5f, 0.5f}, {0, 0}, {36, 36});
+    ui::image(inner, menu_style::backdrop);
+    rotate& counter = inner.add<rotate>();
+    counter.rotate_along = "-z";
+    counter.speed = 720.0f;
+}
+
+void add_menu_motion(Engine& e) {
+    // The game's name comes down from above, holding still while the rate question shows.
+    if (SceneObject* title = motion::at(e, "MenuCanvas/MainMenu/Title")) {
+        curveMove& m = title->add<curveMove>();
+        m.quickSlideDistance = {0, 220, 0};
+        m.curve = AnimationCurve::ease_in_out(0, 0, 1, 1);
+        m.RATE_PANEL = motion::at(e, "MenuCanvas/RatePrompt");
+    }
+    // Every other panel: its title slides down and its body's backdrop fades in (the controls
+    // themselves stay where the finger expects them).
+    if (SceneObject* canvas = motion::at(e, "MenuCanvas"))
+        for (const auto& panel : canvas->children()) {
+            if (panel->name() == "MainMenu" || panel->name() == "Loading") continue;
+            if (SceneObject* t = panel->child("Title")) motion::slide_in(*t, {0, 140, 0});
+            for (const char* body : {"Body", "Options", "Page"})
+                if (SceneObject* b = panel->child(body)) motion::fade_in(*b);
+        }
+    // The level pages' animator comes back after the game's own interstitial.
+    if (SceneObject* page = motion::at(e, "MenuCanvas/LevelSelection/Page")) page->add<check>();
+
+    if (SceneObject* settings = motion::at(e, "MenuCanvas/Settings")) add_keys_card(e, *settings);
+    if (SceneObject* loading = motion::at(e, "MenuCanvas/Loading")) add_loading_spinner(e, *loading);
+}
+
+} // namespace th

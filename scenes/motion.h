@@ -1,0 +1,27 @@
+#pragma once
+// Shorthands for putting the panel animations on objects of an assembled scene.
+#include <glm/glm.hpp>
+
+#include <string_view>
+
+namespace th {
+
+class Engine;
+class SceneObject;
+
+namespace motion {
+
+/// Pops the object in from `from` of its size (faster than the default). Only for objects without
+/// buttons: a control that moves under the finger as it appears would be missed.
+void pop_in(SceneObject& o, float from = 0.8f, float speed = 4.0f);
+/// Fades the object's image in to the alpha it was given, whenever it appears.
+void fade_in(SceneObject& o, float speed = 4.0f);
+/// A panel appears: its backdrop fades in and its title pops.
+void panel_in(SceneObject& panel);
+/// Slides the object in from `distance` away along its own axes whenever it appears.
+void slide_in(SceneObject& o, glm::vec3 distance, float speed = 2.5f);
+/// The object at `path`, or null (motion is only added where the scene has the object).
+SceneObject* at(Engine& e, std::string_view path);
+
+} // namespace motion
+} // namespace th
