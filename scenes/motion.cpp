@@ -26,7 +26,6 @@ void fade_in(SceneObject& o, float speed) {
 }
 
 void panel_in(SceneObject& panel) {
-    fade_in(panel);
     if (SceneObject* title = panel.child("Title")) pop_in(*title, 0.6f, 3.0f);
 }
 

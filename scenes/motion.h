@@ -16,7 +16,8 @@ namespace motion {
 void pop_in(SceneObject& o, float from = 0.8f, float speed = 4.0f);
 /// Fades the object's image in to the alpha it was given, whenever it appears.
 void fade_in(SceneObject& o, float speed = 4.0f);
-/// A panel appears: its backdrop fades in and its title pops.
+/// A panel appears: its title pops (its backdrop is there at once, so a panel over another hides
+/// it from the first frame).
 void panel_in(SceneObject& panel);
 /// Slides the object in from `distance` away along its own axes whenever it appears.
 void slide_in(SceneObject& o, glm::vec3 distance, float speed = 2.5f);

@@ -105,7 +105,7 @@ void add_level_motion(Engine& e, EnemyWaveSystem& waves) {
     for (const auto& s : slides)
         if (SceneObject* o = motion::at(e, s.path)) motion::slide_in(*o, s.from);
 
-    // The end panels and every pop-up of the level: the backdrop dims in and the title pops.
+    // The end panels and every pop-up of the level: the title pops in.
     for (const char* panel : {"level_success_panel", "level_fail_panel", "pause_panel", "share_added_coins",
                               "doubled_panel", "want_to_rate", "rate_us_panel", "reward_panel", "not_enough_panel"})
         if (SceneObject* o = motion::at(e, std::string("HudCanvas/") + panel)) motion::panel_in(*o);

@@ -58,7 +58,7 @@ class HudLookTest : public DesktopTest {
         frames(2);
         SceneObject* start = engine.find_path("HudCanvas/start_panel/StartButton");
         if (!start || !start->get<Button>()->click()) return false;
-        frames(2);
+        frames(90); // the level's black cover lifts as play begins
         return true;
     }
     void frames(int n) {
@@ -182,7 +182,6 @@ TEST_F(HudLookTest, TheCrosshairIsThinAndTurnsRedOverAnEnemy) {
             }
         return found;
     };
-    // (The level's "Fade" overlay may still dim everything a little.)
     const auto white = [](glm::ivec4 p) { return std::min({p.r, p.g, p.b}) > 140 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 12; };
     const auto red = [](glm::ivec4 p) { return p.r > 140 && p.g < 60 && p.b < 60; };
     // Every soldier far out of the way: the crosshair over the yard.
