@@ -1,35 +1,12 @@
 #include "platform/prefs/pref_text.h"
 
+#include "platform/core/utf8.h"
+
 #include <fmt/format.h>
 
 namespace th {
 
 namespace {
-
-/// Length of the valid UTF-8 sequence at the start of `s`, or 0 when it is not valid.
-size_t utf8_length(std::string_view s) {
-    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = b(0);
-    size_t n = 0;
-    unsigned lo = 0x80, hi = 0xbf; // allowed range of the second byte
-    if (c < 0x80) return 1;
-    if (c >= 0xc2 && c <= 0xdf)
-        n = 2;
-    else if (c >= 0xe0 && c <= 0xef) {
-        n = 3;
-        if (c == 0xe0) lo = 0xa0;
-        if (c == 0xed) hi = 0x9f; // no surrogates
-    } else if (c >= 0xf0 && c <= 0xf4) {
-        n = 4;
-        if (c == 0xf0) lo = 0x90;
-        if (c == 0xf4) hi = 0x8f;
-    } else
-        return 0;
-    if (s.size() < n || b(1) < lo || b(1) > hi) return 0;
-    for (size_t i = 2; i < n; ++i)
-        if (b(i) < 0x80 || b(i) > 0xbf) return 0;
-    return n;
-}
 
 void hex_bytes(std::string& out, std::string_view bytes) {
     for (char ch : bytes)
@@ -43,7 +20,7 @@ std::string escape_pref_text(std::string_view text) {
     out.reserve(text.size());
     while (!text.empty()) {
         const unsigned char c = static_cast<unsigned char>(text[0]);
-        const size_t n = utf8_length(text);
+        const size_t n = utf8_sequence_length(text);
         if (n == 0) {
             hex_bytes(out, text.substr(0, 1));
             text.remove_prefix(1);

@@ -62,7 +62,7 @@ const TextCache::Entry* TextCache::get(std::string_view text, int pixel_size, in
     Slot slot;
     slot.used = frame_;
     const std::string line(text);
-    if (wrap_width > 0) pixel_size = fitting_size(line, pixel_size, wrap_width);
+    if (wrap_width > 0) pixel_size = fitting_size(font(pixel_size), line, pixel_size, wrap_width);
     if (TTF_Font* f = font(pixel_size)) {
         TTF_SetFontWrappedAlign(f, align == LineAlign::centre  ? TTF_WRAPPED_ALIGN_CENTER
                                    : align == LineAlign::right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -93,8 +93,7 @@ const TextCache::Entry* TextCache::get(std::string_view text, int pixel_size, in
     return it->second.entry.texture ? &it->second.entry : nullptr;
 }
 
-int TextCache::fitting_size(const std::string& text, int pixel_size, int width) {
-    TTF_Font* f = font(pixel_size);
+int TextCache::fitting_size(TTF_Font* f, const std::string& text, int pixel_size, int width) {
     if (!f) return pixel_size;
     int widest = 0;
     size_t start = 0;

@@ -49,6 +49,9 @@ class TextCache {
     void end_frame();
     /// Entries held now.
     size_t size() const { return entries_.size(); }
+    /// The size `get` draws `text` at: `pixel_size`, or smaller (down to half) so that every
+    /// word fits in `width`; `font` is the font opened at `pixel_size`.
+    static int fitting_size(TTF_Font* font, const std::string& text, int pixel_size, int width);
 
   private:
     struct Slot {
@@ -56,8 +59,6 @@ class TextCache {
         int64_t used = 0;
     };
     TTF_Font* font(int pixel_size);
-    /// The largest size up to `pixel_size` at which every word of `text` fits in `width`.
-    int fitting_size(const std::string& text, int pixel_size, int width);
 
     const GlApi* gl_ = nullptr;
     std::string font_path_;
