@@ -6,6 +6,7 @@
 #include "audio/game_manager1.h"
 #include "level/game_manager.h"
 #include "level/show_values.h"
+#include "localisation/language_changer_manager.h"
 #include "menus/level_unlocked_handler.h"
 #include "menus/menu_sound.h"
 #include "menus/placeholder_panel.h"
@@ -163,6 +164,8 @@ void main_menu_1::language_change() {
 
 void main_menu_1::language_selection_panel(int lang_id) {
     keys::language_selected.write(lang_id);
+    // The tables of the new language are loaded before the main menu's labels show again.
+    if (Language_Changer_Manager* manager = Language_Changer_Manager::Instance()) manager->language_has_been_changed();
     set_shown(languages_panel, false);
     set_shown(main_menu_panel, true);
     click();

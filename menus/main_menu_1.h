@@ -71,7 +71,8 @@ class main_menu_1 : public Behaviour {
     void sound_clicked(SceneObject* button);
     /// Main menu to the language chooser.
     void language_change();
-    /// Stores language `lang_id` and goes back to the main menu.
+    /// Stores language `lang_id`, has the language manager load its tables and goes back to the
+    /// main menu.
     void language_selection_panel(int lang_id);
     /// Language chooser back to the main menu.
     void language_has_been_changed();

@@ -263,7 +263,10 @@ inline constexpr StringKey Audio{"Audio", none, ""};
 inline constexpr FloatKey sen_value{"sen_value", 0.5f, 0.0f};
 /// Player movement speed, 0 to 1; 0.5 is written back when absent.
 inline constexpr FloatKey PlayerSen{"PlayerSen", none, 0.5f};
-/// Chosen language number; the main menu writes 1 when absent.
+/// Chosen language number; the main menu writes 1 when absent. An absent key reads as 1, the
+/// first-run language, for the language manager too: the manager loads its tables in the
+/// preloading scene of the first run, before the main menu writes 1, and reading 0 there would
+/// load another language's table and leave every label of that run untranslated.
 inline constexpr IntKey language_selected{"language_selected", none, 1};
 /// Page of the language chooser; 1 is written back when absent.
 inline constexpr IntKey SelLangPanel{"SelLangPanel", none, 1};

@@ -1,5 +1,6 @@
 #pragma once
-// A label that shows one tip drawn at random from its list when it starts.
+// A label that shows one tip drawn at random from its list when it starts, in the chosen
+// language: the tips are keys of the string tables.
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 

@@ -1,0 +1,22 @@
+#include "localisation/langauge_changer_ui_text.h"
+
+#include "localisation/language_changer_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/text_label.h"
+
+namespace th {
+
+TH_OPERATIONS(Langauge_Changer_UI_Text)
+
+void Langauge_Changer_UI_Text::translate() {
+    Language_Changer_Manager* manager = Language_Changer_Manager::Instance();
+    TextLabel* label = object().get<TextLabel>();
+    if (!manager || !label) return;
+    if (!save_orignal_word) {
+        save_orignal_word = true;
+        temp = label->text;
+    }
+    label->text = manager->GetText(temp);
+}
+
+} // namespace th

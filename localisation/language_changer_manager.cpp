@@ -1,0 +1,170 @@
+#include "localisation/language_changer_manager.h"
+
+#include "localisation/langauge_changer_ui_text.h"
+#include "menus/saved_keys.h"
+#include "platform/app/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/utf8.h"
+#include "platform/services/arabic_shaper.h"
+
+#include <fmt/format.h>
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace th {
+
+TH_OPERATIONS(Language_Changer_Manager,
+              {"language_has_been_changed", &Language_Changer_Manager::language_has_been_changed})
+
+Handle<Language_Changer_Manager> Language_Changer_Manager::instance;
+bool Language_Changer_Manager::objCreated = false;
+
+namespace {
+
+/// All text below `node`, in document order (pugixml's own text() gives only the first chunk).
+/// Walked without recursion, so deeply nested elements cannot exhaust the stack.
+std::string text_content(pugi::xml_node node) {
+    std::string out;
+    pugi::xml_node n = node.first_child();
+    while (n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != node && !n.next_sibling()) n = n.parent();
+        if (!n || n == node) break;
+        n = n.next_sibling();
+    }
+    return out;
+}
+
+std::optional<int> decimal(std::string_view s) {
+    int v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || p != end) return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+Language_Changer_Manager* Language_Changer_Manager::Instance() {
+    return instance.get();
+}
+
+void Language_Changer_Manager::reset() {
+    instance.reset();
+    objCreated = false;
+}
+
+void Language_Changer_Manager::on_created() {
+    if (Language_Changer_Manager* first = instance.get(); first && first != this) {
+        object().engine().destroy(object());
+        return;
+    }
+    instance = this;
+    objCreated = true;
+    object().engine().keep_across_loads(object());
+    load_tables();
+}
+
+std::string Language_Changer_Manager::parse_language_file(std::string_view text, std::string_view name,
+                                                          std::map<int, std::string>& ids,
+                                                          std::unordered_map<std::string, std::string>& strings) {
+    ids.clear();
+    strings.clear();
+    if (text.size() > max_file_bytes)
+        return fmt::format("language file {} is {} bytes, more than the {} a language file may hold; not loaded", name,
+                           text.size(), max_file_bytes);
+    if (const size_t bad = first_invalid_utf8(text); bad != std::string_view::npos)
+        return fmt::format("language file {} is not UTF-8 (byte {}); not loaded", name, bad);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
+    if (!parsed)
+        return fmt::format("language file {} is not XML: {} at byte {}; not loaded", name, parsed.description(),
+                           parsed.offset);
+    // A document type may declare entities that expand without bound; a string table needs none.
+    for (pugi::xml_node n : doc.children())
+        if (n.type() == pugi::node_doctype)
+            return fmt::format("language file {} declares a document type; not loaded", name);
+    const pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != "Language")
+        return fmt::format("language file {} has no root element \"Language\"; not loaded", name);
+    const pugi::xml_attribute id = root.attribute("ID");
+    const pugi::xml_attribute lang = root.attribute("LANG");
+    const std::optional<int> number = id ? decimal(id.value()) : std::nullopt;
+    if (!number)
+        return fmt::format("language file {} has no decimal \"ID\" on its root; not loaded", name);
+    if (!lang) return fmt::format("language file {} has no \"LANG\" on its root; not loaded", name);
+    ids.emplace(*number, lang.value());
+    for (pugi::xml_node child : root.children()) {
+        if (child.type() != pugi::node_element) continue;
+        const pugi::xml_attribute key = child.attribute("key");
+        if (!key)
+            return fmt::format("language file {}: element <{}> at byte {} has no \"key\"; the strings from there on "
+                               "are not loaded",
+                               name, child.name(), child.offset_debug());
+        auto [at, added] = strings.emplace(key.value(), text_content(child));
+        if (!added)
+            return fmt::format("language file {}: key \"{}\" is repeated at byte {}; the strings from there on are not "
+                               "loaded",
+                               name, key.value(), child.offset_debug());
+    }
+    return {};
+}
+
+void Language_Changer_Manager::load_tables() {
+    Current_Language_Number = keys::language_selected.read();
+    lang_dictionary.clear();
+    key_text_dictionary.clear();
+    if (Current_Language_Number < 0 || static_cast<size_t>(Current_Language_Number) >= languageFiles.size()) return;
+    const std::filesystem::path& file = languageFiles[static_cast<size_t>(Current_Language_Number)];
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        log_warning("language file {} cannot be read: {}", file.string(), ec.message());
+        return;
+    }
+    if (size > max_file_bytes) {
+        log_warning("language file {} is {} bytes, more than the {} a language file may hold; not loaded", name, size,
+                    max_file_bytes);
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        log_warning("language file {} cannot be read", file.string());
+        return;
+    }
+    const std::string problem = parse_language_file(text.str(), name, lang_dictionary, key_text_dictionary);
+    if (!problem.empty()) log_warning("{}", problem);
+}
+
+std::string Language_Changer_Manager::GetText(const std::string& key) {
+    Current_Language_Number = keys::language_selected.read();
+    if (lang_dictionary.count(Current_Language_Number)) {
+        if (auto it = key_text_dictionary.find(key); it != key_text_dictionary.end()) {
+            if (Current_Language_Number == arabic_language_number)
+                return ArabicShaper::shape(it->second, false, true);
+            return it->second;
+        }
+    }
+    return Application::is_development_build() ? std::string(undefined_text) : key;
+}
+
+void Language_Changer_Manager::language_has_been_changed() {
+    load_tables();
+    for (Langauge_Changer_UI_Text* label : object().engine().find_objects_of_type<Langauge_Changer_UI_Text>())
+        label->translate();
+}
+
+} // namespace th
