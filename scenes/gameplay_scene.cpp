@@ -41,6 +41,7 @@
 #include "platform/ui/text_label.h"
 #include "scenes/gameplay/device_looks.h"
 #include "scenes/level_data.h"
+#include "scenes/language_data.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/ui_builder.h"
 
@@ -105,10 +106,10 @@ SceneObject& hud_button(Engine& e, SceneObject& parent, std::string name, std::s
         .object();
 }
 
-/// A label on its own rectangle.
+/// A label on its own rectangle; words are translated.
 TextLabel& hud_text(Engine& e, SceneObject& parent, std::string name, std::string text, glm::vec2 anchor,
                     glm::vec2 offset, glm::vec2 size, int font_size) {
-    return ui::label(ui::rect(e, parent, std::move(name), anchor, offset, size), std::move(text), font_size);
+    return ui::words_or_label(ui::rect(e, parent, std::move(name), anchor, offset, size), std::move(text), font_size);
 }
 
 /// A full-screen panel behind a darkened backdrop that takes every pointer, hidden at start.
@@ -171,6 +172,7 @@ void register_gameplay_scene(Engine& engine) {
             return;
         }
 
+        build_language_manager(e);
         build_world(e);
         const std::vector<ObjectHandle> markers = build_markers(e);
         SceneObject& tutorial_player = e.create_object("TutorialPlayerPos");
@@ -282,13 +284,13 @@ void register_gameplay_scene(Engine& engine) {
         SceneObject& tutorial = ui::rect(e, play, "TutorialMian", {0.5f, 1}, {0, -120}, {700, 130});
         ui::image(tutorial, {0, 0, 0, 0.6f});
         SceneObject& tut1 = ui::fill(e, tutorial, "TutFirstLevel");
-        ui::label(tut1, "Find the enemy and take him down", 30);
+        ui::caption(tut1, "Find the enemy and take him down", 30);
         SceneObject& tut2 = ui::fill(e, tutorial, "TutSecondLevel");
-        ui::label(tut2, "Switch your weapon", 30);
+        ui::caption(tut2, "Switch your weapon", 30);
         SceneObject& move_hint = ui::rect(e, play, "JoyStickPanel", {0, 0}, {170, 330}, {300, 60});
-        ui::label(move_hint, "Move with the stick", 26);
+        ui::caption(move_hint, "Move with the stick", 26);
         SceneObject& fire_hint = ui::rect(e, play, "FirePanel", {1, 0}, {-150, 300}, {300, 60});
-        ui::label(fire_hint, "Press to fire", 26);
+        ui::caption(fire_hint, "Press to fire", 26);
         for (SceneObject* o : {&tutorial, &tut1, &tut2, &move_hint, &fire_hint}) o->set_active(false);
 
         // Read-outs: time, kills, the radar and the bullet icons.
@@ -320,8 +322,8 @@ void register_gameplay_scene(Engine& engine) {
 
         SceneObject& start_panel = ui::fill(e, hud, "start_panel");
         ui::image(start_panel, {0, 0, 0, 0.55f});
-        SceneObject& title = ui::rect(e, start_panel, "Title", {0.5f, 0.5f}, {0, 120}, {800, 80});
-        ui::label(title, "Mission " + std::to_string(GameManager::level_no), 54);
+        hud_text(e, start_panel, "Title", "MISSION", {0.5f, 0.5f}, {0, 150}, {800, 70}, 48);
+        hud_text(e, start_panel, "Number", std::to_string(GameManager::level_no), {0.5f, 0.5f}, {0, 90}, {200, 60}, 54);
         hud_button(e, start_panel, "StartButton", "START", {0.5f, 0.5f}, {0, -40}, {320, 110}, &starter, "start_the_game");
         SceneObject& fade = ui::fill(e, hud, "Fade");
         ui::image(fade, {0, 0, 0, 0.3f}).pointer_target = false;

@@ -18,6 +18,8 @@
 #include "menus/level_next_controller.h"
 #include "menus/level_unlocked_handler.h"
 #include "menus/loading_text.h"
+#include "localisation/language_selection.h"
+#include "localisation/ui_handle.h"
 #include "menus/main_menu_1.h"
 #include "menus/mission_sel_locking.h"
 #include "menus/placeholder_panel.h"
@@ -27,16 +29,21 @@
 #include "platform/animation/animator.h"
 #include "platform/app/camera.h"
 #include "platform/audio/audio_source.h"
+#include "platform/services/arabic_shaper.h"
+#include "platform/services/language_setting.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
+#include "scenes/language_data.h"
 #include "scenes/main_menu/level_page.h"
 #include "scenes/menu_style.h"
 #include "scenes/ui_builder.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace th {
 
@@ -55,7 +62,7 @@ SceneObject& panel(Engine& e, SceneObject& canvas, std::string name, std::string
     SceneObject& band = ui::rect(e, p, "TitleBand", {0.5f, 1.0f}, {0, -70}, {1280, 110});
     ui::image(band, colour_from_bytes(0, 0, 0, 90)).pointer_target = false;
     SceneObject& t = ui::rect(e, p, "Title", {0.5f, 1.0f}, {0, -70}, {1000, 100});
-    ui::label(t, std::move(title), 64, gold);
+    ui::caption(t, std::move(title), 64, gold);
     return p;
 }
 
@@ -102,11 +109,11 @@ Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::str
     SceneObject& on = ui::fill(e, o, "On");
     ui::image(on, olive).pointer_target = false;
     SceneObject& on_text = ui::fill(e, on, "Text");
-    ui::label(on_text, "ON", 28, text_light);
+    ui::caption(on_text, "ON", 28, text_light);
     SceneObject& off = ui::fill(e, o, "Off");
     ui::image(off, danger).pointer_target = false;
     SceneObject& off_text = ui::fill(e, off, "Text");
-    ui::label(off_text, "OFF", 28, text_light);
+    ui::caption(off_text, "OFF", 28, text_light);
     auto& sw = o.add<sprite_switch>();
     sw.isMusic = music;
     sw.on = &on;
@@ -249,11 +256,11 @@ SceneObject& build_level_selection_panel(Engine& e, SceneObject& canvas, main_me
         SceneObject& open = ui::fill(e, badge, "Open");
         ui::image(open, olive);
         SceneObject& open_text = ui::fill(e, open, "Text");
-        ui::label(open_text, "MISSION " + std::to_string(m + 1), 24, text_light);
+        ui::caption(open_text, "MISSION " + std::to_string(m + 1), 24, text_light);
         SceneObject& shut = ui::fill(e, badge, "Locked");
         ui::image(shut, locked_grey);
         SceneObject& shut_text = ui::fill(e, shut, "Text");
-        ui::label(shut_text, "MISSION " + std::to_string(m + 1) + "  LOCKED", 22, text_dim);
+        ui::caption(shut_text, "MISSION " + std::to_string(m + 1) + " LOCKED", 18, text_dim);
         missions.mission_unlocked.emplace_back(&open);
         missions.mission_locked.emplace_back(&shut);
     }
@@ -295,22 +302,36 @@ SceneObject& build_placeholder(Engine& e, SceneObject& canvas, std::string name,
 
 SceneObject& build_languages_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
     SceneObject& p = panel(e, canvas, "Languages", "CHOOSE LANGUAGE");
-    // The language numbers of the string tables: 1 is the first-run language, 5 is Arabic (named
-    // in Latin letters until labels are shaped for right-to-left display).
-    const struct {
-        const char* name;
-        const char* caption;
-        int number;
-    } languages[] = {{"English", "ENGLISH", 1},      {"Spanish", "ESPAÑOL", 2},
-                     {"French", "FRANÇAIS", 3},      {"German", "DEUTSCH", 0},
-                     {"Portuguese", "PORTUGUÊS", 4}, {"Arabic", "ARABIC", 5}};
-    int i = 0;
-    for (const auto& l : languages) {
-        const float x = (i % 3 - 1) * 300.0f;
-        const float y = i < 3 ? 70.0f : -70.0f;
-        button(e, p, std::string(l.name) + "Button", l.caption, {0.5f, 0.5f}, {x, y}, {270, 100},
-               &menu, "language_selection_panel", l.number);
-        ++i;
+    p.add<language_selection>();
+    // One button per string table, in the order of the language numbers (data/lang/languages.toml),
+    // four on the upper row and the rest below. A button's first child marks it as the current
+    // language, its second as another; its caption is the language's own name, not translated.
+    const std::vector<LanguageEntry> languages = game_languages();
+    const int top = 4;
+    const int count = static_cast<int>(languages.size());
+    for (int n = 0; n < count; ++n) {
+        const LanguageEntry& l = languages[static_cast<size_t>(n)];
+        const int row = n < top ? 0 : 1;
+        const int in_row = row == 0 ? std::min(count, top) : count - top;
+        const int at = row == 0 ? n : n - top;
+        const float x = (static_cast<float>(at) - 0.5f * static_cast<float>(in_row - 1)) * 290.0f;
+        const float y = row == 0 ? 70.0f : -70.0f;
+        Button& b = button(e, p, l.name + "Button", "", {0.5f, 0.5f}, {x, y}, {270, 100}, nullptr, {},
+                           {}, steel);
+        SceneObject& o = b.object();
+        auto& setting = o.add<LanguageSetting>();
+        setting.language = l.name;
+        b.on_click.add(Binding::to(setting, "select"));
+        b.on_click.add(Binding::to(menu, "language_selection_panel", n));
+        SceneObject& chosen = ui::fill(e, o, "Selected");
+        ui::image(chosen, gold).pointer_target = false;
+        SceneObject& other = ui::fill(e, o, "Unselected");
+        ui::image(other, steel).pointer_target = false;
+        SceneObject& caption = ui::fill(e, o, "Text");
+        ui::label(caption, ArabicShaper::shape(l.caption, true, false), 40, text_light);
+        auto& marks = o.add<UIHandle>();
+        marks.Selected = {16, 22, 18, 255};
+        marks.unSelected = {236, 232, 214, 255};
     }
     button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu,
            "language_has_been_changed");
@@ -417,6 +438,7 @@ SceneObject& build_loading_screen(Engine& e, SceneObject& parent) {
 
 void register_main_menu_scene(Engine& engine) {
     engine.register_scene("main_menu", [](Engine& e) {
+        build_language_manager(e);
         build_menu_camera(e, "menu_music");
         SceneObject& controller = e.create_object("MenuController");
         auto& menu = controller.add<main_menu_1>();

@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "scenes/language_data.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/menu_style.h"
 #include "scenes/ui_builder.h"
@@ -57,6 +58,7 @@ void frame_rate_readout(Engine& e) {
 
 void register_preloading_scene(Engine& engine) {
     engine.register_scene("preloading", [](Engine& e) {
+        build_language_manager(e);
         build_menu_camera(e, "");
         SceneObject& ads = ad_object(e);
         frame_rate_readout(e);

@@ -1,5 +1,6 @@
 #include "scenes/ui_builder.h"
 
+#include "localisation/langauge_changer_ui_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -47,6 +48,25 @@ TextLabel& label(SceneObject& object, std::string text, int font_size, Colour co
     return t;
 }
 
+TextLabel& caption(SceneObject& object, std::string key, int font_size, Colour colour) {
+    TextLabel& t = label(object, std::move(key), font_size, colour);
+    object.add<Langauge_Changer_UI_Text>();
+    return t;
+}
+
+bool has_words(std::string_view text) {
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return true;
+    }
+    return false;
+}
+
+TextLabel& words_or_label(SceneObject& object, std::string text, int font_size, Colour colour) {
+    return has_words(text) ? caption(object, std::move(text), font_size, colour)
+                           : label(object, std::move(text), font_size, colour);
+}
+
 Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
                glm::vec2 offset, glm::vec2 size, Behaviour* target, std::string operation, Arg argument) {
     SceneObject& o = rect(e, parent, std::move(name), anchor, offset, size);
@@ -55,7 +75,7 @@ Button& button(Engine& e, SceneObject& parent, std::string name, std::string cap
     if (target) b.on_click.add(Binding::to(*target, std::move(operation), std::move(argument)));
     if (!caption.empty()) {
         SceneObject& text = fill(e, o, "Text");
-        label(text, std::move(caption), static_cast<int>(size.y * 0.4f));
+        words_or_label(text, std::move(caption), static_cast<int>(size.y * 0.4f));
     }
     return b;
 }

@@ -88,7 +88,7 @@ TEST(ScriptDriver, FailuresNameTheLineAndTellExpectationsFromScriptsThatCannotRu
         {"set-pref a string x\nexpect-no-pref a\n", ScriptDriver::expectation_failed, "'a' is saved"},
         {"expect-active HudCanvas/GamePlayCanvas\n", ScriptDriver::expectation_failed, "is hidden"},
         {"press HudCanvas/GamePlayCanvas/FireButton\n", ScriptDriver::expectation_failed, "is hidden"},
-        {"expect-text HudCanvas/start_panel/Title Mission 9\n", ScriptDriver::expectation_failed, "the text is \"Mission 1\""},
+        {"expect-text HudCanvas/start_panel/Number 9\n", ScriptDriver::expectation_failed, "the text is \"1\""},
         {"wait-scene main_menu 0.5\n", ScriptDriver::expectation_failed, "not reached within 0.5 s"},
         {"jump around\n", ScriptDriver::cannot_run, "test.th:1: cannot run: jump around"},
         {"frames -3\n", ScriptDriver::cannot_run, "whole number"},
