@@ -234,7 +234,9 @@ TEST_F(LanguageTest, TheChooserPageIsStoredAndSwipesPressItsButtons) {
         backend.frame();
         if (s.line) ++clicks;
         EXPECT_EQ(sounds.count("Click"), clicks) << (s.line ? s.line : "upward");
-        if (s.line) EXPECT_EQ(log.count(s.line), 1);
+        if (s.line) {
+            EXPECT_EQ(log.count(s.line), 1);
+        }
     }
     EXPECT_EQ(keys::SelLangPanel.read(), 3);
 }
@@ -286,7 +288,9 @@ TEST_F(LanguageTest, FileProblemsFollowTheLoadingRules) {
         for (const auto& [k, v] : strings) loaded.push_back(k);
         std::sort(loaded.begin(), loaded.end());
         EXPECT_EQ(loaded, c.loaded) << c.what;
-        if (c.has_id) EXPECT_EQ(strings.at("A"), "a") << c.what;
+        if (c.has_id) {
+            EXPECT_EQ(strings.at("A"), "a") << c.what;
+        }
     }
     // Text content is all text below the element, entities and character references decoded.
     std::map<int, std::string> ids;
