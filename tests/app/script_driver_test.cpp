@@ -98,8 +98,8 @@ TEST(ScriptDriver, FailuresNameTheLineAndTellExpectationsFromScriptsThatCannotRu
         {"set-pref a int three\n", ScriptDriver::cannot_run, "whole number"},
         {"toggle HudCanvas/start_panel maybe\n", ScriptDriver::cannot_run, "has no toggle"},
         {"press \"HudCanvas/start_panel/StartButton\n", ScriptDriver::cannot_run, "a quote is left open"},
-        {"expect-text-match HudCanvas/start_panel/Title ^Level\n", ScriptDriver::expectation_failed,
-         "the text is \"Mission 1\""},
+        {"expect-text-match HudCanvas/start_panel/Number ^Level\n", ScriptDriver::expectation_failed,
+         "the text is \"1\""},
         {"expect-text-match HudCanvas/start_panel/Title (\n", ScriptDriver::cannot_run, "the pattern cannot be read"},
         {"expect-colour HudCanvas/GamePlayCanvas/HealthBack/HealthBar 0 0 0\n", ScriptDriver::expectation_failed,
          "the colour is 200 40 40"},
@@ -136,7 +136,7 @@ TEST(ScriptDriver, NewerCommandsSeeWhatThePlayerSeesAndHears) {
 set-pref TutSecondLevel int 1
 frames 2
 print-text "HudCanvas/start_panel/Title"
-expect-text-match HudCanvas/start_panel/Title ^Mission [0-9]+$
+expect-text-match HudCanvas/start_panel/Number ^[0-9]+$
 press HudCanvas/start_panel/StartButton
 set-pref greeting string hello
 delete-pref greeting
@@ -154,7 +154,7 @@ expect-log ^asked to open an empty address
 )");
     links::more_games_link1.clear();
     EXPECT_EQ(o.result, ScriptDriver::passed) << o.err;
-    EXPECT_EQ(o.out, "Mission 1\n");
+    EXPECT_EQ(o.out, "MISSION\n");
 }
 
 TEST(ScriptLine, ArgumentsSplitAtBlanksAndQuotesHoldThem) {
