@@ -24,7 +24,7 @@ void add_keys_card(Engine& e, SceneObject& settings) {
     if (!options) return;
     SceneObject& card = ui::rect(e, settings, "KeysCard", {0.5f, 0.5f}, {0, -10}, {900, 440});
     ui::image(card, menu_style::olive);
-    ui::label(card,
+    ui::caption(card,
               "W A S D  walk      Mouse  look      Left button  fire\n"
               "Right button  zoom      Tab / wheel  switch weapon\n"
               "Space  jump      C  crouch      H  medic kit      G  air strike\n"
@@ -38,7 +38,7 @@ void add_keys_card(Engine& e, SceneObject& settings) {
     SceneObject& mark = ui::fill(e, toggle_object, "On");
     ui::image(mark, menu_style::gold);
     SceneObject& caption = ui::fill(e, toggle_object, "Text");
-    ui::label(caption, "KEYS", 28).alignment = TextAlignment::middle_centre;
+    ui::caption(caption, "KEYS", 28).alignment = TextAlignment::middle_centre;
     Toggle& toggle = toggle_object.add<Toggle>();
     toggle.checkmark = mark.get<Image>();
     toggle.set_on_without_event(false);
