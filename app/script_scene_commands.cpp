@@ -1,7 +1,11 @@
 // Script commands that look at the scene: which one runs, what is shown, what it reads.
 #include "app/script_command.h"
 
+#include "localisation/language_changer_manager.h"
+#include "menus/saved_keys.h"
 #include "platform/core/engine.h"
+#include "platform/services/localisation_package.h"
+#include "scenes/language_data.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 
@@ -104,6 +108,28 @@ ScriptDriver::Result expect_fill(ScriptCall& c) {
     return c.expect(std::abs(i->fill_amount() - *want) <= 0.005, fmt::format("the fill is {:.3f}", i->fill_amount()));
 }
 
+/// Picks a language as the chooser's button does: stores its number, makes it the package's current
+/// language and has the live manager load its table; the labels that show read it at once.
+ScriptDriver::Result language(ScriptCall& c) {
+    if (c.words().size() != 1) return c.bad("language takes a language name or number (data/lang/languages.toml)");
+    const std::vector<LanguageEntry> languages = game_languages();
+    const std::string& want = c.words()[0];
+    std::optional<int> number = script_whole(want);
+    for (size_t n = 0; !number && n < languages.size(); ++n)
+        if (languages[n].name == want) number = static_cast<int>(n);
+    if (!number || *number < 0 || static_cast<size_t>(*number) >= languages.size()) {
+        std::string names;
+        for (const LanguageEntry& l : languages) names += (names.empty() ? "" : ", ") + l.name;
+        return c.bad(fmt::format("no language '{}'; the languages are {} (or their numbers from 0)", want, names));
+    }
+    Language_Changer_Manager* manager = Language_Changer_Manager::Instance();
+    if (!manager) return c.bad("no language manager runs yet");
+    keys::language_selected.write(*number);
+    LocalisationPackage::set_current_language(languages[static_cast<size_t>(*number)].name);
+    manager->language_has_been_changed();
+    return c.passed();
+}
+
 } // namespace
 
 ScriptCommands scene_script_commands() {
@@ -116,6 +142,7 @@ ScriptCommands scene_script_commands() {
         {"print-text", print_text},
         {"expect-colour", expect_colour},
         {"expect-fill", expect_fill},
+        {"language", language},
     };
 }
 

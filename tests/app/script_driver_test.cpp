@@ -93,6 +93,8 @@ TEST(ScriptDriver, FailuresNameTheLineAndTellExpectationsFromScriptsThatCannotRu
         {"jump around\n", ScriptDriver::cannot_run, "test.th:1: cannot run: jump around"},
         {"frames -3\n", ScriptDriver::cannot_run, "whole number"},
         {"press Nowhere/Button\n", ScriptDriver::cannot_run, "no object at 'Nowhere/Button'"},
+        {"language Klingon\n", ScriptDriver::cannot_run, "no language 'Klingon'; the languages are German, English"},
+        {"language 7\n", ScriptDriver::cannot_run, "no language '7'"},
         {"press HudCanvas/start_panel\n", ScriptDriver::cannot_run, "has no button"},
         {"set-pref a long 3\n", ScriptDriver::cannot_run, "int, float or string"},
         {"set-pref a int three\n", ScriptDriver::cannot_run, "whole number"},
