@@ -2,6 +2,7 @@
 
 #include "localisation/language_changer_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/device_look.h"
 #include "platform/ui/text_label.h"
 
 namespace th {
@@ -15,8 +16,16 @@ void Langauge_Changer_UI_Text::translate() {
     if (!save_orignal_word) {
         save_orignal_word = true;
         temp = label->text;
+        if (const DeviceLook* look = object().get<DeviceLook>()) {
+            keys_temp = look->keys_text;
+            pad_temp = look->pad_text;
+        }
     }
     label->text = manager->GetText(temp);
+    if (DeviceLook* look = object().get<DeviceLook>()) {
+        if (!keys_temp.empty()) look->keys_text = manager->GetText(keys_temp);
+        if (!pad_temp.empty()) look->pad_text = manager->GetText(pad_temp);
+    }
 }
 
 } // namespace th

@@ -288,9 +288,9 @@ void register_gameplay_scene(Engine& engine) {
         SceneObject& tut2 = ui::fill(e, tutorial, "TutSecondLevel");
         ui::caption(tut2, "Switch your weapon", 30);
         SceneObject& move_hint = ui::rect(e, play, "JoyStickPanel", {0, 0}, {170, 330}, {300, 60});
-        ui::caption(move_hint, "Move with the stick", 26);
+        ui::caption(move_hint, "Move with the stick", 24);
         SceneObject& fire_hint = ui::rect(e, play, "FirePanel", {1, 0}, {-150, 300}, {300, 60});
-        ui::caption(fire_hint, "Press to fire", 26);
+        ui::caption(fire_hint, "Press to fire", 24);
         for (SceneObject* o : {&tutorial, &tut1, &tut2, &move_hint, &fire_hint}) o->set_active(false);
 
         // Read-outs: time, kills, the radar and the bullet icons.

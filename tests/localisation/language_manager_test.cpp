@@ -13,6 +13,7 @@
 #include "platform/services/arabic_shaper.h"
 #include "platform/services/language_setting.h"
 #include "platform/services/localisation_package.h"
+#include "platform/ui/device_look.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/text_mesh.h"
 
@@ -144,6 +145,24 @@ TEST_F(LanguageTest, ALabelKeepsItsAuthoredKeyAcrossLanguages) {
     EXPECT_EQ(tag->temp, "PLAY");
     // An authored text that is no key shows as authored.
     EXPECT_EQ(label("Hold the yard.").text, "Hold the yard.");
+}
+
+TEST_F(LanguageTest, TheWordsForKeysAndControllerAreTranslatedWithTheLabel) {
+    keys::language_selected.write(0);
+    Language_Changer_Manager& m = manager(three());
+    SceneObject& o = engine.create_object("Hint");
+    o.set_active(false);
+    o.add<TextLabel>().text = "PLAY";
+    auto& look = o.add<DeviceLook>();
+    look.keys_text = "BACK";
+    o.add<Langauge_Changer_UI_Text>();
+    o.set_active(true);
+    EXPECT_EQ(look.keys_text, "back-0");
+    EXPECT_EQ(look.pad_text, "");
+    keys::language_selected.write(2);
+    m.language_has_been_changed();
+    EXPECT_EQ(look.keys_text, "back-2");
+    EXPECT_EQ(o.get<TextLabel>()->text, "play-2");
 }
 
 TEST_F(LanguageTest, WithoutALiveManagerALabelKeepsItsText) {

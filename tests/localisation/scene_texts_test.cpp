@@ -14,6 +14,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/services/arabic_shaper.h"
 #include "platform/services/language_setting.h"
+#include "platform/ui/device_look.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/language_data.h"
@@ -89,14 +90,23 @@ class SceneTextsTest : public ::testing::Test {
                     KeyedLabel k;
                     k.scene = scene;
                     k.path = path_of(o);
-                    k.key = tag->save_orignal_word ? tag->temp : label->text;
                     if (const UiRect* r = o.get<UiRect>()) {
                         const UiFrame f = r->frame({1280.0f, 720.0f});
                         k.box = f.screen_rect().size();
                         k.pixels = static_cast<int>(std::lround(label->font_size * std::abs(f.scale.y)));
                     }
-                    keys.insert(k.key);
-                    labels.push_back(k);
+                    // The words it says for the mouse and keys or a controller share its place.
+                    std::vector<std::string> words{tag->save_orignal_word ? tag->temp : label->text};
+                    if (const DeviceLook* look = o.get<DeviceLook>()) {
+                        words.push_back(tag->save_orignal_word ? tag->keys_temp : look->keys_text);
+                        words.push_back(tag->save_orignal_word ? tag->pad_temp : look->pad_text);
+                    }
+                    for (const std::string& w : words) {
+                        if (w.empty()) continue;
+                        k.key = w;
+                        keys.insert(k.key);
+                        labels.push_back(k);
+                    }
                 });
         }
     }
