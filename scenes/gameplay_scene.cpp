@@ -1,4 +1,4 @@
-// The gameplay scene "1": a walled yard with cover, spawn markers on two rings round the middle,
+// The gameplay scene "1": the level's arena (data/arenas.toml) with its cover and spawn markers,
 // the player rig with the auto-fire aid, the referee with the HUD controller and its read-out
 // feed, the wave system fed from data/levels.toml, the level starter, the consumables with the
 // air-strike jet, and the HUD canvas: the controls the tutorials hide and show, the read-outs,
@@ -39,6 +39,7 @@
 #include "platform/ui/picture.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
+#include "scenes/gameplay/arenas.h"
 #include "scenes/gameplay/device_looks.h"
 #include "scenes/level_data.h"
 #include "scenes/language_data.h"
@@ -51,52 +52,6 @@
 namespace th {
 
 namespace {
-
-constexpr float yard_half = 45.0f;
-
-SceneObject& block(Engine& e, SceneObject& parent, std::string name, glm::vec3 centre, glm::vec3 size) {
-    SceneObject& o = e.create_object(std::move(name), &parent);
-    o.transform().set_local_position(centre);
-    o.add<BoxCollider>().size = size;
-    return o;
-}
-
-void build_world(Engine& e) {
-    SceneObject& world = e.create_object("World");
-    block(e, world, "Ground", {0, -0.5f, 0}, {2 * yard_half + 10, 1, 2 * yard_half + 10});
-    const float wall = yard_half + 1;
-    block(e, world, "WallNorth", {0, 2, wall}, {2 * wall, 4, 1});
-    block(e, world, "WallSouth", {0, 2, -wall}, {2 * wall, 4, 1});
-    block(e, world, "WallEast", {wall, 2, 0}, {1, 4, 2 * wall});
-    block(e, world, "WallWest", {-wall, 2, 0}, {1, 4, 2 * wall});
-    // Cover between the rings: low crates to crouch behind and taller walls that break sight.
-    const struct {
-        glm::vec3 at, size;
-    } cover[] = {{{8, 0.6f, 20}, {3, 1.2f, 1}},   {{-12, 1.2f, 18}, {1, 2.4f, 5}}, {{20, 0.6f, -6}, {1.2f, 1.2f, 3}},
-                 {{-20, 1.2f, -10}, {5, 2.4f, 1}}, {{2, 0.6f, -22}, {3, 1.2f, 1.2f}}, {{26, 1.2f, 24}, {1, 2.4f, 6}},
-                 {{-28, 0.6f, 26}, {2, 1.2f, 2}},  {{30, 1.2f, -28}, {6, 2.4f, 1}},   {{-30, 0.6f, -30}, {2, 1.2f, 2}}};
-    int n = 0;
-    for (const auto& c : cover) block(e, world, "Cover" + std::to_string(++n), c.at, c.size);
-}
-
-/// Markers on two rings round the middle: 8 near, 12 far.
-std::vector<ObjectHandle> build_markers(Engine& e) {
-    SceneObject& holder = e.create_object("SpawnPoints");
-    std::vector<ObjectHandle> out;
-    auto ring = [&](int count, float radius, float phase) {
-        for (int i = 0; i < count; ++i) {
-            const float a = phase + 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
-            SceneObject& m = e.create_object("SpawnPoint" + std::to_string(out.size() + 1), &holder);
-            m.transform().set_local_position({radius * std::sin(a), 0, radius * std::cos(a)});
-            // Facing the middle of the yard.
-            m.transform().set_local_rotation(Transform::look_rotation(-m.transform().local_position()));
-            out.emplace_back(&m);
-        }
-    };
-    ring(8, 14.0f, 0.2f);
-    ring(12, 34.0f, 0.0f);
-    return out;
-}
 
 SceneObject& hud_button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
                         glm::vec2 offset, glm::vec2 size, Behaviour* target = nullptr, std::string op = {},
@@ -173,13 +128,15 @@ void register_gameplay_scene(Engine& engine) {
         }
 
         build_language_manager(e);
-        build_world(e);
-        const std::vector<ObjectHandle> markers = build_markers(e);
-        SceneObject& tutorial_player = e.create_object("TutorialPlayerPos");
-        tutorial_player.transform().set_position({0, 0, -20});
-        SceneObject& tutorial_enemy = e.create_object("TutorialEnemyPos");
-        tutorial_enemy.transform().set_position({0, 0, 4});
-        tutorial_enemy.transform().set_rotation(Transform::look_rotation({0, 0, -1}));
+        const std::optional<std::vector<Arena>> arenas = load_arenas(arena_data_file(), error);
+        if (!arenas) {
+            log_error("{}; the level cannot start", error);
+            return;
+        }
+        const BuiltArena arena = build_arena(e, arena_named(*arenas, level_row(*data).arena));
+        const std::vector<ObjectHandle>& markers = arena.markers;
+        SceneObject& tutorial_player = *arena.tutorial_player;
+        SceneObject& tutorial_enemy = *arena.tutorial_enemy;
 
         const PlayerRig rig = build_player_rig(e, data->player);
         // The HUD's sounds play from the player's camera, the main camera of this scene.

@@ -105,6 +105,14 @@ std::optional<LevelData> load_level_data(const std::filesystem::path& path, std:
         if (!r.number(*t, "min_distance", row.min_distance, 0) || !r.number(*t, "max_distance", row.max_distance, 0) ||
             !r.number(*t, "single_wave", row.single_wave, 0) || !r.number(*t, "time", row.time, 1))
             return std::nullopt;
+        if (const toml::node* arena = t->get("arena")) {
+            const std::optional<std::string> name = arena->value_exact<std::string>();
+            if (!name || name->empty()) {
+                r.fail(arena->source(), "arena", "must be the name of an arena");
+                return std::nullopt;
+            }
+            row.arena = *name;
+        }
         if (row.max_distance != 0.0f && row.max_distance < row.min_distance) {
             r.fail(t->get("max_distance")->source(), "max_distance", "must be 0 (no limit) or at least min_distance");
             return std::nullopt;

@@ -18,6 +18,8 @@ struct LevelRow {
     float max_distance = 0.0f;
     int single_wave = 0;
     float time = 0.0f;
+    /// The arena the level is fought in (data/arenas.toml); "yard" when the row names none.
+    std::string arena = "yard";
 };
 
 struct LevelData {

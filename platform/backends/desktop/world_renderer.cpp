@@ -11,14 +11,6 @@ namespace th {
 
 namespace {
 
-// Light and air of the yard: a warm late-afternoon sun, a blue sky, a hazy horizon.
-const glm::vec3 sun_direction = glm::normalize(glm::vec3(-0.45f, 0.62f, 0.64f));
-const glm::vec3 sun_colour{1.0f, 0.93f, 0.80f};
-const glm::vec3 sky_ambient{0.50f, 0.56f, 0.66f};
-const glm::vec3 ground_ambient{0.48f, 0.44f, 0.38f};
-const glm::vec3 horizon{0.80f, 0.84f, 0.86f};
-const glm::vec3 zenith{0.22f, 0.45f, 0.78f};
-constexpr float fog_density = 0.0065f;
 constexpr float held_near_clip = 0.02f;
 constexpr float held_far_clip = 5.0f;
 
@@ -172,6 +164,8 @@ uniform vec2 u_half_extent;
 uniform vec3 u_sun_direction;
 uniform vec3 u_horizon;
 uniform vec3 u_zenith;
+uniform vec3 u_sun_colour;
+uniform float u_clouds;
 out vec3 v_colour;
 out vec3 v_direction;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -188,11 +182,11 @@ void main() {
     if (h > 0.0) {
         vec2 p = dir.xz / (h + 0.08) * 1.6;
         float cloud = noise(p) * 0.5 + noise(p * 2.1 + 3.7) * 0.3 + noise(p * 4.3 + 9.1) * 0.2;
-        cloud = smoothstep(0.5, 0.85, cloud) * smoothstep(0.0, 0.25, h);
-        c = mix(c, vec3(0.97, 0.97, 0.98), cloud * 0.75);
+        cloud = smoothstep(1.0 - u_clouds, 1.35 - u_clouds, cloud) * smoothstep(0.0, 0.25, h);
+        c = mix(c, mix(vec3(0.97, 0.97, 0.98), u_horizon, 0.25), cloud * 0.75);
     }
     float s = max(dot(dir, u_sun_direction), 0.0);
-    c += vec3(1.0, 0.85, 0.6) * pow(s, 8.0) * 0.25;
+    c += u_sun_colour * vec3(1.0, 0.9, 0.75) * pow(s, 8.0) * 0.25;
     v_colour = c;
     v_direction = dir;
     // On the far plane: drawn after the world, only where nothing else is.
@@ -240,11 +234,13 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_TRUE);
-    gl.ClearColor(horizon.x, horizon.y, horizon.z, 1.0f);
+    const Lighting& light = scene.light;
+    const glm::vec3 sun_direction = glm::normalize(light.sun_direction);
+    gl.ClearColor(light.horizon.x, light.horizon.y, light.horizon.z, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     WorldCamera camera = scene.camera;
     if (!scene.has_camera) {
-        draw_sky(WorldCamera{}, aspect);
+        draw_sky(WorldCamera{}, aspect, light);
         gl.Disable(GL_DEPTH_TEST);
         return;
     }
@@ -257,9 +253,9 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
     gl.FrontFace(GL_CW);
-    draw_shapes(scene.shapes, projection * view, camera.eye, sun_direction, fog_density);
+    draw_shapes(scene.shapes, projection * view, camera.eye, sun_direction, light.fog_density, light);
     gl.Disable(GL_CULL_FACE);
-    draw_sky(camera, aspect);
+    draw_sky(camera, aspect, light);
 
     gl.Enable(GL_BLEND);
     gl.DepthMask(GL_FALSE);
@@ -280,7 +276,7 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
         // The weapon in hand is lit from over the player's shoulder whichever way he faces.
         const glm::vec3 shoulder_light =
             glm::normalize(-0.35f * camera.right + 0.8f * camera.up - 0.5f * camera.forward);
-        draw_shapes(scene.held_shapes, held_projection * view, camera.eye, shoulder_light, 0.0f);
+        draw_shapes(scene.held_shapes, held_projection * view, camera.eye, shoulder_light, 0.0f, light);
         gl.Disable(GL_CULL_FACE);
         gl.Enable(GL_BLEND);
         gl.DepthMask(GL_FALSE);
@@ -291,32 +287,35 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
     gl.Disable(GL_DEPTH_TEST);
 }
 
-void WorldRenderer::draw_sky(const WorldCamera& camera, float aspect) {
+void WorldRenderer::draw_sky(const WorldCamera& camera, float aspect, const Lighting& light) {
     const float half = std::tan(glm::radians(glm::clamp(camera.field_of_view, 1.0f, 179.0f)) * 0.5f);
     sky_.use();
     sky_.set("u_forward", camera.forward);
     sky_.set("u_right", camera.right);
     sky_.set("u_up", camera.up);
     sky_.set("u_half_extent", glm::vec2(half * aspect, half));
-    sky_.set("u_sun_direction", sun_direction);
-    sky_.set("u_horizon", horizon);
-    sky_.set("u_zenith", zenith);
+    sky_.set("u_sun_direction", glm::normalize(light.sun_direction));
+    sky_.set("u_horizon", light.horizon);
+    sky_.set("u_zenith", light.zenith);
+    sky_.set("u_sun_colour", light.sun_colour);
+    sky_.set("u_clouds", glm::clamp(light.clouds, 0.0f, 1.0f));
     gl_->DepthMask(GL_FALSE);
     sky_grid_.draw();
     gl_->DepthMask(GL_TRUE);
 }
 
 void WorldRenderer::draw_shapes(const std::vector<WorldShape>& shapes, const glm::mat4& view_projection,
-                                const glm::vec3& eye, const glm::vec3& light, float fog) {
+                                const glm::vec3& eye, const glm::vec3& light_direction, float fog,
+                                const Lighting& light) {
     for (GlProgram& p : shaded_) {
         p.use();
         p.set("u_view_projection", view_projection);
         p.set("u_eye", eye);
-        p.set("u_sun_direction", light);
-        p.set("u_sun_colour", sun_colour);
-        p.set("u_sky_ambient", sky_ambient);
-        p.set("u_ground_ambient", ground_ambient);
-        p.set("u_fog_colour", horizon);
+        p.set("u_sun_direction", light_direction);
+        p.set("u_sun_colour", light.sun_colour);
+        p.set("u_sky_ambient", light.sky_ambient);
+        p.set("u_ground_ambient", light.ground_ambient);
+        p.set("u_fog_colour", light.horizon);
         p.set("u_fog_density", fog);
     }
     // Nearest first and the ground last, so the driver skips what lies behind what is drawn.

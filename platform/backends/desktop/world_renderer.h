@@ -1,6 +1,6 @@
 #pragma once
-// Draws the 3-D world of a `WorldScene`: a sky with a sun and soft clouds, the shapes lit by the
-// sun and the sky with distance fog, shadows and flashes, and last the weapon in hand with a
+// Draws the 3-D world of a `WorldScene` in the scene's light: a sky with a sun and soft clouds,
+// the shapes lit by the sun and the sky with distance fog, shadows and flashes, and last the weapon in hand with a
 // near clip of its own so it never cuts into walls. Without a camera it draws only the sky.
 #include "platform/backends/desktop/gl_mesh.h"
 #include "platform/backends/desktop/gl_program.h"
@@ -25,9 +25,10 @@ class WorldRenderer {
     void draw(const WorldScene& scene, glm::ivec2 size);
 
   private:
-    void draw_sky(const WorldCamera& camera, float aspect);
+    void draw_sky(const WorldCamera& camera, float aspect, const Lighting& light);
     void draw_shapes(const std::vector<WorldShape>& shapes, const glm::mat4& view_projection,
-                     const glm::vec3& eye, const glm::vec3& light, float fog_density);
+                     const glm::vec3& eye, const glm::vec3& light_direction, float fog_density,
+                     const Lighting& light);
     void draw_glows(const std::vector<WorldGlow>& glows, const glm::mat4& view_projection);
 
     const GlApi* gl_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/animation/renderer.h"
 #include "platform/app/camera.h"
+#include "platform/app/scene_lighting.h"
 #include "platform/core/engine.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/weapon_behavior.h"
@@ -74,12 +75,12 @@ Surface surface_of_box(const WorldBounds& b) {
     return Surface::barrier;
 }
 
-glm::vec4 colour_of(Surface s) {
+glm::vec4 colour_of(Surface s, const Lighting& light) {
     switch (s) {
-    case Surface::ground: return {0.56f, 0.52f, 0.40f, 1.0f};
-    case Surface::wall: return {0.62f, 0.60f, 0.56f, 1.0f};
-    case Surface::crate: return {0.55f, 0.38f, 0.20f, 1.0f};
-    case Surface::barrier: return {0.50f, 0.52f, 0.54f, 1.0f};
+    case Surface::ground: return light.ground;
+    case Surface::wall: return light.wall;
+    case Surface::crate: return light.crate;
+    case Surface::barrier: return light.barrier;
     default: return {0.55f, 0.57f, 0.62f, 1.0f};
     }
 }
@@ -109,6 +110,8 @@ void WorldScene::collect(Engine& engine) {
     flashes.clear();
     held_shapes.clear();
     held_flashes.clear();
+    const SceneLighting* lighting = engine.find_object_of_type<SceneLighting>();
+    light = lighting ? lighting->light : Lighting{};
     Camera* cam = Camera::main();
     if (!cam) return;
     has_camera = true;
@@ -201,17 +204,17 @@ void WorldScene::add_colliders(SceneObject& o) {
             const Surface surface = coloured ? Surface::plain : surface_of_box(box->world_bounds());
             shapes.push_back(shape(WorldShape::Mesh::cube,
                                    box_model(box->world_center(), 2.0f * half[0], 2.0f * half[1], 2.0f * half[2]),
-                                   coloured ? own_colour : colour_of(surface), surface, size));
+                                   coloured ? own_colour : colour_of(surface, light), surface, size));
         } else if (auto* sphere = dynamic_cast<SphereCollider*>(c.get())) {
             if (!sphere->enabled()) continue;
             const float r = sphere->world_radius();
             shapes.push_back(shape(WorldShape::Mesh::sphere,
                                    box_model(sphere->world_center(), {r, 0, 0}, {0, r, 0}, {0, 0, r}),
-                                   coloured ? own_colour : colour_of(Surface::plain), Surface::plain));
+                                   coloured ? own_colour : colour_of(Surface::plain, light), Surface::plain));
         } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c.get())) {
             if (!capsule->enabled()) continue;
             const CapsuleCollider::WorldShape w = capsule->world_shape();
-            const glm::vec4 colour = coloured ? own_colour : colour_of(Surface::plain);
+            const glm::vec4 colour = coloured ? own_colour : colour_of(Surface::plain, light);
             const float r = w.radius;
             if (glm::length(w.b - w.a) > 1e-5f)
                 shapes.push_back(shape(WorldShape::Mesh::cylinder, cylinder_model(w.a, w.b, r), colour, Surface::plain));

@@ -16,6 +16,8 @@
 // - for the player behind the main camera: not his own body, but the weapon in his hands (the
 //   shown `WeaponBehavior` objects below the camera) with its muzzle flash, kicked back while it
 //   flashes; nothing while the view is zoomed in more than half way.
+#include "platform/app/scene_lighting.h"
+
 #include <glm/glm.hpp>
 
 #include <functional>
@@ -90,6 +92,8 @@ class WorldScene {
 
     bool has_camera = false;
     WorldCamera camera;
+    /// The scene's light (its `SceneLighting`, or the default light).
+    Lighting light;
     /// Shapes of the world.
     std::vector<WorldShape> shapes;
     /// Shadows, drawn over the world's shapes.
