@@ -23,8 +23,21 @@ void jet(const SceneObject& o, WorldScene& s) {
     s.add_shadow(o.transform().position(), 5.5f, 0.3f);
 }
 
+constexpr glm::vec4 beacon_gold{1.0f, 0.78f, 0.25f, 1.0f};
+
+/// The tutorial's target marker: a gold chevron pointing down at the enemy, turned to the player.
+void beacon(const SceneObject& o, WorldScene& s) {
+    const glm::mat4 m = o.transform().local_to_world();
+    s.add_rod(m, {-0.35f, 0.4f, 0}, {0, 0, 0}, 0.07f, beacon_gold, Surface::metal);
+    s.add_rod(m, {0.35f, 0.4f, 0}, {0, 0, 0}, 0.07f, beacon_gold, Surface::metal);
+    s.add_glow(glm::vec3(m * glm::vec4(0, 0.15f, 0, 1)), 0.45f, {1.0f, 0.8f, 0.3f, 0.5f});
+}
+
 } // namespace
 
-std::unordered_map<std::string, WorldScene::Figure> game_figures() { return {{"air_strike_jet", jet}}; }
+std::unordered_map<std::string, WorldScene::Figure> game_figures() {
+    // Keyed by the class of a component the drawn object carries.
+    return {{"air_strike_jet", jet}, {"look_at_player", beacon}};
+}
 
 } // namespace th

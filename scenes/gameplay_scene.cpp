@@ -32,6 +32,7 @@
 #include "platform/kit/player_weapons.h"
 #include "platform/kit/soldier_template.h"
 #include "scenes/gameplay/level_motion.h"
+#include "scenes/gameplay/level_props.h"
 #include "platform/kit/weapon_behavior.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/button.h"
@@ -450,6 +451,7 @@ void register_gameplay_scene(Engine& engine) {
         starter.JoyStickPanel = &move_hint;
         starter.FirePanel = &fire_hint;
         add_level_motion(e, waves);
+        add_level_props(e);
     });
 }
 

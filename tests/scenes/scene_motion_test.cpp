@@ -89,6 +89,30 @@ TEST_F(SceneMotionTest, EverySoldierCriesOutAsHeDiesNeverAsTheOneBeforeHim) {
     for (size_t i = 1; i < cries.size(); ++i) EXPECT_NE(cries[i], cries[i - 1]);
 }
 
+TEST_F(SceneMotionTest, PlayBeginsWithGoTheSupplyCrateOpensAndTheTutorialBeaconFacesThePlayer) {
+    GameManager::level_no = 1; // a fresh installation: the first tutorial runs
+    engine.start_scene("1");
+    backend.frame();
+    SceneObject* go = engine.find_path("HudCanvas/GoCall");
+    SceneObject* ammo = engine.find_path("TutorialPlayerPos/SupplyCrate/AmmoBox1");
+    ASSERT_TRUE(go && ammo);
+    EXPECT_FALSE(go->active_self());
+    EXPECT_FALSE(ammo->active_self());
+    engine.find_path("HudCanvas/start_panel/StartButton")->get<Button>()->click();
+    backend.frames(2);
+    EXPECT_TRUE(go->active_in_hierarchy());
+    EXPECT_TRUE(ammo->active_in_hierarchy());
+    SceneObject* beacon = nullptr;
+    for (SceneObject* r : engine.roots())
+        if (r->name() == "TutorialBeacon") beacon = r;
+    ASSERT_NE(beacon, nullptr) << "detached from its marker";
+    EXPECT_TRUE(beacon->active_in_hierarchy()) << "shown with the first tutorial's hint";
+    backend.frames(100);
+    EXPECT_FALSE(go->active_self()) << "gone after a second and a half";
+    const glm::vec3 to_player = engine.find_with_tag("Player")->transform().position() - beacon->transform().position();
+    EXPECT_GT(glm::dot(beacon->transform().forward(), glm::normalize(to_player)), 0.9f);
+}
+
 TEST_F(SceneMotionTest, FrameRateReadoutShowsInDevelopmentRunsOnly) {
     for (const bool dev : {true, false}) {
         Application::set_development_build(dev);

@@ -3,7 +3,15 @@
 #include "level/curve_move.h"
 #include "level/curve_move_new.h"
 #include "level/enemy_death_system.h"
+#include "level/nl_drag_object.h"
 #include "level/scifi_crate.h"
+#include "platform/app/camera.h"
+#include "platform/app/screen.h"
+#include "platform/input/input.h"
+#include "platform/input/pointer_dispatcher.h"
+#include "platform/input/scripted_input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_rect.h"
@@ -152,6 +160,48 @@ TEST_F(UiTest, CrateShowsItsContents) {
     EXPECT_TRUE(crate.call("OnThem"));
     EXPECT_TRUE(a.active_self());
     EXPECT_TRUE(b.active_self());
+}
+
+} // namespace
+} // namespace th::testing
+
+namespace th::testing {
+namespace {
+
+TEST_F(UiTest, DragAidCarriesTheBodyUnderTheMouseWhileAltAndTheRightButtonAreHeld) {
+    Input::reset();
+    PointerDispatcher pointers(engine);
+    SceneObject& eye = make("Main Camera");
+    eye.set_tag(Camera::main_tag);
+    eye.add<Camera>();
+    SceneObject& crate = make("crate");
+    crate.transform().set_position({0, 0, 10});
+    crate.add<BoxCollider>().size = {1, 1, 1};
+    RigidBody& body = crate.add<RigidBody>();
+    Nl_DragObject& drag = crate.add<Nl_DragObject>();
+    const glm::vec2 centre(Screen::width() / 2.0f, Screen::height() / 2.0f);
+    ScriptedInput::mouse_move(centre);
+    backend.frame();
+    ScriptedInput::mouse_down(MouseButton::right);
+    backend.frame();
+    EXPECT_FALSE(drag.isTaken) << "not without the left Alt key";
+    ScriptedInput::mouse_up(MouseButton::right);
+    ScriptedInput::key_down(Key::left_alt);
+    backend.frame();
+    ScriptedInput::mouse_down(MouseButton::right);
+    backend.frame();
+    ASSERT_TRUE(drag.isTaken);
+    EXPECT_FALSE(body.use_gravity);
+    ScriptedInput::mouse_move(centre + glm::vec2(100, 0));
+    backend.frames(2);
+    EXPECT_GT(crate.transform().position().x, 0.5f) << "carried to the right with the mouse";
+    EXPECT_NEAR(glm::length(crate.transform().position() - eye.transform().position()), 10.0f, 0.6f);
+    ScriptedInput::mouse_up(MouseButton::right);
+    backend.frame();
+    EXPECT_FALSE(drag.isTaken);
+    EXPECT_TRUE(body.use_gravity);
+    ScriptedInput::key_up(Key::left_alt);
+    Input::reset();
 }
 
 } // namespace

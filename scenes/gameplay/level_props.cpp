@@ -1,0 +1,81 @@
+#include "scenes/gameplay/level_props.h"
+
+#include "level/nl_drag_object.h"
+#include "level/scifi_crate.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
+#include "scenes/motion.h"
+#include "scenes/ui_builder.h"
+#include "ui/diable_after.h"
+#include "ui/look_at_player.h"
+#include "ui/objects_enabling_or_disabling.h"
+#include "ui/popup_scaling.h"
+#include "ui/remove_parent.h"
+
+namespace th {
+
+namespace {
+
+/// A loose crate by the first start that opens when play begins, showing the ammunition boxes
+/// inside. In development runs it can be picked up and carried (left Alt and the right button).
+void supply_crate(Engine& e, SceneObject& start, Button& start_button) {
+    SceneObject& crate = e.create_object("SupplyCrate", &start);
+    crate.transform().set_local_position({3.0f, 0.45f, 2.0f});
+    crate.add<BoxCollider>().size = {0.9f, 0.9f, 0.9f};
+    crate.add<RigidBody>().constraints = RigidBody::freeze_rotation;
+    crate.add<Nl_DragObject>();
+    ScifiCrate& contents = crate.add<ScifiCrate>();
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& box = e.create_object("AmmoBox" + std::to_string(i + 1), &crate);
+        box.transform().set_local_position({-0.2f + 0.4f * i, 0.6f, 0.0f});
+        box.add<BoxCollider>().size = {0.3f, 0.25f, 0.45f};
+        box.set_active(false);
+        contents.objs.emplace_back(&box);
+    }
+    start_button.on_click.add(contents, [c = Handle<ScifiCrate>(&contents)] {
+        if (c) c->OnThem();
+    });
+}
+
+/// A chevron over the tutorial enemy that turns to face the player while the first tutorial's
+/// hint shows. Built under the enemy's marker, it stands in the world on its own.
+void tutorial_beacon(Engine& e, SceneObject& enemy_marker, SceneObject* first_hint) {
+    SceneObject& beacon = e.create_object("TutorialBeacon", &enemy_marker);
+    beacon.transform().set_local_position({0.0f, 2.6f, 0.0f});
+    beacon.add<remove_parent>();
+    beacon.add<look_at_player>();
+    if (!first_hint) return;
+    beacon.set_active(false);
+    auto& with_hint = first_hint->add<ObjectsEnablingOrDisabling>();
+    with_hint.EnableWithThis = &beacon;
+    with_hint.NeedOnDisable = true;
+}
+
+/// "GO!" in the middle of the screen as play begins, popping in and gone after a second and a half.
+void go_call(Engine& e, SceneObject& hud, Button& start_button) {
+    SceneObject& go = ui::rect(e, hud, "GoCall", {0.5f, 0.5f}, {0, 120}, {400, 120});
+    ui::label(go, "GO!", 96, {1.0f, 0.85f, 0.3f, 1.0f}).alignment = TextAlignment::middle_centre;
+    go.add<diable_after>();
+    motion::pop_in(go, 0.3f, 3.0f);
+    go.set_active(false);
+    start_button.on_click.add([g = ObjectHandle(&go)] {
+        if (g) g->set_active(true);
+    });
+}
+
+} // namespace
+
+void add_level_props(Engine& e) {
+    SceneObject* start = motion::at(e, "HudCanvas/start_panel/StartButton");
+    Button* start_button = start ? start->get<Button>() : nullptr;
+    if (!start_button) return;
+    if (SceneObject* first = motion::at(e, "TutorialPlayerPos")) supply_crate(e, *first, *start_button);
+    if (SceneObject* marker = motion::at(e, "TutorialEnemyPos"))
+        tutorial_beacon(e, *marker, motion::at(e, "HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel"));
+    if (SceneObject* hud = motion::at(e, "HudCanvas")) go_call(e, *hud, *start_button);
+}
+
+} // namespace th
