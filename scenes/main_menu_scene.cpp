@@ -4,7 +4,9 @@
 // rate prompt, share, reward and the loading screen. `main_menu_1` on "MenuController" switches
 // them; the shops, languages and prompts whose own controllers come later hold placeholders
 // under their final names.
+#include "platform/ui/raw_image.h"
 #include "scenes/main_menu/menu_motion.h"
+#include "ui/curve_fadeout.h"
 #include "scenes/main_menu_scene.h"
 
 #include "audio/game_clips.h"
@@ -418,7 +420,10 @@ SceneObject& build_menu_camera(Engine& e, const std::string& music) {
 
 SceneObject& build_loading_screen(Engine& e, SceneObject& parent) {
     SceneObject& p = ui::fill(e, parent, "Loading");
-    ui::image(p, backdrop);
+    // The loading screen fades in over what was there: half clear at its first showing, fully
+    // clear at every later one.
+    p.add<RawImage>().colour = backdrop;
+    p.add<curve_fadeout>().speed = 6.0f;
     text(e, p, "Title", "LOADING", {0.5f, 0.5f}, {0, 120}, {800, 100}, 72, gold);
     SceneObject& back = ui::rect(e, p, "BarBack", {0.5f, 0.5f}, {0, 0}, {800, 34});
     ui::image(back, steel);

@@ -10,6 +10,11 @@
 #include "scenes/ui_builder.h"
 #include "ui/check.h"
 #include "ui/rotate.h"
+#include "ui/sprite_random_change.h"
+#include "platform/ui/picture.h"
+
+#include <cstdlib>
+#include <vector>
 #include "ui/switch_panels.h"
 
 #include <string>
@@ -48,6 +53,22 @@ void add_keys_card(Engine& e, SceneObject& settings) {
     s.Panel = options;
 }
 
+/// A rank insignia of `stripes` gold chevrons on a clear ground, 64 pixels square.
+std::shared_ptr<const Picture> insignia(int stripes) {
+    constexpr int side = 64;
+    std::vector<uint8_t> rgba(side * side * 4, 0);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            // Chevrons pointing down: bands of |x - centre| + y, rows counted from the top.
+            const int d = std::abs(x - side / 2) + y;
+            const int band = (d - 12) / 14;
+            if (d < 12 || band >= stripes || (d - 12) % 14 >= 9 || std::abs(x - side / 2) > 26) continue;
+            uint8_t* p = &rgba[static_cast<size_t>((y * side + x) * 4)];
+            p[0] = 214, p[1] = 168, p[2] = 58, p[3] = 255;
+        }
+    return Picture::make(side, side, std::move(rgba), "insignia_" + std::to_string(stripes));
+}
+
 } // namespace
 
 void add_loading_spinner(Engine& e, SceneObject& loading) {
@@ -59,6 +80,14 @@ void add_loading_spinner(Engine& e, SceneObject& loading) {
     rotate& counter = inner.add<rotate>();
     counter.rotate_along = "-z";
     counter.speed = 720.0f;
+
+    // A rank insignia drawn at random each time the screen shows.
+    SceneObject& rank = ui::rect(e, loading, "Insignia", {0.5f, 0.5f}, {0, 220}, {96, 96});
+    Image& picture = ui::image(rank, {1, 1, 1, 1});
+    picture.preserve_aspect = true;
+    SpriteRandomChange& ranks = rank.add<SpriteRandomChange>();
+    for (int stripes = 1; stripes <= 3; ++stripes) ranks._Sprite.push_back(Sprite::whole(insignia(stripes)));
+    picture.sprite = ranks._Sprite.front();
 }
 
 void add_menu_motion(Engine& e) {
