@@ -57,7 +57,7 @@ void tutorial_beacon(Engine& e, SceneObject& enemy_marker, SceneObject* first_hi
 /// "GO!" in the middle of the screen as play begins, popping in and gone after a second and a half.
 void go_call(Engine& e, SceneObject& hud, Button& start_button) {
     SceneObject& go = ui::rect(e, hud, "GoCall", {0.5f, 0.5f}, {0, 120}, {400, 120});
-    ui::label(go, "GO!", 96, {1.0f, 0.85f, 0.3f, 1.0f}).alignment = TextAlignment::middle_centre;
+    ui::caption(go, "GO!", 96, {1.0f, 0.85f, 0.3f, 1.0f}).alignment = TextAlignment::middle_centre;
     go.add<diable_after>();
     motion::pop_in(go, 0.3f, 3.0f);
     go.set_active(false);

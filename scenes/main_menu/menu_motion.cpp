@@ -11,13 +11,12 @@
 #include "ui/check.h"
 #include "ui/rotate.h"
 #include "ui/sprite_random_change.h"
+#include "ui/switch_panels.h"
 #include "platform/ui/picture.h"
 
 #include <cstdlib>
-#include <vector>
-#include "ui/switch_panels.h"
-
 #include <string>
+#include <vector>
 
 namespace th {
 
