@@ -1,7 +1,8 @@
 #pragma once
-// Text placed in the world: a line of UTF-8 text drawn facing along the object's forward axis at
-// its position, `character_size` world units tall, in its colour. The text arrives shaped and in
-// display order and is laid out left to right as it stands.
+// Text placed in the world: a line of UTF-8 text at the object's position, `character_size` world
+// units tall, in its colour, read from the side its object's forward axis points to (from behind
+// it is not seen). The text arrives shaped and in display order and is laid out left to right as
+// it stands.
 #include "platform/core/component.h"
 #include "platform/ui/colour.h"
 

@@ -4,6 +4,7 @@
 #include "platform/app/scene_lighting.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
+#include "scenes/gameplay/yard_sign.h"
 
 namespace th {
 
@@ -27,6 +28,7 @@ BuiltArena build_arena(Engine& e, const Arena& arena) {
     block(e, world, "WallSouth", {0, h / 2, -half.y - 0.5f}, {arena.size.x + 2, h, 1});
     block(e, world, "WallEast", {half.x + 0.5f, h / 2, 0}, {1, h, arena.size.y + 2});
     block(e, world, "WallWest", {-half.x - 0.5f, h / 2, 0}, {1, h, arena.size.y + 2});
+    add_yard_sign(e, world, half.y, h);
     int n = 0;
     for (const ArenaCover& c : arena.cover) {
         SceneObject& o = block(e, world, "Cover" + std::to_string(++n), {c.at.x, c.size.y / 2, c.at.y}, c.size);

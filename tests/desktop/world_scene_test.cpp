@@ -12,6 +12,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/ui/text_mesh.h"
 
 namespace th::testing {
 namespace {
@@ -44,6 +45,37 @@ TEST_F(WorldSceneTest, NothingIsGatheredWithoutACamera) {
     scene.collect(engine);
     EXPECT_FALSE(scene.has_camera);
     EXPECT_TRUE(scene.shapes.empty());
+}
+
+TEST_F(WorldSceneTest, SignsAreSeenFromTheFrontInPlaceAndSizeUnlessSomethingStandsBefore) {
+    SceneObject& cam = engine.create_object("Camera");
+    cam.set_tag(Camera::main_tag);
+    cam.add<Camera>().field_of_view = 60.0f;
+    SceneObject& sign = engine.create_object("Sign");
+    sign.transform().set_position({0, 0, 10});
+    sign.transform().set_rotation(Transform::look_rotation({0, 0, -1}));
+    auto& mesh = sign.add<TextMesh>();
+    mesh.text = "ZONE 7";
+    mesh.character_size = 2.0f;
+    backend.frame();
+    scene.screen = {1280, 720};
+    scene.collect(engine);
+    ASSERT_EQ(scene.texts.size(), 1u);
+    EXPECT_NEAR(scene.texts[0].centre.x, 640.0f, 0.5f);
+    EXPECT_NEAR(scene.texts[0].centre.y, 360.0f, 0.5f);
+    // Two metres at ten metres with a 60 degree view fill 2 / (2 * 10 * tan 30) of the height.
+    EXPECT_NEAR(scene.texts[0].pixels, 720.0f * 2.0f / (20.0f * std::tan(glm::radians(30.0f))), 0.5f);
+    EXPECT_EQ(scene.texts[0].text, "ZONE 7");
+
+    SceneObject& crate = box("Crate", {0, 0, 5}, {1, 1, 1});
+    backend.frame();
+    scene.collect(engine);
+    EXPECT_TRUE(scene.texts.empty()) << "hidden behind the crate";
+    engine.destroy(crate);
+    sign.transform().set_rotation(Transform::look_rotation({0, 0, 1}));
+    backend.frame();
+    scene.collect(engine);
+    EXPECT_TRUE(scene.texts.empty()) << "seen from behind";
 }
 
 TEST_F(WorldSceneTest, BoxesAreToldApartBySizeAndRenderersColourOrHideThem) {

@@ -230,12 +230,14 @@ bool DesktopBackend::step_and_draw(float real_seconds) {
 
 void DesktopBackend::draw() {
     gl_.Viewport(0, 0, drawable_.x, drawable_.y);
+    world_scene_->screen = drawable_;
     world_scene_->collect(engine_);
     world_->draw(*world_scene_, drawable_);
     const std::vector<UiNode> nodes = UiLayout::lay_out(glm::vec2(drawable_));
     UiLook look;
     look.device = input_->device();
     look.aim_on_enemy = aim_on_enemy();
+    look.world_texts = &world_scene_->texts;
     // The button under the cursor, for its highlight.
     if (!input_->mouse_look() && Input::mouse_present())
         for (SceneObject* o = UiLayout::hit(nodes, Input::mouse_position()); o && !look.cursor; o = o->parent())

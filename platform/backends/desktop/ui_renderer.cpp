@@ -360,6 +360,18 @@ void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const U
     batches_.clear();
     screen_ = glm::vec2(size);
     backdrop_seen_ = false;
+    if (look.world_texts)
+        for (const WorldText& t : *look.world_texts) {
+            const int pixels = static_cast<int>(std::lround(t.pixels));
+            if (pixels < TextCache::min_pixel_size) continue;
+            const TextCache::Entry* e = text_.get(t.text, pixels, 0, TextCache::LineAlign::centre);
+            if (!e) continue;
+            Quad q;
+            const glm::vec2 half = glm::vec2(e->size) * 0.5f;
+            q.rect = {glm::round(t.centre - half), glm::round(t.centre - half) + glm::vec2(e->size)};
+            q.colour = t.colour;
+            add_quad(e->texture, q);
+        }
     for (const UiNode& node : nodes)
         if (drawn_for(*node.object, look.device)) draw_node(node, look);
     flush(size);

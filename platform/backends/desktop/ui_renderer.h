@@ -18,6 +18,7 @@
 // never show through each other. A label too tall for its rectangle is drawn smaller to fit.
 #include "platform/backends/desktop/gl_program.h"
 #include "platform/backends/desktop/text_cache.h"
+#include "platform/backends/desktop/world_scene.h"
 #include "platform/input/input_device.h"
 #include "platform/ui/ui_layout.h"
 
@@ -41,6 +42,8 @@ struct UiLook {
     InputDevice device = InputDevice::touch;
     /// The view's centre rests on a living enemy soldier.
     bool aim_on_enemy = false;
+    /// Texts in the world (signs), drawn under the UI.
+    const std::vector<WorldText>* world_texts = nullptr;
 };
 
 class UiRenderer {

@@ -8,6 +8,8 @@
 #include "platform/kit/weapon_behavior.h"
 #include "platform/kit/weapon_zoom.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/text_mesh.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -103,8 +105,15 @@ bool is_flash(const SceneObject& o) { return o.name() == "MuzzleFlash"; }
 
 } // namespace
 
+glm::mat4 WorldCamera::view_projection(float aspect) const {
+    const glm::mat4 view = glm::lookAtLH(eye, eye + forward, up);
+    const float fov = glm::radians(glm::clamp(field_of_view, 1.0f, 179.0f));
+    return glm::perspectiveLH_NO(fov, aspect, near_clip, far_clip) * view;
+}
+
 void WorldScene::collect(Engine& engine) {
     has_camera = false;
+    texts.clear();
     shapes.clear();
     shadows.clear();
     flashes.clear();
@@ -138,9 +147,35 @@ void WorldScene::walk(SceneObject& o, const SceneObject* viewer_root) {
         return;
     }
     if (is_flash(o)) add_flash(o, 0.3f, flashes);
+    if (o.get<TextMesh>()) add_text(o, viewer_root);
     if (!figures.empty() && add_figure(o)) return;
     if (visible(o)) add_colliders(o);
     for (const auto& child : o.children()) walk(*child, viewer_root);
+}
+
+void WorldScene::add_text(const SceneObject& o, const SceneObject* viewer_root) {
+    const TextMesh& mesh = *o.get<TextMesh>();
+    if (mesh.text.empty() || mesh.colour.a <= 0.0f || screen.x <= 0 || screen.y <= 0) return;
+    const glm::vec3 at = o.transform().position();
+    const glm::vec3 to_text = at - camera.eye;
+    const float distance = glm::length(to_text);
+    // Read from the front only: the text faces along its object's forward axis, toward the reader.
+    if (distance < camera.near_clip || glm::dot(o.transform().forward(), to_text) > 0.0f) return;
+    const glm::vec4 clip = camera.view_projection(static_cast<float>(screen.x) / static_cast<float>(screen.y)) *
+                           glm::vec4(at, 1.0f);
+    if (clip.w <= camera.near_clip) return;
+    for (const RaycastHit& hit : Physics::raycast_all(camera.eye, to_text / distance, distance - 0.05f)) {
+        if (hit.root == viewer_root || hit.object == &o) continue;
+        return; // behind a wall, a crate or a soldier
+    }
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const float half_fov = glm::radians(glm::clamp(camera.field_of_view, 1.0f, 179.0f)) * 0.5f;
+    WorldText t;
+    t.centre = (ndc * 0.5f + 0.5f) * glm::vec2(screen);
+    t.pixels = mesh.character_size / (clip.w * std::tan(half_fov)) * 0.5f * static_cast<float>(screen.y);
+    t.text = mesh.text;
+    t.colour = mesh.colour;
+    texts.push_back(std::move(t));
 }
 
 bool WorldScene::add_figure(const SceneObject& o) {

@@ -58,6 +58,9 @@ struct WorldGlow {
 };
 
 struct WorldCamera {
+    /// The camera's view and perspective on a screen of `aspect` (width over height); the world
+    /// is left-handed, +z forward.
+    glm::mat4 view_projection(float aspect) const;
     glm::vec3 eye{0.0f};
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
     glm::vec3 up{0.0f, 1.0f, 0.0f};
@@ -65,6 +68,16 @@ struct WorldCamera {
     float field_of_view = 60.0f;
     float near_clip = 0.3f;
     float far_clip = 1000.0f;
+};
+
+/// A line of text in the world (a `TextMesh`), seen from the camera.
+struct WorldText {
+    /// Where its middle lies on the screen, in pixels from the bottom-left corner.
+    glm::vec2 centre{0.0f};
+    /// Its height on the screen in pixels.
+    float pixels = 0.0f;
+    std::string text;
+    glm::vec4 colour{1.0f};
 };
 
 class WorldScene {
@@ -103,6 +116,11 @@ class WorldScene {
     /// The weapon in hand and its flash, drawn over the world.
     std::vector<WorldShape> held_shapes;
     std::vector<WorldGlow> held_flashes;
+    /// Texts in the world the camera sees on a screen of `screen` pixels: in front of it, not
+    /// from behind and not hidden behind a collider.
+    std::vector<WorldText> texts;
+    /// The screen size `texts` are placed on; set it before `collect`.
+    glm::ivec2 screen{1280, 720};
 
   private:
     void walk(SceneObject& o, const SceneObject* viewer_root);
@@ -112,6 +130,7 @@ class WorldScene {
     void add_soldier(SceneObject& root);
     void add_held_weapons(SceneObject& camera_object);
     void add_flash(const SceneObject& flash, float radius, std::vector<WorldGlow>& out) const;
+    void add_text(const SceneObject& o, const SceneObject* viewer_root);
 };
 
 } // namespace th
