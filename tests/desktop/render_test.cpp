@@ -202,7 +202,7 @@ TEST_F(RenderTest, ASoldierHitFlashesRedOnTheScreen) {
     SceneObject& soldier = build_soldier(engine, SoldierSettings{});
     soldier.transform().set_rotation(Transform::look_rotation({0, 0, -1}));
     draw();
-    const glm::vec3 at = cam.get<Camera>()->world_to_screen_point({0, 0.6f, 0});
+    const glm::vec3 at = cam.get<Camera>()->world_to_screen_point({0, 1.15f, 0});
     const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
     const glm::ivec4 calm = pixel(x, y);
     soldier.get<CharacterDamage>()->ApplyDamage(10.0f);

@@ -6,11 +6,13 @@
 #include "platform/animation/renderer.h"
 #include "platform/app/camera.h"
 #include "platform/backends/desktop/world_scene.h"
+#include "platform/kit/ai.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/soldier_template.h"
 #include "platform/kit/weapon_zoom.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/ui/text_mesh.h"
 
@@ -213,6 +215,69 @@ TEST_F(WorldSceneTest, ASoldierFlashesRedWhenHitAndGreysWhenDead) {
         const float calm_spread = std::max({k.r, k.g, k.b}) - std::min({k.r, k.g, k.b});
         EXPECT_LE(spread, calm_spread + 1e-5f) << "part " << i << " is no more colourful dead";
     }
+}
+
+TEST_F(WorldSceneTest, ASoldiersLegsStrideWhileHeMovesAndHisShotsLeaveATracer) {
+    SceneObject& cam = engine.create_object("Camera");
+    cam.set_tag(Camera::main_tag);
+    cam.add<Camera>();
+    cam.transform().set_position({0, 1.5f, -8});
+    SceneObject& soldier = build_soldier(engine, SoldierSettings{});
+    RigidBody& body = *soldier.get<RigidBody>();
+    soldier.get<AI>()->set_enabled(false); // walked by the test
+    backend.frame();
+    // The lowest point of each boot, in the soldier's own space.
+    const auto feet = [&] {
+        std::vector<glm::vec3> out;
+        const glm::mat4 to_local = glm::inverse(soldier.transform().local_to_world());
+        for (const WorldShape& w : scene.shapes)
+            if (w.colour == glm::vec4(0.17f, 0.12f, 0.08f, 1.0f) && w.mesh == WorldShape::Mesh::cube &&
+                glm::vec3(w.model[3]).y < 0.3f)
+                out.push_back(glm::vec3(to_local * w.model[3]));
+        return out;
+    };
+    scene.collect(engine);
+    std::vector<glm::vec3> standing = feet();
+    ASSERT_EQ(standing.size(), 2u) << "two boots";
+    EXPECT_NEAR(standing[0].z, standing[1].z, 0.05f) << "standing, side by side";
+    float widest = 0.0f;
+    for (int f = 0; f < 40; ++f) {
+        body.velocity = {0, 0, 2.5f};
+        backend.frame();
+        scene.collect(engine);
+        const std::vector<glm::vec3> now = feet();
+        ASSERT_EQ(now.size(), 2u);
+        widest = std::max(widest, std::abs(now[0].z - now[1].z));
+    }
+    EXPECT_GT(widest, 0.35f) << "walking, one foot goes ahead of the other";
+
+    const auto tracers = [&] {
+        int n = 0;
+        for (const WorldShape& w : scene.shapes) n += w.emissive >= 1.0f;
+        return n;
+    };
+    EXPECT_EQ(tracers(), 0);
+    SceneObject* flash = soldier.find_path("Gun/MuzzleFlash");
+    flash->set_active(true);
+    backend.frame();
+    scene.collect(engine);
+    EXPECT_EQ(tracers(), 1) << "a shot streaks toward the player";
+    ASSERT_FALSE(scene.flashes.empty());
+    EXPECT_EQ(scene.flashes[0].centre, flash->transform().position());
+    flash->set_active(false);
+    scene.collect(engine);
+    EXPECT_EQ(tracers(), 0);
+
+    // Dead, he falls with his body and lies: his head ends near the ground.
+    soldier.get<CharacterDamage>()->ApplyDamage(1000.0f);
+    backend.frames(60);
+    scene.collect(engine);
+    float highest = 0.0f;
+    for (const WorldShape& w : scene.shapes) highest = std::max(highest, glm::vec3(w.model[3]).y);
+    EXPECT_LT(highest, 0.6f) << "lying on the ground";
+    backend.frames(60 * 5);
+    scene.collect(engine);
+    EXPECT_TRUE(scene.shapes.empty()) << "then removed";
 }
 
 } // namespace

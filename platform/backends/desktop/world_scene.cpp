@@ -21,17 +21,12 @@ namespace th {
 
 namespace {
 
-constexpr glm::vec4 olive{0.36f, 0.40f, 0.24f, 1.0f};
-constexpr glm::vec4 dark_olive{0.25f, 0.28f, 0.17f, 1.0f};
-constexpr glm::vec4 khaki{0.50f, 0.46f, 0.32f, 1.0f};
 constexpr glm::vec4 leather{0.17f, 0.12f, 0.08f, 1.0f};
-constexpr glm::vec4 armband{0.75f, 0.10f, 0.08f, 1.0f};
 constexpr glm::vec4 skin{0.80f, 0.62f, 0.48f, 1.0f};
 constexpr glm::vec4 gunmetal{0.20f, 0.21f, 0.23f, 1.0f};
 constexpr glm::vec4 lens{0.06f, 0.07f, 0.08f, 1.0f};
 constexpr glm::vec4 held_metal{0.33f, 0.34f, 0.37f, 1.0f};
 constexpr glm::vec4 sleeve{0.30f, 0.34f, 0.22f, 1.0f};
-constexpr glm::vec4 hit_red{1.0f, 0.22f, 0.12f, 1.0f};
 constexpr glm::vec4 flash_colour{1.0f, 0.78f, 0.35f, 1.0f};
 constexpr float recoil_metres = 0.04f;
 
@@ -133,10 +128,12 @@ void WorldScene::collect(Engine& engine) {
     camera.near_clip = cam->near_clip;
     camera.far_clip = cam->far_clip;
 
+    now_ = engine.time();
     SceneObject& cam_object = cam->object();
     // The viewer's own body stays unseen; a camera at the top of a tree has none.
     const SceneObject* viewer_root = cam_object.parent() ? &cam_object.root() : nullptr;
     for (SceneObject* root : engine.roots()) walk(*root, viewer_root);
+    soldiers_.end_frame();
     add_held_weapons(cam_object);
 }
 
@@ -260,99 +257,7 @@ void WorldScene::add_colliders(SceneObject& o) {
     }
 }
 
-void WorldScene::add_soldier(SceneObject& root) {
-    const CharacterDamage* damage = root.get<CharacterDamage>();
-    const bool dead = damage->dead();
-    const bool flashing = damage->is_flashing();
-    const size_t first = shapes.size();
-    const glm::mat4 body_to_world = root.transform().local_to_world();
-    const auto local = [&](const glm::vec3& p) { return glm::vec3(body_to_world * glm::vec4(p, 1.0f)); };
-    const glm::vec3 ax(body_to_world[0]), ay(body_to_world[1]), az(body_to_world[2]);
-
-    float body_radius = 0.35f;
-    if (const CapsuleCollider* body = root.get<CapsuleCollider>(); body && body->enabled()) {
-        const CapsuleCollider::WorldShape w = body->world_shape();
-        body_radius = w.radius;
-        shapes.push_back(shape(WorldShape::Mesh::cylinder, cylinder_model(w.a, w.b, w.radius), olive, Surface::cloth));
-        for (const glm::vec3& end : {w.a, w.b})
-            shapes.push_back(shape(WorldShape::Mesh::sphere,
-                                   box_model(end, ax * w.radius, ay * w.radius, az * w.radius), olive, Surface::cloth));
-    }
-    const float r = body_radius;
-    // Boots, belt and vest, in the soldier's own space so they fall with him.
-    shapes.push_back(shape(WorldShape::Mesh::cylinder,
-                           cylinder_model(local({0, 0.0f, 0}), local({0, 0.2f, 0}), r * 1.05f), leather, Surface::cloth));
-    shapes.push_back(shape(WorldShape::Mesh::cylinder,
-                           cylinder_model(local({0, 0.82f, 0}), local({0, 0.9f, 0}), r * 1.04f), leather, Surface::cloth));
-    const glm::vec3 vest(r * 1.45f, 0.42f, 0.14f);
-    shapes.push_back(shape(WorldShape::Mesh::cube,
-                           box_model(local({0, 1.14f, r * 0.72f}), ax * vest.x, ay * vest.y, az * vest.z), khaki,
-                           Surface::cloth, vest));
-
-    // Arms from the shoulders to the gun, held at the hip of the gun object.
-    glm::vec3 gun_at(0.25f, 1.35f, 0.5f);
-    SceneObject* gun = root.child("Gun");
-    if (gun) gun_at = glm::vec3(glm::inverse(body_to_world) * glm::vec4(gun->transform().position(), 1.0f));
-    const glm::vec3 grip = gun_at + glm::vec3(0, -0.04f, -0.2f);
-    const glm::vec3 fore = gun_at + glm::vec3(0, -0.03f, 0.15f);
-    const glm::vec3 shoulders[2] = {{r * 0.9f, 1.36f, 0.0f}, {-r * 0.9f, 1.36f, 0.0f}};
-    const glm::vec3 hands[2] = {grip, fore};
-    for (int i = 0; i < 2; ++i) {
-        const glm::vec3 a = local(shoulders[i]), b = local(hands[i]);
-        shapes.push_back(shape(WorldShape::Mesh::cylinder, cylinder_model(a, b, 0.075f), olive, Surface::cloth));
-        shapes.push_back(shape(WorldShape::Mesh::cylinder, cylinder_model(a, a + (b - a) * 0.3f, 0.085f), armband,
-                               Surface::cloth));
-        shapes.push_back(shape(WorldShape::Mesh::sphere, box_model(b, ax * 0.06f, ay * 0.06f, az * 0.06f), skin,
-                               Surface::skin));
-    }
-    const glm::vec3 gun_size(0.07f, 0.11f, 0.72f);
-    shapes.push_back(shape(WorldShape::Mesh::cube,
-                           box_model(local(gun_at + glm::vec3(0, 0, -0.06f)), ax * gun_size.x, ay * gun_size.y,
-                                     az * gun_size.z),
-                           gunmetal, Surface::metal, gun_size));
-
-    if (SceneObject* head = root.child("Head")) {
-        float hr = 0.17f;
-        glm::vec3 centre = head->transform().position();
-        if (const SphereCollider* s = head->get<SphereCollider>(); s && s->enabled()) {
-            hr = s->world_radius();
-            centre = s->world_center();
-        }
-        const glm::vec3 ux = glm::normalize(ax), uy = glm::normalize(ay), uz = glm::normalize(az);
-        shapes.push_back(shape(WorldShape::Mesh::sphere, box_model(centre, ux * hr, uy * hr, uz * hr), skin, Surface::skin));
-        shapes.push_back(shape(WorldShape::Mesh::sphere,
-                               box_model(centre + uy * (hr * 0.32f), ux * (hr * 1.16f), uy * (hr * 0.86f), uz * (hr * 1.16f)),
-                               dark_olive, Surface::cloth));
-        const glm::vec3 goggles(hr * 1.5f, hr * 0.36f, hr * 0.5f);
-        shapes.push_back(shape(WorldShape::Mesh::cube,
-                               box_model(centre + uz * (hr * 0.78f) + uy * (hr * 0.12f), ux * goggles.x,
-                                         uy * goggles.y, uz * goggles.z),
-                               lens, Surface::metal, goggles));
-    }
-
-    for (size_t i = first; i < shapes.size(); ++i) {
-        WorldShape& s = shapes[i];
-        if (dead) {
-            const float grey = glm::dot(glm::vec3(s.colour), glm::vec3(0.3f, 0.59f, 0.11f));
-            s.colour = glm::vec4(glm::mix(glm::vec3(s.colour), glm::vec3(grey), 0.6f) * 0.75f, s.colour.a);
-        } else if (flashing) {
-            s.colour = glm::mix(s.colour, hit_red, 0.75f);
-            s.emissive = 0.6f;
-        }
-    }
-    if (!dead) {
-        WorldGlow shadow;
-        shadow.centre = root.transform().position() + glm::vec3(0, 0.03f, 0);
-        shadow.axis_u = {0.65f, 0, 0};
-        shadow.axis_v = {0, 0, 0.65f};
-        shadow.colour = {0, 0, 0, 0.5f};
-        shadow.additive = false;
-        shadows.push_back(shadow);
-    }
-    if (gun)
-        if (SceneObject* flash = gun->child("MuzzleFlash"); flash && flash->active_in_hierarchy())
-            add_flash(*flash, 0.45f, flashes);
-}
+void WorldScene::add_soldier(SceneObject& root) { soldiers_.add(*this, root, now_, camera.eye); }
 
 void WorldScene::add_held_weapons(SceneObject& camera_object) {
     if (const WeaponZoom* zoom = camera_object.get_in_children<WeaponZoom>(); zoom && zoom->zoom() > 0.5f) return;

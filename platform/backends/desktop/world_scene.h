@@ -6,9 +6,8 @@
 //   told apart by their size: wide flat slabs are ground, long tall ones walls, low ones crates,
 //   the rest concrete barriers. A renderer on the object gives the colour ("_Color"), or hides
 //   the object while it is disabled;
-// - an enemy soldier (an object with `CharacterDamage`) as a figure built round his colliders:
-//   body, boots, belt, arms, head with helmet and goggles, his gun, a shadow on the ground; red
-//   for a moment after a hit (the soldier's hit flash), grey once dead;
+// - an enemy soldier (an object with `CharacterDamage`) as his articulated figure, posed and
+//   animated from the kit's state (`SoldierFigure`);
 // - every shown "MuzzleFlash" object as a glow;
 // - an object with a component whose class has a figure (`figures`, by class name) as that
 //   figure, built by the game with the shape helpers below (the air-strike jet, which has no
@@ -17,6 +16,7 @@
 //   shown `WeaponBehavior` objects below the camera) with its muzzle flash, kicked back while it
 //   flashes; nothing while the view is zoomed in more than half way.
 #include "platform/app/scene_lighting.h"
+#include "platform/backends/desktop/soldier_figure.h"
 
 #include <glm/glm.hpp>
 
@@ -123,6 +123,8 @@ class WorldScene {
     glm::ivec2 screen{1280, 720};
 
   private:
+    SoldierFigure soldiers_;
+    double now_ = 0.0;
     void walk(SceneObject& o, const SceneObject* viewer_root);
     void add_colliders(SceneObject& o);
     /// Draws `o` by a figure of one of its components' classes; false when it has none.
