@@ -1,5 +1,6 @@
 #pragma once
-// The ad moments and banner kinds, passed as 32-bit integers with these exact values.
+// The ad moments, banner kinds, banner positions and panel banner options, passed and stored as
+// 32-bit integers with these exact values.
 
 namespace th {
 
@@ -20,6 +21,25 @@ enum BANNERTYPE : int {
     SimpleBanner = 4,
     NoBanner = 5,
     DefaultBanner = 6,
+    MainMenuBanner = 7,
+    InGameBanner = 8,
+};
+
+// Scoped: the option "NoBanner" would otherwise clash with the banner kind of that name.
+enum class BANNERPOSITION : int {
+    Default = 0,
+    TopFull = 1,
+    TopRight = 2,
+    TopLeft = 3,
+    BottomFull = 4,
+    BottomRight = 5,
+    BottomLeft = 6,
+};
+
+enum class BANNEROPTION : int {
+    NoBanner = 0,
+    ShowBanner = 1,
+    HideBanner = 2,
 };
 
 } // namespace th

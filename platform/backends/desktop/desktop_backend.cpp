@@ -2,9 +2,12 @@
 
 #include "platform/app/application.h"
 #include "platform/app/camera.h"
+#include "platform/app/game_data.h"
+#include "platform/backends/desktop/ad_overlay.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/kit_layers.h"
 #include "platform/physics/physics.h"
+#include "platform/services/ad_network.h"
 #include "platform/app/link_opener.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio_device.h"
@@ -117,6 +120,11 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
         links_ = std::make_unique<DesktopLinkOpener>();
         LinkOpener::install(links_.get());
     }
+    // In the window the player ends the network's ads on their card.
+    ad_overlay_ = std::make_unique<AdOverlay>();
+    ad_overlay_->load(game_data_dir() / "ads");
+    previous_ads_interactive_ = AdNetwork::instance().interactive();
+    AdNetwork::instance().set_interactive(true);
     last_tick_ = SDL_GetPerformanceCounter();
     log_info("window open: {}x{} pixels, video driver {}, {}", drawable_.x, drawable_.y, video_driver(),
              renderer_name());
@@ -124,6 +132,7 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
 }
 
 DesktopBackend::~DesktopBackend() {
+    if (ad_overlay_) AdNetwork::instance().set_interactive(previous_ads_interactive_);
     if (links_) LinkOpener::install(nullptr);
     if (audio_) AudioDevice::install(nullptr);
     audio_.reset();
@@ -195,6 +204,21 @@ bool DesktopBackend::pump_events() {
             }
             input_->handle(e);
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+            // An ad card on screen takes every tap; the game underneath hears none (releases
+            // still reach it, so nothing stays held).
+            if (ad_overlay_ && AdOverlay::covering()) {
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                    const glm::vec2 scale = glm::vec2(drawable_) / glm::max(glm::vec2(window_size_), glm::vec2(1));
+                    const glm::vec2 at(static_cast<float>(e.button.x) * scale.x,
+                                       static_cast<float>(drawable_.y) - static_cast<float>(e.button.y) * scale.y);
+                    ad_overlay_->click(at, drawable_);
+                }
+                break;
+            }
+            input_->handle(e);
+            break;
         default: input_->handle(e); break;
         }
     }
@@ -244,6 +268,7 @@ void DesktopBackend::draw() {
             if (const Button* b = o->get<Button>(); b && b->enabled && UiRenderer::drawn_for(*o, look.device))
                 look.cursor = o;
     ui_->draw(nodes, drawable_, look);
+    if (ad_overlay_) ui_->draw_overlay(ad_overlay_->items(drawable_), drawable_);
 }
 
 glm::vec2 DesktopBackend::free_spot(const std::vector<UiNode>& nodes) const {

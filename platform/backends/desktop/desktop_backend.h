@@ -36,6 +36,7 @@ typedef void* SDL_GLContext;
 
 namespace th {
 
+class AdOverlay;
 class DesktopLinkOpener;
 class Picture;
 class PointerDispatcher;
@@ -111,6 +112,8 @@ class DesktopBackend {
     /// The way the player last played, which the HUD's look follows.
     InputDevice input_device() const;
     DesktopControls& controls() { return *controls_; }
+    /// The ad network's card and banner in this window.
+    AdOverlay& ad_overlay() { return *ad_overlay_; }
 
   private:
     explicit DesktopBackend(Engine& engine);
@@ -147,6 +150,8 @@ class DesktopBackend {
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<SdlAudioDevice> audio_;
     std::unique_ptr<DesktopLinkOpener> links_;
+    std::unique_ptr<AdOverlay> ad_overlay_;
+    bool previous_ads_interactive_ = false;
     uint64_t last_tick_ = 0;
 };
 

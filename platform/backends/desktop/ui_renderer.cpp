@@ -386,6 +386,30 @@ void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const U
     }
 }
 
+void UiRenderer::draw_overlay(const std::vector<OverlayItem>& items, glm::ivec2 size) {
+    vertices_.clear();
+    batches_.clear();
+    for (const OverlayItem& item : items) {
+        Quad q;
+        q.rect = item.rect;
+        q.colour = item.colour;
+        q.radius = item.radius;
+        if (item.colour.a > 0.0f) add_quad(item.picture ? texture_of(item.picture) : white_, q);
+        if (item.text.empty() || item.text_pixels <= 0) continue;
+        const int wrap = static_cast<int>(std::floor(item.rect.size().x));
+        const TextCache::Entry* e = text_.get(item.text, item.text_pixels, wrap > 0 ? wrap : 0,
+                                              TextCache::LineAlign::centre);
+        if (!e) continue;
+        const glm::vec2 text_size(e->size);
+        const glm::vec2 at = glm::round(item.rect.centre() - text_size * 0.5f);
+        Quad t;
+        t.rect = {at, at + text_size};
+        t.colour = item.text_colour;
+        add_quad(e->texture, t);
+    }
+    flush(size);
+}
+
 void UiRenderer::flush(glm::ivec2 size) {
     if (vertices_.empty()) return;
     const GlApi& gl = *gl_;

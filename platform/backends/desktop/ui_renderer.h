@@ -62,6 +62,20 @@ class UiRenderer {
     static bool drawn_for(const SceneObject& o, InputDevice device);
     TextCache& text() { return text_; }
 
+    /// A rectangle drawn over everything else: a colour, optionally a picture, optionally a
+    /// line of text centred in it.
+    struct OverlayItem {
+        ScreenRect rect;
+        glm::vec4 colour{1.0f};
+        std::shared_ptr<const Picture> picture;
+        std::string text;
+        int text_pixels = 0;
+        glm::vec4 text_colour{1.0f};
+        float radius = 0.0f;
+    };
+    /// Draws `items` in order on a screen of `size` pixels, after `draw`.
+    void draw_overlay(const std::vector<OverlayItem>& items, glm::ivec2 size);
+
   private:
     struct Vertex {
         glm::vec2 position;

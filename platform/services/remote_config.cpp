@@ -1,0 +1,99 @@
+#include "platform/services/remote_config.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+#include <toml++/toml.h>
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+namespace th {
+
+RemoteConfig& RemoteConfig::instance() {
+    static RemoteConfig config;
+    return config;
+}
+
+std::map<std::string, int, std::less<>> RemoteConfig::parse(std::string_view text, std::string_view source) {
+    std::map<std::string, int, std::less<>> out;
+    toml::table t;
+    try {
+        t = toml::parse(text);
+    } catch (const toml::parse_error& e) {
+        log_warning("remote configuration from {}: not readable ({}, line {}); every value reads as absent", source,
+                    e.description(), e.source().begin.line);
+        return out;
+    }
+    std::string bad;
+    for (const auto& [key, node] : t) {
+        const auto v = node.value_exact<int64_t>();
+        if (v && *v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max())
+            out[std::string(key.str())] = static_cast<int>(*v);
+        else
+            bad += (bad.empty() ? "" : ", ") + std::string(key.str());
+    }
+    if (!bad.empty())
+        log_warning("remote configuration from {}: {} not a whole number; read as absent", source, bad);
+    return out;
+}
+
+void RemoteConfig::fetch() {
+    ++fetching_;
+    const uint64_t generation = generation_;
+    const std::filesystem::path file = file_;
+    auto done = [this, generation, file] {
+        if (generation != generation_) return;
+        std::map<std::string, int, std::less<>> values;
+        std::error_code ec;
+        if (file.empty()) {
+            // No source configured: every key reads as absent.
+        } else if (!std::filesystem::exists(file, ec)) {
+            log_info("remote configuration: no file {}; every value reads as absent", file.string());
+        } else {
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream text;
+            // A settings file of a few lines; anything longer is not ours.
+            constexpr std::streamsize limit = 64 * 1024;
+            std::string buffer(static_cast<size_t>(limit) + 1, '\0');
+            in.read(buffer.data(), limit + 1);
+            buffer.resize(static_cast<size_t>(in.gcount()));
+            if (!in.eof() && in.fail()) {
+                log_warning("remote configuration: {} cannot be read; every value reads as absent", file.string());
+            } else if (static_cast<std::streamsize>(buffer.size()) > limit) {
+                log_warning("remote configuration: {} is larger than {} bytes; every value reads as absent",
+                            file.string(), limit);
+            } else {
+                values = parse(buffer, file.string());
+            }
+        }
+        complete(std::move(values));
+    };
+    if (Engine::exists()) Engine::current().post(std::move(done));
+    else done();
+}
+
+void RemoteConfig::complete(std::map<std::string, int, std::less<>> values) {
+    if (fetching_ > 0) --fetching_;
+    values_ = std::move(values);
+    completed_.raise();
+}
+
+int RemoteConfig::get_int(std::string_view key, int def) const {
+    if (auto it = overrides_.find(key); it != overrides_.end()) return it->second;
+    if (auto it = values_.find(key); it != values_.end()) return it->second;
+    return def;
+}
+
+void RemoteConfig::reset() {
+    ++generation_;
+    file_.clear();
+    completed_.clear();
+    values_.clear();
+    overrides_.clear();
+    fetching_ = 0;
+}
+
+} // namespace th
