@@ -40,6 +40,7 @@
 #include "platform/ui/picture.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
+#include "scenes/ad_wiring.h"
 #include "scenes/gameplay/arenas.h"
 #include "scenes/gameplay/device_looks.h"
 #include "scenes/level_data.h"
@@ -363,6 +364,7 @@ void register_gameplay_scene(Engine& engine) {
 
         SceneObject& loading = build_loading_screen(e, hud);
         add_device_looks(play);
+        build_level_ads(e, {&start_panel, &ingame, &pause_panel, &success, &fail, &store});
 
         // The kit's references to the game.
         rig.player->HealthBar = &health_bar;

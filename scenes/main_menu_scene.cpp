@@ -38,6 +38,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
+#include "scenes/ad_wiring.h"
 #include "scenes/language_data.h"
 #include "scenes/main_menu/level_page.h"
 #include "scenes/menu_style.h"
@@ -479,6 +480,7 @@ void register_main_menu_scene(Engine& engine) {
         for (SceneObject* hidden : {&settings, &levels, &weapons, &upgrade, &languages, &store,
                                     &coins, &rate, &share, &reward})
             hidden->set_active(false);
+        build_main_menu_ads(e, canvas);
 
         menu.main_menu_panel = &main_panel;
         menu.setting_menu_panel = &settings;

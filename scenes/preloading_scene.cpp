@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "scenes/ad_wiring.h"
 #include "scenes/language_data.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/menu_style.h"
@@ -40,6 +41,7 @@ SceneObject& ad_object(Engine& e) {
     SceneObject& ads = e.create_object("ads_obj");
     ads.set_tag("ads_obj");
     ads.add<AdManager>();
+    add_ad_services(ads);
     e.keep_across_loads(ads);
     return ads;
 }
