@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include "platform/app/clock.h"
+#include "platform/services/ad_network.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -26,10 +29,20 @@ int64_t whole_number(const std::string& name, const std::string& text, int64_t m
     return v;
 }
 
+/// Reads `text` as a number from `min` to `max`; `name` and `what` make the message.
+float real_number(const std::string& name, const std::string& text, double min, double max, const char* what) {
+    double v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end || !(v >= min && v <= max)) throw Mistake{name + " must be " + what};
+    return static_cast<float>(v);
+}
+
 /// Numbers are read as text and checked after the parse (`after`, in order), so a mistake is
 /// told in words.
 struct Checks {
     std::string frames_text, seed_text, autoplay_text;
+    std::string ad_fill_text, ad_latency_text, ad_duration_text, ad_result_text, date_text;
     std::vector<std::function<void()>> after;
 };
 
@@ -108,6 +121,54 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
 
     CLI::Option* offline = app.add_flag("--offline", c.offline, "Act as if no network could be reached");
     app.add_flag("--online", c.online, "Act as if the network could be reached")->excludes(offline);
+
+    CLI::Option* fill = app.add_option("--ad-fill", checks.ad_fill_text,
+                                       "Share of the ad network's load requests that are filled, 0 to 1 (default 1)")
+                            ->type_name("RATE");
+    checks.after.push_back([&c, fill, &checks] {
+        if (fill->count() > 0)
+            c.ad_fill = real_number("--ad-fill", checks.ad_fill_text, 0.0, 1.0, "a number from 0 to 1");
+    });
+    CLI::Option* latency = app.add_option("--ad-latency", checks.ad_latency_text,
+                                          "Seconds the ad network takes to answer a request (default 0.5)")
+                               ->type_name("SECONDS");
+    checks.after.push_back([&c, latency, &checks] {
+        if (latency->count() > 0)
+            c.ad_latency = real_number("--ad-latency", checks.ad_latency_text, 0.0, 600.0, "from 0 to 600 seconds");
+    });
+    CLI::Option* duration = app.add_option("--ad-duration", checks.ad_duration_text,
+                                           "Seconds an interstitial or rewarded video lasts (default 5)")
+                                ->type_name("SECONDS");
+    checks.after.push_back([&c, duration, &checks] {
+        if (duration->count() > 0)
+            c.ad_duration = real_number("--ad-duration", checks.ad_duration_text, 0.0, 600.0, "from 0 to 600 seconds");
+    });
+    CLI::Option* result = app.add_option("--ad-result", checks.ad_result_text,
+                                         "How an ad's show ends: completed, skipped or failed (default completed)")
+                              ->type_name("STATE");
+    checks.after.push_back([&c, result, &checks] {
+        if (result->count() == 0) return;
+        if (!ad_show_state_from(checks.ad_result_text)) throw Mistake{"--ad-result must be completed, skipped or failed"};
+        c.ad_result = checks.ad_result_text;
+    });
+
+    app.add_option("--remote-config", c.remote_config,
+                   "Fetch the remote configuration (\"Priority\") from this http(s) address instead of "
+                   "remote_config.toml in the data folder")
+        ->type_name("URL");
+    checks.after.push_back([&c] {
+        if (c.remote_config.empty()) return;
+        if (c.remote_config.rfind("http://", 0) != 0 && c.remote_config.rfind("https://", 0) != 0)
+            throw Mistake{"--remote-config must be an http:// or https:// address"};
+    });
+
+    CLI::Option* date = app.add_option("--date", checks.date_text, "Play as if today were this day (YYYY-MM-DD)")
+                            ->type_name("YYYY-MM-DD");
+    checks.after.push_back([&c, date, &checks] {
+        if (date->count() == 0) return;
+        if (!Clock::parse(checks.date_text)) throw Mistake{"--date must be a real day written YYYY-MM-DD"};
+        c.date = checks.date_text;
+    });
 }
 
 } // namespace

@@ -27,6 +27,17 @@ struct CommandLine {
     bool dev = false;
     bool offline = false;
     bool online = false;
+    /// The ad network's behaviour, over its settings file (ad_network.toml in the data folder).
+    std::optional<float> ad_fill;
+    std::optional<float> ad_latency;
+    std::optional<float> ad_duration;
+    /// "completed", "skipped" or "failed".
+    std::optional<std::string> ad_result;
+    /// An http(s) address the remote configuration is fetched from (else remote_config.toml in the
+    /// data folder).
+    std::string remote_config;
+    /// Today's date for the whole run, "YYYY-MM-DD".
+    std::optional<std::string> date;
 
     /// Exit status of every usage error.
     static constexpr int usage_error = 2;

@@ -8,6 +8,7 @@
 #include "app/scene_registry.h"
 #include "app/script_driver.h"
 #include "platform/app/application.h"
+#include "platform/app/clock.h"
 #include "platform/app/game_data.h"
 #include "platform/app/internet_reachability.h"
 #include "platform/backends/desktop/desktop_backend.h"
@@ -20,6 +21,9 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/pref_text.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/ad_network.h"
+#include "platform/services/remote_config.h"
+#include "platform/web/web_client.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,7 +126,25 @@ int main(int argc, char** argv) {
     if (cl.offline) th::InternetReachability::force(false);
     if (cl.online) th::InternetReachability::force(true);
 
+    // The ad network and the remote configuration read their settings from the data folder; the
+    // command line has the last word.
+    th::AdNetworkSettings ads;
+    if (!data_folder.empty() || !demo) {
+        const std::filesystem::path folder = th::data_dir("tarnhollow", data_folder);
+        ads = th::AdNetworkSettings::read_file(folder / "ad_network.toml", ads);
+        th::RemoteConfig::instance().use_file(folder / "remote_config.toml");
+    }
+    if (cl.ad_fill) ads.fill_rate = *cl.ad_fill;
+    if (cl.ad_latency) ads.load_latency = *cl.ad_latency;
+    if (cl.ad_duration) ads.show_duration = *cl.ad_duration;
+    if (cl.ad_result) ads.result = *th::ad_show_state_from(*cl.ad_result);
+    th::AdNetwork::instance().configure(ads);
+    if (!cl.remote_config.empty()) th::RemoteConfig::instance().use_url(cl.remote_config);
+    if (cl.date) th::Clock::set_today(th::Clock::parse(*cl.date));
+
     th::Engine engine;
+    // Web requests of the game (the remote configuration among them) answer at frame starts.
+    th::WebClient web(engine);
     th::register_game_scenes(engine);
     th::HeadlessBackend backend(engine);
     // The window brings its own pointer dispatcher; one engine must never have two.

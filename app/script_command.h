@@ -24,6 +24,7 @@ ScriptCommands control_script_commands();
 ScriptCommands pref_script_commands();
 ScriptCommands scene_script_commands();
 ScriptCommands record_script_commands();
+ScriptCommands ad_script_commands();
 
 /// Every command of the language, by name.
 const ScriptCommand* find_script_command(std::string_view name);

@@ -48,7 +48,9 @@ void add_ad_services(SceneObject& ads) {
 
 void build_level_ads(Engine& e, const LevelAdPanels& p) {
     banner(p.start, BANNEROPTION::ShowBanner, InGameBanner);
-    banner(p.in_play, BANNEROPTION::NoBanner, InGameBanner);
+    // Play itself carries no banner panel: the start panel's banner goes when the start panel
+    // does. (A handler on the HUD would hide the start panel's banner the moment the level hides
+    // its HUD behind the start panel.)
     banner(p.pause, BANNEROPTION::ShowBanner, InGameBanner);
     banner(p.success, BANNEROPTION::ShowBanner, InGameBanner);
     banner(p.fail, BANNEROPTION::ShowBanner, InGameBanner);
@@ -89,6 +91,9 @@ void build_main_menu_ads(Engine& e, SceneObject& canvas) {
     coins.random_range_end = 61;
     coins.panel_to_enable_for_reward = reward;
     coins.coins_text = &amount;
+    // The offer comes back once its reward has been taken.
+    if (SceneObject* ok = body ? body->child("OkButton") : nullptr)
+        if (Button* b = ok->get<Button>()) b->on_click.add(Binding::to(coins, "OnMe"));
 }
 
 } // namespace th

@@ -16,7 +16,6 @@ void add_ad_services(SceneObject& ads);
 /// The level's panels that take part in ads.
 struct LevelAdPanels {
     SceneObject* start = nullptr;
-    SceneObject* in_play = nullptr;
     SceneObject* pause = nullptr;
     SceneObject* success = nullptr;
     SceneObject* fail = nullptr;

@@ -364,7 +364,7 @@ void register_gameplay_scene(Engine& engine) {
 
         SceneObject& loading = build_loading_screen(e, hud);
         add_device_looks(play);
-        build_level_ads(e, {&start_panel, &ingame, &pause_panel, &success, &fail, &store});
+        build_level_ads(e, {&start_panel, &pause_panel, &success, &fail, &store});
 
         // The kit's references to the game.
         rig.player->HealthBar = &health_bar;

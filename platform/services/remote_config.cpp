@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/web/web_client.h"
 
 #include <toml++/toml.h>
 
@@ -11,6 +12,15 @@
 #include <system_error>
 
 namespace th {
+
+WebLimits RemoteConfig::default_limits() {
+    WebLimits l;
+    l.max_bytes = 64 * 1024;
+    l.connect_timeout_ms = 5000;
+    l.total_timeout_ms = 10000;
+    l.max_redirects = 3;
+    return l;
+}
 
 RemoteConfig& RemoteConfig::instance() {
     static RemoteConfig config;
@@ -42,8 +52,13 @@ std::map<std::string, int, std::less<>> RemoteConfig::parse(std::string_view tex
 
 void RemoteConfig::fetch() {
     ++fetching_;
-    const uint64_t generation = generation_;
+    if (url_.empty()) fetch_file(generation_);
+    else fetch_url(generation_);
+}
+
+void RemoteConfig::fetch_file(uint64_t generation) {
     const std::filesystem::path file = file_;
+    // Read at the start of the next frame, as an answer from afar would come.
     auto done = [this, generation, file] {
         if (generation != generation_) return;
         std::map<std::string, int, std::less<>> values;
@@ -54,13 +69,12 @@ void RemoteConfig::fetch() {
             log_info("remote configuration: no file {}; every value reads as absent", file.string());
         } else {
             std::ifstream in(file, std::ios::binary);
-            std::ostringstream text;
             // A settings file of a few lines; anything longer is not ours.
-            constexpr std::streamsize limit = 64 * 1024;
+            const std::streamsize limit = static_cast<std::streamsize>(limits.max_bytes);
             std::string buffer(static_cast<size_t>(limit) + 1, '\0');
             in.read(buffer.data(), limit + 1);
             buffer.resize(static_cast<size_t>(in.gcount()));
-            if (!in.eof() && in.fail()) {
+            if (in.bad()) {
                 log_warning("remote configuration: {} cannot be read; every value reads as absent", file.string());
             } else if (static_cast<std::streamsize>(buffer.size()) > limit) {
                 log_warning("remote configuration: {} is larger than {} bytes; every value reads as absent",
@@ -73,6 +87,33 @@ void RemoteConfig::fetch() {
     };
     if (Engine::exists()) Engine::current().post(std::move(done));
     else done();
+}
+
+void RemoteConfig::fetch_url(uint64_t generation) {
+    const std::string url = url_;
+    auto answered = [this, generation, url](WebResponse&& r) {
+        if (generation != generation_) return;
+        std::map<std::string, int, std::less<>> values;
+        if (r.ok) {
+            values = parse(r.body, url);
+        } else {
+            log_warning("remote configuration from {}: {}{}; every value reads as absent", url,
+                        r.status ? "HTTP " + std::to_string(r.status) + " " : std::string(), r.error);
+        }
+        complete(std::move(values));
+    };
+    WebClient* client = WebClient::current();
+    if (!client) {
+        WebResponse none;
+        none.error = "web requests are not available";
+        if (Engine::exists()) Engine::current().post([answered, none]() mutable { answered(std::move(none)); });
+        else answered(std::move(none));
+        return;
+    }
+    WebRequest request;
+    request.url = url;
+    request.limits = limits;
+    client->send(std::move(request), answered);
 }
 
 void RemoteConfig::complete(std::map<std::string, int, std::less<>> values) {
@@ -90,6 +131,8 @@ int RemoteConfig::get_int(std::string_view key, int def) const {
 void RemoteConfig::reset() {
     ++generation_;
     file_.clear();
+    url_.clear();
+    limits = default_limits();
     completed_.clear();
     values_.clear();
     overrides_.clear();

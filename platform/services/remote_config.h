@@ -5,10 +5,12 @@
 // later frame; a fetch never holds up a frame. Reads give the value of the last completed fetch,
 // or the default when the key is absent or is not of the kind asked for.
 //
-// The text, from the file or the address, is TOML: `Priority = 1`. A text that does not parse, a
+// The text, from the file or the address, is TOML: `Priority = 1`. An address that answers slowly,
+// endlessly or with an error fails within the time and size limits and reads as absent. A text that does not parse, a
 // value of the wrong kind, a missing file or a failed request are each logged in one line and read
 // as absent.
 #include "platform/core/hook_event.h"
+#include "platform/web/web_request.h"
 
 #include <filesystem>
 #include <functional>
@@ -26,6 +28,13 @@ class RemoteConfig {
     /// Reads the settings from `path` at every fetch.
     void use_file(const std::filesystem::path& path) { file_ = path; }
     const std::filesystem::path& file() const { return file_; }
+    /// Fetches the settings from this http(s) address (through the game's web client) instead of
+    /// the file; empty goes back to the file.
+    void use_url(std::string url) { url_ = std::move(url); }
+    const std::string& url() const { return url_; }
+    /// What a fetch from the address may take: a few lines of text, in a few seconds.
+    WebLimits limits = default_limits();
+    static WebLimits default_limits();
 
     /// Subscribes a fetch-completed handler; the id unsubscribes it.
     HookEvent::Id subscribe(std::function<void()> handler) { return completed_.subscribe(std::move(handler)); }
@@ -53,7 +62,11 @@ class RemoteConfig {
   private:
     void complete(std::map<std::string, int, std::less<>> values);
 
+    void fetch_file(uint64_t generation);
+    void fetch_url(uint64_t generation);
+
     std::filesystem::path file_;
+    std::string url_;
     HookEvent completed_;
     std::map<std::string, int, std::less<>> values_;
     std::map<std::string, int, std::less<>> overrides_;
