@@ -42,6 +42,7 @@ bool AdManager::ads_allowed() {
 void AdManager::InitializeAds() {
     keys::CounterForLevelStart.erase();
     ++initialize_count_;
+    log_info("ad services started");
     if (AdNetworkClient* c = client()) c->InitializeOrvaneAds();
 }
 
