@@ -56,16 +56,16 @@ void build_level_ads(Engine& e, const LevelAdPanels& p) {
     banner(p.fail, BANNEROPTION::ShowBanner, InGameBanner);
     banner(p.store, BANNEROPTION::NoBanner, InGameBanner);
     if (p.success) {
-        auto& doubled = offer(e, *p.success, "DoubleCoinsButton", "DOUBLE COINS  (VIDEO)", {0.5f, 0.5f},
-                              {360, 50}, {300, 70});
+        auto& doubled = offer(e, *p.success, "DoubleCoinsButton", "DOUBLE COINS (VIDEO)", {0.5f, 0.5f},
+                              {380, 50}, {340, 70});
         doubled.is_double_coins = true;
     }
     if (p.fail) {
-        auto& medic = offer(e, *p.fail, "FreeMedicKitButton", "FREE MEDIC KIT  (VIDEO)", {0.5f, 0.5f},
-                            {-400, -70}, {300, 70});
+        auto& medic = offer(e, *p.fail, "FreeMedicKitButton", "FREE MEDIC KIT (VIDEO)", {0.5f, 0.5f},
+                            {-420, -70}, {340, 70});
         medic.ifMedicKit = true;
-        auto& strike = offer(e, *p.fail, "FreeAirStrikeButton", "FREE AIR STRIKE  (VIDEO)", {0.5f, 0.5f},
-                             {400, -70}, {300, 70});
+        auto& strike = offer(e, *p.fail, "FreeAirStrikeButton", "FREE AIR STRIKE (VIDEO)", {0.5f, 0.5f},
+                             {420, -70}, {340, 70});
         strike.IfAirstrike = true;
     }
 }
@@ -83,7 +83,7 @@ void build_main_menu_ads(Engine& e, SceneObject& canvas) {
     SceneObject* body = reward->child("Body");
     TextLabel& amount = menu_style::text(e, body ? *body : *reward, "Amount", "", {0.5f, 0.5f}, {0, -20},
                                          {400, 60}, 44, menu_style::gold);
-    auto& coins = offer(e, *main_panel, "FreeCoinsButton", "FREE COINS  (VIDEO)", {0.5f, 0.5f}, {0, -215},
+    auto& coins = offer(e, *main_panel, "FreeCoinsButton", "FREE COINS (VIDEO)", {0.5f, 0.5f}, {0, -215},
                         {330, 70});
     coins.is_any_panel_to_enable = true;
     coins.random_coins_or_not = true;
