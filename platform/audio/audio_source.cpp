@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include "platform/audio/audio_device.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
@@ -13,6 +14,23 @@ TH_OPERATIONS(AudioSource)
 
 void AudioSource::set_volume(float v) {
     volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
+float AudioSource::distance_gain(float distance) const {
+    if (!(distance < maxDistance)) return 0.0f;
+    const float near = std::max(minDistance, 0.0f);
+    if (distance <= near) return 1.0f;
+    return near / distance;
+}
+
+float AudioSource::level() const {
+    if (mute) return 0.0f;
+    if (!spatial) return volume_;
+    const SceneObject* listener = object().engine().find_with_tag(listener_tag);
+    // With nobody to hear it from, a spatial sound is heard as if at the listener.
+    if (!listener) return volume_;
+    const float d = glm::distance(listener->transform().position(), object().transform().position());
+    return volume_ * distance_gain(d);
 }
 
 bool AudioSource::can_play(const char* what) const {

@@ -3,6 +3,10 @@
 // at a volume scale over it. Its volume (0 to 1) and mute apply to everything it plays. Hiding
 // the object or turning the source off stops its sounds; a hidden or disabled source plays
 // nothing. A request without a clip says so in the log and plays nothing.
+//
+// A spatial source is heard from the listener, the object tagged "MainCamera": at full level up
+// to `minDistance` metres, then falling as `minDistance` ÷ distance, and not at all from
+// `maxDistance` on. A source that is not spatial sounds the same everywhere.
 #include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
 
@@ -16,10 +20,22 @@ public:
     bool loop = false;
     /// Starts the clip each time the source is shown.
     bool play_on_awake = false;
+    /// Heard from the listener's place (see the file's head).
+    bool spatial = false;
+    float minDistance = 3.0f;
+    float maxDistance = 80.0f;
+
+    /// The listener: sounds are heard at the object with this tag.
+    static constexpr const char* listener_tag = "MainCamera";
 
     float volume() const { return volume_; }
     /// Sets the volume, held between 0 and 1.
     void set_volume(float v);
+    /// What the listener hears of this source's sounds now: 0 while muted, else the volume
+    /// times the fall-off with distance of a spatial source.
+    float level() const;
+    /// The fall-off of a spatial source at `distance` metres (1 near, 0 from `maxDistance` on).
+    float distance_gain(float distance) const;
 
     /// Plays the clip from its start (a sound of it already playing starts over).
     void play();

@@ -21,7 +21,7 @@ void RecordingAudioDevice::play(const AudioSource& source, const ClipRef& clip, 
                        looping ? std::numeric_limits<double>::infinity() : now + clip->length(),
                        one_shot});
     plays_.push_back({clip->name(), source.object().name(), volume_scale,
-                      source.mute ? 0.0f : source.volume() * volume_scale, one_shot, looping,
+                      source.level() * volume_scale, one_shot, looping,
                       Time::time(), now});
 }
 

@@ -15,7 +15,7 @@ struct PlayRecord {
     /// Name of the source's object.
     std::string source;
     float volume_scale = 1.0f;
-    /// What the listener would hear: the source's volume times the scale, 0 when muted.
+    /// What the listener would hear: the source's level (volume, mute, distance) times the scale.
     float effective_volume = 0.0f;
     bool one_shot = false;
     bool looping = false;

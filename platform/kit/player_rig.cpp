@@ -83,6 +83,7 @@ PlayerRig build_player_rig(Engine& engine, const PlayerRigSettings& s, SceneObje
         auto& wb = w.add<WeaponBehavior>();
         wb.fireSound = ws.fireSound;
         wb.reloadSound = ws.reloadSound;
+        wb.emptySound = ws.emptySound;
         wb.haveWeapon = ws.owned;
         wb.fireRate = ws.fireRate;
         wb.bulletsPerClip = ws.magazine;

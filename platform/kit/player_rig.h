@@ -45,6 +45,8 @@ struct WeaponSettings {
     float zoomFieldOfView = 30.0f;
     ClipRef fireSound;
     ClipRef reloadSound;
+    /// The click of the trigger on an empty magazine.
+    ClipRef emptySound;
 };
 
 struct PlayerRigSettings {

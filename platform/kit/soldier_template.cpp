@@ -33,7 +33,11 @@ SceneObject& build_soldier(Engine& engine, const SoldierSettings& s, SceneObject
 
     SceneObject& gun = engine.create_object("Gun", &root);
     gun.transform().set_local_position({0.25f, 1.35f, 0.5f});
-    gun.add<AudioSource>();
+    // His shots are heard from where he stands: fainter the farther he is.
+    auto& gun_sound = gun.add<AudioSource>();
+    gun_sound.spatial = true;
+    gun_sound.minDistance = s.soundMinDistance;
+    gun_sound.maxDistance = s.soundMaxDistance;
     SceneObject& flash = engine.create_object("MuzzleFlash", &gun);
     flash.transform().set_local_position({0.0f, 0.0f, 0.3f});
     flash.set_active(false);

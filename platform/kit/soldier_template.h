@@ -2,7 +2,7 @@
 // The enemy soldier: a root tagged "Flesh" on the enemy layer with a rigid body, a body capsule,
 // `AI` and `CharacterDamage`; a child "Head" with its own sphere collider that takes
 // `headMultiplier` times the damage; a child "Gun" the shots leave from, with a hidden
-// "MuzzleFlash" below it and an audio source on it. The game adds its own children (a death cry) to the root it returns.
+// "MuzzleFlash" below it and a spatial audio source on it (his shots fade with distance). The game adds its own children (a death cry) to the root it returns.
 #include "platform/audio/audio_clip.h"
 #include "platform/core/scene_template.h"
 
@@ -37,6 +37,9 @@ struct SoldierSettings {
     float removeDelay = 4.0f;
     /// His gunshot (none: silent).
     ClipRef fireSound;
+    /// Metres up to which his shots sound at full level, and from which they are not heard.
+    float soundMinDistance = 3.0f;
+    float soundMaxDistance = 80.0f;
 };
 
 /// Builds one soldier under `parent` (null: a root) with its feet at the parent's origin.

@@ -29,7 +29,10 @@ bool WeaponBehavior::Fire() {
     // A reload that is due ends here too, so a shot in the frame it ends is not lost.
     if (reloading_ && now() >= reload_done_at_) on_frame();
     if (!ready()) {
-        if (bulletsLeft <= 0) Reload();
+        if (bulletsLeft <= 0) {
+            empty_click();
+            Reload();
+        }
         return false;
     }
     --bulletsLeft;
@@ -46,6 +49,14 @@ bool WeaponBehavior::Fire() {
     return true;
 }
 
+void WeaponBehavior::empty_click() {
+    if (!haveWeapon || !active_and_enabled() || object().engine().time_scale() <= 0.0f) return;
+    const double t = now();
+    if (t < next_empty_click_at_) return;
+    next_empty_click_at_ = t + std::max(static_cast<double>(fireRate), static_cast<double>(emptyClickInterval));
+    play_on(&object(), emptySound);
+}
+
 void WeaponBehavior::shoot_ray() {
     SceneObject* from = aimFrom ? aimFrom.get() : &object();
     const Transform& t = from->transform();
@@ -54,8 +65,12 @@ void WeaponBehavior::shoot_ray() {
     const glm::vec3 dir = glm::angleAxis(pitch, t.right()) * (glm::angleAxis(yaw, t.up()) * t.forward());
     const auto hit = Physics::raycast(t.position(), dir, range, hitMask);
     if (!hit) return;
-    if (CharacterDamage* body = hit->object->get_in_parents<CharacterDamage>())
-        body->ApplyDamage(damage * DamageZone::multiplier_for(*hit->object));
+    CharacterDamage* body = hit->object->get_in_parents<CharacterDamage>();
+    if (!body || body->dead()) return;
+    const float multiplier = DamageZone::multiplier_for(*hit->object);
+    Handle<CharacterDamage> target(body);
+    body->ApplyDamage(damage * multiplier);
+    onHit.raise(multiplier, target && target->dead());
 }
 
 void WeaponBehavior::Reload() {

@@ -53,6 +53,10 @@ public:
     /// Played on the weapon's audio source at each shot and at the start of a reload.
     ClipRef fireSound;
     ClipRef reloadSound;
+    /// Played when the trigger is pulled on an empty magazine, at most once per `fireRate`
+    /// (and never faster than `emptyClickInterval`).
+    ClipRef emptySound;
+    float emptyClickInterval = 0.3f;
     /// Layers a shot can hit.
     LayerMask hitMask = KitLayers::player_shots;
 
@@ -60,6 +64,9 @@ public:
     KitEvent<int> onFired;
     /// Raised when a reload begins (true) and when it ends (false).
     KitEvent<bool> onReload;
+    /// Raised when a shot hits a body that takes damage: the body part's damage multiplier, and
+    /// whether the shot killed it.
+    KitEvent<float, bool> onHit;
 
     /// Fires one shot if the weapon is ready; true when a shot left.
     bool Fire();
@@ -81,12 +88,14 @@ protected:
 private:
     double now() const;
     void shoot_ray();
+    void empty_click();
 
     bool reloading_ = false;
     double reload_done_at_ = 0.0;
     double next_shot_at_ = 0.0;
     double drawn_at_ = -1.0e9;
     double flash_until_ = 0.0;
+    double next_empty_click_at_ = 0.0;
     int shots_ = 0;
     bool base_kept_ = false;
     float base_damage_ = 0.0f;

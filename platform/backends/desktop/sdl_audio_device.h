@@ -4,7 +4,7 @@
 // takes the samples at the device's pace and plays them nowhere, so sources still play for the
 // real length of their clips.
 //
-// Sources' volumes and mutes are taken when a sound starts and again on every `update`, which
+// Sources' levels (volume, mute, distance to the listener) are taken when a sound starts and again on every `update`, which
 // `follow` runs at the start of every frame of an engine.
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
@@ -65,9 +65,7 @@ class SdlAudioDevice : public AudioDevice {
     bool try_open(const Options& options, std::string& error);
     void close();
     static void fill(void* self, uint8_t* stream, int length);
-    static float level_of(const AudioSource& source) {
-        return source.mute ? 0.0f : source.volume();
-    }
+    static float level_of(const AudioSource& source) { return source.level(); }
 
     uint32_t device_ = 0;
     bool subsystem_ = false;
