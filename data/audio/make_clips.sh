@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes every clip of the game under data/audio/: voice lines spoken by espeak-ng from text,
 # sound effects, jingles and music loops synthesised by sox. Every clip is mono Ogg Vorbis at
-# 22.05 kHz. The files are committed, so a build never needs this script; run it again after
-# changing a line or a sound here (the output is the same on every run).
+# 22.05 kHz, made as loud as loudness.txt says for its kind, measured in LUFS by
+# tools/clip_loudness.c (libebur128), which the script compiles for itself. The files are
+# committed, so a build never needs this script; run it again after changing a line or a sound
+# here (the output is the same on every run).
 #   data/audio/make_clips.sh            make every clip
 #   data/audio/make_clips.sh --check    list clips of README.md that are missing
 set -euo pipefail
@@ -19,12 +21,31 @@ if [ "${1:-}" = "--check" ]; then
   exit $status
 fi
 
-for tool in espeak-ng sox; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed (apt-get install espeak-ng sox)" >&2; exit 1; }
+for tool in espeak-ng sox cc; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+meter="$work/clip_loudness"
+cc -O2 -o "$meter" ../../tools/clip_loudness.c -lebur128 -lsndfile -lm ||
+  { echo "tools/clip_loudness.c does not build (apt-get install libebur128-dev libsndfile1-dev)" >&2; exit 1; }
+
+# target_of NAME: "measure target" of the clip's kind in loudness.txt.
+target_of() {
+  local -
+  set -f # the patterns are matched against the name, not against files
+  local kind measure target pats p
+  while read -r kind measure target pats; do
+    [[ -z "$kind" || "$kind" == \#* ]] && continue
+    for p in $pats; do
+      # shellcheck disable=SC2053
+      [[ "$1" == $p ]] && { echo "$measure $target"; return; }
+    done
+  done <loudness.txt
+  echo "loudness.txt gives no kind for $1" >&2
+  return 1
+}
 
 # sox with repeatable noise (-R), quiet. Noise is turned down before it is filtered, so no
 # filter clips.
@@ -33,11 +54,21 @@ sx() { sox -R -q "$@"; }
 # Leading and trailing quiet cut away, so a line's length is what the listener hears.
 trim='silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse'
 
-# encode NAME WAV [EFFECTS...]: writes NAME.ogg from WAV, normalised just under full scale.
+# encode NAME WAV [EFFECTS...]: writes NAME.ogg from WAV at its kind's loudness, its peak kept
+# under -1 dBFS.
 encode() {
   local name=$1 wav=$2
   shift 2
-  sx "$wav" -r $rate -c 1 -C $quality "$name.ogg" gain -6 "$@" norm -1
+  local pre="$work/$name.pre.wav" measure target integrated momentary peak
+  sx "$wav" -r $rate -c 1 "$pre" gain -6 "$@" norm -1
+  read -r measure target < <(target_of "$name")
+  read -r integrated momentary peak < <("$meter" "$pre")
+  local have=$momentary
+  [ "$measure" = integrated ] && have=$integrated
+  local gain
+  gain=$(awk -v t="$target" -v h="$have" -v p="$peak" 'BEGIN { g = t - h; if (p + g > -1) g = -1 - p; printf "%.2f", g }')
+  sx "$pre" -C $quality "$name.ogg" gain "$gain"
+  printf '%-24s %-10s %6s LUFS (target %s)\n' "$name" "$measure" "$(awk -v h="$have" -v g="$gain" 'BEGIN { printf "%.1f", h + g }')" "$target"
 }
 
 # Commander on the radio: narrow band, a little grit.
@@ -150,8 +181,6 @@ part medic_a 0.5 sine 660 fade 0.02 0.5 0.3
 part medic_b 0.5 sine 880 fade 0.1 0.5 0.3
 mix medic_sound medic_a medic_b
 synth play_sound 0.3 sine 300-900 fade 0 0.3 0.15
-synth footer 0.4 sine 1100 fade 0.01 0.4 0.35 tremolo 12 40
-synth hit_sound 0.25 sine 90-40 fade 0 0.25 0.2 overdrive 10
 
 # Weapons and the battlefield.
 part shot_crack 0.08 noise vol 0.5 highpass 1500 fade 0 0.08 0.07
@@ -161,6 +190,11 @@ mix fire_sound shot_crack shot_body shot_thump
 mix rifle_shot shot_crack shot_body shot_thump
 part pistol_body 0.2 noise vol 0.5 lowpass 3500 fade 0 0.2 0.19
 mix pistol_shot shot_crack pistol_body
+part sniper_crack 0.12 noise vol 0.5 highpass 1200 fade 0 0.12 0.11
+part sniper_body 0.7 noise vol 0.5 lowpass 1800 fade 0 0.7 0.68
+part sniper_thump 0.35 sine 90-30 fade 0 0.35 0.33
+mix sniper_shot sniper_crack sniper_body sniper_thump
+synth empty_click 0.03 noise vol 0.5 bandpass 4200 600 fade 0 0.03 0.028
 part enemy_body 0.3 noise vol 0.5 lowpass 1500 fade 0 0.3 0.29
 mix enemy_shot enemy_body shot_thump
 part reload_a 0.06 noise vol 0.5 bandpass 3000 900 fade 0 0.06 0.05
@@ -207,8 +241,11 @@ loop() {
       part "${name}_v$i$note" "$bar" pluck "$note" fade 0 "$bar" 0.1
       voices+=("$work/${name}_v$i$note.wav")
     done
-    part "${name}_b$i" "$bar" sine "$bass" fade 0.01 "$bar" 0.2 tremolo 4 30 vol 0.5
-    sx -m "${voices[@]}" "$work/${name}_b$i.wav" "$work/${name}_m$i.wav"
+    # The bass and a soft pad hold through the bar, fading only for a breath at its ends, so
+    # the loop never falls silent between chords.
+    part "${name}_b$i" "$bar" sine "$bass" fade 0.02 "$bar" 0.03 tremolo 4 30 vol 0.5
+    part "${name}_p$i" "$bar" sine "$a" fade 0.02 "$bar" 0.03 vol 0.15
+    sx -m "${voices[@]}" "$work/${name}_b$i.wav" "$work/${name}_p$i.wav" "$work/${name}_m$i.wav"
     parts+=("${name}_m$i")
     i=$((i + 1))
   done
