@@ -59,6 +59,12 @@ std::vector<ClipRef> GameClips::load_numbered(std::string_view stem, int first) 
     return out;
 }
 
+std::vector<std::string> GameClips::loaded() {
+    std::vector<std::string> names;
+    for (const auto& [name, clip] : cache()) names.push_back(name);
+    return names;
+}
+
 void GameClips::forget() {
     cache().clear();
 }

@@ -4,6 +4,7 @@
 #include "platform/audio/audio_clip.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,8 @@ class GameClips {
     static std::vector<ClipRef> load_numbered(std::string_view stem, int first = 1);
     /// True when data/audio/ holds a file for the clip `name`.
     static bool exists(std::string_view name);
+    /// The names of the clips read since the last `forget`, in name order.
+    static std::vector<std::string> loaded();
     /// Forgets the clips read so far (a later load reads the file again).
     static void forget();
 };

@@ -43,6 +43,8 @@
 #include "scenes/ad_wiring.h"
 #include "scenes/gameplay/arenas.h"
 #include "scenes/gameplay/device_looks.h"
+#include "scenes/gameplay/level_sound.h"
+#include "scenes/gameplay/player_settings.h"
 #include "scenes/level_data.h"
 #include "scenes/language_data.h"
 #include "scenes/main_menu_scene.h"
@@ -437,8 +439,6 @@ void register_gameplay_scene(Engine& engine) {
         starter.start_panel = &start_panel;
         starter.Fade = &fade;
         starter.vocalAudioSource = &vocal;
-        for (const char* clip : {"start_lets_go", "start_move_out", "start_clear_the_area"})
-            starter.StartingSounds.push_back(AudioClip::silence(clip, 1.5f));
         starter.FireButton = &fire;
         starter.JoyStick = &joystick;
         starter.WeaponSwitchButton = &weapon_switch;
@@ -454,6 +454,8 @@ void register_gameplay_scene(Engine& engine) {
         starter.FirePanel = &fire_hint;
         add_level_motion(e, waves);
         add_level_props(e);
+        add_level_sound(e, rig, voice, starter, waves, gui);
+        apply_player_settings(rig);
     });
 }
 

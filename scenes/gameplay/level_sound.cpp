@@ -1,0 +1,128 @@
+#include "scenes/gameplay/level_sound.h"
+
+#include "audio/game_clips.h"
+#include "audio/game_manager1.h"
+#include "audio/interactive_sound_player.h"
+#include "audio/level_voice_cues.h"
+#include "audio/music_sound_on_off.h"
+#include "level/enemy_wave_system.h"
+#include "level/game_starter.h"
+#include "level/in_game_gui.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/kit/ai.h"
+#include "platform/kit/fps_player.h"
+#include "platform/kit/weapon_behavior.h"
+
+#include <limits>
+
+namespace th {
+
+namespace {
+
+/// The sources of `o` follow the effects switch and volume.
+void effects(SceneObject& o) {
+    if (!o.get<music_sound_on_off>()) o.add<music_sound_on_off>().isMusic = false;
+}
+
+void give_voice_lines(interactive_sound_player& v) {
+    v.mans_left = GameClips::load_numbered("mans_left", 0);
+    v.dont_waste_bullet = GameClips::load_numbered("dont_waste_bullet");
+    v.golden_bullet = GameClips::load_numbered("golden_bullet");
+    v.head_shot = GameClips::load("head_shot");
+    v.kill_them_all = GameClips::load_numbered("kill_them_all");
+    v.looser = GameClips::load("looser");
+    v.mission_accom = GameClips::load_numbered("mission_accom");
+    v.open_fire = GameClips::load("open_fire");
+    v.random_military_sound = GameClips::load("random_military_sound");
+    v.request_air_support = GameClips::load("request_air_support");
+    v.shoot_for_head = GameClips::load("shoot_for_head");
+    v.try_again = GameClips::load("try_again");
+    v.try_some_time = GameClips::load("try_some_time");
+    v.under_heavy_fire = GameClips::load("under_heavy_fire");
+    v.you_are_notgood = GameClips::load("you_are_notgood");
+    v.you_not_forjob = GameClips::load("you_not_forjob");
+    v.you_are_spotted = GameClips::load_numbered("you_are_spotted");
+    v.generic_mission_fail = GameClips::load_numbered("generic_mission_fail");
+    v.spotted_sound = GameClips::load("spotted_sound");
+    v.wave_sounds = GameClips::load_numbered("wave_sounds");
+    v.fire_sound = GameClips::load("fire_sound");
+    v.barrel_blast = GameClips::load("barrel_blast");
+    v.fail_music = GameClips::load("fail_music");
+    v.success_music = GameClips::load("success_music");
+    v.enemy_die_sound = GameClips::load_numbered("enemy_die");
+    v.heli_destroy_sound = GameClips::load("heli_destroy_sound");
+}
+
+/// A weapon's own shot ("<name>_shot"), the rifle's for a weapon without one.
+ClipRef shot_of(const std::string& weapon) {
+    const std::string own = weapon + "_shot";
+    return GameClips::load(GameClips::exists(own) ? own : "rifle_shot");
+}
+
+} // namespace
+
+void add_level_sound(Engine& e, const PlayerRig& rig, SceneObject& voice, game_starter& starter,
+                     EnemyWaveSystem& waves, InGameGUI& gui) {
+    // The camera's HUD sounds, and the flags the voice obeys, follow the settings as in the menus.
+    SceneObject& camera = *rig.camera;
+    effects(camera);
+    if (!camera.get<GameManager1>()) camera.add<GameManager1>();
+    SceneObject& music = e.create_object("LevelMusic", &camera);
+    AudioSource& loop = music.add<AudioSource>();
+    loop.clip = GameClips::load("level_music");
+    loop.loop = true;
+    loop.play_on_awake = true;
+    music.add<music_sound_on_off>().isMusic = true;
+
+    interactive_sound_player& lines = voice.add<interactive_sound_player>();
+    give_voice_lines(lines);
+    effects(voice);
+    LevelVoiceCues& cues = voice.add<LevelVoiceCues>();
+    cues.Gui = &gui;
+    cues.WaveSystem = &waves;
+    cues.Player = rig.player;
+    cues.enemiesLeftLines = static_cast<int>(lines.mans_left.size());
+    for (WeaponBehavior* w : rig.weapon_behaviours) cues.Weapons.emplace_back(w);
+
+    starter.StartingSounds = GameClips::load_numbered("start_voice");
+
+    // The player: hurt on his own source; healed by a medic kit and killed, the HUD's sounds.
+    effects(*rig.root);
+    rig.player->hurtSound = GameClips::load("player_hurt");
+    const ObjectHandle hud_sounds(&camera);
+    // The hit points of the start come from the saved armour when the player is created: the
+    // first change is measured from itself (a medic kit needs a hit first).
+    rig.player->onHealthChanged.add([hud_sounds, last = std::numeric_limits<float>::max()](float hit_points) mutable {
+        const bool healed = hit_points > last;
+        last = hit_points;
+        if (SceneObject* c = hud_sounds.get(); c && healed) c->engine().send_message(*c, "play_medic_sound");
+    });
+    rig.player->onDeath.add([hud_sounds] {
+        if (SceneObject* c = hud_sounds.get()) c->engine().send_message(*c, "play_player_killed_sound");
+    });
+    for (size_t i = 0; i < rig.weapon_behaviours.size(); ++i) {
+        WeaponBehavior& w = *rig.weapon_behaviours[i];
+        w.fireSound = shot_of(rig.weapon_objects[i]->name());
+        w.reloadSound = GameClips::load("reload");
+        w.emptySound = GameClips::load("empty_click");
+        effects(*rig.weapon_objects[i]);
+    }
+
+    // Every soldier copied into the level shoots with his gun's sound, faint from afar.
+    const ClipRef enemy_shot = GameClips::load("enemy_shot");
+    for (SceneTemplate& t : waves.EnemyToSpawn) {
+        if (!t) continue;
+        t.build = [build = t.build, enemy_shot](Engine& engine) -> SceneObject& {
+            SceneObject& soldier = build(engine);
+            if (AI* ai = soldier.get<AI>()) {
+                ai->fireSound = enemy_shot;
+                if (SceneObject* gun = ai->gun.get()) effects(*gun);
+            }
+            return soldier;
+        };
+    }
+}
+
+} // namespace th
