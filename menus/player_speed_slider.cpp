@@ -20,7 +20,7 @@ void PlayerSpeedSlider::on_shown() {
 void PlayerSpeedSlider::set_value() {
     const float v = keys::PlayerSen.read_or_write_default();
     if (Slider* slider = sen_slider.get()) slider->set_value(v);
-    if (FPSRigidBodyWalker* walker = PlayerWalker.get()) walker->walkSpeed = v * top_speed;
+    if (FPSRigidBodyWalker* walker = PlayerWalker.get()) walker->walkSpeed = walk_speed_for(v);
 }
 
 void PlayerSpeedSlider::OnSliderChange() {

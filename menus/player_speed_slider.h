@@ -14,6 +14,8 @@ class PlayerSpeedSlider : public Behaviour {
   public:
     /// Walking speed at the slider's far end.
     static constexpr float top_speed = 19.0f;
+    /// The walking speed (metres per second) for a saved "PlayerSen" of `setting` (0 to 1).
+    static float walk_speed_for(float setting) { return setting * top_speed; }
 
     // Set in the scene.
     /// The player's movement, whose `walkSpeed` follows the slider.

@@ -4,6 +4,7 @@
 #include "platform/ui/slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace th {
 
@@ -16,6 +17,12 @@ void sensitivity_value::on_shown() {
 
 void sensitivity_value::on_first_frame() {
     set_value();
+}
+
+float sensitivity_value::saved_look_speed() {
+    if (!keys::sen_value.exists()) return 1.0f;
+    const float v = keys::sen_value.read();
+    return std::isnan(v) ? 1.0f : std::clamp(v, lowest, highest);
 }
 
 void sensitivity_value::set_value() {

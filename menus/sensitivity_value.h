@@ -19,6 +19,10 @@ class sensitivity_value : public Behaviour {
     /// The slider, range 0 to 1.
     Handle<Slider> sen_slider;
 
+    /// The look speed the level plays with: the saved "sen_value" held to the limits, 1 when
+    /// nothing is saved.
+    static float saved_look_speed();
+
     /// Puts the slider at half of "sen_value"; a fresh installation without the key saves 1.0
     /// first.
     void set_value();
