@@ -1,14 +1,24 @@
 // The game's clips: every clip of the manifest is a file that reads with its real length, the
-// folder holds nothing else, names are kept inside the folder, and the voice player's queue waits
-// the real length of a loaded line.
+// folder holds nothing else, every file is loaded by a scene, each is as loud as its kind should
+// be (a click under a shot), the music loops never fall silent, names are kept inside the folder,
+// and the voice player's queue waits the real length of a loaded line.
 #include "audio_fixture.h"
 
 #include "audio/game_clips.h"
 #include "audio/interactive_sound_player.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/main_menu_scene.h"
+#include "scenes/preloading_scene.h"
 
+#include <ebur128.h>
+#include <fnmatch.h>
+
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace th::testing {
 namespace {
@@ -22,6 +32,74 @@ std::set<std::string> manifest() {
     for (std::string line; std::getline(in, line);)
         if (std::regex_search(line, m, row)) names.insert(m[1]);
     return names;
+}
+
+std::set<std::string> shipped() {
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(GameClips::folder()))
+        if (entry.path().extension() == ".ogg") files.insert(entry.path().stem().string());
+    return files;
+}
+
+/// A kind of clip of data/audio/loudness.txt: how it is measured, its target, its clips.
+struct LoudnessKind {
+    std::string kind;
+    bool integrated = false;
+    double target = 0.0;
+    std::vector<std::string> patterns;
+};
+
+std::vector<LoudnessKind> loudness_kinds() {
+    std::ifstream in(GameClips::folder() / "loudness.txt");
+    std::vector<LoudnessKind> kinds;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        LoudnessKind k;
+        std::string measure;
+        words >> k.kind >> measure >> k.target;
+        k.integrated = measure == "integrated";
+        for (std::string p; words >> p;) k.patterns.push_back(p);
+        kinds.push_back(std::move(k));
+    }
+    return kinds;
+}
+
+const LoudnessKind* kind_of(const std::vector<LoudnessKind>& kinds, const std::string& name) {
+    for (const LoudnessKind& k : kinds)
+        for (const std::string& p : k.patterns)
+            if (fnmatch(p.c_str(), name.c_str(), 0) == 0) return &k;
+    return nullptr;
+}
+
+struct Loudness {
+    double integrated = -HUGE_VAL;
+    double momentary_max = -HUGE_VAL;
+    double peak_db = -HUGE_VAL;
+};
+
+/// Measured as the clip generator measures: 400 ms windows looked at every 10 ms, the clip
+/// followed by 400 ms of quiet.
+Loudness measure(const AudioClip& clip) {
+    ebur128_state* st = ebur128_init(static_cast<unsigned>(clip.channels()),
+                                     static_cast<unsigned long>(clip.sample_rate()), EBUR128_MODE_I | EBUR128_MODE_M);
+    Loudness out;
+    std::vector<float> samples = clip.samples();
+    samples.resize(samples.size() + static_cast<size_t>(clip.sample_rate() * 4 / 10 * clip.channels()), 0.0f);
+    const size_t step = static_cast<size_t>(clip.sample_rate() / 100);
+    const size_t frames = samples.size() / static_cast<size_t>(clip.channels());
+    double peak = 0.0;
+    for (float s : samples) peak = std::max(peak, static_cast<double>(std::abs(s)));
+    for (size_t at = 0; at < frames; at += step) {
+        const size_t n = std::min(step, frames - at);
+        ebur128_add_frames_float(st, samples.data() + at * static_cast<size_t>(clip.channels()), n);
+        double m = 0.0;
+        if (ebur128_loudness_momentary(st, &m) == EBUR128_SUCCESS) out.momentary_max = std::max(out.momentary_max, m);
+    }
+    ebur128_loudness_global(st, &out.integrated);
+    ebur128_destroy(&st);
+    out.peak_db = peak > 0.0 ? 20.0 * std::log10(peak) : -HUGE_VAL;
+    return out;
 }
 
 class ClipsTest : public AudioTest {
@@ -46,11 +124,73 @@ TEST_F(ClipsTest, EveryClipOfTheManifestLoadsWithItsLength) {
 }
 
 TEST_F(ClipsTest, TheFolderHoldsOnlyTheClipsOfTheManifest) {
-    const std::set<std::string> names = manifest();
-    std::set<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(GameClips::folder()))
-        if (entry.path().extension() == ".ogg") files.insert(entry.path().stem().string());
-    EXPECT_EQ(files, names);
+    EXPECT_EQ(shipped(), manifest());
+}
+
+// A clip is used when a scene gives it to something that plays it; every scene of the game is
+// assembled and started here, so a clip added to the folder needs only its loading in a scene.
+TEST_F(ClipsTest, EveryShippedClipIsLoadedByAScene) {
+    register_preloading_scene(engine);
+    register_main_menu_scene(engine);
+    register_gameplay_scene(engine);
+    for (const char* scene : {"preloading", "main_menu", "1"}) {
+        engine.start_scene(scene);
+        backend.frame();
+    }
+    const std::vector<std::string> loaded = GameClips::loaded();
+    const std::set<std::string> used(loaded.begin(), loaded.end());
+    for (const std::string& clip : shipped()) EXPECT_TRUE(used.contains(clip)) << clip << " is shipped, but no scene loads it";
+}
+
+TEST_F(ClipsTest, EveryClipIsAsLoudAsItsKindAndAClickStaysUnderAShot) {
+    const std::vector<LoudnessKind> kinds = loudness_kinds();
+    ASSERT_GE(kinds.size(), 5u);
+    std::map<std::string, std::pair<double, double>> range; // kind: quietest, loudest
+    for (const std::string& name : shipped()) {
+        SCOPED_TRACE(name);
+        const LoudnessKind* kind = kind_of(kinds, name);
+        ASSERT_NE(kind, nullptr) << "loudness.txt gives no kind";
+        const ClipRef clip = GameClips::load(name);
+        ASSERT_NE(clip, nullptr);
+        const Loudness l = measure(*clip);
+        const double have = kind->integrated ? l.integrated : l.momentary_max;
+        EXPECT_LT(l.peak_db, -0.2) << "no peak reaches full scale";
+        // A clip whose peak held it back may be quieter than its kind, never louder.
+        if (l.peak_db > -2.0)
+            EXPECT_LT(have, kind->target + 1.0);
+        else
+            EXPECT_NEAR(have, kind->target, 1.0);
+        auto [it, fresh] = range.try_emplace(kind->kind, have, have);
+        it->second = {std::min(it->second.first, have), std::max(it->second.second, have)};
+    }
+    ASSERT_TRUE(range.contains("click") && range.contains("shot") && range.contains("voice") && range.contains("music"));
+    EXPECT_LT(range["click"].second + 6.0, range["shot"].first) << "the loudest click is well under the quietest shot";
+    EXPECT_LT(range["button"].second, range["shot"].first);
+    EXPECT_LT(range["music"].second, range["voice"].first) << "the voice stands over the music";
+}
+
+TEST_F(ClipsTest, TheMusicLoopsNeverFallSilent) {
+    for (const char* name : {"level_music", "menu_music"}) {
+        SCOPED_TRACE(name);
+        const ClipRef clip = GameClips::load(name);
+        ASSERT_NE(clip, nullptr);
+        const std::vector<float>& s = clip->samples();
+        double total = 0.0;
+        for (float v : s) total += static_cast<double>(v) * v;
+        const double rms_db = 10.0 * std::log10(total / static_cast<double>(s.size()));
+        // 50 ms windows all round the loop, the seam included.
+        const size_t window = static_cast<size_t>(clip->sample_rate() / 20);
+        double quietest = HUGE_VAL;
+        for (size_t at = 0; at < s.size(); at += window / 2) {
+            double sum = 0.0;
+            for (size_t i = 0; i < window; ++i) {
+                const double v = s[(at + i) % s.size()];
+                sum += v * v;
+            }
+            quietest = std::min(quietest, 10.0 * std::log10(sum / static_cast<double>(window) + 1e-20));
+        }
+        EXPECT_GT(quietest, rms_db - 15.0) << "a gap of near silence in the loop";
+    }
 }
 
 TEST_F(ClipsTest, SpokenLinesLastAsLongAsTheyAreSpoken) {

@@ -47,7 +47,7 @@ TEST(MixerTest, AVoiceSoundsAtLevelTimesScaleTimesMasterUntilItsLastFrame) {
     EXPECT_EQ(m.voice_count(), 0u);
 }
 
-TEST(MixerTest, VoicesAddUpAndTheSumIsHeldWithinFullScale) {
+TEST(MixerTest, VoicesAddUpAndTheSumIsHeldUnderTheLimitersCeiling) {
     AudioMixer m(1000, 1);
     m.start(a, constant(0.3f, 4, 1000), 1.0f, 1.0f, true, false);
     m.start(a, constant(0.2f, 4, 1000), 1.0f, 1.0f, true, false);
@@ -59,10 +59,10 @@ TEST(MixerTest, VoicesAddUpAndTheSumIsHeldWithinFullScale) {
     m.start(a, constant(0.6f, 2, 1000), 1.0f, 5.0f, true, false); // a voice raised five times
     m.start(b, constant(-0.6f, 2, 1000, "low"), 1.0f, 0.5f, true, false);
     out = mixed(m, 2);
-    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    EXPECT_FLOAT_EQ(out[0], AudioLimiter::default_ceiling);
     m.start(b, constant(-0.9f, 2, 1000), 1.0f, 3.0f, true, false);
     out = mixed(m, 1);
-    EXPECT_FLOAT_EQ(out[0], -1.0f);
+    EXPECT_FLOAT_EQ(out[0], -AudioLimiter::default_ceiling);
 }
 
 TEST(MixerTest, AMutedSourcePlaysOnUnheardForTheClipsLength) {

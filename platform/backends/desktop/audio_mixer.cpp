@@ -12,7 +12,7 @@ float held_level(float v) {
 } // namespace
 
 AudioMixer::AudioMixer(int sample_rate, int channels)
-    : rate_(std::max(sample_rate, 1)), channels_(std::max(channels, 1)) {}
+    : rate_(std::max(sample_rate, 1)), channels_(std::max(channels, 1)), limiter_(rate_, channels_) {}
 
 void AudioMixer::set_master_volume(float volume) {
     master_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
@@ -91,6 +91,10 @@ void AudioMixer::mix(float* out, int frames) {
     const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(channels_);
     std::fill(out, out + n, 0.0f);
     std::erase_if(voices_, [&](Voice& v) { return !add(v, out, frames); });
+    if (limiting_) {
+        limiter_.process(out, frames);
+        return;
+    }
     for (size_t i = 0; i < n; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

@@ -2,13 +2,14 @@
 // The sound mixer of the desktop backend, apart from any sound device so that its sums can be
 // checked sample by sample. It keeps the voices that sound (a source's main sound, looping or not,
 // and its one-shots), resamples each clip to the output rate by linear interpolation, and sums
-// them in float at (the source's level × the voice's volume scale × the master volume), holding
-// the sum between -1 and 1. A source's level is its volume, or 0 while it is muted: a muted
-// source goes on playing unheard.
+// them in float at (the source's level × the voice's volume scale × the master volume), and
+// passes the sum through a peak limiter (`AudioLimiter`) so that it never reaches full scale. A
+// source's level is its volume, or 0 while it is muted: a muted source goes on playing unheard.
 //
 // Not thread-safe: the sound device's thread and the game's main thread take turns under the
 // device's lock.
 #include "platform/audio/audio_clip.h"
+#include "platform/backends/desktop/audio_limiter.h"
 
 #include <cstddef>
 #include <vector>
@@ -41,6 +42,9 @@ class AudioMixer {
     /// True while a voice of `source` has samples left (a looping one always has).
     bool playing(SourceKey source) const;
     size_t voice_count() const { return voices_.size(); }
+    /// With the limiter off (for measuring), the sum is only cut at full scale.
+    void set_limiting(bool on) { limiting_ = on; }
+    const AudioLimiter& limiter() const { return limiter_; }
 
     /// Writes the next `frames` frames of the mix to `out` (`frames` × `channels()` floats) and
     /// moves every voice on; voices that reach their end are dropped.
@@ -64,6 +68,8 @@ class AudioMixer {
     int channels_;
     float master_ = 1.0f;
     std::vector<Voice> voices_;
+    AudioLimiter limiter_;
+    bool limiting_ = true;
 };
 
 } // namespace th
