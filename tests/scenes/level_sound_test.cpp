@@ -1,0 +1,308 @@
+// The sound of a level as shipped: the voice player's lists, the start voices, what a won, a lost
+// and a timed-out level are heard saying, the weapons and soldiers, and the music and effects
+// settings on every source of the level. Everything is checked on the recording sound device.
+#include "app/combat_pilot.h"
+#include "audio/game_clips.h"
+#include "audio/game_manager1.h"
+#include "audio/interactive_sound_player.h"
+#include "level/enemy_wave_system.h"
+#include "level/game_manager.h"
+#include "level/game_starter.h"
+#include "level/in_game_gui.h"
+#include "menus/saved_keys.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/recording_audio_device.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/kit/ai.h"
+#include "platform/kit/fps_player.h"
+#include "platform/kit/fps_rigid_body_walker.h"
+#include "platform/kit/player_weapons.h"
+#include "platform/kit/weapon_behavior.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/button.h"
+#include "scenes/gameplay_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace th {
+namespace {
+
+class LevelSoundTest : public ::testing::Test {
+  protected:
+    LevelSoundTest() : store(PrefStore::in_memory()), backend(engine) {
+        Prefs::install(store.get());
+        AudioDevice::install(&device);
+        Random::seed(2024);
+        Time::set_scale(1.0f);
+        GameManager1::isSoundMute = false;
+        GameManager1::isMusicMute = false;
+        GameManager::soldier_killed = 0;
+        register_gameplay_scene(engine);
+        keys::TutFirstLevel.mark();
+        keys::TutSecondLevel.mark();
+        // As the first run leaves them.
+        keys::music_value.write(0.5f);
+        keys::sound_value.write(0.5f);
+    }
+    ~LevelSoundTest() override {
+        AudioDevice::install(nullptr);
+        Prefs::install(nullptr);
+        GameManager1::isSoundMute = false;
+        GameManager1::isMusicMute = false;
+    }
+
+    void open_level(int level) {
+        GameManager::level_no = level;
+        engine.start_scene("1");
+        backend.frame();
+        gui = engine.find_object_of_type<InGameGUI>();
+        player = engine.find_object_of_type<FPSPlayer>();
+        ASSERT_TRUE(gui && player);
+    }
+    void start_level(int level) {
+        open_level(level);
+        engine.find_path("HudCanvas/start_panel/StartButton")->get<Button>()->click();
+    }
+    /// Plays with the bot's aim and trigger until the level ends or `seconds` pass.
+    void fight(float seconds) {
+        CombatPilot pilot(engine);
+        ASSERT_TRUE(pilot.ready());
+        for (int f = 0; f < static_cast<int>(60 * seconds) && !gui->ended(); ++f) {
+            pilot.steer();
+            backend.frame();
+        }
+    }
+    int heard(std::string_view prefix) const {
+        return static_cast<int>(std::count_if(device.plays().begin(), device.plays().end(), [&](const PlayRecord& p) {
+            return p.clip.starts_with(prefix) && p.effective_volume > 0.0f;
+        }));
+    }
+    std::vector<PlayRecord> plays_of(std::string_view prefix) const {
+        std::vector<PlayRecord> out;
+        for (const PlayRecord& p : device.plays())
+            if (p.clip.starts_with(prefix)) out.push_back(p);
+        return out;
+    }
+    std::string heard_list() const {
+        std::string s;
+        for (const PlayRecord& p : device.plays()) s += p.clip + "@" + p.source + " ";
+        return s;
+    }
+
+    std::unique_ptr<PrefStore> store;
+    RecordingAudioDevice device;
+    Engine engine;
+    HeadlessBackend backend;
+    InGameGUI* gui = nullptr;
+    FPSPlayer* player = nullptr;
+};
+
+std::vector<std::string> names(const std::vector<ClipRef>& clips) {
+    std::vector<std::string> out;
+    for (const ClipRef& c : clips) out.push_back(c ? c->name() : "<none>");
+    return out;
+}
+
+TEST_F(LevelSoundTest, TheVoicePlayerHoldsEveryLineOfTheLevel) {
+    open_level(3);
+    SceneObject* voice = engine.find_with_tag("interactive_sound");
+    ASSERT_NE(voice, nullptr);
+    const interactive_sound_player* v = voice->get<interactive_sound_player>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_NE(voice->get<AudioSource>(), nullptr);
+    const struct {
+        const char* field;
+        const std::vector<ClipRef>& list;
+        std::vector<std::string> clips;
+    } lists[] = {
+        {"dont_waste_bullet", v->dont_waste_bullet, {"dont_waste_bullet_1", "dont_waste_bullet_2"}},
+        {"golden_bullet", v->golden_bullet, {"golden_bullet_1", "golden_bullet_2"}},
+        {"kill_them_all", v->kill_them_all, {"kill_them_all_1", "kill_them_all_2"}},
+        {"mission_accom", v->mission_accom, {"mission_accom_1", "mission_accom_2"}},
+        {"you_are_spotted", v->you_are_spotted, {"you_are_spotted_1", "you_are_spotted_2"}},
+        {"generic_mission_fail", v->generic_mission_fail, {"generic_mission_fail_1", "generic_mission_fail_2"}},
+        {"wave_sounds", v->wave_sounds, {"wave_sounds_1", "wave_sounds_2", "wave_sounds_3"}},
+        {"enemy_die_sound", v->enemy_die_sound, {"enemy_die_1", "enemy_die_2", "enemy_die_3"}},
+    };
+    for (const auto& l : lists) EXPECT_EQ(names(l.list), l.clips) << l.field;
+    ASSERT_EQ(v->mans_left.size(), 11u);
+    for (size_t n = 0; n < v->mans_left.size(); ++n) EXPECT_EQ(v->mans_left[n]->name(), "mans_left_" + std::to_string(n));
+    const struct {
+        const char* field;
+        const ClipRef& clip;
+        const char* name;
+    } clips[] = {{"head_shot", v->head_shot, "head_shot"},
+                 {"looser", v->looser, "looser"},
+                 {"open_fire", v->open_fire, "open_fire"},
+                 {"random_military_sound", v->random_military_sound, "random_military_sound"},
+                 {"request_air_support", v->request_air_support, "request_air_support"},
+                 {"shoot_for_head", v->shoot_for_head, "shoot_for_head"},
+                 {"try_again", v->try_again, "try_again"},
+                 {"try_some_time", v->try_some_time, "try_some_time"},
+                 {"under_heavy_fire", v->under_heavy_fire, "under_heavy_fire"},
+                 {"you_are_notgood", v->you_are_notgood, "you_are_notgood"},
+                 {"you_not_forjob", v->you_not_forjob, "you_not_forjob"},
+                 {"spotted_sound", v->spotted_sound, "spotted_sound"},
+                 {"fire_sound", v->fire_sound, "fire_sound"},
+                 {"barrel_blast", v->barrel_blast, "barrel_blast"},
+                 {"fail_music", v->fail_music, "fail_music"},
+                 {"success_music", v->success_music, "success_music"},
+                 {"heli_destroy_sound", v->heli_destroy_sound, "heli_destroy_sound"}};
+    for (const auto& c : clips) {
+        ASSERT_NE(c.clip, nullptr) << c.field;
+        EXPECT_EQ(c.clip->name(), c.name) << c.field;
+    }
+    // The start voices are the spoken clips, with sound in them.
+    const game_starter* starter = engine.find_object_of_type<game_starter>();
+    ASSERT_NE(starter, nullptr);
+    EXPECT_EQ(names(starter->StartingSounds), (std::vector<std::string>{"start_voice_1", "start_voice_2", "start_voice_3"}));
+    for (const ClipRef& c : starter->StartingSounds) {
+        float peak = 0.0f;
+        for (float s : c->samples()) peak = std::max(peak, std::abs(s));
+        EXPECT_GT(peak, 0.1f) << c->name();
+    }
+}
+
+TEST_F(LevelSoundTest, AWonLevelIsHeardFromTheStartVoiceToThePraise) {
+    start_level(2);
+    fight(120);
+    ASSERT_TRUE(gui->won());
+    backend.frames(120);
+    for (const char* clip : {"start_voice_", "open_fire", "pistol_shot", "enemy_die_", "mans_left_1", "success_music",
+                             "good_job_", "level_music"})
+        EXPECT_GE(heard(clip), 1) << clip << " in " << heard_list();
+    const std::vector<PlayRecord> music = plays_of("level_music");
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_TRUE(music[0].looping);
+    EXPECT_EQ(music[0].source, "LevelMusic");
+    // The two kills' lines at the enemies' deaths: one enemy left after the first, none said at the last.
+    EXPECT_EQ(plays_of("enemy_die_").size(), 2u);
+    EXPECT_EQ(plays_of("mans_left_").size(), 1u);
+}
+
+TEST_F(LevelSoundTest, ALostFightIsHeardWithShotsHurtsTheDeathAndTheTaunts) {
+    start_level(5);
+    backend.frames_until([&] { return gui->ended(); }, 60 * 180);
+    ASSERT_TRUE(player->dead());
+    backend.frames(60 * 4);
+    for (const char* clip : {"enemy_shot", "player_hurt", "player_killed_", "fail_music", "you_are_notgood", "try_again",
+                             "spotted_sound", "under_heavy_fire", "looser"})
+        EXPECT_GE(heard(clip), 1) << clip << " in " << heard_list();
+    // Enemy shots come from the soldiers' guns, fainter the farther they stand.
+    bool fainter = false;
+    for (const PlayRecord& p : plays_of("enemy_shot")) {
+        EXPECT_EQ(p.source, "Gun");
+        EXPECT_LE(p.effective_volume, p.volume_scale * 0.5f + 1e-6f) << "the effects are at half volume";
+        fainter = fainter || p.effective_volume < 0.5f * p.volume_scale - 1e-3f;
+    }
+    EXPECT_TRUE(fainter) << "no shot came from beyond the full-level distance";
+}
+
+TEST_F(LevelSoundTest, ATimeOutSaysTheMissionCueAndItsOwnTaunts) {
+    start_level(3);
+    gui->time_remain = 1.0f;
+    backend.frames(60 * 6);
+    ASSERT_TRUE(gui->ended());
+    ASSERT_FALSE(gui->won());
+    ASSERT_FALSE(player->dead());
+    for (const char* clip : {"generic_mission_fail_", "fail_music", "you_not_forjob", "try_some_time"})
+        EXPECT_GE(heard(clip), 1) << clip << " in " << heard_list();
+    EXPECT_EQ(heard("you_are_notgood"), 0);
+}
+
+TEST_F(LevelSoundTest, EverySourceOfTheLevelFollowsTheMusicAndEffectsSettings) {
+    const struct {
+        const char* case_name;
+        const char* music;
+        float music_value;
+        const char* sound;
+        float sound_value;
+        float music_heard, effects_heard;
+    } cases[] = {
+        {"both on", "no", 0.5f, "no", 0.5f, 0.5f, 0.5f},
+        {"effects switched off", "no", 0.7f, "yes", 0.0f, 0.7f, 0.0f},
+        {"music switched off", "yes", 0.0f, "no", 0.3f, 0.0f, 0.3f},
+    };
+    // The effects slider was shown earlier in the run, so the HUD's click is let through even
+    // with the effects off: it must still be unheard.
+    GameManager1::sound_volume = 0.5f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.case_name);
+        device.clear();
+        keys::Music.write(c.music);
+        keys::music_value.write(c.music_value);
+        keys::Sound.write(c.sound);
+        keys::sound_value.write(c.sound_value);
+        start_level(3);
+        backend.frames(60);
+        // A HUD click, a shot of the player's gun and the voice's order to open fire.
+        ASSERT_NE(engine.find_path("HudCanvas/GamePlayCanvas/PauseButton"), nullptr);
+        engine.find_path("HudCanvas/GamePlayCanvas/PauseButton")->get<Button>()->click();
+        engine.find_path("HudCanvas/pause_panel/ResumeButton")->get<Button>()->click();
+        WeaponBehavior* gun = engine.find_object_of_type<PlayerWeapons>()->current();
+        ASSERT_NE(gun, nullptr);
+        ASSERT_TRUE(gun->Fire());
+        backend.frame();
+        const auto music = plays_of("level_music");
+        ASSERT_EQ(music.size(), 1u);
+        // The music source starts before its first frame: its level from then on is what is heard.
+        const AudioSource* music_source = engine.find_path("Player/Main Camera/LevelMusic")->get<AudioSource>();
+        EXPECT_FLOAT_EQ(music_source->level(), c.music_heard);
+        for (const char* clip : {"click", "pistol_shot", "open_fire"}) {
+            const auto played = plays_of(clip);
+            // With the effects off the voice says nothing at all.
+            const bool voice_silenced = std::string(clip) == "open_fire" && std::string(c.sound) == "yes";
+            ASSERT_EQ(played.empty(), voice_silenced) << clip;
+            for (const PlayRecord& p : played) EXPECT_FLOAT_EQ(p.effective_volume, c.effects_heard * p.volume_scale) << clip;
+        }
+        EXPECT_EQ(GameManager1::isSoundMute, std::string(c.sound) == "yes") << "the level's flags follow the saved switch";
+    }
+}
+
+TEST_F(LevelSoundTest, TheGunClicksWhenEmptyAndReloadsAndEachWeaponHasItsShot) {
+    start_level(3);
+    backend.frames(30);
+    PlayerWeapons* weapons = engine.find_object_of_type<PlayerWeapons>();
+    WeaponBehavior* pistol = weapons->current();
+    ASSERT_NE(pistol, nullptr);
+    for (int shot = 0; shot < 60 * 20 && pistol->bulletsLeft > 0; ++shot) {
+        pistol->Fire();
+        backend.frame();
+    }
+    ASSERT_TRUE(pistol->reloading());
+    EXPECT_EQ(plays_of("reload").size(), 1u);
+    // Held trigger on the empty magazine: a click, not one a frame.
+    for (int f = 0; f < 30; ++f) {
+        pistol->Fire();
+        backend.frame();
+    }
+    const size_t clicks = plays_of("empty_click").size();
+    EXPECT_GE(clicks, 1u);
+    EXPECT_LE(clicks, 2u);
+    std::vector<std::string> shots;
+    for (const ObjectHandle& o : weapons->weaponOrder) {
+        const WeaponBehavior* w = o ? o->get<WeaponBehavior>() : nullptr;
+        ASSERT_NE(w, nullptr);
+        shots.push_back(w->fireSound ? w->fireSound->name() : "<none>");
+    }
+    std::sort(shots.begin(), shots.end());
+    EXPECT_EQ(shots, (std::vector<std::string>{"pistol_shot", "rifle_shot", "sniper_shot"}));
+}
+
+TEST_F(LevelSoundTest, LookAndMoveSpeedsOfTheSettingsAreTheLevelsOwn) {
+    keys::sen_value.write(1.6f);
+    keys::PlayerSen.write(0.25f);
+    open_level(3);
+    const FPSRigidBodyWalker* walker = engine.find_object_of_type<FPSRigidBodyWalker>();
+    ASSERT_NE(walker, nullptr);
+    EXPECT_FLOAT_EQ(walker->sensitivity, 1.6f);
+    EXPECT_FLOAT_EQ(walker->walkSpeed, 0.25f * 19.0f);
+}
+
+} // namespace
+} // namespace th
