@@ -9,6 +9,7 @@
 #include "platform/kit/ai.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/fps_player.h"
+#include "platform/kit/kit_lookup.h"
 #include "platform/kit/weapon_behavior.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ int LevelVoiceCues::enemies_left() const {
     const size_t row = std::clamp<size_t>(static_cast<size_t>(std::max(GameManager::level_no, 1)), 1,
                                           waves->MyLevels.size() - 1);
     const auto& level = waves->MyLevels[row].NumOfWaves;
-    int left = alive_;
+    int left = static_cast<int>(alive_.size());
     for (size_t w = static_cast<size_t>(std::max(waves->WaveSpawned, 0)); w < level.size(); ++w)
         left += level[w].NumOfEnemiesInWave;
     return left;
@@ -116,25 +117,32 @@ void LevelVoiceCues::watch_waves() {
         // The first wave is met by the open-fire order; later ones are announced.
         if (waves_seen_ >= 2) cue(waves_seen_ % 2 == 0 ? "play_wave_sound" : "play_kill_em_all");
     }
-    int alive = 0;
+    std::vector<ObjectId> alive;
     bool attacking = false;
+    int died = 0;
+    bool cried = false;
     for (const ObjectHandle& h : waves->EnemySpawned) {
         SceneObject* enemy = h.get();
         if (!enemy) continue;
-        const CharacterDamage* body = enemy->get<CharacterDamage>();
-        if (body && body->dead()) continue;
-        ++alive;
+        const bool was_alive = std::find(alive_.begin(), alive_.end(), enemy->id()) != alive_.end();
+        if (const CharacterDamage* body = enemy->get<CharacterDamage>(); body && body->dead()) {
+            if (!was_alive) continue;
+            ++died;
+            cried = cried || behaviour_offering_in_tree(*enemy, CharacterDamage::death_sound_operation);
+            continue;
+        }
+        alive.push_back(enemy->id());
         if (const AI* ai = enemy->get<AI>(); ai && ai->isenemyfound) attacking = true;
     }
     if (attacking && !wave_spotted_) {
         wave_spotted_ = true;
         cue(waves_seen_ <= 1 ? "play_spotted_sound" : "play_you_spotted");
     }
-    // A new wave raises the count; only a fall is a death.
-    const int died = alive_ - alive;
-    alive_ = alive;
+    alive_ = std::move(alive);
     if (died > 0) {
-        cue("play_enemy_die_sound");
+        // A soldier with a death cry of his own is heard from where he falls; the voice cries
+        // only for the others.
+        if (!cried) cue("play_enemy_die_sound");
         const int left = enemies_left();
         if (left > 0 && left < enemiesLeftLines) cue("play_mans_left", left);
     }

@@ -5,8 +5,9 @@
 //   the start button lets time run          play_open_fire
 //   a later wave is placed                  play_wave_sound, play_kill_em_all (by turns)
 //   the first soldier of a wave attacks     play_spotted_sound (first wave), play_you_spotted
-//   a soldier dies                          play_enemy_die_sound, then play_mans_left with the
-//                                           enemies left in the level (while there is a line)
+//   a soldier dies                          play_enemy_die_sound (unless he has a death cry of
+//                                           his own), then play_mans_left with the enemies
+//                                           left in the level (while there is a line)
 //   a kill by a head shot                   play_head_shot
 //   a kill with the magazine's last bullet  play_golden_shot
 //   `bodyKillsBeforeHint` body kills in a row   play_shoot_for_head
@@ -25,6 +26,7 @@
 // The referee sends the mission cue of a timed-out end itself.
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
+#include "platform/core/object_id.h"
 
 #include <string_view>
 #include <vector>
@@ -74,7 +76,8 @@ class LevelVoiceCues : public Behaviour {
     bool started_ = false;
     bool ended_ = false;
     int waves_seen_ = 0;
-    int alive_ = 0;
+    /// The soldiers alive at the last look.
+    std::vector<ObjectId> alive_;
     bool wave_spotted_ = false;
     int misses_ = 0;
     int body_kills_ = 0;

@@ -181,6 +181,7 @@ part medic_a 0.5 sine 660 fade 0.02 0.5 0.3
 part medic_b 0.5 sine 880 fade 0.1 0.5 0.3
 mix medic_sound medic_a medic_b
 synth play_sound 0.3 sine 300-900 fade 0 0.3 0.15
+synth hit_sound 0.25 sine 90-40 fade 0 0.25 0.2 overdrive 10
 
 # Weapons and the battlefield.
 part shot_crack 0.08 noise vol 0.5 highpass 1500 fade 0 0.08 0.07

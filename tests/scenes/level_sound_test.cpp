@@ -180,8 +180,11 @@ TEST_F(LevelSoundTest, AWonLevelIsHeardFromTheStartVoiceToThePraise) {
     ASSERT_EQ(music.size(), 1u);
     EXPECT_TRUE(music[0].looping);
     EXPECT_EQ(music[0].source, "LevelMusic");
-    // The two kills' lines at the enemies' deaths: one enemy left after the first, none said at the last.
-    EXPECT_EQ(plays_of("enemy_die_").size(), 2u);
+    // Each soldier cries as he dies, from where he falls, and the voice does not cry over him;
+    // one enemy left is said after the first kill, nothing at the last.
+    const auto cries = plays_of("enemy_die_");
+    ASSERT_EQ(cries.size(), 2u);
+    for (const PlayRecord& p : cries) EXPECT_EQ(p.source, "DeathVoice");
     EXPECT_EQ(plays_of("mans_left_").size(), 1u);
 }
 
