@@ -6,6 +6,7 @@
 #include "level/in_game_gui.h"
 #include "menus/saved_keys.h"
 #include "platform/core/log.h"
+#include "platform/ui/text_label.h"
 
 #include <fmt/format.h>
 
@@ -30,12 +31,31 @@ constexpr const char* dismiss[] = {
     "HudCanvas/share_added_coins/OkButton", "HudCanvas/reward_panel/OkButton", "HudCanvas/not_enough_panel/OkButton",
 };
 
+// Slots on one page of the level selection.
+constexpr int slots_per_page = 8;
+
 bool shown(Engine& e, const char* path) {
     const SceneObject* o = e.find_path(path);
     return o && o->active_in_hierarchy();
 }
 
 } // namespace
+
+SceneObject* AutoplayBot::newest_level_slot() const {
+    const std::string newest = std::to_string(keys::levels_unlocked.read());
+    for (int s = 1; s <= slots_per_page; ++s) {
+        const std::string slot = fmt::format("{}/Page/Level{}/Unlocked", level_selection, s);
+        SceneObject* button = engine_.find_path(slot);
+        if (!button || !button->active_in_hierarchy()) continue;
+        // The slot's number, on its plain face or on the highlighted one of the current level.
+        for (const char* face : {"/Open/Number", "/Recent/Number"}) {
+            const SceneObject* number = engine_.find_path(slot + face);
+            const TextLabel* label = number && number->active_in_hierarchy() ? number->get<TextLabel>() : nullptr;
+            if (label && label->text == newest) return button;
+        }
+    }
+    return nullptr;
+}
 
 AutoplayBot::AutoplayBot(Engine& engine, HeadlessBackend& backend, std::ostream& out)
     : engine_(engine), backend_(backend), out_(out) {}
@@ -54,11 +74,17 @@ bool AutoplayBot::menu_step() {
         return true;
     }
     if (shown(engine_, level_selection)) {
-        // The newest level: its unlocked button, paging on until it is on screen.
-        const std::string path = fmt::format("{}/Page/Level{}/Unlocked", level_selection, keys::levels_unlocked.read());
-        if (SceneObject* button = engine_.find_path(path); button && button->active_in_hierarchy()) finger.tap(*button);
-        else if (shown(engine_, level_page_next)) finger.tap(engine_, level_page_next);
-        else return false; // the newest level is nowhere
+        // The newest level: its open slot on this page, else the next page, as a player looks.
+        if (SceneObject* slot = newest_level_slot()) {
+            pages_turned_ = 0;
+            finger.tap(*slot);
+        } else if (pages_turned_ < max_pages && shown(engine_, level_page_next)) {
+            ++pages_turned_;
+            finger.tap(engine_, level_page_next);
+        } else {
+            log_error("autoplay: level {} is on no page of the level selection", keys::levels_unlocked.read());
+            return false;
+        }
         return true;
     }
     if (shown(engine_, menu_play)) finger.tap(engine_, menu_play);
@@ -123,6 +149,7 @@ int AutoplayBot::play(int levels) {
             }
             if (f == Fight::played) {
                 ++played;
+                played_ = played;
                 menu_frames = 0;
             }
             continue;

@@ -1,8 +1,9 @@
 #pragma once
 // The autoplay bot: plays from the first start like a player, through the screens' buttons and
 // the combat kit's controls only. It answers the consent question, goes through the main menu,
-// starts the newest level, fights it (CombatPilot), and goes on with the next level; a lost level
-// is played again. It reads what is on screen and in the saved state and never changes either.
+// starts the newest level (paging through the level selection to it), fights it (CombatPilot),
+// and goes on with the next level; a lost level is played again. It reads what is on screen and
+// in the saved state and never changes either.
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 
@@ -16,6 +17,8 @@ public:
     /// Plays `levels` levels, one line each on `out`: level, outcome, kills, coins earned, seconds
     /// of game time. Returns the number of levels won.
     int play(int levels);
+    /// Levels played to their end by the last `play` (fewer than asked when the bot got stuck).
+    int levels_played() const { return played_; }
     /// Seconds of game time a level may take before the bot gives up on it.
     float level_time_limit = 900.0f;
 
@@ -23,12 +26,18 @@ private:
     /// One step in a menu scene; false when the bot is stuck.
     bool menu_step();
     enum class Fight { played, left, stuck };
+    /// The open slot of the newest level on the page shown, or null.
+    SceneObject* newest_level_slot() const;
+    /// Pages turned in a row without finding the newest level: past every page, it is nowhere.
+    static constexpr int max_pages = 12;
     /// Plays the level in scene "1" to its end and leaves it.
     Fight fight(int& won);
 
     Engine& engine_;
     HeadlessBackend& backend_;
     std::ostream& out_;
+    int pages_turned_ = 0;
+    int played_ = 0;
 };
 
 } // namespace th

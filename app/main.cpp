@@ -187,8 +187,9 @@ int main(int argc, char** argv) {
     if (!cl.script.empty()) return run_script(engine, backend, cl.script);
     if (autoplay_levels > 0) {
         th::AutoplayBot bot(engine, backend, std::cout);
-        const int won = bot.play(autoplay_levels);
-        return won > 0 ? 0 : 1;
+        bot.play(autoplay_levels);
+        // Lost levels count as played; a bot that could not go on (it said why) fails the run.
+        return bot.levels_played() == autoplay_levels ? 0 : 1;
     }
     backend.frames(cl.frames);
     th::log_info("ran {} frames headless", cl.frames);

@@ -349,6 +349,7 @@ void Engine::step(float real_seconds) {
         }
     }
     firsts_.clear();
+    scene_started_ = true;
 
     for (size_t i = 0, n = frame_list_.size(); i < n; ++i)
         if (Behaviour* b = frame_list_[i]) b->on_frame();
@@ -483,6 +484,7 @@ void Engine::switch_scene(const std::string& name) {
         if (!r->kept_) destroy(*r);
     destroy_pending();
     active_scene_ = name;
+    scene_started_ = false;
     auto it = scenes_.find(name);
     Assembly assembly(*this);
     try {

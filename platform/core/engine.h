@@ -115,6 +115,10 @@ public:
     /// Loads the active scene again.
     void reload_scene();
     const std::string& active_scene() const { return active_scene_; }
+    /// False from a scene switch until the first-frame step of the new scene's behaviours has
+    /// run (the next frame): a backend draws no frame of a scene that has not started, so a
+    /// scene never shows as assembled before its behaviours open their first panels.
+    bool scene_started() const { return scene_started_; }
     /// Switches to `name` now (program start and tests; not from inside a frame).
     void start_scene(std::string_view name);
 
@@ -185,6 +189,7 @@ private:
     std::unique_ptr<SceneObject> detach(SceneObject& o);
     void adopt(std::unique_ptr<SceneObject> o, SceneObject* parent);
     void switch_scene(const std::string& name);
+    bool scene_started_ = false;
     void advance_loads();
 
     // frame lists

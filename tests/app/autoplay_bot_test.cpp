@@ -44,5 +44,52 @@ TEST(AutoplayBot, WinsTheFirstFiveLevelsFromAFreshInstallation) {
     Prefs::install(nullptr);
 }
 
+struct BotRun {
+    int won = 0;
+    int played = 0;
+    std::string out;
+    bool lost_on_the_pages = false;
+};
+
+/// The bot plays `levels` levels on a store whose newest level is `newest`.
+BotRun play_from(int newest, int levels) {
+    auto store = PrefStore::in_memory();
+    Prefs::install(store.get());
+    keys::levels_unlocked.write(newest);
+    Random::seed(11);
+    Time::set_scale(1.0f);
+    std::ostringstream out;
+    BotRun r;
+    {
+        LogCapture log;
+        Engine engine;
+        register_game_scenes(engine);
+        HeadlessBackend backend(engine);
+        PointerDispatcher pointers(engine);
+        engine.start_scene(first_scene(engine));
+        AutoplayBot bot(engine, backend, out);
+        r.won = bot.play(levels);
+        r.played = bot.levels_played();
+        r.lost_on_the_pages = log.contains("is on no page of the level selection");
+    }
+    r.out = out.str();
+    Prefs::install(nullptr);
+    return r;
+}
+
+TEST(AutoplayBot, PagesThroughTheLevelSelectionToTheNewestLevel) {
+    // Level 17 is the first slot of the third page.
+    const BotRun r = play_from(17, 1);
+    EXPECT_EQ(r.played, 1) << r.out;
+    EXPECT_EQ(r.out.rfind("level 17 ", 0), 0u) << r.out;
+}
+
+TEST(AutoplayBot, StopsAndSaysSoWhenTheNewestLevelIsOnNoPage) {
+    const BotRun r = play_from(41, 2); // past the last level of the last page
+    EXPECT_EQ(r.played, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.lost_on_the_pages);
+}
+
 } // namespace
 } // namespace th

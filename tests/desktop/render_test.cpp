@@ -28,6 +28,14 @@ namespace {
 constexpr int width = 320;
 constexpr int height = 180;
 
+/// Turns its image red on its first frame, as a menu opens its first panel.
+class RedOnFirstFrame : public Behaviour {
+    TH_BEHAVIOUR(RedOnFirstFrame)
+protected:
+    void on_first_frame() override { object().get<Image>()->colour = {1, 0, 0, 1}; }
+};
+TH_OPERATIONS(RedOnFirstFrame)
+
 class RenderTest : public DesktopTest {
   protected:
     void SetUp() override {
@@ -183,6 +191,36 @@ TEST_F(RenderTest, AButtonLightsUpUnderTheCursorAndDarkensWhilePressed) {
     up.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&up);
     draw();
+}
+
+TEST_F(RenderTest, ANewSceneIsFirstDrawnAfterItsFirstFrameStep) {
+    // The scene is assembled blue and its behaviour makes it red on its first frame: no frame
+    // may show it blue, neither in play nor in a screenshot taken as it switches.
+    auto scene = [this](Engine& e) {
+        SceneObject& c = e.create_object("Canvas");
+        c.add<Canvas>().scale_with_screen = false;
+        SceneObject* full = element(c, "Full", {0, 0}, {width, height});
+        full->get<Image>()->colour = {0, 0, 1, 1};
+        full->add<RedOnFirstFrame>();
+    };
+    engine.register_scene("next", scene);
+    element(*canvas, "Old", {0, 0}, {width, height})->get<Image>()->colour = {0, 1, 0, 1};
+    draw();
+    ASSERT_EQ(pixel(10, 10), glm::ivec4(0, 255, 0, 255));
+    engine.load_scene("next");
+    for (int i = 0; i < 3; ++i) {
+        draw();
+        EXPECT_NE(pixel(10, 10), glm::ivec4(0, 0, 255, 255)) << "frame " << i << " shows the scene before it started";
+    }
+    EXPECT_EQ(pixel(10, 10), glm::ivec4(255, 0, 0, 255));
+
+    engine.load_scene("next");
+    const std::string path = (std::filesystem::temp_directory_path() / "th_switch_shot.png").string();
+    std::string error;
+    ASSERT_TRUE(window->screenshot(path, 1, nullptr, error)) << error;
+    shot.reset();
+    EXPECT_EQ(pixel(10, 10), glm::ivec4(255, 0, 0, 255)) << "the screenshot waits for the scene's first frame";
+    std::filesystem::remove(path);
 }
 
 TEST_F(RenderTest, TheRunEndsWhenTheWindowClosesOrTheGameQuits) {

@@ -227,14 +227,17 @@ bool DesktopBackend::pump_events() {
 
 bool DesktopBackend::frame(float real_seconds) {
     const bool going = step_and_draw(real_seconds);
-    if (going) present();
+    // The screen keeps the last frame drawn while a new scene waits for its first-frame step.
+    if (going && drawn_) present();
     return going;
 }
 
 bool DesktopBackend::step_and_draw(float real_seconds) {
+    drawn_ = false;
     if (!pump_events()) {
         // The last frame is still drawn, so a screenshot taken now shows the scene as it is.
         draw();
+        drawn_ = true;
         return false;
     }
     const std::vector<UiNode> nodes = UiLayout::lay_out(glm::vec2(drawable_));
@@ -248,7 +251,10 @@ bool DesktopBackend::step_and_draw(float real_seconds) {
     if (look != input_->mouse_look()) input_->set_mouse_look(look, look ? glm::vec2(0.0f) : free_spot(nodes));
     input_->frame(real_seconds);
     engine_.step(real_seconds);
-    draw();
+    if (engine_.scene_started()) {
+        draw();
+        drawn_ = true;
+    }
     return !quit_ && !Application::quit_requested();
 }
 
@@ -335,11 +341,21 @@ bool DesktopBackend::screenshot(const std::string& path, int64_t frames, const S
         while (script())
             if (!frame(screenshot_frame_time)) break;
     std::shared_ptr<const Picture> shot;
+    // The shot is of a drawn frame: when the last one asked for switched the scene, the new
+    // scene is given its first-frame step (a few frames at most) before it is taken.
+    int64_t waited = 0;
     for (int64_t i = 0; i < frames; ++i) {
         const bool going = step_and_draw(screenshot_frame_time);
         const bool last = !going || i + 1 == frames;
-        if (last) shot = capture();
-        present();
+        if (last && going && !drawn_ && waited++ < 8) {
+            --i;
+            continue;
+        }
+        if (last) {
+            if (!drawn_) draw();
+            shot = capture();
+        }
+        if (drawn_) present();
         if (last) break;
     }
     if (!shot) {

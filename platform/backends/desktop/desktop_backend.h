@@ -119,8 +119,10 @@ class DesktopBackend {
     explicit DesktopBackend(Engine& engine);
     bool start(const DesktopOptions& options, std::string& error);
     bool pump_events();
-    /// A frame up to drawing, not yet shown; false once the run should end.
+    /// A frame up to drawing, not yet shown; false once the run should end. A frame that ends
+    /// with a scene that has not started yet is not drawn (`drawn_` says which).
     bool step_and_draw(float real_seconds);
+    bool drawn_ = false;
     void update_size();
     void draw();
     void present();
