@@ -45,10 +45,13 @@ Routine loading_text::load_routine(std::string scene_name) {
         // The loader holds a ready scene at exactly 0.9 until the switch is allowed.
         if (progress == 0.9f) {
             if (counter >= hold_frames) {
+                // The full bar and "100" are drawn for a frame before the new scene comes in.
                 loaded = true;
                 if (Image* bar = loading_bar.get()) bar->set_fill_amount(1.0f);
-                load_->set_allow_switch(true);
                 show(100);
+                co_await wait_frames(1);
+                load_->set_allow_switch(true);
+                co_return;
             } else {
                 if (Image* bar = loading_bar.get()) bar->set_fill_amount(0.98f);
                 ++counter;

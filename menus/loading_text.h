@@ -2,8 +2,8 @@
 // The loading screen every scene change after start-up goes through: shown by its caller, then
 // sent "start_loading" with a scene name (or "start_loading_loaded" to reload the active scene).
 // After 1.8 s of game time it loads the scene in the background with the switch held back, shows
-// the progress, holds "99" for 15 frames once the scene is ready, then shows "100" and lets the
-// new scene in.
+// the progress, holds "99" for 15 frames once the scene is ready, then shows "100" with the bar
+// full for one drawn frame and lets the new scene in.
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 

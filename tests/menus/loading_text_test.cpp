@@ -1,6 +1,6 @@
-// The loading screen: the 1.8-second wait in game time, the percentages from 0 to 100 with "99"
-// held for 15 frames and the bar at 0.98 meanwhile, the switch, the reload of the active scene,
-// and an unknown scene.
+// The loading screen as it is drawn: the 1.8-second wait in game time, the percentages from 0 to
+// 100 with "99" held for 15 frames and the bar at 0.98 meanwhile, "100" and the full bar for a
+// frame, the switch, the reload of the active scene, and an unknown scene.
 #include "menu_fixture.h"
 
 #include "menus/loading_text.h"
@@ -12,19 +12,6 @@
 
 namespace th::testing {
 namespace {
-
-/// Runs `step` at the end of every frame, after the routines and before a scene switch.
-class FrameWatch : public Behaviour {
-    TH_BEHAVIOUR(FrameWatch)
-  public:
-    std::function<void()> step;
-
-  protected:
-    void on_after_frame() override {
-        if (step) step();
-    }
-};
-TH_OPERATIONS(FrameWatch)
 
 class LoadingTextTest : public MenuTest {
   protected:
@@ -44,7 +31,6 @@ class LoadingTextTest : public MenuTest {
         screen = &o.add<loading_text>();
         screen->loading_bar = bar;
         screen->percentage_loaded = label;
-        o.add<FrameWatch>().step = [this] { seen.push_back({label->text, bar->fill_amount()}); };
     }
     /// Shows the screen and asks it to load `scene` the way callers do.
     void ask(const std::string& scene) {
@@ -55,15 +41,18 @@ class LoadingTextTest : public MenuTest {
         std::string text;
         float fill;
     };
-    /// Runs frames until scene `until_scene` is in (at most `limit`); the label and bar as they
-    /// were at the end of each frame of the loading screen.
+    /// Runs frames until scene `until_scene` is in (at most `limit`); the label and bar of each
+    /// frame of the loading screen that is drawn (a frame that ends in a scene switch is not).
     std::vector<Frame> follow(const std::string& until_scene, int limit = 400) {
-        seen.clear();
-        backend.frames_until([&] { return engine.active_scene() == until_scene; }, limit);
-        return seen;
+        std::vector<Frame> drawn;
+        for (int i = 0; i < limit && engine.active_scene() != until_scene; ++i) {
+            backend.frame();
+            if (engine.scene_started() && engine.active_scene() == "here")
+                drawn.push_back({label->text, bar->fill_amount()});
+        }
+        return drawn;
     }
 
-    std::vector<Frame> seen;
     int here_built = 0;
     int there_built = 0;
     Image* bar = nullptr;
@@ -93,7 +82,7 @@ TEST_F(LoadingTextTest, ShowsZeroToHundredHoldingNinetyNineForFifteenFrames) {
     EXPECT_EQ(texts, expected);
     for (size_t i = first + 3; i + 1 < frames.size(); ++i)
         EXPECT_FLOAT_EQ(frames[i].fill, 0.98f) << i;
-    EXPECT_FLOAT_EQ(frames.back().fill, 1.0f);
+    EXPECT_FLOAT_EQ(frames.back().fill, 1.0f) << "the last frame drawn shows the bar full";
 }
 
 TEST_F(LoadingTextTest, TheWaitCountsGameTime) {

@@ -322,14 +322,23 @@ TEST_F(MainMenuTest, SettingsAndExitAskForTheirInterstitialsWithTheDateCheck) {
     EXPECT_EQ(ad_log->heard, Names{"buy_remove_ads"});
 }
 
-TEST_F(MainMenuTest, WithoutTheAdObjectTheAdRequestsAreSkipped) {
+TEST_F(MainMenuTest, WithoutTheAdObjectTheButtonsStillWorkAndALaterAdObjectIsFound) {
     keys::language_selected.write(1);
     start(false);
+    EXPECT_EQ(menu->ads_obj.get(), nullptr);
     menu->setting_btn_pressed();
+    EXPECT_EQ(showing(), Names{"Settings"});
     menu->back_of_setting_pressed();
+    EXPECT_EQ(showing(), Names{"MainMenu"});
     menu->exit();
-    menu->remove_ads();
     EXPECT_EQ(showing(), Names{"RatePrompt"});
+    EXPECT_EQ(sounds->heard, (Names{"Click", "play_back_sound", "Click"}));
+    // The ad layer comes up after the menu (it is kept across loads): "no ads" still reaches it.
+    SceneObject& ads = engine.create_object("ads_obj");
+    ads.set_tag("ads_obj");
+    MessageLog& late = ads.add<MessageLog>();
+    menu->remove_ads();
+    EXPECT_EQ(late.heard, Names{"buy_remove_ads"});
 }
 
 TEST_F(MainMenuTest, TheLinkButtonsOpenTheLinkTableAndRatingIsRemembered) {
