@@ -33,4 +33,11 @@ void VolumeSlider::on_first_frame() {
     set_value();
 }
 
+void VolumeSlider::on_frame() {
+    Slider* slider = sen_slider.get();
+    if (!slider || !key_.exists()) return;
+    const float saved = key_.read();
+    if (slider->value() != saved) slider->set_value_without_event(saved);
+}
+
 } // namespace th

@@ -1,7 +1,9 @@
 #pragma once
 // What the music and the effects volume sliders share: the slider, the saved volume key and the
 // run's global volume are kept in line. `music_value` and `sound_value` differ only in their key
-// and global.
+// and global. While it is on screen the slider shows the saved volume, so the channel's on/off
+// button, which writes 0 or 1 to the key, moves it too (a switched-off music shows 0); the
+// global volume is left as the slider last set it.
 #include "menus/saved_keys.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
@@ -25,6 +27,7 @@ class VolumeSlider : public Behaviour {
     VolumeSlider(const keys::FloatKey& key, float& global) : key_(key), global_(global) {}
     void on_shown() override;
     void on_first_frame() override;
+    void on_frame() override;
 
   private:
     const keys::FloatKey& key_;

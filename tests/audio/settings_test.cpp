@@ -7,6 +7,7 @@
 #include "audio/music_value.h"
 #include "audio/sound_value.h"
 #include "audio/sprite_switch.h"
+#include "menus/main_menu_1.h"
 #include "menus/saved_keys.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/image.h"
@@ -35,19 +36,17 @@ class SettingsTest : public AudioTest {
             if (auto* s = dynamic_cast<AudioSource*>(c.get())) out.push_back(s);
         return out;
     }
-    /// The main menu's music button: flip "Music", copy it to the global, tell the button.
-    void menu_music_clicked(SceneObject& button) {
-        const bool off = keys::Music.read() != "yes";
-        keys::Music.write(off ? "yes" : "no");
-        GameManager1::isMusicMute = off;
-        engine.send_message(button, "sprite_swap");
+    /// The main menu's own music and effects buttons, on a menu object of their own.
+    main_menu_1& menu() {
+        if (!menu_) {
+            menu_ = &engine.create_object("MainMenu").add<main_menu_1>();
+            backend.frame(); // the menu reads the switches at its first frame
+        }
+        return *menu_;
     }
-    void menu_sound_clicked(SceneObject& button) {
-        const bool off = keys::Sound.read() != "yes";
-        keys::Sound.write(off ? "yes" : "no");
-        GameManager1::isSoundMute = off;
-        engine.send_message(button, "sprite_swap2");
-    }
+    void menu_music_clicked(SceneObject& button) { menu().music_clicked(&button); }
+    void menu_sound_clicked(SceneObject& button) { menu().sound_clicked(&button); }
+    main_menu_1* menu_ = nullptr;
     struct Switch {
         SceneObject* button;
         sprite_switch* sw;
@@ -85,6 +84,7 @@ TEST_F(SettingsTest, CreationLoadsTheMutesButNotTheVolumes) {
     struct Row {
         std::optional<std::string> music, sound;
         bool music_mute, sound_mute;
+        bool saved_as_numbers = false;
     };
     // clang-format off
     const std::vector<Row> rows = {
@@ -93,14 +93,20 @@ TEST_F(SettingsTest, CreationLoadsTheMutesButNotTheVolumes) {
         {"no", "yes", false, true},
         {"yes", "yes", true, true},
         {"YES", "", false, false}, // only the exact "yes" switches off
+        {"1", "1", false, false, true}, // a switch saved as another kind reads as "no"
     };
     // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(r.music.value_or("(absent)") + " / " + r.sound.value_or("(absent)"));
         keys::Music.erase();
         keys::Sound.erase();
-        if (r.music) keys::Music.write(*r.music);
-        if (r.sound) keys::Sound.write(*r.sound);
+        if (r.saved_as_numbers) {
+            Prefs::set_int(keys::Music, 1);
+            Prefs::set_int(keys::Sound, 1);
+        } else {
+            if (r.music) keys::Music.write(*r.music);
+            if (r.sound) keys::Sound.write(*r.sound);
+        }
         keys::music_value.write(0.7f);
         keys::sound_value.write(0.6f);
         GameManager1::isMusicMute = !r.music_mute;
@@ -117,10 +123,14 @@ TEST_F(SettingsTest, SwitchingMusicOffAndOnAgain) {
     keys::music_value.write(0.3f);
     music_sound_on_off& music = managed("music", true);
     Switch s = make_switch("music_button", true);
+    SceneObject& slider_object = engine.create_object("music_slider");
+    Slider& slider = slider_object.add<Slider>();
+    slider_object.add<music_value>().sen_slider = &slider;
     backend.frame();
     expect_shows(s, false, off_picture, on_picture);
     for (AudioSource* src : sources_of(music))
         EXPECT_FLOAT_EQ(src->volume(), 0.3f);
+    EXPECT_FLOAT_EQ(slider.value(), 0.3f);
 
     menu_music_clicked(*s.button);
     EXPECT_EQ(keys::Music.read(), "yes");
@@ -130,15 +140,19 @@ TEST_F(SettingsTest, SwitchingMusicOffAndOnAgain) {
     backend.frame();
     for (AudioSource* src : sources_of(music))
         EXPECT_EQ(src->volume(), 0.0f);
+    EXPECT_EQ(slider.value(), 0.0f) << "the slider on screen shows the switched-off music";
+    EXPECT_FLOAT_EQ(GameManager1::music_volume, 0.3f) << "the global stays as the slider set it";
 
     menu_music_clicked(*s.button);
     EXPECT_EQ(keys::Music.read(), "no");
+    EXPECT_FALSE(GameManager1::isMusicMute);
     expect_shows(s, false, off_picture, on_picture);
     EXPECT_EQ(keys::music_value.read(), 1.0f)
         << "on again is full volume, not the slider's earlier 0.3";
     backend.frame();
     for (AudioSource* src : sources_of(music))
         EXPECT_EQ(src->volume(), 1.0f);
+    EXPECT_EQ(slider.value(), 1.0f);
 }
 
 TEST_F(SettingsTest, SwitchingEffectsOffMutesManagedSourcesFromTheNextFrame) {
@@ -151,6 +165,8 @@ TEST_F(SettingsTest, SwitchingEffectsOffMutesManagedSourcesFromTheNextFrame) {
         EXPECT_FLOAT_EQ(src->volume(), 0.8f);
     }
     menu_sound_clicked(*s.button);
+    EXPECT_EQ(keys::Sound.read(), "yes");
+    EXPECT_TRUE(GameManager1::isSoundMute);
     EXPECT_EQ(keys::sound_value.read(), 0.0f);
     expect_shows(s, true, off_picture, on_picture);
     for (AudioSource* src : sources_of(effects))

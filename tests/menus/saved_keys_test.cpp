@@ -118,16 +118,5 @@ TEST_F(SavedKeyUseTest, PresenceFlagsAreTheKeysExistence) {
     EXPECT_FALSE(keys::TutFirstLevel.exists());
 }
 
-TEST_F(SavedKeyUseTest, MusicIsMutedOnlyByTheExactStringYes) {
-    auto muted = [] { return keys::Music.read() == "yes"; };
-    EXPECT_FALSE(muted());
-    keys::Music.write("yes");
-    EXPECT_TRUE(muted());
-    keys::Music.write("no");
-    EXPECT_FALSE(muted());
-    Prefs::set_int(keys::Music, 1); // another kind reads as the default "no"
-    EXPECT_FALSE(muted());
-}
-
 } // namespace
 } // namespace th::testing
