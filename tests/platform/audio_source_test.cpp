@@ -186,3 +186,42 @@ TEST_F(AudioSourceTest, DestroyingTheObjectStopsItsSounds) {
 
 } // namespace
 } // namespace th::testing
+
+namespace th::testing {
+namespace {
+
+TEST_F(AudioSourceTest, ASpatialSourceIsHeardFainterWithDistanceFromTheListener) {
+    SceneObject& listener = engine.create_object("camera");
+    listener.set_tag(AudioSource::listener_tag);
+    AudioSource& gun = source_on("gun");
+    gun.spatial = true;
+    gun.minDistance = 4.0f;
+    gun.maxDistance = 40.0f;
+    gun.set_volume(0.5f);
+    const struct {
+        float distance, level;
+    } cases[] = {{0.0f, 0.5f}, {4.0f, 0.5f}, {8.0f, 0.25f}, {20.0f, 0.1f}, {39.9f, 0.5f * 4.0f / 39.9f}, {40.0f, 0.0f},
+                 {100.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        gun.object().transform().set_position({0.0f, 0.0f, c.distance});
+        EXPECT_FLOAT_EQ(gun.level(), c.level);
+        gun.play_one_shot(blast, 2.0f);
+        EXPECT_FLOAT_EQ(device.plays().back().effective_volume, 2.0f * c.level);
+    }
+    gun.mute = true;
+    gun.object().transform().set_position({0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(gun.level(), 0.0f);
+    // A source that is not spatial, or a scene without a listener, sounds the same everywhere.
+    gun.mute = false;
+    gun.spatial = false;
+    gun.object().transform().set_position({0.0f, 0.0f, 30.0f});
+    EXPECT_FLOAT_EQ(gun.level(), 0.5f);
+    gun.spatial = true;
+    engine.destroy(listener);
+    backend.frame();
+    EXPECT_FLOAT_EQ(gun.level(), 0.5f);
+}
+
+} // namespace
+} // namespace th::testing

@@ -7,6 +7,12 @@
 #include "platform/kit/weapon_behavior.h"
 #include "platform/kit/weapon_behavior_component.h"
 #include "platform/kit/weapon_zoom.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/recording_audio_device.h"
+#include "platform/kit/character_damage.h"
+#include "platform/kit/damage_zone.h"
+#include "platform/kit/kit_layers.h"
+#include "platform/physics/sphere_collider.h"
 
 #include <optional>
 
@@ -285,6 +291,65 @@ TEST_F(KitWeaponsTest, ZoomSliderValueSetsTheFieldOfViewOfTheWeaponInHand) {
     }
     pw.SelectNextWeapon();
     EXPECT_FLOAT_EQ(camera.field_of_view, 50.0f) << "a quarter of the way to the rifle's 20";
+}
+
+TEST_F(KitWeaponsTest, AnEmptyMagazineClicksOncePerIntervalWhileTheTriggerIsHeld) {
+    RecordingAudioDevice device;
+    AudioDevice::install(&device);
+    WeaponBehavior& w = make_weapon(0.1f, 2, 0.85f);
+    w.object().add<AudioSource>();
+    w.fireSound = AudioClip::silence("shot", 0.1f);
+    w.reloadSound = AudioClip::silence("reload", 0.3f);
+    w.emptySound = AudioClip::silence("empty", 0.03f);
+    w.emptyClickInterval = 0.3f;
+    backend.frame();
+    // Two shots empty it and start the reload; the trigger held on through it clicks every 0.3 s.
+    fire_every_frame(w, 0.25f);
+    EXPECT_EQ(device.count("shot"), 2);
+    EXPECT_EQ(device.count("reload"), 1);
+    const int clicks_before = device.count("empty");
+    fire_every_frame(w, 0.6f);
+    EXPECT_GE(clicks_before, 1);
+    EXPECT_EQ(device.count("empty"), clicks_before + 2);
+    // Full again once the reload is over: a shot, no click.
+    backend.frames(10);
+    EXPECT_TRUE(w.Fire());
+    EXPECT_EQ(device.count("shot"), 3);
+    EXPECT_EQ(device.count("empty"), clicks_before + 2);
+    engine.set_time_scale(0.0f);
+    w.bulletsLeft = 0;
+    w.Fire();
+    EXPECT_EQ(device.count("empty"), clicks_before + 2) << "a frozen game does not click";
+    AudioDevice::install(nullptr);
+}
+
+TEST_F(KitWeaponsTest, AShotThatHitsABodyTellsItsPartsMultiplierAndWhetherItKilled) {
+    SceneObject& target = engine.create_object("target");
+    target.set_layer(KitLayers::enemy);
+    target.transform().set_position({0.0f, 0.0f, 10.0f});
+    target.add<SphereCollider>().radius = 0.5f;
+    CharacterDamage& body = target.add<CharacterDamage>();
+    body.hitPoints = 50.0f;
+    SceneObject& head = engine.create_object("Head", &target);
+    head.set_layer(KitLayers::enemy);
+    head.transform().set_local_position({0.0f, 2.0f, 0.0f});
+    head.add<SphereCollider>().radius = 0.3f;
+    head.add<DamageZone>().multiplier = 3.0f;
+    WeaponBehavior& w = make_weapon(0.0f, 10, 1.0f);
+    w.damage = 20.0f;
+    w.spreadDegrees = 0.0f;
+    std::vector<std::pair<float, bool>> hits;
+    w.onHit.add([&](float multiplier, bool killed) { hits.emplace_back(multiplier, killed); });
+    backend.frame();
+    ASSERT_TRUE(w.Fire()); // the body: 50 -> 30
+    w.object().transform().set_position({0.0f, 2.0f, 0.0f});
+    backend.frame();
+    ASSERT_TRUE(w.Fire()); // the head: 60 takes the last 30
+    w.object().transform().set_position({5.0f, 0.0f, 0.0f});
+    backend.frame();
+    ASSERT_TRUE(w.Fire()); // nothing in the way
+    EXPECT_EQ(hits, (std::vector<std::pair<float, bool>>{{1.0f, false}, {3.0f, true}}));
+    EXPECT_TRUE(body.dead());
 }
 
 } // namespace
