@@ -26,6 +26,13 @@ void effects(SceneObject& o) {
     if (!o.get<music_sound_on_off>()) o.add<music_sound_on_off>().isMusic = false;
 }
 
+/// Every object with an audio source at or below `o` that follows no setting yet follows the
+/// effects: whatever part of the level gave it a sound.
+void effects_below(SceneObject& o) {
+    if (o.get<AudioSource>()) effects(o);
+    for (const auto& child : o.children()) effects_below(*child);
+}
+
 void give_voice_lines(interactive_sound_player& v) {
     v.mans_left = GameClips::load_numbered("mans_left", 0);
     v.dont_waste_bullet = GameClips::load_numbered("dont_waste_bullet");
@@ -110,16 +117,20 @@ void add_level_sound(Engine& e, const PlayerRig& rig, SceneObject& voice, game_s
         effects(*rig.weapon_objects[i]);
     }
 
+    // The rest of the level's sources (the voice, the weapons, the panels' sounds) follow the
+    // effects as well; the music loop keeps its own.
+    // Objects kept across scene loads belong to no level.
+    for (SceneObject* root : e.roots())
+        if (!root->kept()) effects_below(*root);
+
     // Every soldier copied into the level shoots with his gun's sound, faint from afar.
     const ClipRef enemy_shot = GameClips::load("enemy_shot");
     for (SceneTemplate& t : waves.EnemyToSpawn) {
         if (!t) continue;
         t.build = [build = t.build, enemy_shot](Engine& engine) -> SceneObject& {
             SceneObject& soldier = build(engine);
-            if (AI* ai = soldier.get<AI>()) {
-                ai->fireSound = enemy_shot;
-                if (SceneObject* gun = ai->gun.get()) effects(*gun);
-            }
+            if (AI* ai = soldier.get<AI>()) ai->fireSound = enemy_shot;
+            effects_below(soldier);
             return soldier;
         };
     }

@@ -5,6 +5,7 @@
 #include "audio/game_clips.h"
 #include "audio/game_manager1.h"
 #include "audio/interactive_sound_player.h"
+#include "audio/music_sound_on_off.h"
 #include "level/enemy_wave_system.h"
 #include "level/game_manager.h"
 #include "level/game_starter.h"
@@ -184,7 +185,10 @@ TEST_F(LevelSoundTest, AWonLevelIsHeardFromTheStartVoiceToThePraise) {
     // one enemy left is said after the first kill, nothing at the last.
     const auto cries = plays_of("enemy_die_");
     ASSERT_EQ(cries.size(), 2u);
-    for (const PlayRecord& p : cries) EXPECT_EQ(p.source, "DeathVoice");
+    for (const PlayRecord& p : cries) {
+        EXPECT_EQ(p.source, "DeathVoice");
+        EXPECT_FLOAT_EQ(p.effective_volume, 0.5f) << "at the effects volume, as every level source";
+    }
     EXPECT_EQ(plays_of("mans_left_").size(), 1u);
 }
 
@@ -265,6 +269,21 @@ TEST_F(LevelSoundTest, EverySourceOfTheLevelFollowsTheMusicAndEffectsSettings) {
         }
         EXPECT_EQ(GameManager1::isSoundMute, std::string(c.sound) == "yes") << "the level's flags follow the saved switch";
     }
+}
+
+void sources_without_settings(const SceneObject& o, std::vector<std::string>& out) {
+    if (o.get<AudioSource>() && !o.get<music_sound_on_off>()) out.push_back(o.name());
+    for (const auto& child : o.children()) sources_without_settings(*child, out);
+}
+
+TEST_F(LevelSoundTest, NoSourceOfTheLevelIsLeftOutOfTheSettings) {
+    start_level(4);
+    backend.frames(60 * 5); // soldiers placed, panels and all
+    std::vector<std::string> left_out;
+    for (const SceneObject* root : engine.roots())
+        if (!root->kept()) sources_without_settings(*root, left_out);
+    EXPECT_EQ(left_out, std::vector<std::string>{});
+    EXPECT_GE(engine.find_all_with_tag("Flesh").size(), 1u);
 }
 
 TEST_F(LevelSoundTest, TheGunClicksWhenEmptyAndReloadsAndEachWeaponHasItsShot) {
