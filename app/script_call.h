@@ -21,8 +21,9 @@ struct ScriptSession {
     size_t sounds_seen = 0;
     /// Links of the recording opener already looked at by expect-link.
     size_t links_seen = 0;
-    /// Every log line since the script started.
+    /// The log lines since the script started (the newest `max_log_lines` at most).
     std::vector<std::string> log;
+    static constexpr size_t max_log_lines = 8192;
 };
 
 class ScriptCall {

@@ -24,6 +24,9 @@ ScriptDriver::Result ScriptDriver::run(std::istream& in, const std::string& name
     // The log is kept for expect-log and still reaches where it went before.
     Log::Sink previous;
     previous = Log::set_sink([&](LogLevel level, std::string_view text) {
+        // A long script keeps the newest lines only.
+        if (session.log.size() >= ScriptSession::max_log_lines)
+            session.log.erase(session.log.begin(), session.log.begin() + ScriptSession::max_log_lines / 2);
         session.log.emplace_back(text);
         if (previous) previous(level, text);
         else Log::to_stderr(level, text);
