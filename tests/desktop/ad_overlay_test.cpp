@@ -1,0 +1,123 @@
+// The ad network's card and banner in the window: what is drawn while an ad shows, and what the
+// card's buttons do.
+#include "platform/backends/desktop/ad_overlay.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/app/game_data.h"
+#include "platform/core/engine.h"
+#include "platform/services/ad_network.h"
+
+#include <gtest/gtest.h>
+
+namespace th::testing {
+namespace {
+
+class Listener : public AdNetworkListener {
+public:
+    std::vector<std::string> heard;
+    void on_initialization_complete() override { heard.push_back("init"); }
+    void on_load_succeeded(std::string_view p) override { heard.push_back("loaded " + std::string(p)); }
+    void on_show_started(std::string_view p) override { heard.push_back("started " + std::string(p)); }
+    void on_show_clicked(std::string_view p) override { heard.push_back("clicked " + std::string(p)); }
+    void on_show_completed(std::string_view p, AdShowState s) override {
+        heard.push_back("completed " + std::string(p) + " " + std::string(ad_show_state_name(s)));
+    }
+};
+
+class AdOverlayTest : public ::testing::Test {
+protected:
+    AdOverlayTest() : backend(engine) {
+        AdNetwork& net = AdNetwork::instance();
+        net.reset();
+        AdNetworkSettings s;
+        s.load_latency = 0.0f;
+        s.show_duration = 2.0f;
+        s.skip_after = 1.0f;
+        net.configure(s);
+        net.set_interactive(true);
+        net.initialize("g", false, &listener);
+        backend.frame();
+        overlay.load(game_data_dir() / "ads");
+    }
+    ~AdOverlayTest() override { AdNetwork::instance().reset(); }
+    void show(const char* placement) {
+        AdNetwork::instance().load(placement, &listener);
+        backend.frame();
+        AdNetwork::instance().show(placement, &listener);
+        backend.frame();
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const auto& item : overlay.items(size)) out.push_back(item.text);
+        return out;
+    }
+    bool says(const std::string& text) const {
+        for (const std::string& t : texts())
+            if (t == text) return true;
+        return false;
+    }
+    Engine engine;
+    HeadlessBackend backend;
+    Listener listener;
+    AdOverlay overlay;
+    glm::ivec2 size{1280, 720};
+};
+
+TEST_F(AdOverlayTest, TheBuiltInAdsHavePictures) {
+    ASSERT_EQ(overlay.cards().size(), 4u);
+    for (const auto& c : overlay.cards()) {
+        EXPECT_TRUE(c.picture) << c.title;
+        EXPECT_FALSE(c.title.empty());
+    }
+}
+
+TEST_F(AdOverlayTest, AnInterstitialCardCountsDownCanBeSkippedAndClosed) {
+    EXPECT_TRUE(overlay.items(size).empty()) << "nothing drawn without an ad";
+    show("Interstitial_Android");
+    ASSERT_TRUE(AdOverlay::covering());
+    EXPECT_TRUE(says("Advertisement"));
+    EXPECT_TRUE(says("2"));
+    const AdOverlay::Layout l = AdOverlay::layout(size);
+    overlay.click(l.button.centre(), size);
+    backend.frame();
+    EXPECT_TRUE(AdOverlay::covering()) << "no skip before its time";
+    backend.frames(60);
+    EXPECT_TRUE(says("Skip (1)"));
+    overlay.click(l.picture.centre(), size);
+    overlay.click(l.button.centre(), size);
+    backend.frame();
+    EXPECT_FALSE(AdOverlay::covering());
+    EXPECT_EQ(listener.heard.back(), "completed Interstitial_Android skipped");
+    EXPECT_EQ(listener.heard[listener.heard.size() - 2], "clicked Interstitial_Android");
+}
+
+TEST_F(AdOverlayTest, ARewardedVideoCannotBeSkippedAndClosesWatchedToItsEnd) {
+    show("Rewarded_Android");
+    EXPECT_TRUE(says("Advertisement - reward video"));
+    EXPECT_TRUE(says("Reward in 2"));
+    backend.frames(90);
+    EXPECT_TRUE(says("Reward in 1")) << "no skip for a reward";
+    backend.frames(40);
+    EXPECT_TRUE(AdOverlay::covering()) << "in the window the player closes it";
+    EXPECT_TRUE(says("Close"));
+    overlay.click(AdOverlay::layout(size).button.centre(), size);
+    backend.frame();
+    EXPECT_FALSE(AdOverlay::covering());
+    EXPECT_EQ(listener.heard.back(), "completed Rewarded_Android completed");
+}
+
+TEST_F(AdOverlayTest, TheBannerIsAStripAtTheBottomCentre) {
+    AdNetwork::instance().banner_load("Banner_Android");
+    backend.frame();
+    AdNetwork::instance().banner_show("Banner_Android");
+    const auto items = overlay.items(size);
+    ASSERT_FALSE(items.empty());
+    const ScreenRect strip = items.front().rect;
+    EXPECT_FLOAT_EQ(strip.min.y, 0.0f);
+    EXPECT_FLOAT_EQ(strip.centre().x, 640.0f);
+    EXPECT_TRUE(items.front().picture);
+    AdNetwork::instance().banner_hide();
+    EXPECT_TRUE(overlay.items(size).empty());
+}
+
+} // namespace
+} // namespace th::testing
