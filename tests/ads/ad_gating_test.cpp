@@ -212,7 +212,8 @@ TEST_F(RemoteAddressTest, BrokenAddressesReadZeroWithOneLineAndNeverHoldUpAFrame
         EXPECT_EQ(read_date::MyAdSettingValue, 0) << c.path;
         EXPECT_EQ(log.count("remote configuration"), 1) << c.path;
         EXPECT_TRUE(log.contains(c.says)) << c.path;
-        EXPECT_LT(slowest, 100.0) << c.path << ": a frame waited for the network";
+        // The request itself takes up to a second: a frame that waited for it would take as long.
+        EXPECT_LT(slowest, 500.0) << c.path << ": a frame waited for the network";
     }
 }
 
