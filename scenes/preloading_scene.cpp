@@ -2,6 +2,7 @@
 // loading bar with a tip, the preloader `preloadingscene` on "Preloader", and the persistent ad
 // object "ads_obj" with the ad manager, made here once per run and kept across every later load.
 #include "scenes/preloading_scene.h"
+#include "scenes/preloading/store_notice_panel.h"
 
 #include "ads/ad_manager.h"
 #include "menus/fake_loading.h"
@@ -105,6 +106,8 @@ void register_preloading_scene(Engine& engine) {
         button(e, box, "YesButton", "I AGREE", {-180, 70}, preloader, "yes_consent", 1, olive);
         button(e, box, "NoButton", "NO, THANKS", {180, 70}, preloader, "yes_consent", 0, steel);
         dialog.set_active(false);
+
+        build_store_notice(e, canvas);
 
         preloader.ads_obj = &ads;
         preloader.loading_panel = &loading;

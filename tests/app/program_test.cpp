@@ -47,6 +47,24 @@ TEST(Program, WithoutADisplayTheDemoLevelIsPlayedInAThrowawayFolder) {
     fs::remove_all(home);
 }
 
+TEST(Program, ADamagedSavedGameIsToldOnTheFirstScreen) {
+    const fs::path dir = fs::temp_directory_path() / "th_program_damaged_store";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "saved");
+    std::ofstream(dir / "saved" / "saved_state.db") << "not a saved game but a shopping list\n";
+    std::ofstream(dir / "notice.th") << R"(frames 1
+expect-active PreloadCanvas/StoreNotice
+expect-text-match PreloadCanvas/StoreNotice/Text moved to .* a fresh store was started
+press PreloadCanvas/StoreNotice/OkButton
+expect-inactive PreloadCanvas/StoreNotice
+press PreloadCanvas/ConsentDialog/Box/YesButton
+)";
+    const Ran r = run("", "--headless --offline --script " + (dir / "notice.th").string() + " --data-dir " +
+                              (dir / "saved").string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    fs::remove_all(dir);
+}
+
 TEST(Program, UsageMistakesEndWithTwoAndAreSaidInWords) {
     const Ran frames = run("", "--frames -1");
     EXPECT_EQ(frames.status, 2);
