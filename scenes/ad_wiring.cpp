@@ -71,7 +71,7 @@ void build_level_ads(Engine& e, const LevelAdPanels& p) {
 }
 
 void build_main_menu_ads(Engine& e, SceneObject& canvas) {
-    banner(canvas.child("MainMenu"), BANNEROPTION::ShowBanner, MainMenuBanner);
+    // The main panel's row of buttons runs along the bottom edge, where a banner would cover it.
     banner(canvas.child("Settings"), BANNEROPTION::ShowBanner, MainMenuBanner);
     banner(canvas.child("LevelSelection"), BANNEROPTION::ShowBanner, MainMenuBanner);
     for (const char* shop : {"ItemStore", "CoinPacks", "WeaponSelection", "WeaponUpgrade"})

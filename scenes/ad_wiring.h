@@ -2,9 +2,10 @@
 // The ads of the game's scenes: the services on the persistent ad object, the banner each panel
 // asks for, and the rewarded-video offers of the menus and the level.
 //
-// Banners, as a player expects them: the main menu, its settings and the level selection show
-// one; the shops and the coin packs show none; in a level the start, pause and end panels show
-// one, the HUD in play never does, nor the level's store.
+// Banners, as a player expects them: the settings and the level selection show one; the main
+// panel (its buttons run along the bottom edge), the shops and the coin packs show none; in a
+// level the start, pause and end panels show one, the HUD in play never does, nor the level's
+// store.
 #include "platform/core/engine.h"
 
 namespace th {

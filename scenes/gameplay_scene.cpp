@@ -315,7 +315,7 @@ void register_gameplay_scene(Engine& engine) {
         hud_button(e, success, "ShareButton", "SHARE", {1, 0}, {-120, 60}, {180, 70}, &gui, "simple_share");
         // The share offer stands on the complete panel until it is used, closed, or the rate
         // decision puts it away.
-        SceneObject& share_panel = ui::rect(e, success, "share_us_panel", {0.5f, 0}, {0, 85}, {560, 130});
+        SceneObject& share_panel = ui::rect(e, success, "share_us_panel", {0.5f, 0}, {0, 125}, {560, 120});
         ui::image(share_panel, colour_from_bytes(30, 60, 90, 230));
         hud_text(e, share_panel, "Offer", "Share the game: +100 coins", {0.5f, 1}, {0, -30}, {540, 44}, 26);
         hud_button(e, share_panel, "ShareButton", "SHARE", {0.5f, 0}, {-110, 40}, {180, 56}, &gui, "share_game");

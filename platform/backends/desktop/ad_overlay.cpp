@@ -53,14 +53,15 @@ AdOverlay::Layout AdOverlay::layout(glm::ivec2 size) {
     const float unit = s.y / 720.0f;
     Layout l;
     // The picture keeps 16:9 inside the screen, below the header.
-    const float h = std::min(s.y * 0.72f, s.x * 0.9f * 9.0f / 16.0f);
+    const float h = std::min(s.y * 0.62f, s.x * 0.9f * 9.0f / 16.0f);
     const float w = h * 16.0f / 9.0f;
-    const glm::vec2 c(s.x * 0.5f, s.y * 0.47f);
+    const glm::vec2 c(s.x * 0.5f, s.y * 0.52f);
     l.picture = {c - glm::vec2(w, h) * 0.5f, c + glm::vec2(w, h) * 0.5f};
     const glm::vec2 button(220.0f * unit, 64.0f * unit);
     const glm::vec2 top_right(s.x - 24.0f * unit, s.y - 20.0f * unit);
     l.button = {top_right - button, top_right};
-    const glm::vec2 banner(std::min(s.x, 728.0f * unit), 90.0f * unit);
+    // The common 468x60 strip, in the 720-line units of the game's screens.
+    const glm::vec2 banner(std::min(s.x, 468.0f * unit), 60.0f * unit);
     l.banner = {{(s.x - banner.x) * 0.5f, 0.0f}, {(s.x + banner.x) * 0.5f, banner.y}};
     return l;
 }
@@ -82,7 +83,7 @@ std::vector<UiRenderer::OverlayItem> AdOverlay::items(glm::ivec2 size) const {
             strip.picture = banner_.picture;
             if (!strip.picture) strip.colour = {0.15f, 0.3f, 0.5f, 1};
             strip.text = banner_.line.empty() ? std::string("Advertisement") : banner_.line;
-            strip.text_pixels = pixels(28);
+            strip.text_pixels = pixels(22);
             out.push_back(strip);
             UiRenderer::OverlayItem tag;
             tag.rect = {l.banner.min + glm::vec2(4 * unit, l.banner.size().y - 22 * unit),
