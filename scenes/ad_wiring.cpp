@@ -4,6 +4,7 @@
 #include "ads/ad_network_client.h"
 #include "ads/ad_types.h"
 #include "ads/banner_handler_script.h"
+#include "ads/can_enable.h"
 #include "ads/read_date.h"
 #include "ads/read_date_starter.h"
 #include "ads/reward_video_interface.h"
@@ -35,6 +36,11 @@ reward_video_interface& offer(Engine& e, SceneObject& parent, std::string name, 
     return video;
 }
 
+/// The remove-ads button under `panel` goes once ads are removed.
+void remove_button(SceneObject* panel) {
+    if (SceneObject* b = panel ? panel->child("RemoveAdsButton") : nullptr) b->add<can_enable>().is_remove_button = true;
+}
+
 } // namespace
 
 void add_ad_services(SceneObject& ads) {
@@ -55,6 +61,7 @@ void build_level_ads(Engine& e, const LevelAdPanels& p) {
     banner(p.success, BANNEROPTION::ShowBanner, InGameBanner);
     banner(p.fail, BANNEROPTION::ShowBanner, InGameBanner);
     banner(p.store, BANNEROPTION::NoBanner, InGameBanner);
+    remove_button(p.pause);
     if (p.success) {
         auto& doubled = offer(e, *p.success, "DoubleCoinsButton", "DOUBLE COINS (VIDEO)", {0.5f, 0.5f},
                               {380, 50}, {340, 70});
@@ -78,6 +85,7 @@ void build_main_menu_ads(Engine& e, SceneObject& canvas) {
         banner(canvas.child(shop), BANNEROPTION::NoBanner, MainMenuBanner);
 
     SceneObject* main_panel = canvas.child("MainMenu");
+    remove_button(main_panel);
     SceneObject* reward = canvas.child("Reward");
     if (!main_panel || !reward) return;
     SceneObject* body = reward->child("Body");

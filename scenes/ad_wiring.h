@@ -22,12 +22,14 @@ struct LevelAdPanels {
     SceneObject* fail = nullptr;
     SceneObject* store = nullptr;
 };
-/// Banners of the level's panels; the doubled-coins offer on the complete panel, a medic-kit and
+/// Banners of the level's panels; the pause panel's remove-ads button goes once ads are removed;
+/// the doubled-coins offer on the complete panel, a medic-kit and
 /// an air-strike offer on the failed panel.
 void build_level_ads(Engine& e, const LevelAdPanels& panels);
 
-/// Banners of the main menu's panels (found by name under `canvas`) and the free-coins offer of
-/// the main panel, which opens the reward panel.
+/// Banners of the main menu's panels (found by name under `canvas`), the main panel's remove-ads
+/// button that goes once ads are removed, and the free-coins offer of the main panel, which opens
+/// the reward panel.
 void build_main_menu_ads(Engine& e, SceneObject& canvas);
 
 } // namespace th
