@@ -410,11 +410,12 @@ SceneObject& build_menu_camera(Engine& e, const std::string& music) {
     camera.add<GameManager1>();
     if (!music.empty()) {
         SceneObject& player = e.create_object("Music");
+        // The setting comes first on the object, so the loop starts at the saved volume.
+        player.add<music_sound_on_off>().isMusic = true;
         auto& source = player.add<AudioSource>();
         source.clip = GameClips::load(music);
         source.loop = true;
         source.play_on_awake = true;
-        player.add<music_sound_on_off>().isMusic = true;
     }
     return camera;
 }

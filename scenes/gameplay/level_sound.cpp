@@ -76,12 +76,13 @@ void add_level_sound(Engine& e, const PlayerRig& rig, SceneObject& voice, game_s
     SceneObject& camera = *rig.camera;
     effects(camera);
     if (!camera.get<GameManager1>()) camera.add<GameManager1>();
+    // The setting comes first on the object, so the loop starts at the saved volume.
     SceneObject& music = e.create_object("LevelMusic", &camera);
+    music.add<music_sound_on_off>().isMusic = true;
     AudioSource& loop = music.add<AudioSource>();
     loop.clip = GameClips::load("level_music");
     loop.loop = true;
     loop.play_on_awake = true;
-    music.add<music_sound_on_off>().isMusic = true;
 
     interactive_sound_player& lines = voice.add<interactive_sound_player>();
     give_voice_lines(lines);

@@ -257,7 +257,7 @@ TEST_F(LevelSoundTest, EverySourceOfTheLevelFollowsTheMusicAndEffectsSettings) {
         backend.frame();
         const auto music = plays_of("level_music");
         ASSERT_EQ(music.size(), 1u);
-        // The music source starts before its first frame: its level from then on is what is heard.
+        EXPECT_FLOAT_EQ(music[0].effective_volume, c.music_heard) << "the loop starts at the saved volume";
         const AudioSource* music_source = engine.find_path("Player/Main Camera/LevelMusic")->get<AudioSource>();
         EXPECT_FLOAT_EQ(music_source->level(), c.music_heard);
         for (const char* clip : {"click", "pistol_shot", "open_fire"}) {
