@@ -316,6 +316,36 @@ TEST_F(LevelSoundTest, TheGunClicksWhenEmptyAndReloadsAndEachWeaponHasItsShot) {
     EXPECT_EQ(shots, (std::vector<std::string>{"pistol_shot", "rifle_shot", "sniper_shot"}));
 }
 
+TEST_F(LevelSoundTest, TheAirStrikeIsCalledInAndItsBombsAreHeard) {
+    keys::air_strike_count.write(1);
+    start_level(3);
+    backend.frame();
+    engine.find_path("HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton")->get<Button>()->click();
+    backend.frames(2);
+    EXPECT_EQ(plays_of("request_air_strike").size(), 1u) << "the HUD's answer";
+    EXPECT_EQ(plays_of("request_air_support").size(), 1u) << "the voice calls it in";
+    // The bombs burst once, when the jet first hits.
+    backend.frames(60 * 5);
+    EXPECT_EQ(plays_of("barrel_blast").size(), 1u);
+}
+
+TEST_F(LevelSoundTest, ShotsIntoNothingAreWarnedAgainst) {
+    start_level(3);
+    backend.frames(30);
+    SceneObject* camera = engine.find_path("Player/Main Camera");
+    ASSERT_NE(camera, nullptr);
+    camera->transform().set_rotation(Transform::look_rotation({0.0f, 1.0f, 0.01f})); // the sky
+    WeaponBehavior* pistol = engine.find_object_of_type<PlayerWeapons>()->current();
+    int shots = 0;
+    for (int f = 0; f < 60 * 5 && shots < 6; ++f) {
+        shots += pistol->Fire();
+        backend.frame();
+    }
+    ASSERT_EQ(shots, 6);
+    backend.frame();
+    EXPECT_EQ(plays_of("dont_waste_bullet_").size(), 1u);
+}
+
 TEST_F(LevelSoundTest, LookAndMoveSpeedsOfTheSettingsAreTheLevelsOwn) {
     keys::sen_value.write(1.6f);
     keys::PlayerSen.write(0.25f);
