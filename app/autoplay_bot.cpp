@@ -57,6 +57,15 @@ SceneObject* AutoplayBot::newest_level_slot() const {
     return nullptr;
 }
 
+bool AutoplayBot::close_offer(Finger& finger) {
+    for (const char* no_thanks : dismiss)
+        if (shown(engine_, no_thanks)) {
+            finger.tap(engine_, no_thanks);
+            return true;
+        }
+    return false;
+}
+
 AutoplayBot::AutoplayBot(Engine& engine, HeadlessBackend& backend, std::ostream& out)
     : engine_(engine), backend_(backend), out_(out) {}
 
@@ -103,11 +112,16 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     if (!finger.tap(engine_, start_button).empty()) return Fight::left; // tried again on the next call
     const double started = engine_.time();
     CombatPilot pilot(engine_);
+    // With no kit left the button only offers the store, which the bot closes again.
     pilot.use_medic_kit = [&] {
-        if (shown(engine_, medic_button)) finger.tap(engine_, medic_button);
+        if (keys::medic_pack_count.read() > 0 && shown(engine_, medic_button)) finger.tap(engine_, medic_button);
     };
     InGameGUI* gui = engine_.find_object_of_type<InGameGUI>();
-    while (gui && !gui->ended() && engine_.time() - started < level_time_limit) {
+    // Bounded in frames too: an offer that pauses the game stops its clock.
+    const auto frame_limit = static_cast<int64_t>(level_time_limit / backend_.frame_time());
+    for (int64_t frames = 0; gui && !gui->ended() && engine_.time() - started < level_time_limit && frames < frame_limit;
+         ++frames) {
+        if (close_offer(finger)) continue;
         pilot.steer();
         backend_.frame();
     }
@@ -121,14 +135,7 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     won += win ? 1 : 0;
     const char* leave = win ? won_next : lost_restart;
     for (int tries = 0; tries < 600; ++tries) {
-        bool offered = false;
-        for (const char* no_thanks : dismiss)
-            if (shown(engine_, no_thanks)) {
-                finger.tap(engine_, no_thanks);
-                offered = true;
-                break;
-            }
-        if (offered) continue;
+        if (close_offer(finger)) continue;
         if (shown(engine_, leave) && finger.tap(engine_, leave).empty()) return Fight::played;
         backend_.frame();
     }

@@ -4,6 +4,7 @@
 // starts the newest level (paging through the level selection to it), fights it (CombatPilot),
 // and goes on with the next level; a lost level is played again. It reads what is on screen and
 // in the saved state and never changes either.
+#include "app/finger.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 
@@ -26,6 +27,8 @@ private:
     /// One step in a menu scene; false when the bot is stuck.
     bool menu_step();
     enum class Fight { played, left, stuck };
+    /// Closes an offer panel that came up (no thanks, or OK); false when none shows.
+    bool close_offer(Finger& finger);
     /// The open slot of the newest level on the page shown, or null.
     SceneObject* newest_level_slot() const;
     /// Pages turned in a row without finding the newest level: past every page, it is nowhere.
