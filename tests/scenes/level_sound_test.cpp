@@ -24,11 +24,13 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/level_data.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace th {
 namespace {
@@ -346,14 +348,34 @@ TEST_F(LevelSoundTest, ShotsIntoNothingAreWarnedAgainst) {
     EXPECT_EQ(plays_of("dont_waste_bullet_").size(), 1u);
 }
 
-TEST_F(LevelSoundTest, LookAndMoveSpeedsOfTheSettingsAreTheLevelsOwn) {
-    keys::sen_value.write(1.6f);
-    keys::PlayerSen.write(0.25f);
-    open_level(3);
-    const FPSRigidBodyWalker* walker = engine.find_object_of_type<FPSRigidBodyWalker>();
-    ASSERT_NE(walker, nullptr);
-    EXPECT_FLOAT_EQ(walker->sensitivity, 1.6f);
-    EXPECT_FLOAT_EQ(walker->walkSpeed, 0.25f * 19.0f);
+TEST_F(LevelSoundTest, LookAndMoveSpeedsOfTheSettingsMultiplyTheLevelsOwn) {
+    std::string error;
+    const auto data = load_level_data(level_data_file(), error);
+    ASSERT_TRUE(data) << error;
+    const struct {
+        const char* case_name;
+        std::optional<float> look, move;
+        float look_factor, move_factor;
+    } cases[] = {
+        {"nothing saved", std::nullopt, std::nullopt, 1.0f, 1.0f},
+        {"first run", 0.5f, 0.5f, 0.5f, 1.0f},
+        {"fast look, slow walk", 1.6f, 0.25f, 1.6f, 0.5f},
+        {"both at the far ends", 2.0f, 1.0f, 2.0f, 2.0f},
+        {"the move slider at 0 still walks", 0.1f, 0.0f, 0.1f, 0.1f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.case_name);
+        keys::sen_value.erase();
+        keys::PlayerSen.erase();
+        if (c.look) keys::sen_value.write(*c.look);
+        if (c.move) keys::PlayerSen.write(*c.move);
+        open_level(3);
+        const FPSRigidBodyWalker* walker = engine.find_object_of_type<FPSRigidBodyWalker>();
+        ASSERT_NE(walker, nullptr);
+        EXPECT_FLOAT_EQ(walker->sensitivity, data->player.sensitivity * c.look_factor);
+        EXPECT_FLOAT_EQ(walker->walkSpeed, data->player.walkSpeed * c.move_factor);
+        EXPECT_EQ(keys::PlayerSen.exists(), c.move.has_value()) << "the level saves nothing";
+    }
 }
 
 } // namespace
