@@ -3,7 +3,9 @@
 #include "platform/core/log.h"
 
 #include <png.h>
+#include <turbojpeg.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -69,6 +71,77 @@ std::shared_ptr<const Picture> Picture::decode_png(std::span<const uint8_t> byte
     }
     return make(static_cast<int>(image.width), static_cast<int>(image.height), std::move(px),
                 std::move(name));
+}
+
+std::shared_ptr<const Picture> Picture::decode_jpeg(std::span<const uint8_t> bytes,
+                                                    std::string name, int limit) {
+    limit = std::min(limit, max_side);
+    tjhandle tj = tjInitDecompress();
+    if (!tj) {
+        log_error("picture '{}': the JPEG decoder could not start", name);
+        return nullptr;
+    }
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    if (bytes.empty() ||
+        tjDecompressHeader3(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
+                            &subsampling, &colourspace) != 0) {
+        log_error("picture '{}': not a readable JPEG ({})", name, bytes.empty() ? "no bytes" : tjGetErrorStr2(tj));
+        tjDestroy(tj);
+        return nullptr;
+    }
+    // The header's size is checked before a single pixel is decoded.
+    if (width < 1 || height < 1 || width > limit || height > limit) {
+        log_error("picture '{}': size {}x{} is outside 1 to {}", name, width, height, limit);
+        tjDestroy(tj);
+        return nullptr;
+    }
+    std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    const int rc = tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), px.data(), width,
+                                 0, height, TJPF_RGBA, TJFLAG_STOPONWARNING);
+    if (rc != 0) {
+        log_error("picture '{}': damaged JPEG ({})", name, tjGetErrorStr2(tj));
+        tjDestroy(tj);
+        return nullptr;
+    }
+    tjDestroy(tj);
+    return make(width, height, std::move(px), std::move(name));
+}
+
+std::shared_ptr<const Picture> Picture::decode(std::span<const uint8_t> bytes, std::string name,
+                                               int limit) {
+    static constexpr uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 8 && std::equal(bytes.begin(), bytes.begin() + 8, png_signature)) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+            const bool fits = image.width >= 1 && image.height >= 1 &&
+                              image.width <= static_cast<png_uint_32>(std::min(limit, max_side)) &&
+                              image.height <= static_cast<png_uint_32>(std::min(limit, max_side));
+            const png_uint_32 w = image.width, h = image.height;
+            png_image_free(&image);
+            if (!fits) {
+                log_error("picture '{}': size {}x{} is outside 1 to {}", name, w, h, std::min(limit, max_side));
+                return nullptr;
+            }
+        }
+        return decode_png(bytes, std::move(name));
+    }
+    return decode_jpeg(bytes, std::move(name), limit);
+}
+
+std::vector<uint8_t> Picture::encode_jpeg(int quality) const {
+    tjhandle tj = tjInitCompress();
+    if (!tj) return {};
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const int rc = tjCompress2(tj, pixels_.data(), width_, 0, height_, TJPF_RGBA, &out, &size, TJSAMP_444,
+                               std::clamp(quality, 1, 100), 0);
+    std::vector<uint8_t> bytes;
+    if (rc == 0) bytes.assign(out, out + size);
+    else log_error("picture '{}': cannot be written as JPEG ({})", name_, tjGetErrorStr2(tj));
+    tjFree(out);
+    tjDestroy(tj);
+    return bytes;
 }
 
 std::shared_ptr<const Picture> Picture::load_png(const std::string& path) {

@@ -27,11 +27,20 @@ class Picture {
     /// within the size limit.
     static std::shared_ptr<const Picture> decode_png(std::span<const uint8_t> bytes,
                                                      std::string name);
+    /// Decodes JPEG bytes; null, with a log line naming `name`, when they are not a sound JPEG
+    /// whose header gives sides within 1 to `limit` (checked before any pixel is decoded).
+    static std::shared_ptr<const Picture> decode_jpeg(std::span<const uint8_t> bytes,
+                                                      std::string name, int limit = max_side);
+    /// Decodes JPEG or PNG bytes (told apart by their signature), sides within 1 to `limit`.
+    static std::shared_ptr<const Picture> decode(std::span<const uint8_t> bytes, std::string name,
+                                                 int limit = max_side);
     /// Reads and decodes a PNG file; null, with a log line, when it cannot.
     static std::shared_ptr<const Picture> load_png(const std::string& path);
 
     /// The picture as PNG bytes.
     std::vector<uint8_t> encode_png() const;
+    /// The picture as JPEG bytes of `quality` (1 to 100); empty, with a log line, when it fails.
+    std::vector<uint8_t> encode_jpeg(int quality = 90) const;
 
     int width() const { return width_; }
     int height() const { return height_; }

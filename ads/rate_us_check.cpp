@@ -1,0 +1,29 @@
+#include "ads/rate_us_check.h"
+
+#include "ads/links.h"
+#include "menus/saved_keys.h"
+#include "platform/app/link_opener.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+
+namespace th {
+
+TH_OPERATIONS(rate_us_check, {"Do_Rate_Us_Things", &rate_us_check::Do_Rate_Us_Things},
+              {"call_listner", &rate_us_check::call_listner})
+
+void rate_us_check::on_shown() { Do_Rate_Us_Things(); }
+
+void rate_us_check::Do_Rate_Us_Things() {
+    if (Button* button = object().get<Button>()) {
+        button->on_click.remove_all();
+        button->on_click.add(*this, [this] { call_listner(); });
+    }
+    if (keys::yes_no_rate_us.read() == 0)
+        if (Image* image = icon.get()) image->sprite = more_Games;
+}
+
+void rate_us_check::call_listner() {
+    LinkOpener::open_link(keys::yes_no_rate_us.read() == 0 ? links::more_games_link : links::rate_us_link);
+}
+
+} // namespace th
