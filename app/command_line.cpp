@@ -169,6 +169,17 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
         if (!Clock::parse(checks.date_text)) throw Mistake{"--date must be a real day written YYYY-MM-DD"};
         c.date = checks.date_text;
     });
+
+    app.add_option("--promo-site", c.promo_site,
+                   "Root address of the promotion site the game's own ads are fetched from")
+        ->type_name("URL");
+    app.add_option("--analytics-url", c.analytics_url, "Also post the analytics events in batches to this collector")
+        ->type_name("URL");
+    checks.after.push_back([&c] {
+        for (const auto& [flag, url] : {std::pair{"--promo-site", &c.promo_site}, std::pair{"--analytics-url", &c.analytics_url}})
+            if (!url->empty() && url->rfind("http://", 0) != 0 && url->rfind("https://", 0) != 0)
+                throw Mistake{std::string(flag) + " must be an http:// or https:// address"};
+    });
 }
 
 } // namespace

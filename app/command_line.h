@@ -38,6 +38,10 @@ struct CommandLine {
     std::string remote_config;
     /// Today's date for the whole run, "YYYY-MM-DD".
     std::optional<std::string> date;
+    /// Promotion site root instead of the account's own.
+    std::string promo_site;
+    /// Collector the analytics events are also posted to.
+    std::string analytics_url;
 
     /// Exit status of every usage error.
     static constexpr int usage_error = 2;

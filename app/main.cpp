@@ -22,7 +22,9 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/pref_text.h"
 #include "platform/prefs/prefs.h"
+#include "ads/get_data_from_server.h"
 #include "platform/services/ad_network.h"
+#include "platform/services/analytics_service.h"
 #include "platform/services/remote_config.h"
 #include "platform/web/web_client.h"
 
@@ -157,6 +159,14 @@ int main(int argc, char** argv) {
     th::WebClient web(engine);
     th::register_game_scenes(engine);
     th::HeadlessBackend backend(engine);
+    if (!cl.promo_site.empty())
+        th::Get_Data_From_Server::promo_site_override =
+            cl.promo_site.back() == '/' ? cl.promo_site : cl.promo_site + "/";
+    // The analytics service lives as long as the engine whose frames it posts in.
+    std::unique_ptr<th::AnalyticsService> analytics;
+    if (!(demo && data_folder.empty()))
+        analytics = std::make_unique<th::AnalyticsService>(
+            engine, th::AnalyticsService::Settings{th::data_dir("tarnhollow", data_folder), cl.analytics_url});
     // The window brings its own pointer dispatcher; one engine must never have two.
     std::unique_ptr<th::DesktopBackend> window;
     if (!headless) {

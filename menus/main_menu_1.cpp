@@ -1,5 +1,6 @@
 #include "menus/main_menu_1.h"
 
+#include "ads/Share.h"
 #include "ads/ad_manager.h"
 #include "ads/ad_types.h"
 #include "ads/links.h"
@@ -244,6 +245,7 @@ void main_menu_1::rate_us_btn_pressed() {
 }
 
 void main_menu_1::share_game() {
+    if (Share* share = object().engine().find_object_of_type<Share>()) share->share_game();
     click();
 }
 

@@ -15,6 +15,7 @@
 #include "level/game_starter.h"
 #include "level/hud_feed.h"
 #include "level/in_game_gui.h"
+#include "scenes/promotion.h"
 #include "level/make_cross_hair_red.h"
 #include "level/radar_handler.h"
 #include "level/radial_slider_zoom.h"
@@ -402,6 +403,7 @@ void register_gameplay_scene(Engine& engine) {
         gui.game_end_total_coins = &end_coins;
         gui.want_to_rate = &want_to_rate;
         gui.rate_us_panel = &rate_panel;
+        build_level_promotion(e, gui, success, fail, rate_panel);
         gui.share_us_panel = &share_panel;
         gui.share_added_coins = &share_added;
         gui.doubled_panel = &doubled;

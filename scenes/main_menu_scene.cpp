@@ -42,6 +42,7 @@
 #include "scenes/language_data.h"
 #include "scenes/main_menu/level_page.h"
 #include "scenes/menu_style.h"
+#include "scenes/promotion.h"
 #include "scenes/ui_builder.h"
 
 #include <algorithm>
@@ -497,6 +498,7 @@ void register_main_menu_scene(Engine& engine) {
         menu.reward_panel = &reward;
         menu.loading_panel = &loading;
         add_menu_motion(e);
+        build_main_menu_promotion(e, rate, main_panel);
     });
 }
 

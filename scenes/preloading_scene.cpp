@@ -14,6 +14,7 @@
 #include "scenes/ad_wiring.h"
 #include "scenes/language_data.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/promotion.h"
 #include "scenes/menu_style.h"
 #include "scenes/ui_builder.h"
 #include "ui/hud_fps.h"
@@ -65,6 +66,7 @@ void register_preloading_scene(Engine& engine) {
         build_menu_camera(e, "");
         SceneObject& ads = ad_object(e);
         frame_rate_readout(e);
+        add_promotion_to_ad_object(e, ads);
         SceneObject& preloader_object = e.create_object("Preloader");
         auto& preloader = preloader_object.add<preloadingscene>();
 
