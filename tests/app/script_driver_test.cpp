@@ -1,6 +1,7 @@
 // The script language: each command's main path, its failures and their exit kinds.
 #include "app/script_driver.h"
 #include "ads/links.h"
+#include "ads/store_link.h"
 #include "app/script_line.h"
 #include "platform/app/link_opener.h"
 #include "platform/app/recorded_link_opener.h"
@@ -130,11 +131,10 @@ TEST(ScriptDriver, FailuresNameTheLineAndTellExpectationsFromScriptsThatCannotRu
 }
 
 TEST(ScriptDriver, NewerCommandsSeeWhatThePlayerSeesAndHears) {
-    links::more_games_link1 = "https://maker.example/more";
     auto* recorded = dynamic_cast<RecordedLinkOpener*>(&LinkOpener::current());
     ASSERT_NE(recorded, nullptr);
     recorded->clear();
-    const Outcome o = run_script(R"(set-pref TutFirstLevel int 1   # the tutorials are done
+    const Outcome o = run_script(std::string(R"(set-pref TutFirstLevel int 1   # the tutorials are done
 set-pref TutSecondLevel int 1
 frames 2
 print-text "HudCanvas/start_panel/Title"
@@ -150,11 +150,9 @@ look 45 -10
 look -45 10
 press HudCanvas/GamePlayCanvas/PauseButton
 press HudCanvas/pause_panel/MoreGamesButton
-expect-link https://maker.example/more
-press HudCanvas/pause_panel/RateUsButton   # no store page is known: nothing opens, the log says so
-expect-log ^asked to open an empty address
-)");
-    links::more_games_link1.clear();
+expect-link )") + links::developer_page() + R"(
+press HudCanvas/pause_panel/RateUsButton   # the level's link table knows the game's own store page
+expect-link )" + store_link::own() + "\n");
     EXPECT_EQ(o.result, ScriptDriver::passed) << o.err;
     EXPECT_EQ(o.out, "MISSION\n");
 }
