@@ -7,6 +7,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace th {
 
@@ -89,62 +95,98 @@ struct WebClient::Job {
     }
 };
 
-WebClient::WebClient(Engine& engine, WebClientSettings settings) : settings_(settings) {
+struct WebClient::Shared {
+    struct Done {
+        WebRequestId id;
+        WebResponse response;
+    };
+    std::mutex mutex;
+    std::condition_variable finished_cv;
+    std::vector<std::unique_ptr<Job>> inbox;
+    std::vector<WebRequestId> cancels;
+    std::vector<Done> outbox;
+    bool stopping = false;
+    bool finished = false;
+    CURLM* multi = nullptr;
+
+    ~Shared() {
+        if (multi) curl_multi_cleanup(multi);
+    }
+    void wake() { curl_multi_wakeup(multi); }
+};
+
+WebClient::WebClient(Engine& engine, WebClientSettings settings) : shared_(std::make_shared<Shared>()) {
     init_curl();
     previous_ = current_client;
     current_client = this;
-    CURLM* multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, settings_.max_per_host);
-    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, settings_.max_total);
-    multi_ = multi;
+    shared_->multi = curl_multi_init();
+    curl_multi_setopt(shared_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, settings.max_per_host);
+    curl_multi_setopt(shared_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, settings.max_total);
     hook_.install(engine, [this] { deliver(); });
-    worker_ = std::thread([this] { run(); });
+    std::thread(&WebClient::run, shared_).detach();
 }
 
 WebClient::~WebClient() {
     hook_.remove();
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
-    worker_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    std::unique_lock lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->wake();
+    // Usually at once; a transfer stuck in a name lookup is left to end on its own, so quitting
+    // the game never waits for the network.
+    if (!shared_->finished_cv.wait_for(lock, std::chrono::seconds(2), [this] { return shared_->finished; }))
+        log_warning("web requests: a request still resolving its host name is left to finish alone");
+    lock.unlock();
     if (current_client == this) current_client = previous_;
 }
 
 WebClient* WebClient::current() { return current_client; }
 
+namespace {
+// Only absolute web addresses are fetched: libcurl would otherwise guess a scheme for an address
+// without one and go looking for its first word as a host.
+bool web_address(const std::string& url) {
+    auto starts = [&](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
+} // namespace
+
 WebRequestId WebClient::send(WebRequest request, Callback done) {
     const WebRequestId id = next_id_++;
+    callbacks_.emplace(id, std::move(done));
+    std::lock_guard lock(shared_->mutex);
+    if (!web_address(request.url)) {
+        WebResponse r;
+        r.error = fmt::format("\"{}\" is not an http or https address", request.url.substr(0, 200));
+        shared_->outbox.push_back({id, std::move(r)});
+        return id;
+    }
     auto job = std::make_unique<Job>();
     job->id = id;
     job->request = std::move(request);
-    callbacks_.emplace(id, std::move(done));
-    {
-        std::lock_guard lock(mutex_);
-        inbox_.push_back(std::move(job));
-    }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    shared_->inbox.push_back(std::move(job));
+    shared_->wake();
     return id;
 }
 
 void WebClient::cancel(WebRequestId id) {
     if (callbacks_.erase(id) == 0) return;
-    {
-        std::lock_guard lock(mutex_);
-        cancels_.push_back(id);
-    }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    std::lock_guard lock(shared_->mutex);
+    shared_->cancels.push_back(id);
+    shared_->wake();
 }
 
 void WebClient::deliver() {
-    std::vector<Done> done;
+    std::vector<Shared::Done> done;
     {
-        std::lock_guard lock(mutex_);
-        done.swap(outbox_);
+        std::lock_guard lock(shared_->mutex);
+        done.swap(shared_->outbox);
     }
-    for (Done& d : done) {
+    for (Shared::Done& d : done) {
         auto it = callbacks_.find(d.id);
         if (it == callbacks_.end()) continue; // cancelled after it finished
         Callback cb = std::move(it->second);
@@ -153,8 +195,8 @@ void WebClient::deliver() {
     }
 }
 
-void WebClient::run() {
-    CURLM* multi = static_cast<CURLM*>(multi_);
+void WebClient::run(std::shared_ptr<Shared> shared) {
+    CURLM* multi = shared->multi;
     std::unordered_map<WebRequestId, std::unique_ptr<Job>> running;
     auto drop = [&](WebRequestId id) {
         auto it = running.find(id);
@@ -165,12 +207,12 @@ void WebClient::run() {
     for (;;) {
         std::vector<std::unique_ptr<Job>> fresh;
         std::vector<WebRequestId> cancels;
-        std::vector<Done> finished;
+        std::vector<Shared::Done> finished;
         {
-            std::lock_guard lock(mutex_);
-            if (stopping_) break;
-            fresh.swap(inbox_);
-            cancels.swap(cancels_);
+            std::lock_guard lock(shared->mutex);
+            if (shared->stopping) break;
+            fresh.swap(shared->inbox);
+            cancels.swap(shared->cancels);
         }
         for (auto& job : fresh) {
             const WebRequestId id = job->id;
@@ -198,12 +240,16 @@ void WebClient::run() {
             drop(job->id);
         }
         if (!finished.empty()) {
-            std::lock_guard lock(mutex_);
-            for (Done& d : finished) outbox_.push_back(std::move(d));
+            std::lock_guard lock(shared->mutex);
+            for (Shared::Done& d : finished) shared->outbox.push_back(std::move(d));
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& [id, job] : running) curl_multi_remove_handle(multi, job->easy);
+    running.clear();
+    std::lock_guard lock(shared->mutex);
+    shared->finished = true;
+    shared->finished_cv.notify_all();
 }
 
 } // namespace th

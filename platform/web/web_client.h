@@ -12,10 +12,7 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
-#include <vector>
 
 namespace th {
 
@@ -34,7 +31,8 @@ public:
 
     /// Starts the worker and becomes the current client; results reach `engine`'s frames.
     explicit WebClient(Engine& engine, WebClientSettings settings = {});
-    /// Stops the worker; requests still in flight are dropped and never answered.
+    /// Stops the worker; requests still in flight are dropped and never answered. Waits at most
+    /// a moment: a worker stuck in a name lookup finishes on its own after the client is gone.
     ~WebClient();
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
@@ -51,27 +49,17 @@ public:
 
 private:
     struct Job;
-    struct Done {
-        WebRequestId id;
-        WebResponse response;
-    };
-    void run();
+    struct Shared;
+    static void run(std::shared_ptr<Shared> shared);
     void deliver();
 
-    WebClientSettings settings_;
     WebClient* previous_ = nullptr;
     FrameStartHook hook_;
     // Main thread only.
     std::unordered_map<WebRequestId, Callback> callbacks_;
     WebRequestId next_id_ = 1;
-    // Shared with the worker, under mutex_.
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<Job>> inbox_;
-    std::vector<WebRequestId> cancels_;
-    std::vector<Done> outbox_;
-    bool stopping_ = false;
-    void* multi_ = nullptr; // CURLM*, for waking the worker
-    std::thread worker_;
+    // What the worker and the client share; the worker keeps it alive as long as it runs.
+    std::shared_ptr<Shared> shared_;
 };
 
 } // namespace th
