@@ -3,6 +3,8 @@
 #include "platform/app/clock.h"
 #include "platform/services/ad_network.h"
 
+#include "platform/app/game_data.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -77,8 +79,7 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
                    "Folder of the game's own data (levels.toml, clips), instead of the one installed with the game")
         ->type_name("DIR");
     checks.after.push_back([&c] {
-        std::error_code ec;
-        if (!c.game_data.empty() && !std::filesystem::is_regular_file(std::filesystem::path(c.game_data) / "levels.toml", ec))
+        if (!c.game_data.empty() && !holds_game_data(c.game_data))
             throw Mistake{"--game-data: " + c.game_data + " is not a folder of the game's data (it has no levels.toml)"};
     });
 
