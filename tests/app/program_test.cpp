@@ -1,5 +1,7 @@
 // The program as a newcomer meets it: where there is no display it plays its demo level on a
 // data folder of its own, and every mistake on the command line ends with status 2.
+#include "platform/app/game_data.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -62,6 +64,42 @@ press PreloadCanvas/ConsentDialog/Box/YesButton
     const Ran r = run("", "--headless --offline --script " + (dir / "notice.th").string() + " --data-dir " +
                               (dir / "saved").string());
     EXPECT_EQ(r.status, 0) << r.out;
+    fs::remove_all(dir);
+}
+
+TEST(Program, GameDataPointsTheGameAtAnotherLevelTable) {
+    // A designer's copy of the data with the first level's clock at 77 s instead of 110.
+    const fs::path dir = fs::temp_directory_path() / "th_program_game_data";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(th::game_data_dir(), dir / "data", fs::copy_options::recursive);
+    std::ifstream in(dir / "data" / "levels.toml");
+    std::stringstream table;
+    table << in.rdbuf();
+    std::string text = table.str();
+    const size_t at = text.find("time = 110");
+    ASSERT_NE(at, std::string::npos) << "the first level's time is 110 s in the shipped table";
+    text.replace(at, 10, "time = 77");
+    std::ofstream(dir / "data" / "levels.toml") << text;
+    std::ofstream(dir / "clock.th") << R"(set-pref TutFirstLevel int 1
+set-pref TutSecondLevel int 1
+frames 2
+press PreloadCanvas/ConsentDialog/Box/YesButton
+wait-scene main_menu 20
+frames 2
+press MenuCanvas/Languages/EnglishButton
+press MenuCanvas/MainMenu/PlayButton
+press MenuCanvas/LevelSelection/Page/Level1/Unlocked
+wait-scene 1 20
+frames 2
+print-text HudCanvas/GamePLayUiCanvas/Time
+)";
+    const std::string common = " --headless --offline --seed 2 --script " + (dir / "clock.th").string();
+    const Ran changed = run("", "--game-data " + (dir / "data").string() + " --data-dir " + (dir / "a").string() + common);
+    EXPECT_EQ(changed.status, 0) << changed.out;
+    EXPECT_NE(changed.out.find("01:17"), std::string::npos) << changed.out;
+    const Ran shipped = run("", "--data-dir " + (dir / "b").string() + common);
+    EXPECT_NE(shipped.out.find("01:50"), std::string::npos) << shipped.out;
     fs::remove_all(dir);
 }
 
