@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <thread>
+
 namespace th {
 
 namespace {
@@ -47,6 +50,22 @@ ScriptDriver::Result ad_priority(ScriptCall& c) {
     RemoteConfig::instance().set_override("Priority", *v);
     RemoteConfig::instance().fetch();
     return c.passed();
+}
+
+ScriptDriver::Result wait_remote_config(ScriptCall& c) {
+    const auto& w = c.words();
+    const auto limit = w.empty() ? std::optional<double>(10.0) : w.size() == 1 ? script_number(w[0]) : std::nullopt;
+    if (!limit || *limit < 0) return c.bad("wait-remote-config takes an optional time-out in seconds");
+    // An answer from an address comes in real time, which the fixed step outruns: frames run with
+    // short real pauses until it is in.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(*limit);
+    while (RemoteConfig::instance().fetching() > 0 && std::chrono::steady_clock::now() < end) {
+        c.backend.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    c.backend.frame(); // the reader works the level out from the answer
+    return c.expect(RemoteConfig::instance().fetching() == 0,
+                    fmt::format("the remote configuration did not answer within {} s", *limit));
 }
 
 ScriptDriver::Result set_date(ScriptCall& c) {
@@ -108,6 +127,7 @@ ScriptCommands ad_script_commands() {
         {"ad-fill", ad_fill},
         {"ad-result", ad_result},
         {"ad-priority", ad_priority},
+        {"wait-remote-config", wait_remote_config},
         {"set-date", set_date},
         {"set-network", set_network},
         {"ad-finish", ad_finish},

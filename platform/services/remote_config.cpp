@@ -97,8 +97,10 @@ void RemoteConfig::fetch_url(uint64_t generation) {
         if (r.ok) {
             values = parse(r.body, url);
         } else {
-            log_warning("remote configuration from {}: {}{}; every value reads as absent", url,
-                        r.status ? "HTTP " + std::to_string(r.status) + " " : std::string(), r.error);
+            const std::string why = !r.error.empty() ? r.error
+                                    : r.status ? "HTTP status " + std::to_string(r.status)
+                                               : std::string("no answer");
+            log_warning("remote configuration from {}: {}; every value reads as absent", url, why);
         }
         complete(std::move(values));
     };

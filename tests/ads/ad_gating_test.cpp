@@ -194,11 +194,11 @@ TEST_F(RemoteAddressTest, BrokenAddressesReadZeroWithOneLineAndNeverHoldUpAFrame
         const char* path;
         const char* says;
     } cases[] = {
-        {"/broken", "HTTP 500"},
+        {"/broken", "status 500"},
         {"/text", "Priority not a whole number"},
         {"/slow", "remote configuration from"},
         {"/endless", "remote configuration from"},
-        {"/nothing-here", "HTTP 404"},
+        {"/nothing-here", "status 404"},
     };
     reader();
     backend.frame();
