@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace th {
 
 namespace {
@@ -24,6 +26,10 @@ constexpr const char* start_button = "HudCanvas/start_panel/StartButton";
 constexpr const char* medic_button = "HudCanvas/GamePlayCanvas/ingame_penel/MedicButton";
 constexpr const char* won_next = "HudCanvas/level_success_panel/NextButton";
 constexpr const char* lost_restart = "HudCanvas/level_fail_panel/RestartButton";
+// Offers over the results a bot may take, as a player who likes them would.
+constexpr const char* take_offer[] = {
+    "HudCanvas/level_success_panel/share_us_panel/ShareButton",
+};
 // The offers that may come up over the results; the bot says no thanks, or OK.
 constexpr const char* dismiss[] = {
     "HudCanvas/want_to_rate/NoButton",  "HudCanvas/rate_us_panel/CloseButton",
@@ -109,9 +115,14 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     }
     const int level = GameManager::level_no;
     const int coins_before = keys::total_coins.read();
+    const int items_before = keys::medic_pack_count.read() + keys::air_strike_count.read();
     if (!finger.tap(engine_, start_button).empty()) return Fight::left; // tried again on the next call
     const double started = engine_.time();
     CombatPilot pilot(engine_);
+    pilot.reaction_time = profile.reaction_time;
+    pilot.aim_error = profile.aim_error;
+    pilot.medic_below = profile.medic_below;
+    pilot.seed(profile.seed);
     // With no kit left the button only offers the store, which the bot closes again.
     pilot.use_medic_kit = [&] {
         if (keys::medic_pack_count.read() > 0 && shown(engine_, medic_button)) finger.tap(engine_, medic_button);
@@ -129,17 +140,59 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     const bool win = gui->won();
     const double seconds = engine_.time() - started;
     backend_.frames(120); // the results settle: coins, panels
-    out_ << fmt::format("level {} {} kills {} coins {} seconds {:.1f}\n", level, win ? "won" : "lost",
-                        GameManager::soldier_killed, keys::total_coins.read() - coins_before, seconds);
+    LevelRecord record;
+    record.level = level;
+    record.won = win;
+    record.kills = GameManager::soldier_killed;
+    record.coins_spent = coins_after_last_ < 0 ? 0 : std::max(0, coins_after_last_ - coins_before);
+    record.items_used = std::max(0, items_before - keys::medic_pack_count.read() - keys::air_strike_count.read());
+    record.seconds = seconds;
+    out_ << fmt::format("level {} {} kills {} coins {} seconds {:.1f}\n", level, win ? "won" : "lost", record.kills,
+                        keys::total_coins.read() - coins_before, seconds);
     out_.flush();
+    // Told once the offers over the results are settled, so what they paid counts.
+    auto tell = [&](int coins_now) {
+        record.coins = coins_now;
+        record.coins_earned = record.coins - coins_before;
+        coins_after_last_ = record.coins;
+        if (on_level) on_level(record);
+    };
     won += win ? 1 : 0;
     const char* leave = win ? won_next : lost_restart;
+    bool take_offers = chance(profile.offer_chance);
     for (int tries = 0; tries < 600; ++tries) {
+        if (take_offers) {
+            bool took = false;
+            for (const char* yes : take_offer)
+                if (shown(engine_, yes)) {
+                    finger.tap(engine_, yes);
+                    took = true;
+                    break;
+                }
+            if (took) {
+                take_offers = false; // one offer a level
+                continue;
+            }
+        }
         if (close_offer(finger)) continue;
-        if (shown(engine_, leave) && finger.tap(engine_, leave).empty()) return Fight::played;
+        if (shown(engine_, leave)) {
+            const int coins_now = keys::total_coins.read();
+            if (finger.tap(engine_, leave).empty()) {
+                tell(coins_now);
+                return Fight::played;
+            }
+        }
         backend_.frame();
     }
     return Fight::stuck;
+}
+
+bool AutoplayBot::chance(float p) {
+    if (!seeded_) {
+        draws_.seed(profile.seed ^ 0x5eedu);
+        seeded_ = true;
+    }
+    return p > 0.0f && std::uniform_real_distribution<float>(0.0f, 1.0f)(draws_) < p;
 }
 
 int AutoplayBot::play(int levels) {

@@ -4,13 +4,34 @@
 // starts the newest level (paging through the level selection to it), fights it (CombatPilot),
 // and goes on with the next level; a lost level is played again. It reads what is on screen and
 // in the saved state and never changes either.
+#include "app/bot_profile.h"
 #include "app/finger.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 
+#include <functional>
 #include <ostream>
+#include <random>
 
 namespace th {
+
+/// What one level played by the bot came to.
+struct LevelRecord {
+    int level = 0;
+    bool won = false;
+    int kills = 0;
+    /// Coins gained from the level's start to its settled results.
+    int coins_earned = 0;
+    /// Coins the balance fell by between the previous level's results and this level's start
+    /// (what the shops took).
+    int coins_spent = 0;
+    /// Medic kits and air strikes used in the level.
+    int items_used = 0;
+    /// Seconds of game time from the start button to the end.
+    double seconds = 0.0;
+    /// The coin balance once the results had settled.
+    int coins = 0;
+};
 
 class AutoplayBot {
 public:
@@ -22,6 +43,11 @@ public:
     int levels_played() const { return played_; }
     /// Seconds of game time a level may take before the bot gives up on it.
     float level_time_limit = 900.0f;
+    /// How the bot plays (the default: quick, exact, a medic kit below 60, never spends or takes
+    /// an offer).
+    BotProfile profile;
+    /// Told of every level played to its end.
+    std::function<void(const LevelRecord&)> on_level;
 
 private:
     /// One step in a menu scene; false when the bot is stuck.
@@ -39,8 +65,14 @@ private:
     Engine& engine_;
     HeadlessBackend& backend_;
     std::ostream& out_;
+    /// True with chance `p`, from the bot's own draws.
+    bool chance(float p);
     int pages_turned_ = 0;
     int played_ = 0;
+    /// The balance after the last level's results, to tell what the shops took since.
+    int coins_after_last_ = -1;
+    std::mt19937 draws_{1};
+    bool seeded_ = false;
 };
 
 } // namespace th

@@ -36,14 +36,14 @@ SceneObject* CombatPilot::nearest_enemy() const {
     return best;
 }
 
-void CombatPilot::aim_at(const glm::vec3& point) {
+void CombatPilot::aim_at(const glm::vec3& point, glm::vec2 error) {
     if (!ready()) return;
     const glm::vec3 d = point - camera_->transform().position();
     const glm::vec3 f = player_->transform().forward();
-    float yaw = glm::degrees(std::atan2(d.x, d.z) - std::atan2(f.x, f.z));
+    float yaw = glm::degrees(std::atan2(d.x, d.z) - std::atan2(f.x, f.z)) + error.x;
     while (yaw > 180.0f) yaw -= 360.0f;
     while (yaw < -180.0f) yaw += 360.0f;
-    const float pitch = glm::degrees(std::atan2(d.y, glm::length(glm::vec2(d.x, d.z)))) - walker_->pitch();
+    const float pitch = glm::degrees(std::atan2(d.y, glm::length(glm::vec2(d.x, d.z)))) - walker_->pitch() + error.y;
     const float per_pixel = walker_->lookDegreesPerPixel * walker_->sensitivity;
     if (per_pixel <= 0.0f) return;
     walker_->look({yaw / per_pixel, pitch / per_pixel});
@@ -66,12 +66,24 @@ void CombatPilot::steer() {
         walker_->set_move_input({0, 0});
         return;
     }
+    if (target != target_.get()) {
+        target_ = target;
+        in_sight_since_ = -1.0;
+    }
+    // The hand wanders: a new aim error every 0.4 s of game time.
+    if (aim_error > 0.0f && engine_.time() >= next_error_) {
+        std::uniform_real_distribution<float> off(-aim_error, aim_error);
+        error_ = glm::vec2(off(draws_), off(draws_) * 0.5f);
+        next_error_ = engine_.time() + 0.4;
+    }
     const glm::vec3 chest = target->transform().position() + glm::vec3(0, chest_height, 0);
-    aim_at(chest);
+    aim_at(chest, error_);
     if (in_sight(chest)) {
         walker_->set_move_input({0, 0});
-        trigger_->Fire();
+        if (in_sight_since_ < 0.0) in_sight_since_ = engine_.time();
+        if (engine_.time() - in_sight_since_ >= reaction_time) trigger_->Fire();
     } else {
+        in_sight_since_ = -1.0;
         walker_->set_move_input({0, 1}); // walk on toward it, round the cover
     }
 }

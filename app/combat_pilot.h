@@ -7,6 +7,7 @@
 #include "platform/core/handle.h"
 
 #include <functional>
+#include <random>
 
 namespace th {
 
@@ -24,11 +25,19 @@ public:
     /// Health below which a medic kit is asked for (through `use_medic_kit`, if set).
     float medic_below = 60.0f;
     std::function<void()> use_medic_kit;
+    /// Seconds an enemy must be in sight before the first shot at it (a player's reaction).
+    float reaction_time = 0.0f;
+    /// Largest aim error in degrees, drawn anew every 0.4 s of game time.
+    float aim_error = 0.0f;
+    /// Seeds the pilot's own draws (the aim error), kept apart from the game's generator so a
+    /// pilot never changes what the game draws.
+    void seed(uint32_t s) { draws_.seed(s); }
 
     /// The nearest enemy still standing, or null.
     SceneObject* nearest_enemy() const;
-    /// Turns the view onto `point` through the walker's look control.
-    void aim_at(const glm::vec3& point);
+    /// Turns the view onto `point` through the walker's look control, off by `error` degrees
+    /// (yaw, pitch).
+    void aim_at(const glm::vec3& point, glm::vec2 error = {0.0f, 0.0f});
     /// True when nothing solid stands between the player's eye and `point`.
     bool in_sight(const glm::vec3& point) const;
 
@@ -38,6 +47,12 @@ private:
     Handle<FPSRigidBodyWalker> walker_;
     Handle<WeaponBehaviorComponent> trigger_;
     ObjectHandle camera_;
+    ObjectHandle target_;
+    /// Game time the current target came into sight (negative: not in sight).
+    double in_sight_since_ = -1.0;
+    glm::vec2 error_{0.0f};
+    double next_error_ = 0.0;
+    std::mt19937 draws_{1};
 };
 
 } // namespace th

@@ -45,6 +45,7 @@ float real_number(const std::string& name, const std::string& text, double min, 
 struct Checks {
     std::string frames_text, seed_text, autoplay_text;
     std::string ad_fill_text, ad_latency_text, ad_duration_text, ad_result_text, date_text;
+    std::string balance_text, levels_text, jobs_text, shard_text;
     std::vector<std::function<void()>> after;
 };
 
@@ -180,6 +181,50 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
         for (const auto& [flag, url] : {std::pair{"--promo-site", &c.promo_site}, std::pair{"--analytics-url", &c.analytics_url}})
             if (!url->empty() && url->rfind("http://", 0) != 0 && url->rfind("https://", 0) != 0)
                 throw Mistake{std::string(flag) + " must be an http:// or https:// address"};
+    });
+
+    // A balancing study (docs/balancing.md).
+    CLI::Option* balance =
+        app.add_option("--balance", checks.balance_text,
+                       "A balancing study: PLAYERS bot players of varied skill play --levels levels each from a "
+                       "fresh saved state; the report goes to --out")
+            ->type_name("PLAYERS");
+    CLI::Option* levels =
+        app.add_option("--levels", checks.levels_text, "Levels each player of a study plays (default 10)")->type_name("N");
+    CLI::Option* jobs =
+        app.add_option("--jobs", checks.jobs_text, "Worker processes a study runs at a time (default 1)")->type_name("J");
+    CLI::Option* shard = app.add_option("--shard", checks.shard_text,
+                                        "Play only the I-th of N shards of the study (every N-th player from the I-th)")
+                             ->type_name("I/N");
+    CLI::Option* merge =
+        app.add_option("--merge", c.merge, "Build one report in --out from the folders of a study's shards")
+            ->type_name("DIR...")
+            ->expected(1, -1);
+    app.add_option("--out", c.out, "The new folder a study or a merge writes its report to")->type_name("DIR");
+    checks.after.push_back([&c, balance, levels, jobs, shard, merge, &checks] {
+        if (balance->count() == 0 && merge->count() == 0) {
+            if (levels->count() + jobs->count() + shard->count() > 0)
+                throw Mistake{"--levels, --jobs and --shard belong to a study (--balance PLAYERS)"};
+            return;
+        }
+        if (balance->count() > 0 && merge->count() > 0) throw Mistake{"--balance and --merge are run one at a time"};
+        if (c.out.empty()) throw Mistake{"a study writes its report to a new folder: give it with --out DIR"};
+        if (merge->count() > 0) return;
+        c.balance = static_cast<int>(whole_number("--balance", checks.balance_text, 1, 1000000,
+                                                  "a whole number of players, at least 1"));
+        if (levels->count() > 0)
+            c.balance_levels = static_cast<int>(whole_number("--levels", checks.levels_text, 1, 40,
+                                                             "a whole number of levels from 1 to 40"));
+        if (jobs->count() > 0)
+            c.jobs = static_cast<int>(whole_number("--jobs", checks.jobs_text, 1, 256, "a whole number from 1 to 256"));
+        if (shard->count() > 0) {
+            const size_t slash = checks.shard_text.find('/');
+            if (slash == std::string::npos) throw Mistake{"--shard must be I/N, for example 0/4"};
+            c.shards = static_cast<int>(whole_number("--shard", checks.shard_text.substr(slash + 1), 1, 100000,
+                                                     "I/N with N at least 1"));
+            c.shard = static_cast<int>(whole_number("--shard", checks.shard_text.substr(0, slash), 0, c.shards - 1,
+                                                    "I/N with I from 0 to N-1"));
+        }
     });
 }
 

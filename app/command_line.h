@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace th {
 
@@ -42,6 +43,16 @@ struct CommandLine {
     std::string promo_site;
     /// Collector the analytics events are also posted to.
     std::string analytics_url;
+    /// A balancing study: bot players, levels each, worker processes at a time, the report's
+    /// folder, the shard of the study to play ("I/N" read into shard and shards).
+    std::optional<int> balance;
+    int balance_levels = 10;
+    int jobs = 1;
+    std::string out;
+    int shard = 0;
+    int shards = 1;
+    /// Shard folders to build one report from (into `out`).
+    std::vector<std::string> merge;
 
     /// Exit status of every usage error.
     static constexpr int usage_error = 2;

@@ -2,6 +2,7 @@
 // modes: the window, a screenshot, a script, the bot, a number of headless frames, or a listing
 // of the saved state.
 #include "app/autoplay_bot.h"
+#include "app/balance_study.h"
 #include "app/command_line.h"
 #include "app/desktop_figures.h"
 #include "app/desktop_keys.h"
@@ -74,6 +75,22 @@ int main(int argc, char** argv) {
     th::CommandLine cl;
     if (const auto status = th::CommandLine::parse(argc, argv, cl, std::cout, std::cerr)) return *status;
     if (!cl.game_data.empty()) th::set_game_data_dir(cl.game_data);
+    // A study forks its players from here, before the game has started anything.
+    if (!cl.merge.empty()) {
+        std::vector<std::filesystem::path> shards(cl.merge.begin(), cl.merge.end());
+        return th::BalanceStudy::merge(shards, cl.out, std::cerr);
+    }
+    if (cl.balance) {
+        th::BalanceOptions study;
+        study.players = *cl.balance;
+        study.levels = cl.balance_levels;
+        study.jobs = cl.jobs;
+        study.out = cl.out;
+        study.seed = cl.seed.value_or(1);
+        study.shard = cl.shard;
+        study.shards = cl.shards;
+        return th::BalanceStudy::run(study, std::cerr);
+    }
 
     th::PrefStore::Options store_options;
     store_options.full_sync = cl.full_sync;

@@ -1,0 +1,66 @@
+#pragma once
+// The report of a balancing study: every level played as a row of levels.csv, a summary per level
+// (win rate, coins and time: median, 10th and 90th percentile) and per weapon (levels played until
+// its price could be paid), plots drawn by gnuplot, and an index.html that shows them.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace th {
+
+/// One level played by one bot player.
+struct BalanceRow {
+    int player = 0;
+    /// The how-manieth level this player played (1 first).
+    int played = 0;
+    int level = 0;
+    bool won = false;
+    int kills = 0;
+    int coins_earned = 0;
+    int coins_spent = 0;
+    int items_used = 0;
+    double seconds = 0.0;
+    /// The coin balance once the level's results had settled.
+    int coins = 0;
+
+    /// The row as a line of levels.csv (no line feed).
+    std::string csv() const;
+    /// A line of levels.csv, or nothing when it is not one.
+    static std::optional<BalanceRow> parse(const std::string& line);
+    friend bool operator<(const BalanceRow& a, const BalanceRow& b) {
+        return a.player != b.player ? a.player < b.player : a.played < b.played;
+    }
+};
+
+/// A weapon of the shop, for the "levels to afford" table.
+struct ShopWeapon {
+    std::string name;
+    int price = 0;
+};
+
+class BalanceReport {
+  public:
+    static constexpr const char* csv_header =
+        "player,played,level,outcome,kills,coins_earned,coins_spent,items_used,seconds,coins";
+
+    /// Writes levels.csv (rows sorted by player, then play) into `folder`; false, with the reason in
+    /// `error`, when it cannot.
+    static bool write_rows(const std::filesystem::path& folder, std::vector<BalanceRow> rows, std::string& error);
+    /// Reads levels.csv of `folder` into `rows` (appended); false, with the reason, on a missing
+    /// file or a line that is no row.
+    static bool read_rows(const std::filesystem::path& folder, std::vector<BalanceRow>& rows, std::string& error);
+    /// The weapons of the shop's designer table (none when it cannot be read).
+    static std::vector<ShopWeapon> shop_weapons();
+
+    /// Writes summary.csv, weapons.csv, the plots (coins.png, win_rate.png, time.png) and
+    /// index.html for `rows` into `folder`. Plots are left out, with a line on `err`, when gnuplot
+    /// cannot be run. False, with the reason, when a file cannot be written.
+    static bool write_report(const std::filesystem::path& folder, const std::vector<BalanceRow>& rows,
+                             const std::vector<ShopWeapon>& weapons, const std::string& title, std::ostream& err,
+                             std::string& error);
+};
+
+} // namespace th

@@ -1,0 +1,314 @@
+#include "app/balance_study.h"
+
+#include "app/autoplay_bot.h"
+#include "app/balance_report.h"
+#include "app/bot_profile.h"
+#include "app/scene_registry.h"
+#include "platform/app/application.h"
+#include "platform/app/internet_reachability.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/input/pointer_dispatcher.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/prefs/prefs.h"
+#include "platform/services/ad_network.h"
+
+#include <fmt/format.h>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace th {
+
+namespace {
+
+constexpr const char* study_file = "study.txt";
+/// The form of a study's folder; a merge refuses folders of another form.
+constexpr int study_format = 1;
+
+/// Plays one player's levels and writes its rows to `fd`; runs in a forked process, never returns.
+[[noreturn]] void play_player(const BalanceOptions& o, int player, int fd) {
+    Log::set_quiet(true);
+    std::unique_ptr<PrefStore> store = PrefStore::in_memory();
+    Prefs::install(store.get());
+    Random::seed(o.seed + static_cast<uint32_t>(player));
+    Application::set_development_build(false);
+    InternetReachability::force(false);
+    AdNetwork::instance().configure(AdNetworkSettings{});
+    int status = BalanceStudy::incomplete;
+    {
+        Engine engine;
+        register_game_scenes(engine);
+        HeadlessBackend backend(engine);
+        PointerDispatcher pointers(engine);
+        engine.start_scene(first_scene(engine));
+        std::ostringstream lines;
+        AutoplayBot bot(engine, backend, lines);
+        bot.profile = BotProfile::draw(o.seed, player);
+        int played = 0;
+        bot.on_level = [&](const LevelRecord& r) {
+            BalanceRow row;
+            row.player = player;
+            row.played = ++played;
+            row.level = r.level;
+            row.won = r.won;
+            row.kills = r.kills;
+            row.coins_earned = r.coins_earned;
+            row.coins_spent = r.coins_spent;
+            row.items_used = r.items_used;
+            row.seconds = r.seconds;
+            row.coins = r.coins;
+            const std::string line = row.csv() + "\n";
+            for (size_t done = 0; done < line.size();) {
+                const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+                if (n <= 0) _exit(BalanceStudy::incomplete);
+                done += static_cast<size_t>(n);
+            }
+        };
+        bot.play(o.levels);
+        if (bot.levels_played() == o.levels) status = BalanceStudy::ok;
+        Prefs::install(nullptr);
+    }
+    ::close(fd);
+    // Straight out: the parent's buffers and handlers are not this process's to run.
+    _exit(status);
+}
+
+struct Worker {
+    int player = 0;
+    int fd = -1;
+    std::string pending;
+};
+
+std::string study_text(const BalanceOptions& o) {
+    return fmt::format("format={}\nplayers={}\nlevels={}\nseed={}\nshard={}/{}\n", study_format, o.players, o.levels,
+                       o.seed, o.shard, o.shards);
+}
+
+/// The settings of a study folder; false when it is not one.
+bool read_study(const std::filesystem::path& folder, BalanceOptions& o) {
+    std::ifstream in(folder / study_file);
+    std::map<std::string, std::string> kv;
+    for (std::string line; std::getline(in, line);)
+        if (const size_t eq = line.find('='); eq != std::string::npos) kv[line.substr(0, eq)] = line.substr(eq + 1);
+    try {
+        if (std::stoi(kv.at("format")) != study_format) return false;
+        o.players = std::stoi(kv.at("players"));
+        o.levels = std::stoi(kv.at("levels"));
+        o.seed = static_cast<uint32_t>(std::stoul(kv.at("seed")));
+        const std::string& shard = kv.at("shard");
+        const size_t slash = shard.find('/');
+        if (slash == std::string::npos) return false;
+        o.shard = std::stoi(shard.substr(0, slash));
+        o.shards = std::stoi(shard.substr(slash + 1));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+/// players.csv: every player's skill profile.
+void write_players(const BalanceOptions& o, const std::filesystem::path& folder) {
+    std::ofstream out(folder / "players.csv");
+    out << BotProfile::csv_header << "\n";
+    for (int p = 0; p < o.players; ++p) out << BotProfile::draw(o.seed, p).csv(p) << "\n";
+}
+
+std::string report_title(const BalanceOptions& o) {
+    return fmt::format("Balancing study: {} players, {} levels each (seed {})", o.players, o.levels, o.seed);
+}
+
+/// Draws the progress bar on a terminal.
+void progress(std::ostream& err, bool terminal, size_t done, size_t total, int players_done, double seconds) {
+    if (!terminal || total == 0) return;
+    constexpr int width = 30;
+    const int filled = static_cast<int>(width * done / total);
+    err << fmt::format("\r[{}{}] {}/{} levels, {} players done, {:.0f} s ", std::string(filled, '#'),
+                       std::string(width - filled, '.'), done, total, players_done, seconds)
+        << std::flush;
+}
+
+} // namespace
+
+bool BalanceStudy::make_new_folder(const std::filesystem::path& out, std::ostream& err) {
+    std::error_code ec;
+    if (out.empty()) {
+        err << "balance: --out needs a folder\n";
+        return false;
+    }
+    if (std::filesystem::exists(out, ec) || ec) {
+        err << fmt::format("balance: {} already exists; a study writes a new folder and overwrites nothing\n",
+                           out.string());
+        return false;
+    }
+    if (!std::filesystem::create_directories(out, ec) || ec) {
+        err << fmt::format("balance: cannot make the folder {}: {}\n", out.string(), ec ? ec.message() : "unknown");
+        return false;
+    }
+    return true;
+}
+
+int BalanceStudy::run(const BalanceOptions& o, std::ostream& err) {
+    if (o.players < 1 || o.levels < 1 || o.jobs < 1 || o.shards < 1 || o.shard < 0 || o.shard >= o.shards) {
+        err << "balance: PLAYERS, --levels and --jobs must be at least 1, and the shard I/N must have 0 <= I < N\n";
+        return usage_error;
+    }
+    if (!make_new_folder(o.out, err)) return usage_error;
+
+    std::vector<int> todo;
+    for (int p = o.shard; p < o.players; p += o.shards) todo.push_back(p);
+    const size_t total = todo.size() * static_cast<size_t>(o.levels);
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    const auto started = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+
+    std::vector<BalanceRow> rows;
+    std::map<pid_t, Worker> running;
+    size_t next = 0;
+    int players_done = 0, players_stuck = 0;
+    long peak_kb_min = -1, peak_kb_max = 0;
+    std::fflush(nullptr); // nothing buffered is written twice by the children
+    while (next < todo.size() || !running.empty()) {
+        while (next < todo.size() && static_cast<int>(running.size()) < o.jobs) {
+            int fds[2];
+            if (::pipe(fds) != 0) {
+                err << "balance: cannot make a pipe for a worker\n";
+                return incomplete;
+            }
+            const pid_t pid = ::fork();
+            if (pid < 0) {
+                err << "balance: cannot start a worker process\n";
+                return incomplete;
+            }
+            if (pid == 0) {
+                ::close(fds[0]);
+                for (const auto& [other, w] : running) ::close(w.fd);
+                play_player(o, todo[next], fds[1]);
+            }
+            ::close(fds[1]);
+            running[pid] = Worker{todo[next], fds[0], {}};
+            ++next;
+        }
+        std::vector<pollfd> polls;
+        std::vector<pid_t> owners;
+        for (const auto& [pid, w] : running) {
+            polls.push_back({w.fd, POLLIN, 0});
+            owners.push_back(pid);
+        }
+        if (::poll(polls.data(), polls.size(), 200) < 0 && errno != EINTR) break;
+        for (size_t i = 0; i < polls.size(); ++i) {
+            if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker& w = running[owners[i]];
+            char buffer[4096];
+            const ssize_t n = ::read(w.fd, buffer, sizeof buffer);
+            if (n > 0) {
+                w.pending.append(buffer, static_cast<size_t>(n));
+                for (size_t eol; (eol = w.pending.find('\n')) != std::string::npos;) {
+                    if (const std::optional<BalanceRow> r = BalanceRow::parse(w.pending.substr(0, eol))) rows.push_back(*r);
+                    w.pending.erase(0, eol + 1);
+                }
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            ::close(w.fd);
+            int status = 0;
+            rusage usage{};
+            while (::wait4(owners[i], &status, 0, &usage) < 0 && errno == EINTR) {
+            }
+            peak_kb_max = std::max(peak_kb_max, usage.ru_maxrss);
+            peak_kb_min = peak_kb_min < 0 ? usage.ru_maxrss : std::min(peak_kb_min, usage.ru_maxrss);
+            ++players_done;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != ok) {
+                ++players_stuck;
+                if (terminal) err << "\n";
+                err << fmt::format("balance: player {} could not play all {} levels\n", w.player, o.levels);
+            }
+            running.erase(owners[i]);
+        }
+        progress(err, terminal, rows.size(), total, players_done, elapsed());
+    }
+    if (terminal) err << "\n";
+
+    std::string error;
+    std::ofstream(o.out / study_file) << study_text(o);
+    if (!BalanceReport::write_rows(o.out, rows, error)) {
+        err << "balance: " << error << "\n";
+        return incomplete;
+    }
+    if (o.shards == 1) {
+        write_players(o, o.out);
+        if (!BalanceReport::write_report(o.out, rows, BalanceReport::shop_weapons(), report_title(o), err, error)) {
+            err << "balance: " << error << "\n";
+            return incomplete;
+        }
+    }
+    err << fmt::format("balance: {} levels by {} players in {:.1f} s on {} workers at a time; peak memory per "
+                       "worker {:.0f}-{:.0f} MB; {}\n",
+                       rows.size(), todo.size(), elapsed(), o.jobs, peak_kb_min / 1024.0, peak_kb_max / 1024.0,
+                       o.shards == 1 ? "report in " + (o.out / "index.html").string()
+                                     : fmt::format("shard {}/{} in {}", o.shard, o.shards, o.out.string()));
+    return players_stuck == 0 ? ok : incomplete;
+}
+
+int BalanceStudy::merge(const std::vector<std::filesystem::path>& shards, const std::filesystem::path& out,
+                        std::ostream& err) {
+    if (shards.empty()) {
+        err << "balance: --merge needs the folders of a study's shards\n";
+        return usage_error;
+    }
+    BalanceOptions whole;
+    std::set<int> seen;
+    std::vector<BalanceRow> rows;
+    for (const std::filesystem::path& folder : shards) {
+        BalanceOptions o;
+        if (!read_study(folder, o)) {
+            err << fmt::format("balance: {} is not the folder of a study's shard\n", folder.string());
+            return usage_error;
+        }
+        if (seen.empty()) whole = o;
+        if (o.players != whole.players || o.levels != whole.levels || o.seed != whole.seed || o.shards != whole.shards) {
+            err << fmt::format("balance: {} belongs to another study\n", folder.string());
+            return usage_error;
+        }
+        if (!seen.insert(o.shard).second) {
+            err << fmt::format("balance: shard {}/{} is given twice\n", o.shard, o.shards);
+            return usage_error;
+        }
+        std::string error;
+        if (!BalanceReport::read_rows(folder, rows, error)) {
+            err << "balance: " << error << "\n";
+            return usage_error;
+        }
+    }
+    if (static_cast<int>(seen.size()) != whole.shards) {
+        err << fmt::format("balance: {} of the study's {} shards are given\n", seen.size(), whole.shards);
+        return usage_error;
+    }
+    if (!make_new_folder(out, err)) return usage_error;
+    whole.shard = 0;
+    whole.shards = 1;
+    std::ofstream(out / study_file) << study_text(whole);
+    write_players(whole, out);
+    std::string error;
+    if (!BalanceReport::write_rows(out, rows, error) ||
+        !BalanceReport::write_report(out, rows, BalanceReport::shop_weapons(), report_title(whole), err, error)) {
+        err << "balance: " << error << "\n";
+        return incomplete;
+    }
+    err << fmt::format("balance: {} shards merged, {} levels; report in {}\n", seen.size(), rows.size(),
+                       (out / "index.html").string());
+    return ok;
+}
+
+} // namespace th
