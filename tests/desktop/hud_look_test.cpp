@@ -279,5 +279,26 @@ TEST_F(HudLookTest, EscapeGoesBackInTheMenusAndAPauseFreesTheCursorOffEveryButto
         EXPECT_FALSE(o->get<Button>()) << "the cursor rests on " << o->name();
 }
 
+TEST_F(HudLookTest, ZoomingInDrawsTheScopeBlackRoundItsCircle) {
+    if (!open()) GTEST_SKIP() << "no OpenGL window here";
+    key(SDL_SCANCODE_W);
+    frames(2);
+    const glm::vec2 corner(12.0f, 12.0f), inside(width / 2.0f + 60.0f, height / 2.0f + 40.0f);
+    EXPECT_GT(std::max({pixel(corner).r, pixel(corner).g, pixel(corner).b}), 30) << "the yard in the corner";
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    push(e);
+    frames(40);
+    const glm::ivec4 dark = pixel(corner);
+    EXPECT_LE(std::max({dark.r, dark.g, dark.b}), 2) << "black round the scope";
+    const glm::ivec4 seen = pixel(inside);
+    EXPECT_GT(std::max({seen.r, seen.g, seen.b}), 30) << "the yard through it";
+    e.type = SDL_MOUSEBUTTONUP;
+    push(e);
+    frames(40);
+    EXPECT_GT(std::max({pixel(corner).r, pixel(corner).g, pixel(corner).b}), 30) << "and gone when let go";
+}
+
 } // namespace
 } // namespace th::testing

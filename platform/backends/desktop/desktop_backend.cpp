@@ -11,6 +11,7 @@
 #include "platform/app/link_opener.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio_device.h"
+#include "platform/backends/desktop/combat_overlay.h"
 #include "platform/backends/desktop/desktop_link_opener.h"
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/backends/desktop/sdl_audio_device.h"
@@ -99,6 +100,7 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     world_scene_->figures = options.figures;
     world_ = std::make_unique<WorldRenderer>();
     ui_ = std::make_unique<UiRenderer>();
+    combat_ = std::make_unique<CombatOverlay>();
     if (!world_->init(gl_, error) || !ui_->init(gl_, options.font, error)) return false;
 
     update_size();
@@ -267,6 +269,8 @@ void DesktopBackend::draw() {
     UiLook look;
     look.device = input_->device();
     look.aim_on_enemy = aim_on_enemy();
+    combat_->update(engine_, engine_.real_time(), glm::vec2(drawable_));
+    look.combat = combat_.get();
     look.world_texts = &world_scene_->texts;
     // The button under the cursor, for its highlight.
     if (!input_->mouse_look() && Input::mouse_present())

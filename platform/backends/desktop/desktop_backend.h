@@ -37,6 +37,7 @@ typedef void* SDL_GLContext;
 namespace th {
 
 class AdOverlay;
+class CombatOverlay;
 class DesktopLinkOpener;
 class Picture;
 class PointerDispatcher;
@@ -114,6 +115,8 @@ class DesktopBackend {
     DesktopControls& controls() { return *controls_; }
     /// The ad network's card and banner in this window.
     AdOverlay& ad_overlay() { return *ad_overlay_; }
+    /// What the fight showed over the world in the frame last drawn.
+    const CombatOverlay& combat() const { return *combat_; }
 
   private:
     explicit DesktopBackend(Engine& engine);
@@ -147,6 +150,7 @@ class DesktopBackend {
     std::unique_ptr<WorldScene> world_scene_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<CombatOverlay> combat_;
     std::unique_ptr<PointerDispatcher> pointers_;
     std::unique_ptr<DesktopControls> controls_;
     std::unique_ptr<SdlInput> input_;

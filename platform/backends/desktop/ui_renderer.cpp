@@ -1,5 +1,6 @@
 #include "platform/backends/desktop/ui_renderer.h"
 
+#include "platform/backends/desktop/combat_overlay.h"
 #include "platform/backends/desktop/gl_api.h"
 #include "platform/backends/desktop/image_fill.h"
 #include "platform/core/scene_object.h"
@@ -204,6 +205,58 @@ bool UiRenderer::drawn_for(const SceneObject& o, InputDevice device) {
     return true;
 }
 
+void UiRenderer::add_combat(const CombatOverlay& combat) {
+    if (combat.scope_radius > 0.0f) {
+        // Black all round the scope's circle: the bands either side of its square, then each
+        // corner of the square outside the circle as a fan from the corner.
+        const glm::vec2 c = combat.scope_centre;
+        const float r = combat.scope_radius;
+        Quad q;
+        q.colour = {0.0f, 0.0f, 0.0f, 1.0f};
+        q.rect = {{0.0f, 0.0f}, {c.x - r, screen_.y}};
+        add_quad(white_, q);
+        q.rect = {{c.x + r, 0.0f}, screen_};
+        add_quad(white_, q);
+        q.rect = {{c.x - r, 0.0f}, {c.x + r, c.y - r}};
+        add_quad(white_, q);
+        q.rect = {{c.x - r, c.y + r}, {c.x + r, screen_.y}};
+        add_quad(white_, q);
+        q.rect = {c - r, c + r};
+        constexpr int steps = 16;
+        for (int corner = 0; corner < 4; ++corner) {
+            const glm::vec2 sign(corner == 0 || corner == 3 ? 1.0f : -1.0f, corner < 2 ? 1.0f : -1.0f);
+            std::vector<glm::vec2> fan{glm::vec2(0.5f) + sign * 0.5f};
+            for (int k = 0; k <= steps; ++k) {
+                const float a = 1.5707963f * static_cast<float>(k) / steps;
+                fan.push_back(glm::vec2(0.5f) + sign * 0.5f * glm::vec2(std::cos(a), std::sin(a)));
+            }
+            add_fan(white_, q, fan);
+        }
+    }
+    for (const OverlayQuad& m : combat.quads) {
+        Quad q;
+        q.rect = {m.min, m.max};
+        q.colour = m.colour;
+        q.angle = m.angle;
+        q.pivot = q.rect.centre();
+        add_quad(white_, q);
+    }
+    for (const OverlayText& t : combat.texts) {
+        const TextCache::Entry* e = text_.get(t.text, t.pixels, 0, TextCache::LineAlign::centre);
+        if (!e) continue;
+        const glm::vec2 size(e->size);
+        const glm::vec2 at = glm::round(t.at - size * 0.5f);
+        Quad shadow;
+        shadow.rect = {at + glm::vec2(1.0f, -1.0f), at + size + glm::vec2(1.0f, -1.0f)};
+        shadow.colour = {0.0f, 0.0f, 0.0f, t.colour.a * 0.6f};
+        add_quad(e->texture, shadow);
+        Quad q;
+        q.rect = {at, at + size};
+        q.colour = t.colour;
+        add_quad(e->texture, q);
+    }
+}
+
 void UiRenderer::add_reticle(const Quad& base, const Reticle& reticle, float scale, glm::vec4 colour) {
     const glm::vec2 c = base.rect.centre();
     const float gap = reticle.gap * scale, len = reticle.length * scale;
@@ -360,6 +413,7 @@ void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const U
     batches_.clear();
     screen_ = glm::vec2(size);
     backdrop_seen_ = false;
+    if (look.combat) add_combat(*look.combat);
     if (look.world_texts)
         for (const WorldText& t : *look.world_texts) {
             const int pixels = static_cast<int>(std::lround(t.pixels));

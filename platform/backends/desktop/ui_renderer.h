@@ -32,6 +32,7 @@
 namespace th {
 
 class GlApi;
+class CombatOverlay;
 class Picture;
 
 /// What the UI's look depends on besides the scene.
@@ -44,6 +45,8 @@ struct UiLook {
     bool aim_on_enemy = false;
     /// Texts in the world (signs), drawn under the UI.
     const std::vector<WorldText>* world_texts = nullptr;
+    /// What the fight shows, drawn under the HUD (may be null).
+    const CombatOverlay* combat = nullptr;
 };
 
 class UiRenderer {
@@ -102,6 +105,7 @@ class UiRenderer {
     };
 
     void draw_node(const UiNode& node, const UiLook& look);
+    void add_combat(const CombatOverlay& combat);
     void add_reticle(const Quad& base, const class Reticle& reticle, float scale, glm::vec4 colour);
     /// Adds the triangles of `fan` (points in the quad's unit square).
     void add_fan(GLuint texture, const Quad& q, const std::vector<glm::vec2>& fan);
