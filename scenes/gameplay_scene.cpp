@@ -144,6 +144,7 @@ void register_gameplay_scene(Engine& engine) {
         SceneObject& tutorial_enemy = *arena.tutorial_enemy;
 
         const PlayerRig rig = build_player_rig(e, data->player);
+        for (WeaponBehavior* w : rig.weapon_behaviours) w->hitSound = GameClips::load("hit_marker");
         // The HUD's sounds play from the player's camera, the main camera of this scene.
         rig.camera->add<AudioSource>();
         play_fx& fx = rig.camera->add<play_fx>();

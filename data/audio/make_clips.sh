@@ -202,6 +202,10 @@ part reload_a 0.06 noise vol 0.5 bandpass 3000 900 fade 0 0.06 0.05
 part reload_gap 0.25 sine 0 vol 0
 part reload_b 0.09 noise vol 0.5 bandpass 2000 700 fade 0 0.09 0.08
 chain reload reload_a reload_gap reload_b
+# A shot that lands: a short bright tick.
+part hit_tick 0.03 square 2400 vol 0.4 fade 0 0.03 0.025
+part hit_snap 0.06 noise vol 0.5 bandpass 4000 1500 fade 0 0.06 0.055
+mix hit_marker hit_tick hit_snap
 voice player_hurt "Ugh" m1 30 140
 part blast_body 1.6 brownnoise vol 0.5 lowpass 700 fade 0 1.6 1.5
 part blast_boom 0.8 sine 70-25 fade 0 0.8 0.75

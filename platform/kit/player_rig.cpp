@@ -84,6 +84,7 @@ PlayerRig build_player_rig(Engine& engine, const PlayerRigSettings& s, SceneObje
         wb.fireSound = ws.fireSound;
         wb.reloadSound = ws.reloadSound;
         wb.emptySound = ws.emptySound;
+        wb.hitSound = ws.hitSound;
         wb.haveWeapon = ws.owned;
         wb.fireRate = ws.fireRate;
         wb.bulletsPerClip = ws.magazine;

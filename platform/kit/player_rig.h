@@ -47,6 +47,7 @@ struct WeaponSettings {
     ClipRef reloadSound;
     /// The click of the trigger on an empty magazine.
     ClipRef emptySound;
+    ClipRef hitSound;
 };
 
 struct PlayerRigSettings {

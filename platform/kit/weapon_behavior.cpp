@@ -67,6 +67,8 @@ void WeaponBehavior::shoot_ray() {
     if (!hit) return;
     CharacterDamage* body = hit->object->get_in_parents<CharacterDamage>();
     if (!body || body->dead()) return;
+    ++hits_;
+    play_on(&object(), hitSound);
     const float multiplier = DamageZone::multiplier_for(*hit->object);
     Handle<CharacterDamage> target(body);
     body->ApplyDamage(damage * multiplier);

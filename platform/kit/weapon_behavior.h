@@ -6,7 +6,8 @@
 // and the game not frozen.
 // The shot takes one bullet, shows `muzzleFlash` for a moment and casts a ray from `aimFrom`
 // (the player's camera) along its forward, strayed up to `spreadDegrees`, `range` metres far;
-// what it hits takes `damage` (times the multiplier of the body part hit). The last bullet
+// what it hits takes `damage` (times the multiplier of the body part hit); a shot that lands on a
+// living enemy plays `hitSound`. The last bullet
 // starts a reload of `reloadTime` seconds, after which the magazine is full again; a reload is
 // lost when the weapon is put away. All times are game time: a frozen game does not reload.
 //
@@ -57,6 +58,8 @@ public:
     /// (and never faster than `emptyClickInterval`).
     ClipRef emptySound;
     float emptyClickInterval = 0.3f;
+    /// Played on the weapon's audio source when a shot lands on a living enemy.
+    ClipRef hitSound;
     /// Layers a shot can hit.
     LayerMask hitMask = KitLayers::player_shots;
 
@@ -77,6 +80,8 @@ public:
     bool reloading() const { return reloading_; }
     /// Shots fired so far.
     int shots_fired() const { return shots_; }
+    /// Shots that landed on a living enemy so far.
+    int hits_landed() const { return hits_; }
     /// Sets damage, magazine and zoom from the shop's levels (see the file's head).
     void apply_upgrades(int damage_level, int clip_level, int zoom_level);
 
@@ -97,6 +102,7 @@ private:
     double flash_until_ = 0.0;
     double next_empty_click_at_ = 0.0;
     int shots_ = 0;
+    int hits_ = 0;
     bool base_kept_ = false;
     float base_damage_ = 0.0f;
     int base_clip_ = 0;

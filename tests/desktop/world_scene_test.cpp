@@ -5,10 +5,13 @@
 
 #include "platform/animation/renderer.h"
 #include "platform/app/camera.h"
+#include "platform/backends/desktop/held_weapon_figure.h"
 #include "platform/backends/desktop/world_scene.h"
 #include "platform/kit/ai.h"
 #include "platform/kit/character_damage.h"
+#include "platform/kit/player_weapons.h"
 #include "platform/kit/soldier_template.h"
+#include "platform/kit/weapon_behavior.h"
 #include "platform/kit/weapon_zoom.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -278,6 +281,82 @@ TEST_F(WorldSceneTest, ASoldiersLegsStrideWhileHeMovesAndHisShotsLeaveATracer) {
     backend.frames(60 * 5);
     scene.collect(engine);
     EXPECT_TRUE(scene.shapes.empty()) << "then removed";
+}
+
+TEST(HeldWeaponFigure, EachKindOfWeaponIsToldByItsFigures) {
+    Engine engine;
+    SceneObject& o = engine.create_object("w");
+    WeaponBehavior& w = o.add<WeaponBehavior>();
+    using K = HeldWeaponFigure::Kind;
+    const struct {
+        float range, spread, zoom, rate;
+        int magazine;
+        K kind;
+    } rows[] = {{120, 0.4f, 40, 0.35f, 12, K::pistol},   {200, 0.8f, 30, 0.12f, 30, K::rifle},
+                {400, 0.1f, 15, 1.0f, 5, K::sniper},     {60, 6.0f, 40, 0.9f, 8, K::pistol},
+                {160, 6.0f, 40, 0.9f, 8, K::shotgun},    {250, 1.0f, 18, 0.5f, 10, K::sniper},
+                {220, 1.5f, 35, 0.08f, 100, K::machine_gun}, {180, 1.0f, 35, 0.07f, 32, K::smg}};
+    for (const auto& r : rows) {
+        w.range = r.range;
+        w.spreadDegrees = r.spread;
+        w.zoomFieldOfView = r.zoom;
+        w.fireRate = r.rate;
+        w.bulletsPerClip = r.magazine;
+        EXPECT_EQ(HeldWeaponFigure::kind_of(w), r.kind) << r.range << " m, " << r.spread << " degrees";
+    }
+}
+
+TEST_F(WorldSceneTest, TheWeaponInHandSwapsKicksAtEveryShotAndTipsDownToReload) {
+    build_hud();
+    backend.frames(30);
+    const auto centre = [&] {
+        scene.collect(engine);
+        glm::vec3 sum(0.0f);
+        for (const WorldShape& s : scene.held_shapes) sum += glm::vec3(s.model[3]);
+        return scene.held_shapes.empty() ? sum : sum / static_cast<float>(scene.held_shapes.size());
+    };
+    const auto in_view = [&](glm::vec3 p) {
+        const glm::vec3 d = p - scene.camera.eye;
+        return glm::vec3(glm::dot(d, scene.camera.right), glm::dot(d, scene.camera.up), glm::dot(d, scene.camera.forward));
+    };
+    centre(); // first seen: it comes up from below
+    backend.frames(30);
+    const glm::vec3 rest = in_view(centre());
+    std::vector<glm::vec4> pistol_colours;
+    for (const WorldShape& s : scene.held_shapes) pistol_colours.push_back(s.colour);
+    const size_t pistol_parts = scene.held_shapes.size();
+
+    WeaponBehavior& pistol = *rig.weapon_behaviours[0];
+    ASSERT_TRUE(pistol.Fire());
+    backend.frame();
+    const glm::vec3 kicked = in_view(centre());
+    EXPECT_LT(kicked.z, rest.z - 0.01f) << "kicked back toward the eyes";
+    backend.frames(20);
+    EXPECT_NEAR(in_view(centre()).z, rest.z, 0.003f) << "and settled again";
+
+    pistol.bulletsLeft = 1;
+    ASSERT_TRUE(pistol.Fire()); // the last bullet starts the reload
+    ASSERT_TRUE(pistol.reloading());
+    float lowest = rest.y;
+    for (int f = 0; f < static_cast<int>(pistol.reloadTime * 60.0f) - 2; ++f) {
+        backend.frame();
+        lowest = std::min(lowest, in_view(centre()).y);
+    }
+    EXPECT_LT(lowest, rest.y - 0.04f) << "through the reload it is tipped down";
+    backend.frames(10);
+    ASSERT_FALSE(pistol.reloading());
+    EXPECT_NEAR(in_view(centre()).y, rest.y, 0.005f) << "and back when the magazine is in";
+
+    // Another weapon: its own model, raised from below as it is drawn.
+    for (WeaponBehavior* w : rig.weapon_behaviours) w->haveWeapon = true;
+    rig.player_weapons->SelectNextWeapon();
+    backend.frame();
+    const glm::vec3 drawing = in_view(centre());
+    bool differs = scene.held_shapes.size() != pistol_parts;
+    for (size_t i = 0; !differs && i < pistol_parts; ++i) differs = scene.held_shapes[i].colour != pistol_colours[i];
+    EXPECT_TRUE(differs) << "the swap is seen";
+    backend.frames(40);
+    EXPECT_GT(in_view(centre()).y, drawing.y + 0.05f) << "it came up from below";
 }
 
 } // namespace

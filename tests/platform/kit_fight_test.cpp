@@ -105,6 +105,7 @@ TEST_F(KitFightTest, ShotsHurtsAndDeathsAreHeard) {
     AudioDevice::install(&audio);
     rig.weapon_behaviours[0]->fireSound = AudioClip::silence("pistol_shot", 0.3f);
     rig.weapon_behaviours[0]->reloadSound = AudioClip::silence("pistol_reload", 0.8f);
+    rig.weapon_behaviours[0]->hitSound = AudioClip::silence("pistol_hit", 0.1f);
     rig.player->hurtSound = AudioClip::silence("hurt", 0.4f);
     rig.player->deathSound = AudioClip::silence("death", 1.0f);
     // A whole magazine into the air, and the reload after it.
@@ -113,12 +114,21 @@ TEST_F(KitFightTest, ShotsHurtsAndDeathsAreHeard) {
     engine.send_message(*rig.root, "ReleaseTrigger");
     EXPECT_EQ(audio.count("pistol_shot"), 12);
     EXPECT_EQ(audio.count("pistol_reload"), 1);
+    EXPECT_EQ(audio.count("pistol_hit"), 0) << "shots into the air land on nobody";
 
     SoldierSettings s;
     s.fireSound = AudioClip::silence("soldier_shot", 0.3f);
     s.spreadDegrees = 0.0f;
     s.damage = 40.0f;
     SceneObject& soldier = soldier_at({0, 0, 10}, s);
+    // A shot that lands is heard too.
+    backend.frames_until([&] { return !rig.weapon_behaviours[0]->reloading(); }, 600);
+    rig.weapon_behaviours[0]->spreadDegrees = 0.0f;
+    const glm::vec3 eye = rig.camera->transform().position();
+    rig.camera->transform().set_rotation(Transform::look_rotation(soldier.transform().position() + glm::vec3(0, 1.0f, 0) - eye));
+    ASSERT_TRUE(rig.weapon_behaviours[0]->Fire());
+    EXPECT_EQ(audio.count("pistol_hit"), 1);
+    EXPECT_EQ(rig.weapon_behaviours[0]->hits_landed(), 1);
     soldier.get<AI>()->IsAllowToAttack = true;
     ASSERT_TRUE(backend.frames_until([&] { return rig.player->dead(); }, 600));
     EXPECT_EQ(audio.count("soldier_shot"), 3);

@@ -35,13 +35,14 @@ void CombatOverlay::update(Engine& engine, double now, glm::vec2 size) {
     }
     const Transform& view = cam->transform();
 
-    // The player's own shots: any weapon whose count of shots went up fired this frame.
+    // The player's own shots that landed: any weapon whose count of hits went up.
+    bool landed = false;
     for (WeaponBehavior* w : engine.find_objects_of_type<WeaponBehavior>()) {
-        int& seen = shots_[w];
-        if (w->shots_fired() > seen) last_shot_at_ = now;
-        seen = w->shots_fired();
+        int& seen = hits_[w];
+        if (w->hits_landed() > seen) landed = true;
+        seen = w->hits_landed();
     }
-    const bool player_fired = now - last_shot_at_ < 0.1;
+    bool killed = false;
 
     // Soldiers: hit points lost since the last frame, and their flashes.
     for (auto& [key, s] : soldiers_) s.seen = false;
@@ -56,10 +57,7 @@ void CombatOverlay::update(Engine& engine, double now, glm::vec2 size) {
         if (lost > 0.0f) {
             numbers_.push_back({o.transform().position() + glm::vec3(0, 1.95f, 0),
                                 fmt::format("{}", static_cast<int>(std::lround(lost))), now, d->dead()});
-            if (player_fired) {
-                marker_until_ = now + marker_time;
-                marker_kill_ = d->dead();
-            }
+            killed = killed || d->dead();
         }
         const SceneObject* flash = o.find_path("Gun/MuzzleFlash");
         const bool on = flash && flash->active_in_hierarchy();
@@ -68,6 +66,10 @@ void CombatOverlay::update(Engine& engine, double now, glm::vec2 size) {
         if (now - s.flashed_at < shooter_window) shooters.push_back(o.transform().position());
     }
     std::erase_if(soldiers_, [](const auto& kv) { return !kv.second.seen; });
+    if (landed) {
+        marker_until_ = now + marker_time;
+        marker_kill_ = killed;
+    }
 
     // The player hit: redden the edge toward each shooter who just fired.
     if (FPSPlayer* player = engine.find_object_of_type<FPSPlayer>()) {

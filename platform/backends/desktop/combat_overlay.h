@@ -69,11 +69,10 @@ class CombatOverlay {
     };
     std::unordered_map<const void*, Soldier> soldiers_;
     std::vector<Number> numbers_;
-    std::unordered_map<const void*, int> shots_;
+    std::unordered_map<const void*, int> hits_;
     double last_now_ = 0.0;
     double marker_until_ = -1.0;
     bool marker_kill_ = false;
-    double last_shot_at_ = -1e9;
     float player_hp_ = -1.0f;
     glm::vec4 edges_{0.0f};
     glm::vec4 edge_at_{-1e9};

@@ -25,10 +25,7 @@ constexpr glm::vec4 leather{0.17f, 0.12f, 0.08f, 1.0f};
 constexpr glm::vec4 skin{0.80f, 0.62f, 0.48f, 1.0f};
 constexpr glm::vec4 gunmetal{0.20f, 0.21f, 0.23f, 1.0f};
 constexpr glm::vec4 lens{0.06f, 0.07f, 0.08f, 1.0f};
-constexpr glm::vec4 held_metal{0.33f, 0.34f, 0.37f, 1.0f};
-constexpr glm::vec4 sleeve{0.30f, 0.34f, 0.22f, 1.0f};
 constexpr glm::vec4 flash_colour{1.0f, 0.78f, 0.35f, 1.0f};
-constexpr float recoil_metres = 0.04f;
 
 glm::mat4 box_model(const glm::vec3& centre, const glm::vec3& ax, const glm::vec3& ay, const glm::vec3& az) {
     glm::mat4 m(1.0f);
@@ -265,49 +262,11 @@ void WorldScene::add_held_weapons(SceneObject& camera_object) {
     camera_object.get_all_in_children<WeaponBehavior>(weapons);
     for (WeaponBehavior* w : weapons) {
         if (!w->active_and_enabled()) continue;
-        SceneObject* flash = w->muzzleFlash.get();
-        const bool kicked = flash && flash->active_in_hierarchy();
-        // Held a little lower and turned in toward the crosshair, so its side shows.
-        glm::mat4 m = glm::rotate(glm::translate(w->transform().local_to_world(), {0.02f, -0.03f, 0.04f}),
-                                  glm::radians(-7.0f), glm::vec3(0, 1, 0));
-        if (kicked)
-            m = glm::rotate(glm::translate(m, {0, 0, -recoil_metres}), glm::radians(-4.0f), glm::vec3(1, 0, 0));
-        const auto part = [&](WorldShape::Mesh mesh, glm::vec3 centre, glm::vec3 size, glm::vec4 colour, Surface s) {
-            held_shapes.push_back(
-                shape(mesh, m * box_model(centre, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, size.z}), colour, s, size));
-        };
-        const auto tube = [&](glm::vec3 a, glm::vec3 b, float radius, glm::vec4 colour, Surface s) {
-            held_shapes.push_back(shape(WorldShape::Mesh::cylinder, m * cylinder_model(a, b, radius), colour, s));
-        };
-        using Mesh = WorldShape::Mesh;
-        // The weapon's look follows its reach: short ones are pistols, long ones sniper rifles.
-        if (w->range < 150.0f) {
-            part(Mesh::cube, {0, 0, 0.38f}, {0.036f, 0.04f, 0.22f}, held_metal, Surface::metal);
-            part(Mesh::cube, {0, -0.03f, 0.37f}, {0.034f, 0.024f, 0.19f}, gunmetal, Surface::metal);
-            part(Mesh::cube, {0, 0.024f, 0.28f}, {0.03f, 0.01f, 0.012f}, lens, Surface::metal);
-            part(Mesh::cube, {0, 0.024f, 0.475f}, {0.006f, 0.012f, 0.01f}, lens, Surface::metal);
-            part(Mesh::cube, {0, -0.085f, 0.3f}, {0.032f, 0.1f, 0.05f}, leather, Surface::metal);
-            part(Mesh::cube, {0.005f, -0.09f, 0.29f}, {0.05f, 0.08f, 0.08f}, skin, Surface::skin);
-            tube({0.1f, -0.4f, 0.08f}, {0.005f, -0.11f, 0.28f}, 0.042f, sleeve, Surface::cloth);
-        } else if (w->range < 300.0f) {
-            part(Mesh::cube, {0, 0, 0.2f}, {0.05f, 0.075f, 0.5f}, held_metal, Surface::metal);
-            part(Mesh::cube, {0, 0.045f, 0.18f}, {0.02f, 0.016f, 0.3f}, gunmetal, Surface::metal);
-            part(Mesh::cube, {0, -0.1f, 0.26f}, {0.035f, 0.13f, 0.06f}, gunmetal, Surface::metal);
-            part(Mesh::cube, {0, -0.02f, -0.1f}, {0.045f, 0.09f, 0.2f}, leather, Surface::metal);
-            tube({0, 0.01f, 0.44f}, {0, 0.01f, 0.56f}, 0.012f, gunmetal, Surface::metal);
-            part(Mesh::cube, {0.005f, -0.07f, 0.06f}, {0.05f, 0.08f, 0.08f}, skin, Surface::skin);
-            tube({0.11f, -0.4f, -0.1f}, {0.005f, -0.09f, 0.05f}, 0.042f, sleeve, Surface::cloth);
-        } else {
-            part(Mesh::cube, {0, 0, 0.15f}, {0.045f, 0.065f, 0.6f}, held_metal, Surface::metal);
-            part(Mesh::cube, {0, -0.03f, -0.2f}, {0.045f, 0.1f, 0.22f}, leather, Surface::metal);
-            tube({0, 0.01f, 0.44f}, {0, 0.01f, 0.6f}, 0.011f, gunmetal, Surface::metal);
-            tube({0, 0.07f, -0.02f}, {0, 0.07f, 0.3f}, 0.024f, lens, Surface::metal);
-            part(Mesh::cube, {0, 0.045f, 0.14f}, {0.015f, 0.03f, 0.03f}, gunmetal, Surface::metal);
-            part(Mesh::cube, {0.005f, -0.07f, 0.0f}, {0.05f, 0.08f, 0.08f}, skin, Surface::skin);
-            tube({0.11f, -0.4f, -0.15f}, {0.005f, -0.09f, -0.01f}, 0.042f, sleeve, Surface::cloth);
-        }
-        if (kicked) add_flash(*flash, 0.16f, held_flashes);
+        held_.add(*this, *w, now_);
+        if (SceneObject* flash = w->muzzleFlash.get(); flash && flash->active_in_hierarchy())
+            add_flash(*flash, 0.16f, held_flashes);
     }
+    held_.end_frame();
 }
 
 void WorldScene::add_flash(const SceneObject& flash, float radius, std::vector<WorldGlow>& out) const {

@@ -13,9 +13,11 @@
 //   figure, built by the game with the shape helpers below (the air-strike jet, which has no
 //   collider to draw);
 // - for the player behind the main camera: not his own body, but the weapon in his hands (the
-//   shown `WeaponBehavior` objects below the camera) with its muzzle flash, kicked back while it
-//   flashes; nothing while the view is zoomed in more than half way.
+//   shown `WeaponBehavior` objects below the camera, each with its own model and motion,
+//   `HeldWeaponFigure`) with its muzzle flash; nothing while the view is zoomed in more than half
+//   way.
 #include "platform/app/scene_lighting.h"
+#include "platform/backends/desktop/held_weapon_figure.h"
 #include "platform/backends/desktop/soldier_figure.h"
 
 #include <glm/glm.hpp>
@@ -124,6 +126,7 @@ class WorldScene {
 
   private:
     SoldierFigure soldiers_;
+    HeldWeaponFigure held_;
     double now_ = 0.0;
     void walk(SceneObject& o, const SceneObject* viewer_root);
     void add_colliders(SceneObject& o);
