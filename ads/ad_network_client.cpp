@@ -83,8 +83,9 @@ void AdNetworkClient::on_show_completed(std::string_view placement, AdShowState 
     const std::string id(placement);
     load(id);
     AdManager* manager = object().get<AdManager>();
-    // Any completed show pays the pending offer, whatever its placement.
-    if (state == AdShowState::completed && manager && manager->DoubleCoinsButtonObj) {
+    // Only a rewarded video watched to its end pays the pending offer: an interstitial that runs
+    // its course after a skipped video must not pay for the video.
+    if (state == AdShowState::completed && id == RewardVideoString && manager && manager->DoubleCoinsButtonObj) {
         if (reward_video_interface* offer = manager->DoubleCoinsButtonObj->get<reward_video_interface>())
             offer->VideoAdCompleted();
         load(id);

@@ -2,7 +2,7 @@
 // The ad network client on the persistent ad object: the game's view of the network's three
 // placements (interstitial, rewarded video, banner) and the listener of the network's callbacks.
 // Its ready flags are set by the load callbacks and cleared the moment an ad of that placement is
-// shown. A completed show pays the rewarded-video offer the ad manager holds as pending.
+// shown. A rewarded video watched to its end pays the offer the ad manager holds as pending.
 #include "platform/core/behaviour.h"
 #include "platform/services/ad_network.h"
 

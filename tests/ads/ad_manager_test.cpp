@@ -257,6 +257,24 @@ TEST_F(AdsTest, ASkippedVideoPaysNothingAndACompletedOnePaysOnceAndReloads) {
     EXPECT_EQ(keys::medic_pack_count.read(), 1);
 }
 
+TEST_F(AdsTest, AnInterstitialAfterASkippedVideoDoesNotPayForTheVideo) {
+    ad_object();
+    keys::medic_pack_count.write(0);
+    SceneObject& button = engine.create_object("offer");
+    button.add<reward_video_interface>().ifMedicKit = true;
+    backend.frame();
+    button.get<reward_video_interface>()->double_coins_pressed();
+    backend.frame();
+    AdNetwork::instance().skip();
+    seconds(0.5);
+    manager->ShowInterstitial(LevelEndInterstitial, false);
+    backend.frame();
+    ASSERT_EQ(shows(interstitial), 1);
+    AdNetwork::instance().finish();
+    seconds(0.5);
+    EXPECT_EQ(keys::medic_pack_count.read(), 0);
+}
+
 TEST_F(AdsTest, AFailedShowIsLoggedOnly) {
     ad_object();
     AdNetwork::instance().settings().result = AdShowState::failed;
