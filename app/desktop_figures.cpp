@@ -1,6 +1,10 @@
 #include "app/desktop_figures.h"
 
+#include "level/air_strike_jet.h"
 #include "platform/core/scene_object.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace th {
 
@@ -9,6 +13,57 @@ namespace {
 constexpr glm::vec4 hull{0.66f, 0.70f, 0.76f, 1.0f};
 constexpr glm::vec4 canopy{0.08f, 0.10f, 0.13f, 1.0f};
 constexpr glm::vec4 exhaust{1.0f, 0.55f, 0.25f, 0.9f};
+
+constexpr glm::vec4 bomb_grey{0.22f, 0.24f, 0.22f, 1.0f};
+constexpr glm::vec4 fire{1.0f, 0.55f, 0.18f, 1.0f};
+constexpr glm::vec4 smoke{0.46f, 0.44f, 0.41f, 1.0f};
+/// Metres of flight between two bombs, seconds a bomb falls, seconds a blast lasts.
+constexpr float bomb_spacing = 9.0f;
+constexpr float fall_time = 0.7f;
+constexpr float blast_time = 1.1f;
+
+/// The jet's bombs, from the flight so far: one let go every few metres along its track, falling
+/// to the ground a little ahead and to either side, and bursting where it lands in a fireball
+/// that leaves smoke and a scorch mark.
+void bombs(const air_strike_jet& strike, WorldScene& s) {
+    const SceneObject& o = strike.object();
+    const float speed = std::max(1.0f, strike.settings.speed);
+    const float flown = strike.flown();
+    glm::vec3 heading = o.transform().forward();
+    heading.y = 0.0f;
+    if (glm::length(heading) < 1e-3f) return;
+    heading = glm::normalize(heading);
+    const glm::vec3 side(heading.z, 0.0f, -heading.x);
+    const glm::vec3 at = o.transform().position();
+    for (int i = 0;; ++i) {
+        const float released = 4.0f + bomb_spacing * static_cast<float>(i);
+        if (released > flown || released > strike.settings.distance - 10.0f) break;
+        const float since = (flown - released) / speed;
+        const glm::vec3 from = at - heading * (flown - released);
+        glm::vec3 lands = glm::vec3(from.x, 0.0f, from.z) + heading * (speed * fall_time * 0.35f) +
+                          side * (strike.settings.radius * 0.35f * (i % 2 ? 1.0f : -1.0f));
+        if (since < fall_time) {
+            const float t = since / fall_time;
+            const glm::vec3 p = glm::mix(from, lands, t) + glm::vec3(0, from.y * (1.0f - t * t) * (1.0f - t), 0);
+            s.add_rod(glm::mat4(1.0f), p + heading * 0.45f, p - heading * 0.45f, 0.14f, bomb_grey, Surface::metal);
+            continue;
+        }
+        const float e = since - fall_time;
+        s.add_shadow(lands, 3.2f, 0.55f);
+        if (e < blast_time) {
+            const float fade = 1.0f - e / blast_time;
+            s.add_glow(lands + glm::vec3(0, 1.5f + 2.0f * e, 0), 2.5f + 5.0f * std::sqrt(e), fire * glm::vec4(1, 1, 1, fade));
+            if (e < 0.25f) s.add_glow(lands + glm::vec3(0, 1.0f, 0), 3.0f, {1.0f, 0.95f, 0.8f, 1.0f - e * 4.0f});
+        }
+        if (e > 0.15f && e < 2.5f) {
+            // A puff of smoke that rises and thins away.
+            const float rise = e - 0.15f;
+            const float size = 0.9f + 0.5f * rise - 0.25f * rise * rise;
+            if (size > 0.1f)
+                s.add_ball(glm::mat4(1.0f), lands + glm::vec3(0, 1.5f + 1.8f * rise, 0), size, smoke, Surface::plain);
+        }
+    }
+}
 
 /// A fighter some twelve metres long, nose along its object's forward.
 void jet(const SceneObject& o, WorldScene& s) {
@@ -21,6 +76,7 @@ void jet(const SceneObject& o, WorldScene& s) {
     s.add_box(m, {0, 0.2f, -3.6f}, {4.0f, 0.12f, 1.2f}, hull, Surface::metal);
     s.add_glow(glm::vec3(m * glm::vec4(0, 0, -4.5f, 1)), 0.9f, exhaust);
     s.add_shadow(o.transform().position(), 5.5f, 0.3f);
+    if (const air_strike_jet* strike = o.get<air_strike_jet>()) bombs(*strike, s);
 }
 
 constexpr glm::vec4 beacon_gold{1.0f, 0.78f, 0.25f, 1.0f};

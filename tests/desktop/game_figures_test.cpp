@@ -38,6 +38,26 @@ TEST_F(DesktopTest, TheJetIsDrawnWhereItFlies) {
     ASSERT_GT(glm::length(later - at), 5.0f) << "it flies";
     scene.collect(engine);
     EXPECT_NEAR(scene.shadows[0].centre.z, later.z, 1e-4f) << "the figure follows it";
+
+    // Its bombs: some falling, some bursting on the ground behind it, with their scorch marks.
+    const air_strike_jet& strike = *jet->get<air_strike_jet>();
+    int falling = 0;
+    for (const WorldShape& s : scene.shapes)
+        if (glm::vec3(s.model[3]).y < later.y - 1.0f && glm::vec3(s.model[3]).y > 0.5f) ++falling;
+    EXPECT_GE(falling, 1) << "a bomb on its way down";
+    backend.frames(20);
+    scene.collect(engine);
+    int bursts = 0;
+    for (const WorldGlow& g : scene.flashes) bursts += g.centre.y < 8.0f;
+    EXPECT_GE(bursts, 1) << "a fireball where a bomb landed";
+    ASSERT_GE(scene.shadows.size(), 2u);
+    for (size_t i = 1; i < scene.shadows.size(); ++i) {
+        const glm::vec3 c = scene.shadows[i].centre;
+        const glm::vec3 track = jet->transform().position();
+        EXPECT_LT(std::abs((c.x - track.x) * jet->transform().forward().z - (c.z - track.z) * jet->transform().forward().x),
+                  strike.settings.radius)
+            << "it lands within the strike's reach of the track";
+    }
 }
 
 } // namespace
