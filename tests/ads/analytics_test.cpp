@@ -1,0 +1,156 @@
+// Analytics events on a fresh installation, the file they go to and the collector's queue.
+#include "promo_fixture.h"
+
+#include "ads/Ads_Count_Analytics.h"
+#include "ads/Level_Fail_Analytics.h"
+#include "ads/level_Start_analytics.h"
+#include "ads/level_complete_analytics.h"
+#include "level/game_manager.h"
+#include "menus/saved_keys.h"
+
+
+namespace th::testing {
+namespace {
+
+std::vector<std::string> lines_of(const std::filesystem::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+/// The name and parameters of a line, without its time and sequence number.
+std::string event_of(const std::string& line) {
+    const size_t at = line.find("\"name\":");
+    return at == std::string::npos ? line : line.substr(at);
+}
+
+class AnalyticsTest : public PromoTest {
+protected:
+    AnalyticsTest() {
+        // The first-run values of the counters.
+        for (const keys::IntKey* k : {&keys::level_start_count, &keys::Orvane_ad_count, &keys::Reward_ad_count,
+                                      &keys::Admob_ad_count, &keys::Home_ad_count})
+            k->write(1);
+        for (int n = 1; n <= 5; ++n) keys::level_no_fail_count.write(n, 1);
+        keys::levels_unlocked.write(1);
+        GameManager::level_no = 1;
+    }
+    ~AnalyticsTest() override { GameManager::level_no = 1; }
+    /// Adds a reporter of class T on a new object and lets its first frame run.
+    template <class T> T& report() {
+        T& t = engine.create_object(std::string(T::static_type_name())).template add<T>();
+        engine.step(1.0f / 60.0f);
+        return t;
+    }
+    std::vector<std::string> events() {
+        std::vector<std::string> out;
+        for (const std::string& l : lines_of(dir.path() / "analytics.jsonl")) out.push_back(event_of(l));
+        return out;
+    }
+    Get_Data_From_Server& downloader = make_downloader();
+    AnalyticsService service{engine, {dir.path(), {}}};
+};
+
+TEST_F(AnalyticsTest, AFreshInstallationReportsFirstStartsFailuresAndAds) {
+    report<level_Start_analytics>();
+    EXPECT_EQ(keys::level_start_count.read(), 2);
+    report<level_Start_analytics>(); // a second start of level 1
+    GameManager::level_no = 2;
+    report<level_Start_analytics>();
+    GameManager::level_no = 3;
+    report<Level_Fail_Analytics>();
+    EXPECT_EQ(keys::level_no_fail_count.read(3), 2);
+    GameManager::level_no = 6;
+    report<Level_Fail_Analytics>();
+    EXPECT_FALSE(Prefs::has("level_no_6_fail_count"));
+    auto& ads = downloader.object().add<Ads_Count_Analytics>();
+    ads.Push_Ad_Data("orvane");
+    ads.Push_Ad_Data("orvane");
+    ads.Push_Ad_Data("reward");
+    ads.Push_Ad_Data("banner"); // not a kind: nothing
+    EXPECT_EQ(keys::Orvane_ad_count.read(), 3);
+    GameManager::level_no = 4;
+    keys::levels_unlocked.write(5);
+    report<level_complete_analytics>(); // a replay of an earlier level
+    GameManager::level_no = 5;
+    report<level_complete_analytics>();
+    EXPECT_EQ(events(), (std::vector<std::string>{
+                            R"("name":"tarnh1_Level_Start","parameters":{"level_number":1}})",
+                            R"("name":"tarnh1_Level_Start","parameters":{"level_number":2}})",
+                            R"("name":"tarnh1_Level_no_3","parameters":{"_Fail_count_is":1}})",
+                            R"("name":"tarnh1_For_Orvane","parameters":{"_Ad_count":1}})",
+                            R"("name":"tarnh1_For_Orvane","parameters":{"_Ad_count":2}})",
+                            R"("name":"tarnh1_For_Reward","parameters":{"_Ad_count":1}})",
+                            R"("name":"tarnh1_Level_Complete","parameters":{"level_number":5}})",
+                        }));
+    const std::string first = lines_of(dir.path() / "analytics.jsonl").front();
+    EXPECT_EQ(first.rfind("{\"time\":\"20", 0), 0u) << first;
+}
+
+TEST_F(AnalyticsTest, AnEmptyAccountCodeOrNoAdObjectGivesBareNamesOrNothing) {
+    downloader.account_name_is = "";
+    report<level_Start_analytics>();
+    downloader.object().add<Ads_Count_Analytics>().Push_Ad_Data("reward");
+    EXPECT_EQ(events(), (std::vector<std::string>{R"("name":"_Level_Start","parameters":{"level_number":1}})",
+                                                  R"("name":"_For_Reward","parameters":{"_Ad_count":1}})"}));
+    engine.destroy(downloader.object());
+    engine.step(1.0f / 60.0f);
+    GameManager::level_no = 2;
+    report<level_Start_analytics>();
+    EXPECT_EQ(events().size(), 2u);
+    EXPECT_EQ(keys::level_start_count.read(), 2);
+}
+
+TEST_F(AnalyticsTest, AnUnwritableFolderLosesTheFileNotTheGame) {
+    // A "folder" inside a plain file: no one, not even the superuser, can write there.
+    std::ofstream(dir.path() / "plain") << "x";
+    const auto locked = dir.path() / "plain" / "data";
+    AnalyticsService blocked{engine, {locked, server.url("/nowhere")}};
+    report<level_Start_analytics>();
+    EXPECT_EQ(keys::level_start_count.read(), 2);
+    EXPECT_FALSE(std::filesystem::exists(locked / "analytics.jsonl"));
+    EXPECT_EQ(blocked.queued(), 1u); // waits in memory for the collector instead
+}
+
+TEST_F(AnalyticsTest, TheCollectorGetsEveryEventOnceInOrderEvenAfterItWasDownAndTheGameRestarted) {
+    std::vector<std::string> received;
+    std::atomic<bool> up{false};
+    server.routes().Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!up) {
+            res.status = 503;
+            return;
+        }
+        std::lock_guard lock(mutex);
+        received.push_back(req.body);
+        res.set_content("ok", "text/plain");
+    });
+    {
+        AnalyticsService first{engine, {dir.path(), server.url("/collect"), 2, 0.05}};
+        for (int i = 0; i < 3; ++i) first.custom_event("e" + std::to_string(i), {{"k", i}});
+        pump([] { return false; }, 0.5);
+        EXPECT_EQ(first.queued(), 3u);
+    } // the game quits with the collector down
+    up = true;
+    AnalyticsService second{engine, {dir.path(), server.url("/collect"), 2, 0.05}};
+    EXPECT_EQ(second.queued(), 3u);
+    second.custom_event("e3", {{"k", 3}});
+    ASSERT_TRUE(pump([&] { return second.queued() == 0; }));
+    pump([] { return false; }, 0.3);
+    std::lock_guard lock(mutex);
+    std::string all;
+    for (const std::string& b : received) all += b;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "\"name\":\"e" + std::to_string(i) + "\"";
+        const size_t at = all.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_EQ(all.find(name, at + 1), std::string::npos) << name << " sent twice";
+        if (i > 0) {
+            EXPECT_LT(all.find("\"name\":\"e" + std::to_string(i - 1) + "\""), at);
+        }
+    }
+    EXPECT_EQ(received.size(), 2u); // batches of two
+}
+
+} // namespace
+} // namespace th::testing
