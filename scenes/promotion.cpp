@@ -1,5 +1,6 @@
 #include "scenes/promotion.h"
 
+#include "ads/AdLabel.h"
 #include "ads/Ads_Count_Analytics.h"
 #include "ads/Level_Fail_Analytics.h"
 #include "ads/Share.h"
@@ -9,13 +10,57 @@
 #include "ads/level_complete_analytics.h"
 #include "ads/links.h"
 #include "ads/rate_us_panel.h"
+#include "ads/Top_new_games.h"
+#include "ads/native_icon_ad.h"
 #include "ads/server_calling.h"
 #include "level/in_game_gui.h"
+#include "platform/app/game_data.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "scenes/menu_style.h"
+#include "scenes/ui_builder.h"
+
+#include <fstream>
+#include <iterator>
+#include <span>
 
 namespace th {
 
 namespace {
+
+/// The built-in promotion material of data/promo, read once per run.
+struct BuiltInPromo {
+    std::string games;
+    std::shared_ptr<const Picture> icons;
+};
+
+std::string read_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) log_warning("promotion material {} is missing", file.string());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::shared_ptr<const Picture> read_picture(const std::filesystem::path& file) {
+    const std::string bytes = read_file(file);
+    if (bytes.empty()) return nullptr;
+    return Picture::decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, file.string(),
+                           Get_Data_From_Server::max_inst_side);
+}
+
+const BuiltInPromo& built_in() {
+    static const BuiltInPromo promo = [] {
+        BuiltInPromo p;
+        const auto dir = game_data_dir() / "promo";
+        p.games = read_file(dir / "games.txt");
+        p.icons = read_picture(dir / "icons.jpg");
+        return p;
+    }();
+    return promo;
+}
+
 void build_scene_services(Engine& e) {
     SceneObject& table = e.create_object("links");
     table.add<links>();
@@ -32,6 +77,24 @@ void add_promotion_to_ad_object(Engine& e, SceneObject& ads) {
 
 void build_main_menu_promotion(Engine& e, SceneObject& rate_prompt, SceneObject& main_panel) {
     build_scene_services(e);
+    // The promotion tile, left of the play button, and the top-new-games button on the right.
+    SceneObject& tile = ui::rect(e, main_panel, "PromoTile", {0.0f, 0.5f}, {150, 40}, {200, 230});
+    ui::image(tile, menu_style::steel);
+    auto& ad = tile.add<native_icon_ad>();
+    SceneObject& icon = ui::rect(e, tile, "Icon", {0.5f, 1.0f}, {0, -80}, {140, 140});
+    ad.icon = &ui::image(icon, {1, 1, 1, 1});
+    SceneObject& name = ui::rect(e, tile, "Name", {0.5f, 0.0f}, {0, 40}, {190, 60});
+    ad.game_name = &ui::label(name, "", 20);
+    tile.add<Button>().on_click.add(Binding::to(ad, "open_link"));
+    ui::button(e, tile, "InfoButton", "?", {1.0f, 1.0f}, {-18, -18}, {32, 32}, &ad, "open_sponsored_link");
+    SceneObject& mark = ui::rect(e, tile, "AdMark", {0.0f, 1.0f}, {26, -14}, {44, 20});
+    ui::caption(mark, "AD", 16, menu_style::gold);
+    mark.add<AdLabel>();
+    ad.MyTextFile = built_in().games;
+    ad.MyIcons = built_in().icons;
+    Button& top = ui::button(e, main_panel, "TopNewGamesButton", "NEW GAMES", {1.0f, 0.5f}, {-150, 40}, {220, 80});
+    auto& top_new = top.object().add<Top_new_games>();
+    top.on_click.add(Binding::to(top_new, "open_top_new_game"));
     e.create_object("Share").add<Share>();
     rate_prompt.add<rate_us_panel>().mainMenuPanel = &main_panel;
 }

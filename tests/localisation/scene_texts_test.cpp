@@ -1,6 +1,8 @@
 // The labels of every shipped scene against the shipped string tables: every label that shows
 // words is translated, every key a scene uses is in every language file, each file's "ID" is its
 // position, and no translation overflows its label's rectangle in the window's font at 1280x720.
+#include "ads/custom_banner_timer.h"
+#include "ads/native_icon_ad.h"
 #include "app/scene_registry.h"
 #include "level/game_manager.h"
 #include "localisation/langauge_changer_ui_text.h"
@@ -74,12 +76,17 @@ class SceneTextsTest : public ::testing::Test {
             register_game_scenes(engine);
             HeadlessBackend backend(engine);
             engine.start_scene(scene);
+            // The promotion surfaces show the names of games as their makers wrote them.
+            std::set<const TextLabel*> game_names;
+            for (const native_icon_ad* a : engine.find_objects_of_type<native_icon_ad>()) game_names.insert(a->game_name.get());
+            for (const custom_banner_timer* b : engine.find_objects_of_type<custom_banner_timer>())
+                game_names.insert(b->game_name.get());
             for (SceneObject* root : engine.roots())
                 walk(*root, [&](SceneObject& o) {
                     if (const auto* tips = o.get<show_random_texts>())
                         for (const std::string& tip : tips->texts) keys.insert(tip);
                     TextLabel* label = o.get<TextLabel>();
-                    if (!label) return;
+                    if (!label || game_names.count(label)) return;
                     const auto* tag = o.get<Langauge_Changer_UI_Text>();
                     if (!tag) {
                         const bool language_name = o.get_in_parents<LanguageSetting>() != nullptr;
