@@ -2,6 +2,9 @@
 
 #include "level/nl_drag_object.h"
 #include "level/scifi_crate.h"
+#include "platform/animation/renderer.h"
+#include "platform/kit/fps_player.h"
+#include "ui/fade_in_out.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
@@ -66,6 +69,19 @@ void go_call(Engine& e, SceneObject& hud, Button& start_button) {
     });
 }
 
+/// The view reddens to half as the player falls: a tint below the camera that `fade_in_out` brings
+/// in when the player dies.
+void death_tint(Engine& e, SceneObject& camera, FPSPlayer& player) {
+    SceneObject& tint = e.create_object("DeathTint", &camera);
+    Renderer& r = tint.add<Renderer>();
+    r.material().set_color(fade_in_out::tint_property, {0.55f, 0.0f, 0.0f, 0.0f});
+    fade_in_out& f = tint.add<fade_in_out>();
+    f.render_to_fade = &r;
+    player.onDeath.add([h = Handle<fade_in_out>(&f)] {
+        if (h) h->fade_out();
+    });
+}
+
 } // namespace
 
 void add_level_props(Engine& e) {
@@ -76,6 +92,9 @@ void add_level_props(Engine& e) {
     if (SceneObject* marker = motion::at(e, "TutorialEnemyPos"))
         tutorial_beacon(e, *marker, motion::at(e, "HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel"));
     if (SceneObject* hud = motion::at(e, "HudCanvas")) go_call(e, *hud, *start_button);
+    SceneObject* rig = motion::at(e, "Player");
+    FPSPlayer* player = rig ? rig->get<FPSPlayer>() : nullptr;
+    if (SceneObject* camera = motion::at(e, "Player/Main Camera"); camera && player) death_tint(e, *camera, *player);
 }
 
 } // namespace th

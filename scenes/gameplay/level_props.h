@@ -1,6 +1,7 @@
 #pragma once
-// The level's small props: the supply crate beside the first start, the tutorial's target beacon
-// and the "GO!" call as play begins. Attached to the assembled gameplay scene.
+// The level's small props: the supply crate beside the first start, the tutorial's target beacon,
+// the "GO!" call as play begins and the red that comes over the view as the player falls.
+// Attached to the assembled gameplay scene.
 namespace th {
 
 class Engine;

@@ -2,6 +2,7 @@
 // the player's shots land, the red edge toward whoever shot the player, and the scope.
 #include "desktop_fixture.h"
 
+#include "platform/animation/renderer.h"
 #include "platform/backends/desktop/combat_overlay.h"
 #include "platform/kit/ai.h"
 #include "platform/kit/character_damage.h"
@@ -102,6 +103,23 @@ TEST_F(CombatOverlayTest, ZoomingInPastHalfWayShowsTheScope) {
     ASSERT_GT(rig.zoom->zoom(), 0.5f);
     EXPECT_GT(overlay.scope_radius, 200.0f);
     EXPECT_EQ(overlay.scope_centre, screen * 0.5f);
+}
+
+TEST_F(CombatOverlayTest, ATintBelowTheCameraCoversTheWholeView) {
+    SceneObject& tint = engine.create_object("Tint", rig.camera);
+    Renderer& r = tint.add<Renderer>();
+    r.material().set_color("_TintColor", {0.5f, 0.0f, 0.0f, 0.0f});
+    frame();
+    const size_t clear = overlay.quads.size();
+    r.material().set_color("_TintColor", {0.5f, 0.0f, 0.0f, 0.4f});
+    frame();
+    ASSERT_EQ(overlay.quads.size(), clear + 1) << "a clear tint draws nothing";
+    EXPECT_EQ(overlay.quads.front().min, glm::vec2(0.0f));
+    EXPECT_EQ(overlay.quads.front().max, screen);
+    EXPECT_EQ(overlay.quads.front().colour, glm::vec4(0.5f, 0.0f, 0.0f, 0.4f));
+    tint.set_active(false);
+    frame();
+    EXPECT_EQ(overlay.quads.size(), clear);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/animation/renderer.h"
 #include "platform/kit/character_damage.h"
+#include "platform/kit/fps_player.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -111,6 +113,19 @@ TEST_F(SceneMotionTest, PlayBeginsWithGoTheSupplyCrateOpensAndTheTutorialBeaconF
     EXPECT_FALSE(go->active_self()) << "gone after a second and a half";
     const glm::vec3 to_player = engine.find_with_tag("Player")->transform().position() - beacon->transform().position();
     EXPECT_GT(glm::dot(beacon->transform().forward(), glm::normalize(to_player)), 0.9f);
+}
+
+TEST_F(SceneMotionTest, TheViewReddensToHalfAsThePlayerFalls) {
+    start_level(3);
+    SceneObject* tint = engine.find_path("Player/Main Camera/DeathTint");
+    ASSERT_NE(tint, nullptr);
+    const Renderer* r = tint->get<Renderer>();
+    backend.frames(10);
+    EXPECT_EQ(r->material().color("_TintColor").a, 0.0f) << "clear while the player lives";
+    engine.find_with_tag("Player")->get<FPSPlayer>()->ApplyDamage(1000.0f);
+    backend.frames(60);
+    EXPECT_NEAR(r->material().color("_TintColor").a, 0.5f, 0.7f / 60.0f + 1e-4f);
+    EXPECT_GT(r->material().color("_TintColor").r, 0.5f);
 }
 
 TEST_F(SceneMotionTest, FrameRateReadoutShowsInDevelopmentRunsOnly) {

@@ -1,5 +1,6 @@
 #include "platform/backends/desktop/combat_overlay.h"
 
+#include "platform/animation/renderer.h"
 #include "platform/app/camera.h"
 #include "platform/core/engine.h"
 #include "platform/kit/character_damage.h"
@@ -34,6 +35,14 @@ void CombatOverlay::update(Engine& engine, double now, glm::vec2 size) {
         return;
     }
     const Transform& view = cam->transform();
+
+    // A tint the camera carries: an object right below it whose renderer has a "_TintColor"
+    // covers the whole view in that colour (under everything else drawn here).
+    for (const auto& child : cam->object().children())
+        if (child->active_in_hierarchy())
+            if (const Renderer* r = child->get<Renderer>(); r && r->enabled() && r->material().has_color("_TintColor"))
+                if (const glm::vec4 tint = r->material().color("_TintColor"); tint.a > 0.0f)
+                    quads.push_back({{0.0f, 0.0f}, size, tint, 0.0f});
 
     // The player's own shots that landed: any weapon whose count of hits went up.
     bool landed = false;

@@ -5,7 +5,8 @@
 // - the damage a hit took, rising and fading over the soldier it hit;
 // - the screen's edge reddening on the side the shot came from when the player is hit (every
 //   edge when no shooter is seen);
-// - a scope with its cross lines, black round it, while the view is zoomed in more than half way.
+// - a scope with its cross lines, black round it, while the view is zoomed in more than half way;
+// - a tint over the whole view, from a renderer's "_TintColor" on an object right below the camera.
 // Everything is screen pixels from the bottom left, drawn under the HUD.
 #include "platform/core/handle.h"
 
