@@ -21,6 +21,7 @@ void LinkOpener::open_link(std::string_view address) {
         log_warning("asked to open an empty address; nothing is opened");
         return;
     }
+    log_info("link opened: {}", address);
     current().open(address);
 }
 

@@ -46,6 +46,8 @@ public:
     void custom_event(const std::string& name, const Parameters& parameters);
 
     bool initialized() const { return initialized_; }
+    /// The file every event is written to.
+    std::filesystem::path file() const { return settings_.folder / "analytics.jsonl"; }
     /// Events waiting for the collector.
     size_t queued() const { return queue_.size(); }
     /// The JSON line of an event, as written to the file.

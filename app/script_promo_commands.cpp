@@ -1,0 +1,122 @@
+// Script commands of the promotion, sharing and analytics: real time for downloads to arrive,
+// what was downloaded, which picture a surface shows, what was shared, the analytics lines.
+#include "app/script_command.h"
+
+#include "ads/get_data_from_server.h"
+#include "platform/core/engine.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/share_service.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+namespace th {
+
+namespace {
+
+std::optional<std::regex> pattern_of(ScriptCall& c, size_t from, ScriptDriver::Result& bad) {
+    try {
+        return std::regex(c.rest(from));
+    } catch (const std::regex_error& e) {
+        bad = c.bad(fmt::format("the pattern cannot be read: {}", e.what()));
+        return std::nullopt;
+    }
+}
+
+Get_Data_From_Server* downloader(ScriptCall& c) {
+    SceneObject* ads = c.engine.find_with_tag("ads_obj");
+    return ads ? ads->get<Get_Data_From_Server>() : nullptr;
+}
+
+// Frames at 60 a second of real time, so web answers arrive as they would in the window.
+ScriptDriver::Result wait_real(ScriptCall& c) {
+    const auto s = c.words().size() == 1 ? script_number(c.words()[0]) : std::nullopt;
+    if (!s || *s < 0 || *s > 600) return c.bad("wait-real takes a number of seconds up to 600");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(*s);
+    while (std::chrono::steady_clock::now() < end) {
+        c.backend.frames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+    return c.passed();
+}
+
+ScriptDriver::Result expect_promo(ScriptCall& c) {
+    const auto& w = c.words();
+    if (w.size() != 2 || (w[0] != "links" && w[0] != "icons" && w[0] != "pictures"))
+        return c.bad("expect-promo takes links, icons or pictures and a number");
+    const auto want = script_whole(w[1]);
+    if (!want) return c.bad("expect-promo takes a whole number");
+    Get_Data_From_Server* d = downloader(c);
+    if (!d) return c.failed("there is no promotion downloader on the ad object");
+    const int got = w[0] == "links" ? d->LinksGot : w[0] == "icons" ? d->NativeIconGot : Get_Data_From_Server::inst_counter;
+    return c.expect(got == *want, fmt::format("{} is {}", w[0], got));
+}
+
+ScriptDriver::Result expect_picture(ScriptCall& c) {
+    if (c.words().size() < 2) return c.bad("expect-picture takes an object path and a pattern");
+    std::string why;
+    SceneObject* o = c.object(c.words()[0], why);
+    if (!o) return c.failed(why);
+    ScriptDriver::Result bad = ScriptDriver::passed;
+    const auto pattern = pattern_of(c, 1, bad);
+    if (!pattern) return bad;
+    std::string name;
+    if (const Image* image = o->get<Image>(); image && image->sprite.picture()) name = image->sprite.picture()->name();
+    else if (const RawImage* raw = o->get<RawImage>(); raw && raw->texture) name = raw->texture->name();
+    else return c.failed("the object shows no picture");
+    return c.expect(std::regex_search(name, *pattern), "the picture is " + name);
+}
+
+ScriptDriver::Result expect_share(ScriptCall& c) {
+    if (c.words().empty()) return c.bad("expect-share takes the shared text");
+    const auto& shared = ShareService::recorded();
+    if (shared.empty()) return c.failed("nothing was shared");
+    const std::string text = c.rest(0);
+    return c.expect(shared.back().text == text, fmt::format("the last share was \"{}\" | \"{}\" | \"{}\"",
+                                                            shared.back().headline, shared.back().subject,
+                                                            shared.back().text));
+}
+
+ScriptDriver::Result print_analytics(ScriptCall& c) {
+    if (!c.words().empty()) return c.bad("print-analytics takes nothing");
+    AnalyticsService* service = AnalyticsService::current();
+    if (!service) return c.failed("there is no analytics service in this run");
+    std::ifstream in(service->file());
+    for (std::string line; std::getline(in, line);) c.out << line << "\n";
+    return c.passed();
+}
+
+ScriptDriver::Result expect_analytics(ScriptCall& c) {
+    if (c.words().empty()) return c.bad("expect-analytics takes a pattern");
+    AnalyticsService* service = AnalyticsService::current();
+    if (!service) return c.failed("there is no analytics service in this run");
+    ScriptDriver::Result bad = ScriptDriver::passed;
+    const auto pattern = pattern_of(c, 0, bad);
+    if (!pattern) return bad;
+    std::ifstream in(service->file());
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines)
+        if (std::regex_search(line, *pattern)) return c.passed();
+    return c.failed(fmt::format("no analytics line matches ({} lines)", lines));
+}
+
+} // namespace
+
+ScriptCommands promo_script_commands() {
+    return {
+        {"wait-real", wait_real},
+        {"expect-promo", expect_promo},
+        {"expect-picture", expect_picture},
+        {"expect-share", expect_share},
+        {"print-analytics", print_analytics},
+        {"expect-analytics", expect_analytics},
+    };
+}
+
+} // namespace th
