@@ -267,7 +267,7 @@ void AdNetwork::reset() {
     loads_.clear();
     showing_.reset();
     next_picture_ = 0;
-    banner_loaded_ = banner_wanted_ = banner_position_set_ = false;
+    banner_loaded_ = banner_wanted_ = false;
     fill_draw_.seed(7u);
     interactive_ = false;
     hook_.remove();

@@ -113,8 +113,8 @@ class AdNetwork {
     void show(std::string_view placement, AdNetworkListener* listener);
     /// The banner becomes showable after the latency (when filled); no callback.
     void banner_load(std::string_view placement);
-    /// Only bottom centre is offered.
-    void banner_set_position_bottom_centre() { banner_position_set_ = true; }
+    /// Places later banners at the bottom centre (the only place this network offers).
+    void banner_set_position_bottom_centre() {}
     /// Shows the banner once it is loaded.
     void banner_show(std::string_view placement);
     /// Removes the banner from the screen; it stays loaded.
@@ -193,7 +193,6 @@ class AdNetwork {
     int next_picture_ = 0;
     bool banner_loaded_ = false;
     bool banner_wanted_ = false;
-    bool banner_position_set_ = false;
     std::mt19937 fill_draw_{7u};
 };
 

@@ -131,6 +131,7 @@ class RemoteAddressTest : public GatingTest {
 protected:
     RemoteAddressTest() : web(engine) {
         auto& r = server.routes();
+        r.set_keep_alive_max_count(1); // the server stops without waiting out an idle connection
         r.Get("/config", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("Priority = 1\n", "text/plain");
         });
