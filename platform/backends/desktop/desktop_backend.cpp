@@ -58,6 +58,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::open(Engine& engine, const Deskt
 }
 
 bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
+    opening_tick_ = SDL_GetPerformanceCounter();
     // Without this SDL would fall back to its offscreen driver by itself where there is no
     // display, and a player would get a window nobody sees.
     if (std::string why; !display_available(why)) {
@@ -312,7 +313,15 @@ bool DesktopBackend::aim_on_enemy() const {
     return soldier && !soldier->dead();
 }
 
-void DesktopBackend::present() { SDL_GL_SwapWindow(window_); }
+void DesktopBackend::present() {
+    SDL_GL_SwapWindow(window_);
+    if (!first_shown_) {
+        first_shown_ = true;
+        const double ms = static_cast<double>(SDL_GetPerformanceCounter() - opening_tick_) * 1000.0 /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+        log_info("first frame shown, {:.0f} ms after the window was asked for", ms);
+    }
+}
 
 void DesktopBackend::run() {
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());

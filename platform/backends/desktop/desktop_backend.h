@@ -14,6 +14,9 @@
 // desktop's sound output (SDL audio, the dummy driver when there is no sound card) and the
 // desktop's link opener, and puts the headless ones back when it goes.
 //
+// The first frame shown is logged ("first frame shown, N ms after the window was asked for"), so
+// the time from launch to a picture can be measured from outside (bench/startup_bench.cpp).
+//
 // Screenshots: `screenshot` runs an optional script step before each frame until it says it is
 // done, then renders a number of frames at a fixed 1/60 s each and writes the last one as PNG.
 #include "platform/backends/desktop/desktop_controls.h"
@@ -159,6 +162,8 @@ class DesktopBackend {
     std::unique_ptr<AdOverlay> ad_overlay_;
     bool previous_ads_interactive_ = false;
     uint64_t last_tick_ = 0;
+    uint64_t opening_tick_ = 0;
+    bool first_shown_ = false;
 };
 
 } // namespace th
