@@ -12,8 +12,15 @@ namespace {
 constexpr int check_every = 40;
 } // namespace
 
+SceneObject* BannerHandlerScript::custom_banner() {
+    // A scene that does not name its own banner gets the one that tagged itself.
+    if (!banner_script)
+        if (SceneObject* tagged = object().engine().find_with_tag("custom_banner_timer")) banner_script = tagged;
+    return banner_script.get();
+}
+
 void BannerHandlerScript::stop_custom_banner(bool for_good) {
-    SceneObject* banner = banner_script.get();
+    SceneObject* banner = custom_banner();
     if (!banner) return;
     Engine& e = object().engine();
     if (for_good) e.send_message(*banner, "set_CanShowCustomBanner", false);
@@ -43,7 +50,7 @@ void BannerHandlerScript::panel_shown() {
     if (MyBannerOption != BANNEROPTION::ShowBanner) {
         if (MyBannerOption == BANNEROPTION::HideBanner) log_info("ComeToMe");
         else log_info("ComeToMe 1");
-        if (SceneObject* banner = banner_script.get())
+        if (SceneObject* banner = custom_banner())
             object().engine().send_message(*banner, "set_CanShowCustomBanner", false);
         hide_network_banner();
         stop_custom_banner(false);
@@ -61,7 +68,7 @@ void BannerHandlerScript::panel_shown() {
 
 void BannerHandlerScript::on_frame() {
     if (!IsAdmob || !CanDoCHeck) return;
-    if (count <= 1 && banner_script) {
+    if (count <= 1 && custom_banner()) {
         if (AdManager::IsBannerOnScreen) stop_custom_banner(false);
         else object().engine().send_message(*banner_script, "on_btn_banner");
         count = check_every;

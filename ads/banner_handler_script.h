@@ -24,7 +24,8 @@ public:
     BANNEROPTION MyBannerOption = BANNEROPTION::NoBanner;
     BANNERTYPE MyBannerTypeToShow = DefaultBanner;
     BANNERPOSITION MyBannerPosition = BANNERPOSITION::Default;
-    /// The scene's own banner (its object).
+    /// The scene's own banner (its object); when the scene names none, the object tagged
+    /// "custom_banner_timer".
     ObjectHandle banner_script;
 
     /// The panel-shown step: asks for the panel's banner (also run by the own interstitial when it
@@ -39,6 +40,7 @@ protected:
     void on_hidden() override;
 
 private:
+    SceneObject* custom_banner();
     void stop_custom_banner(bool for_good);
     void hide_network_banner();
 };

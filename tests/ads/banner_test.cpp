@@ -127,6 +127,15 @@ TEST_F(BannerTest, AHideOptionKeepsTheOwnBannerOffForTheScene) {
     EXPECT_EQ(probe->count("allow"), 0);
 }
 
+TEST_F(BannerTest, APanelFindsTheScenesOwnBannerByItsTag) {
+    probe->object().set_tag("custom_banner_timer");
+    auto& h = panel(BANNEROPTION::ShowBanner, LevelEndBanner);
+    h.banner_script.reset();
+    backend.frames(40);
+    EXPECT_EQ(probe->count("start"), 1);
+    EXPECT_EQ(h.banner_script.get(), &probe->object());
+}
+
 TEST_F(BannerTest, ANoBannerPanelHidesTheNetworkBanner) {
     load_banner();
     panel(BANNEROPTION::ShowBanner, MainMenuBanner);
