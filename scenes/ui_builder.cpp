@@ -1,11 +1,14 @@
 #include "scenes/ui_builder.h"
 
 #include "localisation/langauge_changer_ui_text.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
+
+#include <algorithm>
 
 namespace th::ui {
 
@@ -55,9 +58,23 @@ TextLabel& caption(SceneObject& object, std::string key, int font_size, Colour c
 }
 
 bool has_words(std::string_view text) {
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return true;
+    size_t at = 0;
+    while (at < text.size()) {
+        const std::string_view rest = text.substr(at);
+        const size_t n = std::max<size_t>(1, utf8_sequence_length(rest));
+        const auto b = [&](size_t i) { return static_cast<unsigned char>(rest[i]); };
+        char32_t c = b(0);
+        if (n == 2) c = (b(0) & 0x1fu) << 6 | (b(1) & 0x3fu);
+        else if (n == 3) c = (b(0) & 0x0fu) << 12 | (b(1) & 0x3fu) << 6 | (b(2) & 0x3fu);
+        else if (n == 4) c = (b(0) & 0x07u) << 18 | (b(1) & 0x3fu) << 12 | (b(2) & 0x3fu) << 6 | (b(3) & 0x3fu);
+        at += n;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+        if (c < 0xc0) continue; // digits, signs, the Latin-1 symbols
+        // Signs that read the same in every language: times and divided by, punctuation,
+        // arrows, shapes and dingbats, private-use icons, pictographs.
+        const bool sign = c == 0xd7 || c == 0xf7 || (c >= 0x2000 && c <= 0x2bff) || (c >= 0xe000 && c <= 0xf8ff) ||
+                          (c >= 0x1f000 && c <= 0x1faff);
+        if (!sign) return true;
     }
     return false;
 }

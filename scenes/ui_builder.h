@@ -34,6 +34,7 @@ TextLabel& label(SceneObject& object, std::string text, int font_size, Colour co
 /// under data/lang/ must hold `key`). Use it for every label that shows words.
 TextLabel& caption(SceneObject& object, std::string key, int font_size, Colour colour = {1, 1, 1, 1});
 /// True when `text` holds a letter of some script: such a text is words, to be translated.
+/// Digits, punctuation and signs (×, arrows, shapes) are not.
 bool has_words(std::string_view text);
 /// `caption` when `text` holds words, else `label` (digits and signs read the same everywhere).
 TextLabel& words_or_label(SceneObject& object, std::string text, int font_size, Colour colour = {1, 1, 1, 1});
