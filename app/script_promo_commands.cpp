@@ -39,10 +39,16 @@ ScriptDriver::Result wait_real(ScriptCall& c) {
     const auto s = c.words().size() == 1 ? script_number(c.words()[0]) : std::nullopt;
     if (!s || *s < 0 || *s > 600) return c.bad("wait-real takes a number of seconds up to 600");
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(*s);
+    double longest = 0.0;
+    int frames = 0;
     while (std::chrono::steady_clock::now() < end) {
+        const auto t0 = std::chrono::steady_clock::now();
         c.backend.frames(1);
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ++frames;
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
+    c.out << fmt::format("wait-real: {} frames, the longest {:.1f} ms\n", frames, longest);
     return c.passed();
 }
 

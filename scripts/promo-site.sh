@@ -9,12 +9,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${1:-8917}
 id=${TARNHOLLOW_APP_ID:-com.tarnhollow.game}
-cmake --preset dev >/dev/null
-cmake --build --preset dev --target promo_site >/dev/null
+server=${PROMO_SITE_BIN:-./build/dev/promo_site}
+if [ -z "${PROMO_SITE_BIN:-}" ]; then
+  cmake --preset dev >/dev/null
+  cmake --build --preset dev --target promo_site >/dev/null
+fi
 site=$(mktemp -d "${TMPDIR:-/tmp}/tarnhollow-promo-site-XXXXXX")
-trap 'rm -rf "$site"' EXIT
 mkdir -p "$site/$id" "$site/inst"
 cp data/promo/site/compaign.html data/promo/site/ads.jpg "$site/$id/"
 cp data/promo/inst/*.jpg "$site/inst/"
-exec_site() { ./build/dev/promo_site "$site" "$port"; }
-exec_site
+"$server" "$site" "$port" &
+child=$!
+trap 'kill "$child" 2>/dev/null; wait "$child" 2>/dev/null; rm -rf "$site"' EXIT
+trap 'exit 0' TERM INT
+wait "$child"
