@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -65,6 +66,8 @@ protected:
         Get_Data_From_Server::inst_counter = 0;
         Get_Data_From_Server::promo_site_override.clear();
         server.routes().Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+            for (int waited = 0; waited < delay_ms && !closing; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::lock_guard lock(mutex);
             asked.push_back(req.path);
             auto it = files.find(req.path);
@@ -77,6 +80,7 @@ protected:
         EXPECT_TRUE(server.start());
     }
     ~PromoTest() override {
+        closing = true;
         Prefs::install(nullptr);
         Get_Data_From_Server::promo_site_override.clear();
         Get_Data_From_Server::inst_counter = 0;
@@ -125,10 +129,14 @@ protected:
     std::unique_ptr<PrefStore> store = PrefStore::open(dir.path());
     Engine engine;
     HeadlessBackend backend;
-    LoopbackServer server;
+    /// Milliseconds the site waits before each answer.
+    std::atomic<int> delay_ms{0};
+    std::atomic<bool> closing{false};
     std::mutex mutex;
     std::map<std::string, std::string> files;
     std::vector<std::string> asked;
+    // After what its handlers use, before the client: the client goes first, then the server.
+    LoopbackServer server;
     WebClient web{engine};
 };
 

@@ -173,6 +173,7 @@ TEST_F(PromoTest, LeavingTheSceneDropsTheRestartersRequest) {
     settle();
     ASSERT_FALSE(d.LinksGot);
     d.MyWebLink = site();
+    delay_ms = 400; // the answer is still on its way when the scene is left
     SceneObject& later = engine.create_object("ServerCalling");
     later.add<ServerCalling>();
     engine.step(1.0f / 60.0f); // its first frame starts the request
