@@ -4,6 +4,8 @@
 #include "platform/app/camera.h"
 #include "platform/app/game_data.h"
 #include "platform/backends/desktop/ad_overlay.h"
+#include "platform/backends/desktop/desktop_share.h"
+#include "platform/services/share_service.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/kit_layers.h"
 #include "platform/physics/physics.h"
@@ -126,6 +128,8 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     // In the window the player ends the network's ads on their card.
     ad_overlay_ = std::make_unique<AdOverlay>();
     ad_overlay_->load(game_data_dir() / "ads");
+    share_ = std::make_unique<DesktopShare>();
+    ShareService::install(share_.get());
     previous_ads_interactive_ = AdNetwork::instance().interactive();
     AdNetwork::instance().set_interactive(true);
     last_tick_ = SDL_GetPerformanceCounter();
@@ -136,6 +140,7 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
 
 DesktopBackend::~DesktopBackend() {
     if (ad_overlay_) AdNetwork::instance().set_interactive(previous_ads_interactive_);
+    if (share_) ShareService::install(nullptr);
     if (links_) LinkOpener::install(nullptr);
     if (audio_) AudioDevice::install(nullptr);
     audio_.reset();
@@ -280,6 +285,7 @@ void DesktopBackend::draw() {
                 look.cursor = o;
     ui_->draw(nodes, drawable_, look);
     if (ad_overlay_) ui_->draw_overlay(ad_overlay_->items(drawable_), drawable_);
+    if (share_) ui_->draw_overlay(share_->items(engine_.real_time(), drawable_), drawable_);
 }
 
 glm::vec2 DesktopBackend::free_spot(const std::vector<UiNode>& nodes) const {

@@ -40,6 +40,7 @@ typedef void* SDL_GLContext;
 namespace th {
 
 class AdOverlay;
+class DesktopShare;
 class CombatOverlay;
 class DesktopLinkOpener;
 class Picture;
@@ -118,6 +119,7 @@ class DesktopBackend {
     DesktopControls& controls() { return *controls_; }
     /// The ad network's card and banner in this window.
     AdOverlay& ad_overlay() { return *ad_overlay_; }
+    DesktopShare& share() { return *share_; }
     /// What the fight showed over the world in the frame last drawn.
     const CombatOverlay& combat() const { return *combat_; }
 
@@ -160,6 +162,7 @@ class DesktopBackend {
     std::unique_ptr<SdlAudioDevice> audio_;
     std::unique_ptr<DesktopLinkOpener> links_;
     std::unique_ptr<AdOverlay> ad_overlay_;
+    std::unique_ptr<DesktopShare> share_;
     bool previous_ads_interactive_ = false;
     uint64_t last_tick_ = 0;
     uint64_t opening_tick_ = 0;
