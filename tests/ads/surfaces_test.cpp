@@ -141,12 +141,15 @@ TEST_F(SurfacesTest, TheInterstitialShowsDownloadedPicturesInSlotsOneAndTwoAndTh
     EXPECT_EQ(opened.addresses().back(), inst.SelectedLink);
     // The countdown: 5 real seconds, paused or not.
     engine.set_time_scale(0.0f);
+    timer.set_active(false);
     inst.Show_Custom_Interstitial();
     engine.step(0.5f);
     EXPECT_TRUE(timer.active_self());
-    engine.step(1.0f);
+    engine.step(0.7f); // 3.8 s left
     EXPECT_EQ(countdown.counter_text->text, "4");
-    for (int i = 0; i < 4; ++i) engine.step(1.0f);
+    for (int i = 0; i < 3; ++i) engine.step(1.0f);
+    EXPECT_TRUE(timer.active_self()); // 0.8 s left
+    engine.step(1.0f);
     EXPECT_FALSE(timer.active_self());
     EXPECT_FLOAT_EQ(countdown.total_time, 5.0f);
 }
