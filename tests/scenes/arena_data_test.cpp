@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 #include <set>
 
 namespace th {
@@ -84,7 +85,9 @@ TEST(ArenaData, BrokenFilesAreRejectedWithFileLineAndField) {
         {"[[arena]]\nsize = [20, 20]\n", "1: name: missing"},
         {"# none\n", "1: arena: no [[arena]] tables"},
     };
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "th_arena_data_test";
+    // A folder of this run's own: other test runs on the machine write theirs at the same time.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("th_arena_data_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "arenas.toml";
     for (const Case& c : cases) {
