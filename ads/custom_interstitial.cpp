@@ -31,7 +31,9 @@ void Custom_Interstitial::find_server() {
 void Custom_Interstitial::on_created() {
     ads_obj = object().engine().find_with_tag("ads_obj");
     custom_ins_started = false;
-    close_btn();
+    // It starts hidden. The banner is left alone here: the panels of a scene that is being loaded
+    // have just asked for theirs, and a close at creation would take it away again.
+    if (RawImage* bg = inst_bg.get()) bg->object().set_active(false);
 }
 
 void Custom_Interstitial::on_shown() {

@@ -11,6 +11,9 @@
 #include "ads/links.h"
 #include "ads/rate_us_panel.h"
 #include "ads/Top_new_games.h"
+#include "ads/campaign_list.h"
+#include "ads/custom_interstitial.h"
+#include "ads/timer_counter.h"
 #include "ads/native_icon_ad.h"
 #include "ads/server_calling.h"
 #include "level/in_game_gui.h"
@@ -19,6 +22,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/text_label.h"
 #include "scenes/menu_style.h"
 #include "scenes/ui_builder.h"
@@ -35,6 +39,8 @@ namespace {
 struct BuiltInPromo {
     std::string games;
     std::shared_ptr<const Picture> icons;
+    std::vector<std::shared_ptr<const Picture>> inst = std::vector<std::shared_ptr<const Picture>>(6);
+    std::vector<std::string> inst_links = std::vector<std::string>(6);
 };
 
 std::string read_file(const std::filesystem::path& file) {
@@ -56,9 +62,40 @@ const BuiltInPromo& built_in() {
         const auto dir = game_data_dir() / "promo";
         p.games = read_file(dir / "games.txt");
         p.icons = read_picture(dir / "icons.jpg");
+        // Picture r shows the r-th further game of the list.
+        const campaign_list list = campaign_list::parse(p.games);
+        for (int r = 1; r <= 5; ++r) {
+            p.inst[r] = read_picture(dir / "inst" / (std::to_string(r) + ".jpg"));
+            p.inst_links[r] = list.further_links[6 - r];
+        }
         return p;
     }();
     return promo;
+}
+
+/// The own interstitial over the whole canvas: the picture (a tap opens its game), a close button
+/// with its countdown, a privacy button. It starts hidden and shows when the ad manager asks.
+Custom_Interstitial& build_interstitial(Engine& e, SceneObject& canvas) {
+    SceneObject& holder = e.create_object("custom_interstitial", &canvas);
+    auto& inst = holder.add<Custom_Interstitial>();
+    SceneObject& picture = ui::fill(e, canvas, "CustomInterstitial");
+    auto& bg = picture.add<RawImage>();
+    bg.colour = {1, 1, 1, 1};
+    picture.add<Button>().on_click.add(Binding::to(inst, "open_game"));
+    ui::button(e, picture, "CloseButton", "\u00d7", {1.0f, 1.0f}, {-60, -60}, {80, 80}, &inst, "UI_Close_btn");
+    ui::button(e, picture, "PrivacyButton", "?", {0.0f, 0.0f}, {50, 50}, {60, 60}, &inst, "open_privacy");
+    // The countdown lies over the close button until its time is up.
+    SceneObject& timer = ui::rect(e, picture, "Timer", {1.0f, 1.0f}, {-60, -60}, {80, 80});
+    Image& fill = ui::image(timer, menu_style::backdrop);
+    fill.fill_method = FillMethod::radial_360;
+    auto& countdown = timer.add<timer_counter>();
+    SceneObject& count = ui::rect(e, timer, "Count", {0.5f, 0.5f}, {0, 0}, {80, 80});
+    countdown.counter_text = &ui::label(count, "5", 36);
+    inst.inst_bg = &bg;
+    inst.TimerImageObj = &timer;
+    inst.inst_images = built_in().inst;
+    inst.links = built_in().inst_links;
+    return inst;
 }
 
 void build_scene_services(Engine& e) {
@@ -97,6 +134,9 @@ void build_main_menu_promotion(Engine& e, SceneObject& rate_prompt, SceneObject&
     top.on_click.add(Binding::to(top_new, "open_top_new_game"));
     e.create_object("Share").add<Share>();
     rate_prompt.add<rate_us_panel>().mainMenuPanel = &main_panel;
+    Custom_Interstitial& inst = build_interstitial(e, *main_panel.parent());
+    inst.SettingsPanel = main_panel.parent()->child("Settings");
+    inst.RateUsPanel = &rate_prompt;
 }
 
 void build_level_promotion(Engine& e, InGameGUI& gui, SceneObject& success_panel, SceneObject& fail_panel,
@@ -109,6 +149,14 @@ void build_level_promotion(Engine& e, InGameGUI& gui, SceneObject& success_panel
     success_panel.add<level_complete_analytics>();
     fail_panel.add<Level_Fail_Analytics>();
     rate_panel.add<rate_us_panel>();
+    SceneObject& canvas = *success_panel.parent();
+    Custom_Interstitial& inst = build_interstitial(e, canvas);
+    inst.LevelStartPanel = canvas.child("start_panel");
+    inst.PausePanel = canvas.child("pause_panel");
+    inst.VictoryPanel = &success_panel;
+    inst.FailPanel = &fail_panel;
+    inst.SettingsPanel = canvas.child("pause_panel");
+    inst.RateUsPanel = &rate_panel;
 }
 
 } // namespace th

@@ -50,6 +50,8 @@ public:
     std::filesystem::path file() const { return settings_.folder / "analytics.jsonl"; }
     /// Events waiting for the collector.
     size_t queued() const { return queue_.size(); }
+    /// A batch is on its way to the collector.
+    bool sending() const { return in_flight_ > 0; }
     /// The JSON line of an event, as written to the file.
     static std::string json_line(const std::string& time, uint64_t seq, const std::string& name,
                                  const Parameters& parameters);

@@ -130,6 +130,9 @@ TEST_F(AnalyticsTest, TheCollectorGetsEveryEventOnceInOrderEvenAfterItWasDownAnd
         for (int i = 0; i < 3; ++i) first.custom_event("e" + std::to_string(i), {{"k", i}});
         pump([] { return false; }, 0.5);
         EXPECT_EQ(first.queued(), 3u);
+        // The last refusal is back before the game quits: a batch still on its way when the game
+        // quits may reach the collector and be sent again by the next run (its "seq" tells).
+        EXPECT_TRUE(pump([&] { return !first.sending(); }));
     } // the game quits with the collector down
     up = true;
     AnalyticsService second{engine, {dir.path(), server.url("/collect"), 2, 0.05}};
