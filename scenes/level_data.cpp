@@ -126,7 +126,8 @@ std::optional<LevelData> load_level_data(const std::filesystem::path& path, std:
                             {"walk_speed", &SS::walkSpeed}, {"stop_distance", &SS::stopDistance},
                             {"turn_speed", &SS::turnSpeed}, {"reaction_time", &SS::reactionTime},
                             {"fire_interval", &SS::fireInterval}, {"spread_degrees", &SS::spreadDegrees},
-                            {"head_multiplier", &SS::headMultiplier}, {"remove_delay", &SS::removeDelay}}))
+                            {"head_multiplier", &SS::headMultiplier}, {"remove_delay", &SS::removeDelay},
+                            {"cover_radius", &SS::coverRadius}}))
         return std::nullopt;
     using PS = PlayerRigSettings;
     if (!read_settings<PS>(r, root, "player", data.player,

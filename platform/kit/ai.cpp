@@ -7,6 +7,7 @@
 #include "platform/kit/fps_player.h"
 #include "platform/kit/kit_layers.h"
 #include "platform/kit/kit_lookup.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 
@@ -84,6 +85,15 @@ void AI::on_frame() {
         in_sight_ = false;
         next_sight_check_ = 0.0;
         first_shot_at_ = now + reactionTime;
+        if (coverRadius > 0.0f) {
+            const std::optional<glm::vec3> cover = find_cover(feet);
+            taking_cover_ = cover.has_value();
+            if (cover) {
+                cover_at_ = *cover;
+                // Never longer than it takes to run there, with room to step round things.
+                cover_until_ = now + 2.0 * glm::distance(me, *cover) / std::max(0.5f, walkSpeed) + 1.0;
+            }
+        }
     } else if (attacking_ && distance > attackRange + attack_hysteresis) {
         attacking_ = false;
     }
@@ -99,6 +109,16 @@ void AI::on_frame() {
         if (seen && !in_sight_) first_shot_at_ = std::max(first_shot_at_, now + reactionTime * 0.5);
         in_sight_ = seen;
     }
+    if (taking_cover_) {
+        glm::vec3 to = cover_at_ - me;
+        to.y = 0.0f;
+        if (!attacking_ || glm::length(to) < 0.4f || now >= cover_until_) {
+            taking_cover_ = false;
+        } else {
+            walk(cover_at_, glm::length(to) + stopDistance);
+            return;
+        }
+    }
     const bool in_position = attacking_ && in_sight_ && distance <= shootRange;
     if (in_position) stand();
     else walk(feet, distance);
@@ -106,6 +126,35 @@ void AI::on_frame() {
         next_shot_at_ = now + fireInterval;
         shoot(*p);
     }
+}
+
+std::optional<glm::vec3> AI::find_cover(const glm::vec3& threat) const {
+    const glm::vec3 me = transform().position();
+    std::optional<glm::vec3> best;
+    float best_d = coverRadius;
+    for (BoxCollider* box : object().engine().find_objects_of_type<BoxCollider>()) {
+        if (!box->enabled() || box->attached_body() || !Physics::in_mask(box->object().layer(), KitLayers::solid))
+            continue;
+        const WorldBounds b = box->world_bounds();
+        const glm::vec3 size = b.max - b.min;
+        // Knee to head high and no longer than a few men side by side: cover, not a wall or the ground.
+        if (size.y < 0.8f || size.y > 3.2f || b.min.y > 0.3f || std::max(size.x, size.z) > 8.0f) continue;
+        const glm::vec3 centre = (b.min + b.max) * 0.5f;
+        glm::vec3 away = centre - threat;
+        away.y = 0.0f;
+        const float len = glm::length(away);
+        if (len < 1e-3f) continue;
+        away /= len;
+        // Out past the box's edge along the line from the player, by half a body and a bit.
+        const float reach = 0.5f * (std::abs(away.x) * size.x + std::abs(away.z) * size.z) + 0.75f;
+        const glm::vec3 spot(centre.x + away.x * reach, me.y, centre.z + away.z * reach);
+        const float d = glm::distance(glm::vec2(me.x, me.z), glm::vec2(spot.x, spot.z));
+        if (d < best_d) {
+            best_d = d;
+            best = spot;
+        }
+    }
+    return best;
 }
 
 void AI::on_hidden() {

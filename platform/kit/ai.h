@@ -13,6 +13,10 @@
 //     `sightCheckInterval`); the first shot of an attack (and after attacks are allowed again) waits
 //     `reactionTime`, then one every `fireInterval`, each shot spread up to `spreadDegrees`;
 //     he fires only once he has turned to face the player.
+//   - With `coverRadius` above 0, at the start of an attack he picks the nearest block of cover
+//     within that many metres (a static box from knee to head height, not a wall) and first runs
+//     to its far side from the player, then fights from there: over low cover he shoots, from
+//     behind tall cover he comes out to find the player again.
 //   - Dead (his `CharacterDamage` says so), he does nothing; in a frozen game (time scale 0) he
 //     notices nothing and does not move.
 #include "platform/audio/audio_clip.h"
@@ -22,6 +26,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace th {
@@ -74,6 +79,8 @@ public:
     float muzzleFlashTime = 0.06f;
     /// Played at each shot on the audio source of the gun (or, without one there, the soldier's).
     ClipRef fireSound;
+    /// Metres within which he looks for cover when an attack starts; 0: he takes none.
+    float coverRadius = 0.0f;
     /// Seconds between two looks along the line of sight while attacking.
     float sightCheckInterval = 0.2f;
 
@@ -88,6 +95,8 @@ public:
     bool attacking() const { return attacking_; }
     /// Shots fired so far.
     int shots_fired() const { return shots_fired_; }
+    /// True while he is on his way to cover.
+    bool taking_cover() const { return taking_cover_; }
 
 protected:
     void on_first_frame() override;
@@ -104,6 +113,8 @@ private:
     glm::vec3 keep_apart();
     void turn_toward(const glm::vec3& at);
     bool facing(const glm::vec3& at) const;
+    /// The far side from `threat` of the nearest cover within `coverRadius`, if any.
+    std::optional<glm::vec3> find_cover(const glm::vec3& threat) const;
     void shoot(SceneObject& target);
 
     Handle<CharacterDamage> damage_;
@@ -119,6 +130,9 @@ private:
     double next_shot_at_ = 0.0;
     double flash_until_ = 0.0;
     int shots_fired_ = 0;
+    bool taking_cover_ = false;
+    glm::vec3 cover_at_{0.0f};
+    double cover_until_ = 0.0;
     double next_path_check_ = 0.0;
     double detour_until_ = 0.0;
     double next_crowd_check_ = 0.0;

@@ -53,6 +53,7 @@ SceneObject& build_soldier(Engine& engine, const SoldierSettings& s, SceneObject
     ai.fireInterval = s.fireInterval;
     ai.damage = s.damage;
     ai.spreadDegrees = s.spreadDegrees;
+    ai.coverRadius = s.coverRadius;
     ai.gun = &gun;
     ai.muzzleFlash = &flash;
     ai.fireSound = s.fireSound;

@@ -35,6 +35,8 @@ struct SoldierSettings {
     float headMultiplier = 2.0f;
     /// Seconds from death until the body is removed.
     float removeDelay = 4.0f;
+    /// Metres within which he runs for cover when an attack starts (0: none).
+    float coverRadius = 0.0f;
     /// His gunshot (none: silent).
     ClipRef fireSound;
     /// Metres up to which his shots sound at full level, and from which they are not heard.

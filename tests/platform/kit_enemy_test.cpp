@@ -275,5 +275,40 @@ TEST_F(KitEnemyTest, HitSoldierNoticesThePlayerFromAnywhere) {
     EXPECT_TRUE(ai.noticed());
 }
 
+TEST_F(KitEnemyTest, WithACoverRadiusHeRunsBehindTheNearestCoverAndFightsFromThere) {
+    FPSPlayer& player = make_player({0, 0, 0});
+    SceneObject& crate = engine.create_object("crate");
+    crate.transform().set_position({4, 0.6f, 12});
+    crate.add<BoxCollider>().size = {1.2f, 1.2f, 1.2f};
+    SceneObject& far = engine.create_object("far crate");
+    far.transform().set_position({-12, 0.6f, 12});
+    far.add<BoxCollider>().size = {1.2f, 1.2f, 1.2f};
+    SceneObject& wall = engine.create_object("long wall");
+    wall.transform().set_position({0, 1.5f, 17});
+    wall.add<BoxCollider>().size = {20.0f, 3.0f, 0.5f};
+    SoldierSettings s;
+    s.coverRadius = 8.0f;
+    s.spreadDegrees = 0.0f;
+    SceneObject& soldier = make_soldier({1, 0, 14}, s);
+    AI& ai = *soldier.get<AI>();
+    ai.IsAllowToAttack = true;
+    backend.frame();
+    EXPECT_TRUE(ai.taking_cover()) << "the attack starts with a run for cover";
+    ASSERT_TRUE(backend.frames_until([&] { return !ai.taking_cover(); }, 60 * 8));
+    const glm::vec3 at = soldier.transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(4.0f, 12.0f) + glm::normalize(glm::vec2(4, 12)) * 1.4f), 0.8f)
+        << "on the far side of the near crate from the player, not at the far one or the wall";
+    EXPECT_GT(glm::length(glm::vec2(at.x, at.z)), glm::length(glm::vec2(4.0f, 12.0f)));
+    // Over the low crate he fights on from there.
+    EXPECT_TRUE(backend.frames_until([&] { return player.hitPoints < 100.0f; }, 60 * 10));
+    EXPECT_LT(glm::distance(soldier.transform().position(), at), 0.5f) << "shooting from behind it";
+
+    // Without a cover radius he takes none.
+    SoldierSettings plain;
+    SceneObject& other = make_soldier({-1, 0, 14}, plain);
+    backend.frame();
+    EXPECT_FALSE(other.get<AI>()->taking_cover());
+}
+
 } // namespace
 } // namespace th::testing
