@@ -97,6 +97,12 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
             throw Mistake{"--script: there is no file " + c.script};
     });
 
+    app.add_option("--record", c.record,
+                   "Write the run to FILE (seed, settings, flags and every input per frame) for --replay")
+        ->type_name("FILE");
+    app.add_option("--replay", c.replay, "Play a run written by --record back headless and check it")
+        ->type_name("FILE");
+
     CLI::Option* autoplay =
         app.add_option("--autoplay", autoplay_text, "A bot plays LEVELS levels from the first start (default 3)")
             ->expected(0, 1)

@@ -19,6 +19,10 @@ struct CommandLine {
     bool dump_prefs = false;
     bool full_sync = false;
     std::string script;
+    /// A record of the run to write (seed, settings, flags, every input per frame), and a record
+    /// to play back headless (app/replay_session.h).
+    std::string record;
+    std::string replay;
     /// Levels the bot plays, when --autoplay was given.
     std::optional<int> autoplay;
     std::string screenshot;

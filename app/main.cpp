@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/desktop_figures.h"
 #include "app/desktop_keys.h"
+#include "app/replay_session.h"
 #include "app/scene_registry.h"
 #include "app/script_driver.h"
 #include "menus/store_notice.h"
@@ -74,6 +75,9 @@ int run_script(th::Engine& engine, th::HeadlessBackend& backend, const std::stri
 int main(int argc, char** argv) {
     th::CommandLine cl;
     if (const auto status = th::CommandLine::parse(argc, argv, cl, std::cout, std::cerr)) return *status;
+    // --record and --replay (app/replay_session.h): a replay turns the command line into the record's.
+    th::ReplaySession replay;
+    if (const auto status = replay.prepare(argc, argv, cl, std::cerr)) return *status;
     if (!cl.game_data.empty()) th::set_game_data_dir(cl.game_data);
     // A study forks its players from here, before the game has started anything.
     if (!cl.merge.empty()) {
@@ -203,7 +207,9 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<th::PointerDispatcher> pointers;
     if (!window) pointers = std::make_unique<th::PointerDispatcher>(engine);
+    const auto record_ending = replay.attach(engine, cl.script, autoplay_levels);
     engine.start_scene(th::first_scene(engine));
+    if (replay.replaying()) return replay.play(engine, backend, std::cout, std::cerr);
 
     if (shooting) {
         if (!cl.script.empty())

@@ -1,5 +1,7 @@
 #include "platform/app/clock.h"
 
+#include "platform/core/engine.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -27,7 +29,21 @@ std::optional<CalendarDay> make_day(int y, int m, int d) {
     return CalendarDay{y, m, d, static_cast<int>(wd.c_encoding())};
 }
 
+std::optional<int64_t>& run_start() {
+    static std::optional<int64_t> s;
+    return s;
+}
+
 } // namespace
+
+std::chrono::system_clock::time_point Clock::now() {
+    if (!run_start()) return std::chrono::system_clock::now();
+    const double real = Engine::exists() ? Engine::current().real_time() : 0.0;
+    return std::chrono::system_clock::time_point(std::chrono::seconds(*run_start())) +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(real));
+}
+
+void Clock::set_run_start(std::optional<int64_t> unix_seconds) { run_start() = unix_seconds; }
 
 CalendarDay Clock::today_local() {
     if (fixed_day()) return *fixed_day();

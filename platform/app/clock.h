@@ -1,6 +1,8 @@
 #pragma once
 // Today's date as the game sees it: the machine's clock, or a fixed date set for a run
 // (`--date YYYY-MM-DD`) or a test. A fixed date is the same day in local time and in UTC.
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,13 @@ class Clock {
     static std::optional<CalendarDay> parse(std::string_view text);
     /// "YYYY-MM-DD".
     static std::string format(const CalendarDay& day);
+
+    /// The time of day now: the machine's clock, or, while a run keeps a clock of its own (a
+    /// recorded or replayed run), that run's start plus the running engine's real time, so a
+    /// replay stamps its lines as the run it repeats did.
+    static std::chrono::system_clock::time_point now();
+    /// Starts the run's own clock at `unix_seconds`; nullopt goes back to the machine's clock.
+    static void set_run_start(std::optional<int64_t> unix_seconds);
 };
 
 } // namespace th

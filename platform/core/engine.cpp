@@ -328,6 +328,7 @@ void Engine::step(float real_seconds) {
     in_frame_ = true;
     ++frame_;
     if (real_seconds < 0.0f) real_seconds = 0.0f;
+    real_step_ = real_seconds;
     real_time_ += real_seconds;
     unscaled_delta_ = std::min(real_seconds, Time::max_frame_time);
     delta_ = unscaled_delta_ * scale_;

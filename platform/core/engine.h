@@ -100,6 +100,8 @@ public:
     void set_time_scale(float s) { scale_ = s < 0.0f ? 0.0f : s; }
     float delta() const { return delta_; }
     float unscaled_delta() const { return unscaled_delta_; }
+    /// The real seconds this frame was asked to run, before any cap (what `step` was given).
+    float real_step() const { return real_step_; }
     double time() const { return time_; }
     double real_time() const { return real_time_; }
     int64_t frame() const { return frame_; }
@@ -241,6 +243,7 @@ private:
     float scale_ = 1.0f;
     float delta_ = 0.0f;
     float unscaled_delta_ = 0.0f;
+    float real_step_ = 0.0f;
     double time_ = 0.0;
     double real_time_ = 0.0;
     int64_t frame_ = 0;

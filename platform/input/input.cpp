@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/frame_start_hook.h"
+#include "platform/input/input_recorder.h"
 
 #include <algorithm>
 #include <array>
@@ -226,6 +227,7 @@ bool in_range(int i, int n) {
 } // namespace
 
 void Input::feed(const InputEvent& event) {
+    InputRecorder::note(event);
     live().queue.push_back(event);
 }
 

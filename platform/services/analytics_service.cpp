@@ -1,5 +1,7 @@
 #include "platform/services/analytics_service.h"
 
+#include "platform/app/clock.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/web/web_client.h"
@@ -33,7 +35,7 @@ void append_json_string(std::string& out, const std::string& s) {
 }
 
 std::string now_text() {
-    const auto now = std::chrono::system_clock::now();
+    const auto now = Clock::now();
     return fmt::format("{:%Y-%m-%dT%H:%M:%S}Z", std::chrono::floor<std::chrono::seconds>(now));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/backends/desktop/desktop_controls.h"
 
+#include "platform/input/input_recorder.h"
 #include "platform/input/pointer_handler.h"
 #include "platform/kit/look_pad.h"
 #include "platform/kit/touch_joystick.h"
@@ -62,18 +63,29 @@ bool DesktopControls::wants_mouse_look(const std::vector<UiNode>& nodes, glm::ve
     return UiLayout::hit(nodes, screen * 0.5f) == &pad->object();
 }
 
-void DesktopControls::press(DesktopAction action) { queued_.emplace_back(action, true); }
-void DesktopControls::release(DesktopAction action) { queued_.emplace_back(action, false); }
+// Every action is told to the input recorder too, so a recorded window session plays back.
+void DesktopControls::press(DesktopAction action) {
+    InputRecorder::note(ControlEvent{ControlEvent::Kind::press, static_cast<int>(action), {}});
+    queued_.emplace_back(action, true);
+}
+void DesktopControls::release(DesktopAction action) {
+    InputRecorder::note(ControlEvent{ControlEvent::Kind::release, static_cast<int>(action), {}});
+    queued_.emplace_back(action, false);
+}
 
 void DesktopControls::release_all() {
     for (int i = 0; i < desktop_action_count; ++i)
         if (held_[static_cast<size_t>(i)]) release(static_cast<DesktopAction>(i));
 }
 
-void DesktopControls::look(glm::vec2 pixels) { look_ += pixels; }
+void DesktopControls::look(glm::vec2 pixels) {
+    InputRecorder::note(ControlEvent{ControlEvent::Kind::look, 0, pixels});
+    look_ += pixels;
+}
 
 void DesktopControls::move(glm::vec2 stick) {
     if (stick == stick_) return;
+    InputRecorder::note(ControlEvent{ControlEvent::Kind::stick, 0, stick});
     stick_ = stick;
     stick_changed_ = true;
 }
