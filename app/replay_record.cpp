@@ -129,6 +129,11 @@ std::optional<ReplayRecord> ReplayRecord::read(std::istream& in, std::string& wh
     bool in_frames = false, ended = false;
     while (std::getline(in, line)) {
         ++number_of_line;
+        // Every line of a whole record ends with a line end: one cut off is a truncated file.
+        if (in.eof()) {
+            why = fmt::format("line {} is cut off (truncated)", number_of_line);
+            return std::nullopt;
+        }
         if (ended) return bad("there is more after the end of the run");
         if (!in_frames) {
             const std::vector<std::string> w = words(line);

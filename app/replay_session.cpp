@@ -136,9 +136,13 @@ uint64_t ReplaySession::data_digest() {
     return d.done();
 }
 
-uint64_t ReplaySession::state_digest(const Engine& engine) {
+uint64_t ReplaySession::state_digest(const Engine& engine, bool frame_begun) {
     Digest d;
     d.value(engine.frame());
+    // At a frame's start the clocks already count the frame begun: the state is the one before it.
+    d.value(frame_begun ? engine.time() - engine.delta() : engine.time());
+    d.value(frame_begun ? engine.real_time() - engine.real_step() : engine.real_time());
+    d.value(engine.time_scale());
     d.text(engine.active_scene());
     for (const SceneObject* root : engine.roots()) digest_object(d, *root);
     for (const PrefStore::Entry& e : Prefs::store().entries()) {
@@ -373,7 +377,7 @@ void ReplaySession::at_frame_start() {
     ReplayFrame f;
     f.frame = engine.frame();
     f.real_seconds = engine.real_step();
-    f.state = state_digest(engine);
+    f.state = state_digest(engine, true);
     f.sounds = sounds_now();
     f.events = std::move(pending_);
     pending_.clear();

@@ -69,9 +69,10 @@ class ReplaySession {
     /// the record, `diverged` (said in one line) when it did not.
     int play(Engine& engine, HeadlessBackend& backend, std::ostream& out, std::ostream& err);
 
-    /// Digest of what the game is at this moment: the frame, the scene, every object's name,
-    /// active flag and local placement, and the saved state.
-    static uint64_t state_digest(const Engine& engine);
+    /// Digest of what the game is at this moment: the frame, the game and real clocks, the time
+    /// scale, the scene, every object's name, active flag and local placement, and the saved
+    /// state. `frame_begun`: taken at a frame's start, whose step the clocks already count.
+    static uint64_t state_digest(const Engine& engine, bool frame_begun = false);
     /// Digests of the running program and of the game's data folder: the record's version stamp.
     static uint64_t build_digest();
     static uint64_t data_digest();

@@ -1,0 +1,300 @@
+// Recording and replaying runs through the real program: a replay gives back the recorded run's
+// outcomes, saved state and analytics byte for byte; a replay that goes another way names its
+// first differing frame; a record that cannot be replayed is said in one line with status 2 and
+// nothing touched.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// A fresh folder for one test, removed at its end.
+struct Folder {
+    fs::path path;
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "tarnhollow-replay-test-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path operator/(const std::string& name) const { return path / name; }
+};
+
+/// Runs the game's program with `args` (no shell), collecting its standard output and error.
+Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch) {
+    const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<std::string> copy = args;
+        std::string program = TARNHOLLOW_BINARY;
+        std::vector<char*> argv{program.data()};
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Ran r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+std::string dump(const fs::path& data, const fs::path& scratch) {
+    return tarnhollow({"--dump-prefs", "--data-dir", data.string()}, scratch).out;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::string last_line(const std::string& text) {
+    const std::vector<std::string> l = lines_of(text);
+    return l.empty() ? "" : l.back();
+}
+
+/// The record with every line for which `edit` returns something replaced by that.
+void rewrite(const fs::path& from, const fs::path& to,
+             const std::function<std::optional<std::string>(const std::string&)>& edit) {
+    std::ofstream out(to, std::ios::binary);
+    for (const std::string& l : lines_of(slurp(from))) out << edit(l).value_or(l) << '\n';
+}
+
+TEST(Replay, ThreeBotLevelsReplayByteForByte) {
+    Folder dir;
+    const Ran recorded =
+        tarnhollow({"--autoplay", "3", "--data-dir", (dir / "a").string(), "--record", (dir / "run.rec").string()},
+                   dir.path);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    ASSERT_EQ(lines_of(recorded.out).size(), 3u) << recorded.out;
+    const std::string record = slurp(dir / "run.rec");
+    EXPECT_NE(record.find("\nmode autoplay 3\n"), std::string::npos);
+    EXPECT_NE(record.find("\nseed "), std::string::npos) << "a seed drawn for the run is kept in the record";
+
+    for (const char* folder : {"b", "c"}) {
+        const Ran replayed = tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / folder).string()},
+                                        dir.path);
+        EXPECT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_NE(last_line(replayed.err).find("played back as recorded"), std::string::npos) << replayed.err;
+        EXPECT_EQ(replayed.out, recorded.out);
+        EXPECT_EQ(dump(dir / folder, dir.path), dump(dir / "a", dir.path));
+        EXPECT_FALSE(slurp(dir / "a" / "analytics.jsonl").empty());
+        EXPECT_EQ(slurp(dir / folder / "analytics.jsonl"), slurp(dir / "a" / "analytics.jsonl"));
+    }
+
+    // The analytics lines are stamped by the run's own clock, which the record starts.
+    rewrite(dir / "run.rec", dir / "clock.rec", [](const std::string& l) -> std::optional<std::string> {
+        if (l.rfind("clock ", 0) == 0) return "clock 1000000000";
+        return std::nullopt;
+    });
+    const Ran stamped =
+        tarnhollow({"--replay", (dir / "clock.rec").string(), "--data-dir", (dir / "f").string()}, dir.path);
+    EXPECT_EQ(stamped.status, 0) << stamped.err;
+    EXPECT_EQ(slurp(dir / "f" / "analytics.jsonl").rfind("{\"time\":\"2001-09-09T01:46:", 0), 0u)
+        << slurp(dir / "f" / "analytics.jsonl");
+
+    // A run that starts from saved state and analytics lines already there starts from them again.
+    fs::copy(dir / "a", dir / "d");
+    const Ran more = tarnhollow(
+        {"--autoplay", "1", "--data-dir", (dir / "d").string(), "--record", (dir / "more.rec").string()}, dir.path);
+    ASSERT_EQ(more.status, 0) << more.err;
+    const Ran again = tarnhollow({"--replay", (dir / "more.rec").string(), "--data-dir", (dir / "e").string()},
+                                 dir.path);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, more.out);
+    EXPECT_EQ(dump(dir / "e", dir.path), dump(dir / "d", dir.path));
+    EXPECT_EQ(slurp(dir / "e" / "analytics.jsonl"), slurp(dir / "d" / "analytics.jsonl"));
+}
+
+TEST(Replay, ScriptCommandsThatActOnTheGameAreDoneAgain) {
+    Folder dir;
+    std::ofstream(dir / "run.th") << R"(frames 2
+press PreloadCanvas/ConsentDialog/Box/YesButton
+wait-scene main_menu 20
+set-pref coins int 777
+frames 30
+)";
+    const Ran recorded = tarnhollow({"--headless", "--script", (dir / "run.th").string(), "--data-dir",
+                                     (dir / "a").string(), "--record", (dir / "run.rec").string()},
+                                    dir.path);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    fs::remove(dir / "run.th"); // the record keeps the script's text
+    const Ran replayed =
+        tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string()}, dir.path);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    const std::string prefs = dump(dir / "b", dir.path);
+    EXPECT_NE(prefs.find("coins\tint\t777"), std::string::npos) << prefs;
+    EXPECT_EQ(prefs, dump(dir / "a", dir.path));
+}
+
+TEST(Replay, ADivergingReplayNamesItsFirstDifferingFrame) {
+    Folder dir;
+    ASSERT_EQ(tarnhollow({"--autoplay", "1", "--data-dir", (dir / "a").string(), "--record",
+                          (dir / "bot.rec").string()},
+                         dir.path)
+                  .status,
+              0);
+    ASSERT_EQ(tarnhollow({"--headless", "--frames", "200", "--data-dir", (dir / "b").string(), "--record",
+                          (dir / "idle.rec").string()},
+                         dir.path)
+                  .status,
+              0);
+    // The bot's first tap, as the record has it: the consent dialog's yes.
+    std::string first_tap;
+    int64_t tap_frame = 0, frame = 0;
+    for (const std::string& l : lines_of(slurp(dir / "bot.rec"))) {
+        if (l.rfind("f ", 0) == 0) frame = std::stoll(l.substr(2));
+        if (first_tap.empty() && l.rfind("t down ", 0) == 0) {
+            first_tap = l;
+            tap_frame = frame;
+        }
+    }
+    ASSERT_FALSE(first_tap.empty());
+    const std::string lift = "t up" + first_tap.substr(6);
+
+    struct Case {
+        const char* name;
+        std::string record;
+        std::function<std::optional<std::string>(const std::string&)> edit;
+        std::string said;
+    };
+    const std::vector<Case> cases{
+        // The bot plays again and taps where it tapped: the record's edited tap is not what it did.
+        {"an edited tap of the bot", "bot.rec",
+         [&](const std::string& l) -> std::optional<std::string> {
+             if (l == first_tap) return "t down 0 0x1p+0 0x1p+0";
+             return std::nullopt;
+         },
+         "at frame " + std::to_string(tap_frame) + ": the input differs"},
+        // A run of input gets the events fed back: a tap added at frame 120 answers the dialog there.
+        {"a tap added to a run of input", "idle.rec",
+         [&](const std::string& l) -> std::optional<std::string> {
+             if (l.rfind("f 120 ", 0) == 0) return l + "\n" + first_tap;
+             if (l.rfind("f 121 ", 0) == 0) return l + "\n" + lift;
+             return std::nullopt;
+         },
+         "at frame 120: the game's state differs"},
+        // The same run given a longer step at frame 50.
+        {"a frame's step changed", "idle.rec",
+         [&](const std::string& l) -> std::optional<std::string> {
+             if (l.rfind("f 50 ", 0) != 0) return std::nullopt;
+             std::istringstream w(l);
+             std::string f, n, dt, rest;
+             w >> f >> n >> dt;
+             std::getline(w, rest);
+             return f + " " + n + " 0x1p-2" + rest;
+         },
+         "at frame 50: the game's state differs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rewrite(dir / c.record, dir / "edited.rec", c.edit);
+        const Ran r = tarnhollow({"--replay", (dir / "edited.rec").string()}, dir.path);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(last_line(r.err).find("diverged from its record " + c.said), std::string::npos) << r.err;
+    }
+}
+
+TEST(Replay, ARecordThatCannotBeReplayedIsSaidInOneLineAndTouchesNothing) {
+    Folder dir;
+    fs::copy(fs::path(TARNHOLLOW_BINARY).parent_path() / "data", dir / "data", fs::copy_options::recursive);
+    ASSERT_EQ(tarnhollow({"--autoplay", "1", "--game-data", (dir / "data").string(), "--data-dir",
+                          (dir / "a").string(), "--record", (dir / "run.rec").string()},
+                         dir.path)
+                  .status,
+              0);
+    const std::string record = slurp(dir / "run.rec");
+    const std::vector<std::string> lines = lines_of(record);
+    struct Case {
+        const char* name;
+        std::function<void()> make; // writes bad.rec (and may change the game's data)
+        std::string said;
+    };
+    const std::vector<Case> cases{
+        {"truncated", [&] { std::ofstream(dir / "bad.rec") << record.substr(0, record.size() / 2); }, "truncated"},
+        {"an event edited into nonsense",
+         [&] { rewrite(dir / "run.rec", dir / "bad.rec", [&](const std::string& l) -> std::optional<std::string> {
+                   if (l.rfind("t down", 0) == 0) return "t sideways 0";
+                   return std::nullopt;
+               }); },
+         "not an event"},
+        {"a frame taken out",
+         [&] {
+             std::ofstream out(dir / "bad.rec");
+             for (const std::string& l : lines)
+                 if (l.rfind("f 40 ", 0) != 0) out << l << '\n';
+         },
+         "frames out of order"},
+        {"another layout", [&] { std::ofstream(dir / "bad.rec") << "tarnhollow-replay 99\n" << record.substr(record.find('\n') + 1); },
+         "layout 99"},
+        {"not a record", [&] { std::ofstream(dir / "bad.rec") << "level 1 won\n"; }, "not a replay record"},
+        {"another program",
+         [&] { rewrite(dir / "run.rec", dir / "bad.rec", [](const std::string& l) -> std::optional<std::string> {
+                   if (l.rfind("build ", 0) == 0) return "build 0123456789abcdef";
+                   return std::nullopt;
+               }); },
+         "recorded by another version of the game"},
+        {"other game data",
+         [&] {
+             fs::copy(dir / "run.rec", dir / "bad.rec", fs::copy_options::overwrite_existing);
+             std::ofstream(dir / "data" / "levels.toml", std::ios::app) << "\n# tuned\n";
+         },
+         "recorded with other game data"},
+    };
+    // A good record into a folder that holds something: refused the same way.
+    const Ran full = tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "a").string()}, dir.path);
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("already holds files"), std::string::npos) << full.err;
+
+    fs::create_directories(dir / "kept");
+    std::ofstream(dir / "kept" / "note.txt") << "mine";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        for (const fs::path& folder : {dir / "new", dir / "kept"}) {
+            const Ran r = tarnhollow({"--replay", (dir / "bad.rec").string(), "--data-dir", folder.string()}, dir.path);
+            EXPECT_EQ(r.status, 2) << r.err;
+            EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_FALSE(fs::exists(dir / "new"));
+        EXPECT_EQ(fs::directory_iterator(dir / "kept")->path().filename(), "note.txt");
+        EXPECT_EQ(slurp(dir / "kept" / "note.txt"), "mine");
+    }
+}
+
+} // namespace
