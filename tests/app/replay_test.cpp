@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,11 +48,13 @@ struct Folder {
     fs::path operator/(const std::string& name) const { return path / name; }
 };
 
-/// Runs the game's program with `args` (no shell), collecting its standard output and error.
-Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch) {
+/// Runs the game's program with `args` (no shell), collecting its standard output and error; with
+/// `quit_after` seconds, it is asked to quit then (as closing the window does).
+Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch, double quit_after = 0) {
     const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
     const pid_t child = fork();
     if (child == 0) {
+        if (quit_after > 0) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(o, 1);
@@ -60,6 +66,10 @@ Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch) {
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
+    }
+    if (quit_after > 0) {
+        ::usleep(static_cast<useconds_t>(quit_after * 1e6));
+        ::kill(child, SIGTERM);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -137,6 +147,34 @@ TEST(Replay, ThreeBotLevelsReplayByteForByte) {
     EXPECT_EQ(again.out, more.out);
     EXPECT_EQ(dump(dir / "e", dir.path), dump(dir / "d", dir.path));
     EXPECT_EQ(slurp(dir / "e" / "analytics.jsonl"), slurp(dir / "d" / "analytics.jsonl"));
+}
+
+TEST(Replay, AWindowSessionReplaysHeadlessWithItsOwnFrameTimes) {
+    Folder dir;
+    const Ran window = tarnhollow({"--data-dir", (dir / "a").string(), "--record", (dir / "run.rec").string()},
+                                  dir.path, 1.5);
+    if (window.status != 0 || !fs::exists(dir / "run.rec")) GTEST_SKIP() << "no window here: " << window.err;
+    // The window's frames vary: the record keeps each one's step.
+    std::set<std::string> steps;
+    int64_t frames = 0;
+    for (const std::string& l : lines_of(slurp(dir / "run.rec")))
+        if (l.rfind("f ", 0) == 0) {
+            ++frames;
+            std::istringstream w(l);
+            std::string f, n, dt;
+            w >> f >> n >> dt;
+            steps.insert(dt);
+        }
+    ASSERT_GT(frames, 10);
+    EXPECT_GT(steps.size(), 1u);
+    EXPECT_NE(slurp(dir / "run.rec").find("\nmode input\n"), std::string::npos);
+    const Ran replayed =
+        tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string()}, dir.path);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_NE(last_line(replayed.err).find("played back as recorded: " + std::to_string(frames) + " frames"),
+              std::string::npos)
+        << replayed.err;
+    EXPECT_EQ(dump(dir / "b", dir.path), dump(dir / "a", dir.path));
 }
 
 TEST(Replay, ScriptCommandsThatActOnTheGameAreDoneAgain) {
