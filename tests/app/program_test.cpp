@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -35,7 +36,7 @@ Ran run(const std::string& env, const std::string& args) {
 }
 
 TEST(Program, WithoutADisplayTheDemoLevelIsPlayedInAThrowawayFolder) {
-    const fs::path home = fs::temp_directory_path() / "th_program_no_display";
+    const fs::path home = fs::temp_directory_path() / ("th_program_no_display_" + std::to_string(getpid()));
     fs::remove_all(home);
     fs::create_directories(home / "tmp");
     const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" + home.string() +
@@ -50,7 +51,7 @@ TEST(Program, WithoutADisplayTheDemoLevelIsPlayedInAThrowawayFolder) {
 }
 
 TEST(Program, ADamagedSavedGameIsToldOnTheFirstScreen) {
-    const fs::path dir = fs::temp_directory_path() / "th_program_damaged_store";
+    const fs::path dir = fs::temp_directory_path() / ("th_program_damaged_store_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "saved");
     std::ofstream(dir / "saved" / "saved_state.db") << "not a saved game but a shopping list\n";
@@ -69,7 +70,7 @@ press PreloadCanvas/ConsentDialog/Box/YesButton
 
 TEST(Program, GameDataPointsTheGameAtAnotherLevelTable) {
     // A designer's copy of the data with the first level's clock at 77 s instead of 110.
-    const fs::path dir = fs::temp_directory_path() / "th_program_game_data";
+    const fs::path dir = fs::temp_directory_path() / ("th_program_game_data_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(th::game_data_dir(), dir / "data", fs::copy_options::recursive);
