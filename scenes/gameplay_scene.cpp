@@ -292,16 +292,16 @@ void register_gameplay_scene(Engine& engine) {
         ui::image(fade, {0, 0, 0, 0.3f}).pointer_target = false;
         fade.set_active(false);
 
-        // The pause panel.
+        // The pause panel (its lower row stands clear of the banner strip at the bottom edge).
         SceneObject& pause_panel = overlay(e, hud, "pause_panel", "PAUSED");
         hud_button(e, pause_panel, "ResumeButton", "RESUME", {0.5f, 0.5f}, {0, 80}, {320, 90}, &gui, "resume_pressed");
         hud_button(e, pause_panel, "RestartButton", "RESTART", {0.5f, 0.5f}, {0, -30}, {320, 90}, &gui,
                    "restart_btn_pressed");
         hud_button(e, pause_panel, "HomeButton", "HOME", {0.5f, 0.5f}, {0, -140}, {320, 90}, &gui, "home_btn_pressed");
-        hud_button(e, pause_panel, "RateUsButton", "RATE US", {0.5f, 0}, {-330, 70}, {260, 70}, &gui, "rate_us_pressed");
-        hud_button(e, pause_panel, "MoreGamesButton", "MORE GAMES", {0.5f, 0}, {0, 70}, {260, 70}, &gui,
+        hud_button(e, pause_panel, "RateUsButton", "RATE US", {0.5f, 0}, {-330, 110}, {260, 70}, &gui, "rate_us_pressed");
+        hud_button(e, pause_panel, "MoreGamesButton", "MORE GAMES", {0.5f, 0}, {0, 110}, {260, 70}, &gui,
                    "open_more_games");
-        hud_button(e, pause_panel, "RemoveAdsButton", "REMOVE ADS", {0.5f, 0}, {330, 70}, {260, 70}, &gui,
+        hud_button(e, pause_panel, "RemoveAdsButton", "REMOVE ADS", {0.5f, 0}, {330, 110}, {260, 70}, &gui,
                    "remove_ads");
 
         // The end panels.

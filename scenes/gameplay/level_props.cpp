@@ -57,8 +57,9 @@ void tutorial_beacon(Engine& e, SceneObject& enemy_marker, SceneObject* first_hi
     with_hint.NeedOnDisable = true;
 }
 
-/// "GO!" in the middle of the screen as play begins, popping in and gone after a second and a half.
-void go_call(Engine& e, SceneObject& hud, Button& start_button) {
+/// "GO!" in the middle of the screen as play begins, popping in and gone after a second and a half,
+/// or at once when the game is paused (the paused clock would otherwise keep it over the pause panel).
+void go_call(Engine& e, SceneObject& hud, Button& start_button, Button* pause_button) {
     SceneObject& go = ui::rect(e, hud, "GoCall", {0.5f, 0.5f}, {0, 120}, {400, 120});
     ui::caption(go, "GO!", 96, {1.0f, 0.85f, 0.3f, 1.0f}).alignment = TextAlignment::middle_centre;
     go.add<diable_after>();
@@ -67,6 +68,10 @@ void go_call(Engine& e, SceneObject& hud, Button& start_button) {
     start_button.on_click.add([g = ObjectHandle(&go)] {
         if (g) g->set_active(true);
     });
+    if (pause_button)
+        pause_button->on_click.add([g = ObjectHandle(&go)] {
+            if (g) g->set_active(false);
+        });
 }
 
 /// The view reddens to half as the player falls: a tint below the camera that `fade_in_out` brings
@@ -91,7 +96,8 @@ void add_level_props(Engine& e) {
     if (SceneObject* first = motion::at(e, "TutorialPlayerPos")) supply_crate(e, *first, *start_button);
     if (SceneObject* marker = motion::at(e, "TutorialEnemyPos"))
         tutorial_beacon(e, *marker, motion::at(e, "HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel"));
-    if (SceneObject* hud = motion::at(e, "HudCanvas")) go_call(e, *hud, *start_button);
+    SceneObject* pause = motion::at(e, "HudCanvas/GamePlayCanvas/PauseButton");
+    if (SceneObject* hud = motion::at(e, "HudCanvas")) go_call(e, *hud, *start_button, pause ? pause->get<Button>() : nullptr);
     SceneObject* rig = motion::at(e, "Player");
     FPSPlayer* player = rig ? rig->get<FPSPlayer>() : nullptr;
     if (SceneObject* camera = motion::at(e, "Player/Main Camera"); camera && player) death_tint(e, *camera, *player);

@@ -37,7 +37,8 @@ void add_keys_card(Engine& e, SceneObject& settings) {
         .alignment = TextAlignment::middle_centre;
     card.set_active(false);
 
-    SceneObject& toggle_object = ui::rect(e, settings, "KeysToggle", {0.5f, 0.0f}, {0, 60}, {220, 64});
+    // In the lower right corner, clear of the banner strip the settings ask for at the bottom centre.
+    SceneObject& toggle_object = ui::rect(e, settings, "KeysToggle", {1.0f, 0.0f}, {-140, 60}, {220, 64});
     ui::image(toggle_object, menu_style::steel);
     SceneObject& mark = ui::fill(e, toggle_object, "On");
     ui::image(mark, menu_style::gold);

@@ -5,6 +5,14 @@
 #include "platform/app/game_data.h"
 #include "platform/core/engine.h"
 #include "platform/services/ad_network.h"
+#include "ads/banner_handler_script.h"
+#include "app/scene_registry.h"
+#include "level/game_manager.h"
+#include "menus/saved_keys.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +125,47 @@ TEST_F(AdOverlayTest, TheBannerIsAStripAtTheBottomCentre) {
     EXPECT_TRUE(items.front().picture);
     AdNetwork::instance().banner_hide();
     EXPECT_TRUE(overlay.items(size).empty());
+}
+
+TEST_F(AdOverlayTest, NoControlOfAPanelThatAsksForTheBannerLiesUnderIt) {
+    const auto store = PrefStore::in_memory();
+    Prefs::install(store.get());
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    GameManager::level_no = 1;
+    register_game_scenes(engine);
+    const ScreenRect strip = AdOverlay::layout(size).banner;
+    const struct {
+        const char* scene;
+        const char* panel;
+    } panels[] = {{"main_menu", "MenuCanvas/Settings"},  {"main_menu", "MenuCanvas/LevelSelection"},
+                  {"1", "HudCanvas/start_panel"},        {"1", "HudCanvas/pause_panel"},
+                  {"1", "HudCanvas/level_success_panel"}, {"1", "HudCanvas/level_fail_panel"}};
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        engine.start_scene(p.scene);
+        backend.frame();
+        SceneObject* panel = engine.find_path(p.panel);
+        ASSERT_NE(panel, nullptr);
+        const BannerHandlerScript* handler = panel->get<BannerHandlerScript>();
+        ASSERT_TRUE(handler && handler->MyBannerOption == BANNEROPTION::ShowBanner) << "asks for the banner";
+        panel->set_active(true);
+        int controls = 0;
+        for (const UiNode& n : UiLayout::lay_out(glm::vec2(size))) {
+            if (!n.object->get<Button>() && !n.object->get<Toggle>()) continue;
+            SceneObject* up = n.object;
+            while (up && up != panel) up = up->parent();
+            if (!up) continue;
+            ++controls;
+            const ScreenRect r = n.frame.screen_rect();
+            const bool apart = r.max.x <= strip.min.x || r.min.x >= strip.max.x || r.max.y <= strip.min.y ||
+                               r.min.y >= strip.max.y;
+            EXPECT_TRUE(apart) << n.object->name() << " at " << r.min.x << "," << r.min.y << " to " << r.max.x
+                               << "," << r.max.y;
+        }
+        EXPECT_GT(controls, 0);
+    }
+    Prefs::install(nullptr);
 }
 
 } // namespace

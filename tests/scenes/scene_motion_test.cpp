@@ -115,6 +115,18 @@ TEST_F(SceneMotionTest, PlayBeginsWithGoTheSupplyCrateOpensAndTheTutorialBeaconF
     EXPECT_GT(glm::dot(beacon->transform().forward(), glm::normalize(to_player)), 0.9f);
 }
 
+TEST_F(SceneMotionTest, APauseTakesGoOffTheScreenAtOnce) {
+    start_level(3);
+    SceneObject* go = engine.find_path("HudCanvas/GoCall");
+    ASSERT_NE(go, nullptr);
+    backend.frames(30);
+    ASSERT_TRUE(go->active_in_hierarchy()) << "still up half a second into play";
+    ASSERT_TRUE(engine.find_path("HudCanvas/GamePlayCanvas/PauseButton")->get<Button>()->click());
+    backend.frames(2);
+    EXPECT_TRUE(engine.find_path("HudCanvas/pause_panel")->active_in_hierarchy());
+    EXPECT_FALSE(go->active_in_hierarchy()) << "the stopped clock would hold it over the pause panel";
+}
+
 TEST_F(SceneMotionTest, TheViewReddensToHalfAsThePlayerFalls) {
     start_level(3);
     SceneObject* tint = engine.find_path("Player/Main Camera/DeathTint");
