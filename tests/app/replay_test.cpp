@@ -54,7 +54,11 @@ Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch, do
     const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
     const pid_t child = fork();
     if (child == 0) {
-        if (quit_after > 0) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (quit_after > 0) {
+            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            // The GL driver's blocks outlive the leak checker's report, as in the desktop tests.
+            ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        }
         const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(o, 1);
