@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<th::PointerDispatcher> pointers;
     if (!window) pointers = std::make_unique<th::PointerDispatcher>(engine);
-    const auto record_ending = replay.attach(engine, cl.script, autoplay_levels);
+    const auto record_ending = replay.attach(engine, cl.script, autoplay_levels, throwaway != nullptr);
     engine.start_scene(th::first_scene(engine));
     if (replay.replaying()) return replay.play(engine, backend, std::cout, std::cerr);
 

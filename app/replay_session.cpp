@@ -321,13 +321,17 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
 }
 
 std::unique_ptr<ReplaySession::Ending> ReplaySession::attach(Engine& engine, const std::string& script,
-                                                             int autoplay_levels) {
+                                                             int autoplay_levels, bool fresh_data) {
     if (!recording_ && !replaying_) return nullptr;
     engine_ = &engine;
     if (recording_) {
         record_.mode = !script.empty() ? "script" : autoplay_levels > 0 ? "autoplay" : "input";
         record_.autoplay_levels = record_.mode == "autoplay" ? autoplay_levels : 0;
         if (record_.mode != "script") record_.script.clear();
+        if (fresh_data) {
+            record_.files.clear();
+            record_.prefs.clear();
+        }
     }
     InputRecorder::listen([this](const InputEvent& e) { pending_.push_back(ReplayEvent{ReplayEvent::Kind::input, e, {}, {}}.text()); },
                           [this](const ControlEvent& e) {

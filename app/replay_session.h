@@ -62,8 +62,10 @@ class ReplaySession {
         ReplaySession& session_;
     };
     /// Once the engine is made, before its first scene: starts watching the frames. `script` and
-    /// `autoplay_levels` say how the run is played (neither: by input).
-    std::unique_ptr<Ending> attach(Engine& engine, const std::string& script, int autoplay_levels);
+    /// `autoplay_levels` say how the run is played (neither: by input); `fresh_data`: the run
+    /// plays on a throwaway data folder of its own (the demo), not the one noted at the start.
+    std::unique_ptr<Ending> attach(Engine& engine, const std::string& script, int autoplay_levels,
+                                   bool fresh_data = false);
 
     /// Plays the record back (replaying only); the exit status: the run's own when it matched
     /// the record, `diverged` (said in one line) when it did not.
