@@ -89,7 +89,7 @@ void build_main_menu_ads(Engine& e, SceneObject& canvas) {
     SceneObject* reward = canvas.child("Reward");
     if (!main_panel || !reward) return;
     SceneObject* body = reward->child("Body");
-    TextLabel& amount = menu_style::text(e, body ? *body : *reward, "Amount", "", {0.5f, 0.5f}, {0, -20},
+    TextLabel& amount = menu_style::text(e, body ? *body : *reward, "Amount", "", {0.5f, 0.5f}, {0, 10},
                                          {400, 60}, 44, menu_style::gold);
     auto& coins = offer(e, *main_panel, "FreeCoinsButton", "FREE COINS (VIDEO)", {0.5f, 0.5f}, {0, -215},
                         {330, 70});

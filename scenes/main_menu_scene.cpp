@@ -374,7 +374,7 @@ SceneObject& build_reward_panel(Engine& e, SceneObject& canvas, main_menu_1& men
     SceneObject& p = panel(e, canvas, "Reward", "REWARD");
     SceneObject& box = ui::rect(e, p, "Body", {0.5f, 0.5f}, {0, 0}, {800, 300});
     ui::image(box, card);
-    text(e, box, "Text", "Coins added to your balance.", {0.5f, 0.5f}, {0, 40}, {760, 80}, 34);
+    text(e, box, "Text", "Coins added to your balance.", {0.5f, 0.5f}, {0, 80}, {760, 80}, 34);
     button(e, box, "OkButton", "OK", {0.5f, 0.0f}, {0, 70}, {240, 80}, &menu, "close_reward_panel",
            {}, gold);
     return p;

@@ -212,6 +212,27 @@ TEST_F(MenuScenesTest, TheLevelPagesListFortyLevelsWithTheirLocks) {
     EXPECT_TRUE(shows("MenuCanvas/Loading"));
 }
 
+TEST_F(MenuScenesTest, TheRewardPanelsTextAmountAndOkButtonKeepApart) {
+    keys::language_selected.write(1);
+    engine.start_scene("main_menu");
+    backend.frame();
+    engine.find_path("MenuCanvas/MainMenu")->set_active(false);
+    engine.find_path("MenuCanvas/Reward")->set_active(true);
+    backend.frame();
+    const char* parts[] = {"MenuCanvas/Reward/Body/Text", "MenuCanvas/Reward/Body/Amount",
+                           "MenuCanvas/Reward/Body/OkButton"};
+    std::vector<ScreenRect> rects;
+    for (const char* path : parts) {
+        SceneObject* o = engine.find_path(path);
+        ASSERT_TRUE(o && o->active_in_hierarchy()) << path;
+        rects.push_back(o->get<UiRect>()->screen_rect());
+    }
+    for (size_t a = 0; a < rects.size(); ++a)
+        for (size_t b = a + 1; b < rects.size(); ++b)
+            EXPECT_TRUE(rects[a].max.y <= rects[b].min.y || rects[b].max.y <= rects[a].min.y)
+                << parts[a] << " and " << parts[b] << " overlap";
+}
+
 TEST_F(MenuScenesTest, SettingsSwitchesAndTheStoreRoundTrip) {
     keys::language_selected.write(1);
     engine.start_scene("main_menu");
