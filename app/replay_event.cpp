@@ -29,12 +29,19 @@ constexpr std::array<std::pair<K, std::string_view>, 9> input_words{{
     {K::key_up, "k up"},
 }};
 
-constexpr std::array<std::pair<C, std::string_view>, 4> control_words{{
+constexpr std::array<std::pair<C, std::string_view>, 8> control_words{{
     {C::press, "c press"},
     {C::release, "c release"},
     {C::look, "c look"},
     {C::stick, "c stick"},
+    {C::ad_interactive, "c ad-interactive"},
+    {C::ad_finish, "c ad-finish"},
+    {C::ad_skip, "c ad-skip"},
+    {C::ad_click, "c ad-click"},
 }};
+
+bool takes_number(C kind) { return kind == C::press || kind == C::release || kind == C::ad_interactive; }
+bool takes_nothing(C kind) { return kind == C::ad_finish || kind == C::ad_skip || kind == C::ad_click; }
 
 std::vector<std::string> words_of(std::string_view line) {
     std::vector<std::string> out;
@@ -75,7 +82,8 @@ std::string ReplayEvent::text() const {
         std::string out;
         for (const auto& [k, w] : control_words)
             if (k == control.kind) out = std::string(w);
-        if (control.kind == C::press || control.kind == C::release) return out + fmt::format(" {}", control.action);
+        if (takes_nothing(control.kind)) return out;
+        if (takes_number(control.kind)) return out + fmt::format(" {}", control.action);
         return out + " " + exact(control.value.x) + " " + exact(control.value.y);
     }
     std::string out;
@@ -111,7 +119,7 @@ std::optional<ReplayEvent> ReplayEvent::parse(std::string_view line) {
         e.screen = {*x, *y};
         return e;
     }
-    if (w.size() < 3) return std::nullopt;
+    if (w.size() < 2) return std::nullopt;
     const std::string head = w[0] + " " + w[1];
     if (w[0] == "c") {
         e.kind = Kind::control;
@@ -122,8 +130,13 @@ std::optional<ReplayEvent> ReplayEvent::parse(std::string_view line) {
                 known = true;
             }
         if (!known) return std::nullopt;
-        if (e.control.kind == C::press || e.control.kind == C::release) {
-            const auto a = w.size() == 3 ? read_int(w[2], 0, 63) : std::nullopt;
+        if (takes_nothing(e.control.kind)) {
+            if (w.size() != 2) return std::nullopt;
+            return e;
+        }
+        if (takes_number(e.control.kind)) {
+            const auto a = w.size() == 3 ? read_int(w[2], 0, e.control.kind == C::ad_interactive ? 1 : 63)
+                                         : std::nullopt;
             if (!a) return std::nullopt;
             e.control.action = *a;
             return e;
@@ -133,6 +146,7 @@ std::optional<ReplayEvent> ReplayEvent::parse(std::string_view line) {
         e.control.value = *v;
         return e;
     }
+    if (w.size() < 3) return std::nullopt;
     bool known = false;
     for (const auto& [k, word] : input_words)
         if (word == head) {

@@ -17,6 +17,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/pref_text.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/ad_network.h"
 
 #include <fmt/format.h>
 
@@ -378,6 +379,15 @@ void ReplaySession::at_frame_start() {
         pending_.insert(pending_.begin(), e.text());
         screen_ = screen;
     }
+    // Ads that wait for the player's answer (the window's card) or end by themselves (headless).
+    const bool interactive = AdNetwork::instance().interactive();
+    if (interactive != ads_interactive_) {
+        ReplayEvent e;
+        e.kind = ReplayEvent::Kind::control;
+        e.control = ControlEvent{ControlEvent::Kind::ad_interactive, interactive ? 1 : 0, {}};
+        pending_.insert(pending_.begin(), e.text());
+        ads_interactive_ = interactive;
+    }
     ReplayFrame f;
     f.frame = engine.frame();
     f.real_seconds = engine.real_step();
@@ -438,6 +448,10 @@ int ReplaySession::play(Engine& engine, HeadlessBackend& backend, std::ostream& 
                     case ControlEvent::Kind::release: controls.release(action); break;
                     case ControlEvent::Kind::look: controls.look(c.value); break;
                     case ControlEvent::Kind::stick: controls.move(c.value); break;
+                    case ControlEvent::Kind::ad_interactive: AdNetwork::instance().set_interactive(c.action == 1); break;
+                    case ControlEvent::Kind::ad_finish: AdNetwork::instance().finish(); break;
+                    case ControlEvent::Kind::ad_skip: AdNetwork::instance().skip(); break;
+                    case ControlEvent::Kind::ad_click: AdNetwork::instance().click(); break;
                     }
                 }
             }

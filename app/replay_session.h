@@ -94,6 +94,7 @@ class ReplaySession {
     FrameStartHook hook_;
     std::vector<std::string> pending_;
     glm::ivec2 screen_{0};
+    bool ads_interactive_ = false;
     uint64_t sounds_ = 0;
     size_t sounds_seen_ = 0;
     int64_t sound_count_ = 0;

@@ -12,11 +12,13 @@
 
 namespace th {
 
-/// A desktop action on the on-screen controls, as the desktop's controls take it.
+/// A desktop action on the on-screen controls, as the desktop's controls take it, or the player's
+/// answer to the ad card the window shows over the game (closed, skipped, clicked; whether ads
+/// wait for that answer at all).
 struct ControlEvent {
-    enum class Kind { press, release, look, stick };
+    enum class Kind { press, release, look, stick, ad_interactive, ad_finish, ad_skip, ad_click };
     Kind kind = Kind::press;
-    /// The action pressed or let go (the desktop's action number).
+    /// The action pressed or let go (the desktop's action number); for ad_interactive, 1 or 0.
     int action = 0;
     /// Look pixels, or the stick's position.
     glm::vec2 value{0.0f};

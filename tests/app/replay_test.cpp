@@ -172,6 +172,8 @@ TEST(Replay, AWindowSessionReplaysHeadlessWithItsOwnFrameTimes) {
     ASSERT_GT(frames, 10);
     EXPECT_GT(steps.size(), 1u);
     EXPECT_NE(slurp(dir / "run.rec").find("\nmode input\n"), std::string::npos);
+    // The window's ads wait for the player's answer on their card; the replay's do too.
+    EXPECT_NE(slurp(dir / "run.rec").find("\nc ad-interactive 1\n"), std::string::npos);
     const Ran replayed =
         tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string()}, dir.path);
     EXPECT_EQ(replayed.status, 0) << replayed.err;

@@ -59,8 +59,11 @@ TEST(ReplayEventLines, EveryKindReadsBackToTheSameEvent) {
     input(InputEvent::keyboard(K::key_down, Key::left_alt));
     input(InputEvent::keyboard(K::key_up, Key::space));
     for (auto kind : {ControlEvent::Kind::press, ControlEvent::Kind::release, ControlEvent::Kind::look,
-                      ControlEvent::Kind::stick})
+                      ControlEvent::Kind::stick, ControlEvent::Kind::ad_finish, ControlEvent::Kind::ad_skip,
+                      ControlEvent::Kind::ad_click})
         events.push_back(ReplayEvent{ReplayEvent::Kind::control, {}, ControlEvent{kind, 5, {0.7f, -1.0f / 3.0f}}, {}});
+    events.push_back(
+        ReplayEvent{ReplayEvent::Kind::control, {}, ControlEvent{ControlEvent::Kind::ad_interactive, 1, {}}, {}});
     events.push_back(ReplayEvent{ReplayEvent::Kind::screen, {}, {}, {1920, 1080}});
     for (const ReplayEvent& e : events) {
         const std::string line = e.text();
@@ -75,7 +78,7 @@ TEST(ReplayEventLines, EveryKindReadsBackToTheSameEvent) {
         }
     }
     for (const char* bad : {"", "t down 1 2", "t down x 0x1p+0 0x1p+0", "k down no_such_key", "m down 9", "c press",
-                            "c wiggle 1", "screen 0 720", "t down 1 0x1p+0 0x1p+0 extra"})
+                            "c wiggle 1", "c ad-finish now", "c ad-interactive 2", "screen 0 720", "t down 1 0x1p+0 0x1p+0 extra"})
         EXPECT_FALSE(ReplayEvent::parse(bad)) << bad;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/backends/desktop/ad_overlay.h"
 
+#include "platform/input/input_recorder.h"
+
 #include "platform/core/log.h"
 #include "platform/services/ad_network.h"
 #include "platform/ui/picture.h"
@@ -158,10 +160,18 @@ bool AdOverlay::click(glm::vec2 point, glm::ivec2 size) {
     const std::optional<AdOnScreen> ad = net.on_screen();
     if (!ad) return false;
     const Layout l = layout(size);
+    // What the player did to the card is told to the input recorder, so a replay does it again.
+    auto answer = [](ControlEvent::Kind kind) { InputRecorder::note(ControlEvent{kind, 0, {}}); };
     if (l.button.contains(point)) {
-        if (ad->can_close) net.finish();
-        else if (ad->can_skip) net.skip();
+        if (ad->can_close) {
+            answer(ControlEvent::Kind::ad_finish);
+            net.finish();
+        } else if (ad->can_skip) {
+            answer(ControlEvent::Kind::ad_skip);
+            net.skip();
+        }
     } else if (l.picture.contains(point)) {
+        answer(ControlEvent::Kind::ad_click);
         net.click();
     }
     return true;
