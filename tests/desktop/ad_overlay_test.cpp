@@ -11,6 +11,7 @@
 #include "menus/saved_keys.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_layout.h"
 
@@ -127,7 +128,7 @@ TEST_F(AdOverlayTest, TheBannerIsAStripAtTheBottomCentre) {
     EXPECT_TRUE(overlay.items(size).empty());
 }
 
-TEST_F(AdOverlayTest, NoControlOfAPanelThatAsksForTheBannerLiesUnderIt) {
+TEST_F(AdOverlayTest, NoControlOrTextOfAPanelThatAsksForTheBannerLiesUnderIt) {
     const auto store = PrefStore::in_memory();
     Prefs::install(store.get());
     keys::TutFirstLevel.mark();
@@ -152,7 +153,8 @@ TEST_F(AdOverlayTest, NoControlOfAPanelThatAsksForTheBannerLiesUnderIt) {
         panel->set_active(true);
         int controls = 0;
         for (const UiNode& n : UiLayout::lay_out(glm::vec2(size))) {
-            if (!n.object->get<Button>() && !n.object->get<Toggle>()) continue;
+            const TextLabel* label = n.object->get<TextLabel>();
+            if (!n.object->get<Button>() && !n.object->get<Toggle>() && !(label && !label->text.empty())) continue;
             SceneObject* up = n.object;
             while (up && up != panel) up = up->parent();
             if (!up) continue;
