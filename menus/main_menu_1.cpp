@@ -4,13 +4,13 @@
 #include "ads/ad_manager.h"
 #include "ads/ad_types.h"
 #include "ads/links.h"
+#include "economy/store_selection.h"
 #include "audio/game_manager1.h"
 #include "level/game_manager.h"
 #include "level/show_values.h"
 #include "localisation/language_changer_manager.h"
 #include "menus/level_unlocked_handler.h"
 #include "menus/menu_sound.h"
-#include "menus/placeholder_panel.h"
 #include "menus/saved_keys.h"
 #include "platform/app/application.h"
 #include "platform/app/link_opener.h"
@@ -196,7 +196,7 @@ void main_menu_1::store_open(int i) {
         click();
         return;
     }
-    if (auto* placeholder = store->get<PlaceholderPanel>()) placeholder->active_panel_no = i;
+    if (auto* shop = store->get<store_selection>()) shop->active_panel_no = i;
     store->set_active(true);
     cover("store", {&main_menu_panel, &setting_menu_panel, &level_selection_panel,
                     &Weapon_Selection, &Weapon_Upgrade_panel, &nec_panel});

@@ -2,8 +2,8 @@
 // the player rig with the auto-fire aid, the referee with the HUD controller and its read-out
 // feed, the wave system fed from data/levels.toml, the level starter, the consumables with the
 // air-strike jet, and the HUD canvas: the controls the tutorials hide and show, the read-outs,
-// radar, zoom slider and bullet icons, the pause panel, the end panels with their offers, a
-// stand-in for the item store, and the loading screen.
+// radar, zoom slider and bullet icons, the pause panel, the end panels with their offers, the
+// item store with the coin packs and the gift panel (scenes/gameplay/), and the loading screen.
 #include "scenes/gameplay_scene.h"
 
 #include "audio/game_clips.h"
@@ -46,6 +46,7 @@
 #include "scenes/gameplay/device_looks.h"
 #include "scenes/gameplay/level_sound.h"
 #include "scenes/gameplay/player_settings.h"
+#include "scenes/gameplay/level_shops.h"
 #include "scenes/level_data.h"
 #include "scenes/language_data.h"
 #include "scenes/main_menu_scene.h"
@@ -91,24 +92,6 @@ void value_label(Engine& e, SceneObject& parent, std::string name, std::string c
     label.text = &text;
 }
 
-/// Stands in for the item store until it exists: remembers the panel to return to, freezes the
-/// level while it is open, and on closing lets time run again and shows that panel.
-class StorePanelStandIn : public Behaviour {
-    TH_BEHAVIOUR(StorePanelStandIn)
-public:
-    ObjectHandle prev_panel;
-
-    void set_prev_panel(SceneObject* panel) { prev_panel = panel; }
-    void close() {
-        Time::set_scale(1.0f);
-        object().set_active(false);
-        if (prev_panel) prev_panel->set_active(true);
-    }
-
-protected:
-    void on_shown() override { Time::set_scale(0.0f); }
-};
-
 /// The current level's row: the last row (logged) when the level is beyond the table.
 const LevelRow& level_row(const LevelData& data) {
     const size_t n = data.levels.size();
@@ -119,9 +102,6 @@ const LevelRow& level_row(const LevelData& data) {
 }
 
 } // namespace
-
-TH_OPERATIONS(StorePanelStandIn, {"set_prev_panel", &StorePanelStandIn::set_prev_panel},
-              {"close", &StorePanelStandIn::close})
 
 void register_gameplay_scene(Engine& engine) {
     engine.register_scene("1", [](Engine& e) {
@@ -145,6 +125,10 @@ void register_gameplay_scene(Engine& engine) {
 
         const PlayerRig rig = build_player_rig(e, data->player);
         for (WeaponBehavior* w : rig.weapon_behaviours) w->hitSound = GameClips::load("hit_marker");
+        PlayerRigSettings player_settings = data->player;
+        const std::optional<WeaponLoadout> carried = carry_shop_weapon(player_settings);
+        const PlayerRig rig = build_player_rig(e, player_settings);
+        if (carried && !rig.weapon_behaviours.empty()) carried->apply(*rig.weapon_behaviours.front());
         // The HUD's sounds play from the player's camera, the main camera of this scene.
         rig.camera->add<AudioSource>();
         play_fx& fx = rig.camera->add<play_fx>();
@@ -357,17 +341,12 @@ void register_gameplay_scene(Engine& engine) {
         hud_button(e, not_enough, "OkButton", "TO THE STORE", {0.5f, 0.5f}, {0, -60}, {320, 90}, &gui,
                    "close_reward_panel");
 
-        SceneObject& store = overlay(e, hud, "store_panel", "STORE", 0.85f);
-        StorePanelStandIn& store_stand_in = store.add<StorePanelStandIn>();
-        hud_text(e, store, "Soon", "Medic kits and air strikes are sold here soon", {0.5f, 0.5f}, {0, 120}, {900, 50},
-                 28);
-        value_label(e, store, "Coins", "COINS", show_values::value_type::coins, {0.5f, 0.5f}, {0, 40});
-        value_label(e, store, "MedicKits", "MEDIC", show_values::value_type::medic, {0.5f, 0.5f}, {0, -10});
-        value_label(e, store, "AirStrikes", "AIR", show_values::value_type::airstrike, {0.5f, 0.5f}, {0, -60});
-        hud_button(e, store, "CloseButton", "BACK", {0.5f, 0.5f}, {0, -170}, {260, 90}, &store_stand_in, "close");
+        const LevelShops shops = build_level_shops(e, hud, gui, success);
+        SceneObject& store = *shops.store;
 
         SceneObject& loading = build_loading_screen(e, hud);
         add_device_looks(play);
+        finish_level_shops(shops, loading);
         build_level_ads(e, {&start_panel, &pause_panel, &success, &fail, &store});
 
         // The kit's references to the game.

@@ -2,8 +2,8 @@
 // one shows at a time: the main menu, settings, the level selection (pages of eight levels with
 // mission badges), weapon selection and upgrade, languages, item store, coin packs, the exit and
 // rate prompt, share, reward and the loading screen. `main_menu_1` on "MenuController" switches
-// them; the shops, languages and prompts whose own controllers come later hold placeholders
-// under their final names.
+// them; the shop panels are assembled in scenes/main_menu/, and the prompts whose own controllers
+// come later hold placeholders under their final names.
 #include "platform/ui/raw_image.h"
 #include "scenes/main_menu/menu_motion.h"
 #include "ui/curve_fadeout.h"
@@ -41,6 +41,7 @@
 #include "scenes/ad_wiring.h"
 #include "scenes/language_data.h"
 #include "scenes/main_menu/level_page.h"
+#include "scenes/main_menu/shop_panels.h"
 #include "scenes/menu_style.h"
 #include "scenes/promotion.h"
 #include "scenes/ui_builder.h"
@@ -456,20 +457,12 @@ void register_main_menu_scene(Engine& engine) {
         SceneObject& settings = build_settings_panel(e, canvas, menu);
         SceneObject& levels = build_level_selection_panel(e, canvas, menu);
         add_level_page_extras(e, levels);
-        SceneObject& weapons = build_placeholder(e, canvas, "WeaponSelection", "CHOOSE YOUR WEAPON",
-                                                 "The armoury opens soon.", &levels);
-        SceneObject& upgrade = build_placeholder(e, canvas, "WeaponUpgrade", "UPGRADE WEAPON",
-                                                 "Upgrades open soon.", &weapons);
+        const MenuShops shops = build_menu_shops(e, canvas, menu, main_panel, levels);
+        SceneObject& weapons = *shops.weapons;
+        SceneObject& upgrade = *shops.upgrade;
         SceneObject& languages = build_languages_panel(e, canvas, menu);
-        SceneObject& store =
-            build_placeholder(e, canvas, "ItemStore", "ITEM STORE",
-                              "Medic kits, air strikes and armour arrive soon.", &main_panel);
-        store.set_tag("store");
-        button(e, store, "CoinsButton", "GET COINS", {1.0f, 0.0f}, {-130, 60}, {200, 70}, &menu,
-               "nec_open", {}, gold);
-        SceneObject& coins = build_placeholder(e, canvas, "CoinPacks", "COIN PACKS",
-                                               "Coin packs arrive soon.", &main_panel);
-        coins.set_tag("nec");
+        SceneObject& store = *shops.store;
+        SceneObject& coins = *shops.coins;
         SceneObject* want_to_rate = nullptr;
         SceneObject& rate = build_rate_prompt(e, canvas, menu, main_panel, want_to_rate);
         SceneObject& share = build_placeholder(e, canvas, "Share", "SHARE",
@@ -497,6 +490,7 @@ void register_main_menu_scene(Engine& engine) {
         menu.want_to_rate = want_to_rate;
         menu.reward_panel = &reward;
         menu.loading_panel = &loading;
+        finish_menu_shops(e, shops, loading, reward, menu);
         add_menu_motion(e);
         build_main_menu_promotion(e, rate, main_panel);
     });

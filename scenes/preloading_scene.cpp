@@ -16,6 +16,7 @@
 #include "scenes/main_menu_scene.h"
 #include "scenes/promotion.h"
 #include "scenes/menu_style.h"
+#include "scenes/purchase_dialog.h"
 #include "scenes/ui_builder.h"
 #include "ui/hud_fps.h"
 #include "ui/infinite_object.h"
@@ -67,6 +68,7 @@ void register_preloading_scene(Engine& engine) {
         SceneObject& ads = ad_object(e);
         frame_rate_readout(e);
         add_promotion_to_ad_object(e, ads);
+        add_purchase_store(e, ads);
         SceneObject& preloader_object = e.create_object("Preloader");
         auto& preloader = preloader_object.add<preloadingscene>();
 

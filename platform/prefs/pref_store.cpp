@@ -372,6 +372,45 @@ void PrefStore::remove(std::string_view key) {
     }
 }
 
+bool PrefStore::set_together(const std::vector<Entry>& values) {
+    for (const Entry& e : values) cache_.insert_or_assign(e.key, e.value);
+    if (!db_) return true;
+    // The keys waiting for a retry are folded into the same transaction.
+    std::vector<std::string> keys;
+    for (const Entry& e : values) keys.push_back(e.key);
+    for (const std::string& k : unsaved_)
+        if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &message);
+    bool ok = rc == SQLITE_OK;
+    std::string error = ok ? std::string() : (message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    message = nullptr;
+    for (size_t i = 0; ok && i < keys.size(); ++i) {
+        // A failure inside the transaction is told once, below, for the whole set.
+        if (!write_through(keys[i], false)) {
+            ok = false;
+            error = "a write inside the transaction failed";
+        }
+    }
+    if (ok) {
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message);
+        ok = rc == SQLITE_OK;
+        if (!ok) error = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        message = nullptr;
+    }
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        ++failed_writes_;
+        for (const std::string& k : keys) unsaved_.insert(k);
+        report_failure(keys.empty() ? std::string() : keys.front(), error);
+        return false;
+    }
+    unsaved_.clear();
+    return true;
+}
+
 bool PrefStore::write_through(const std::string& key, bool report) {
     auto it = cache_.find(key);
     const std::string* text = it == cache_.end() ? nullptr : std::get_if<std::string>(&it->second);

@@ -100,6 +100,12 @@ public:
     /// Deletes `key`; committed to the file before returning. Absent keys are ignored.
     void remove(std::string_view key);
 
+    /// Stores every entry of `values` in one transaction of the file: after a crash or kill the
+    /// file holds either all of them or none. True when they reached the file (or the store runs
+    /// from memory only); on a failed write none of them is in the file, they stay in use for
+    /// this run, and they are saved again after the next write that succeeds.
+    bool set_together(const std::vector<Entry>& values);
+
     /// Every saved key with its value, sorted by the bytes of the key.
     std::vector<Entry> entries() const;
 

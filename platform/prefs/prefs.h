@@ -39,6 +39,10 @@ public:
     }
     /// Deletes `key`.
     static void remove(std::string_view key) { store().remove(key); }
+    /// Stores every entry in one transaction: a kill leaves all of them saved or none.
+    static bool set_together(const std::vector<PrefStore::Entry>& values) {
+        return store().set_together(values);
+    }
 
 private:
     static PrefStore* fallback();

@@ -9,7 +9,8 @@
 #include "level/show_values.h"
 #include "menus/level_unlocked_handler.h"
 #include "menus/loading_text.h"
-#include "menus/placeholder_panel.h"
+#include "economy/nec_selection.h"
+#include "economy/store_selection.h"
 #include "menus/saved_keys.h"
 #include "platform/core/scene_load.h"
 #include "platform/ui/text_label.h"
@@ -43,10 +44,10 @@ class MainMenuTest : public MenuTest {
         languages = &object("Languages", false);
         store_panel = &object("ItemStore", false);
         store_panel->set_tag("store");
-        store = &store_panel->add<PlaceholderPanel>();
+        store = &store_panel->add<store_selection>();
         nec_panel = &object("CoinPacks", false);
         nec_panel->set_tag("nec");
-        nec = &nec_panel->add<PlaceholderPanel>();
+        nec = &nec_panel->add<nec_selection>();
         rate = &object("RatePrompt", false);
         want_to_rate = &object("WantToRate", true, rate);
         share = &object("Share", false);
@@ -96,8 +97,8 @@ class MainMenuTest : public MenuTest {
                 *nec_panel = nullptr, *rate = nullptr, *want_to_rate = nullptr, *share = nullptr,
                 *reward = nullptr, *loading = nullptr, *music_button = nullptr,
                 *sound_button = nullptr;
-    PlaceholderPanel* store = nullptr;
-    PlaceholderPanel* nec = nullptr;
+    store_selection* store = nullptr;
+    nec_selection* nec = nullptr;
     loading_text* loader = nullptr;
     MessageLog* music_log = nullptr;
     MessageLog* sound_log = nullptr;
@@ -243,7 +244,7 @@ TEST_F(MainMenuTest, TheStoreOpenedFromSettingsReturnsToSettings) {
     EXPECT_EQ(store->prev_panel.get(), settings);
     store->back_pressed();
     EXPECT_EQ(showing(), Names{"Settings"});
-    EXPECT_EQ(sounds->heard.back(), "play_back_sound");
+    EXPECT_EQ(sounds->heard.back(), "Click");
 }
 
 TEST_F(MainMenuTest, OverTwoPanelsTheStoreReturnsToTheLastInItsOrderAndHidesBoth) {
@@ -262,7 +263,7 @@ TEST_F(MainMenuTest, TheCoinPacksOpenOverTheStoreAndReturnToIt) {
     menu->nec_open();
     EXPECT_EQ(showing(), Names{"CoinPacks"});
     EXPECT_EQ(nec->prev_panel.get(), store_panel);
-    nec->back_pressed();
+    nec->ok_pressed();
     EXPECT_EQ(showing(), Names{"ItemStore"});
     store->back_pressed();
     EXPECT_EQ(showing(), Names{"MainMenu"});

@@ -245,7 +245,7 @@ TEST_F(GameplaySceneTest, LevelIsLostWhenItsTimeRunsOut) {
     ASSERT_TRUE(press("HudCanvas/level_fail_panel/BuyButton"));
     EXPECT_TRUE(shown("HudCanvas/store_panel"));
     EXPECT_FALSE(shown("HudCanvas/level_fail_panel"));
-    ASSERT_TRUE(press("HudCanvas/store_panel/CloseButton"));
+    ASSERT_TRUE(press("HudCanvas/store_panel/BackButton"));
     EXPECT_TRUE(shown("HudCanvas/level_fail_panel")) << "the store returns to the panel it was opened from";
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// The shops of the level scene: the item store and the coin packs (the main menu's panels, over
+// the HUD), the gift panel on the level-complete screen, and the shop's weapon carried in slot 0.
+#include "economy/weapon_loadout.h"
+#include "platform/core/engine.h"
+#include "platform/kit/player_rig.h"
+
+#include <optional>
+
+namespace th {
+
+class InGameGUI;
+
+struct LevelShops {
+    SceneObject* store = nullptr;
+    SceneObject* coins = nullptr;
+    SceneObject* gift = nullptr;
+};
+
+/// Puts the shop's carried weapon (its base numbers) in slot 0 of `player`; none when the
+/// shop's tables cannot be read (slot 0 keeps the kit's weapon then, logged).
+std::optional<WeaponLoadout> carry_shop_weapon(PlayerRigSettings& player);
+/// The store, coin-pack and gift panels on `hud`, hidden; the gift opens from a button on
+/// `success`.
+LevelShops build_level_shops(Engine& e, SceneObject& hud, InGameGUI& gui, SceneObject& success);
+/// Hands the loading screen to the store.
+void finish_level_shops(const LevelShops& shops, SceneObject& loading);
+
+} // namespace th
