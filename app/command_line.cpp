@@ -232,6 +232,11 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
                                                     "I/N with I from 0 to N-1"));
         }
     });
+
+    app.add_option("--purchase-answer", c.purchase_answer,
+                   "How purchases are answered: ask (confirm in the window; the default there), approve (the "
+                   "default headless), decline or fail")
+        ->check(CLI::IsMember({"ask", "approve", "decline", "fail"}));
 }
 
 } // namespace

@@ -57,6 +57,9 @@ struct CommandLine {
     int shards = 1;
     /// Shard folders to build one report from (into `out`).
     std::vector<std::string> merge;
+    /// How the local purchase store answers: "ask" (the player confirms in the window),
+    /// "approve", "decline" or "fail"; empty for the default (ask in the window, approve headless).
+    std::string purchase_answer;
 
     /// Exit status of every usage error.
     static constexpr int usage_error = 2;

@@ -29,6 +29,7 @@
 #include "platform/services/analytics_service.h"
 #include "platform/services/remote_config.h"
 #include "platform/web/web_client.h"
+#include "platform/services/local_purchase_service.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +159,10 @@ int main(int argc, char** argv) {
     th::Application::set_development_build(cl.dev);
     if (cl.offline) th::InternetReachability::force(false);
     if (cl.online) th::InternetReachability::force(true);
+    // Headless runs have nobody to confirm a purchase; in the window the player is asked.
+    th::LocalPurchaseService::instance().set_mode(
+        th::LocalPurchaseService::mode_named(cl.purchase_answer)
+            .value_or(headless ? th::LocalPurchaseService::Mode::approve : th::LocalPurchaseService::Mode::ask));
 
     // The ad network and the remote configuration read their settings from the data folder; the
     // command line has the last word.

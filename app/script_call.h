@@ -24,6 +24,8 @@ struct ScriptSession {
     /// The log lines since the script started (the newest `max_log_lines` at most).
     std::vector<std::string> log;
     static constexpr size_t max_log_lines = 8192;
+    /// The damage of every hit enemies took during the last `fight`.
+    std::vector<float> hits;
 };
 
 class ScriptCall {

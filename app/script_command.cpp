@@ -13,6 +13,7 @@ const ScriptCommands& script_commands() {
                  record_script_commands,
                  ad_script_commands,
                  promo_script_commands,
+                 shop_script_commands,
              }) {
             const ScriptCommands g = group();
             c.insert(c.end(), g.begin(), g.end());

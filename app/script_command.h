@@ -26,6 +26,7 @@ ScriptCommands scene_script_commands();
 ScriptCommands record_script_commands();
 ScriptCommands ad_script_commands();
 ScriptCommands promo_script_commands();
+ScriptCommands shop_script_commands();
 
 /// Every command of the language, by name.
 const ScriptCommand* find_script_command(std::string_view name);
