@@ -50,7 +50,7 @@ LevelShops build_level_shops(Engine& e, SceneObject& hud, InGameGUI& gui, SceneO
     text(e, gift, "Title", "A GIFT FOR THE WIN", {0.5f, 0.5f}, {0, 220}, {900, 70}, 48, gold);
     SceneObject& crate = ui::rect(e, gift, "Crate", {0.5f, 0.5f}, {0, 30}, {260, 220});
     ui::image(crate, colour_from_bytes(120, 84, 44));
-    text(e, crate, "Lid", "SUPPLY CRATE", {0.5f, 1.0f}, {0, -30}, {240, 40}, 24);
+    text(e, crate, "Lid", "SUPPLY CRATE", {0.5f, 1.0f}, {0, -40}, {240, 64}, 24);
     crate.add<Animator>().set_enabled(false);
     crate_box.Crate = &crate;
     if (shop.data) crate_box.time = shop.data->gift_time;

@@ -31,7 +31,8 @@ SceneObject& build_coin_packs(Engine& e, SceneObject& parent, const ShopTables& 
         ui::image(c, colour_from_bytes(34, 44, 36, 235)).pointer_target = false;
         TextLabel& coins = text(e, c, "Coins", std::to_string(pack.coins), {0.5f, 1.0f}, {0, -60}, {200, 60}, 40, gold);
         text(e, c, "Unit", "COINS", {0.5f, 1.0f}, {0, -105}, {200, 30}, 22, text_dim);
-        TextLabel& price = text(e, c, "Price", pack.price, {0.5f, 0.5f}, {0, -20}, {200, 40}, 26);
+        TextLabel& price = text(e, c, "Price", pack.price, {0.5f, 0.5f}, {0, -10}, {200, 40}, 28);
+        text(e, c, "Currency", "EUR", {0.5f, 0.5f}, {0, -45}, {200, 30}, 20, text_dim);
         Button& buy = shop_button(e, c, "BuyButton", "BUY", {0.5f, 0.0f}, {0, 50}, {170, 64}, &packs, ops[k]);
         buy.object().get<Image>()->colour = gold;
         buy.object().child("Text")->get<TextLabel>()->colour = backdrop;

@@ -21,16 +21,15 @@ struct Tab {
     const char* item;
     const char* caption;
     const char* op;
-    const char* unit;
 };
-constexpr std::array<Tab, 3> tabs = {{{"medic", "MEDIC KITS", "buy_medic_pack", "MEDIC KIT"},
-                                      {"air_strike", "AIR STRIKES", "buy_air_strike_pack", "AIR STRIKE"},
-                                      {"armour", "ARMOUR", "buy_armour_pack", "ARMOUR"}}};
+constexpr std::array<Tab, 3> tabs = {{{"medic", "MEDIC KITS", "buy_medic_pack"},
+                                      {"air_strike", "AIR STRIKES", "buy_air_strike_pack"},
+                                      {"armour", "ARMOUR", "buy_armour_pack"}}};
 
 void owned_count(Engine& e, SceneObject& parent, std::string name, std::string caption, show_values::value_type type,
                  glm::vec2 offset) {
-    SceneObject& box = ui::rect(e, parent, std::move(name), {0.5f, 1.0f}, offset, {300, 44});
-    text(e, box, "Caption", std::move(caption), {0.0f, 0.5f}, {100, 0}, {200, 40}, 24, text_dim);
+    SceneObject& box = ui::rect(e, parent, std::move(name), {0.5f, 1.0f}, offset, {320, 60});
+    text(e, box, "Caption", std::move(caption), {0.0f, 0.5f}, {110, 0}, {220, 60}, 22, text_dim);
     auto& value = box.add<show_values>();
     value.type = type;
     value.text = &text(e, box, "Value", "0", {1.0f, 0.5f}, {-50, 0}, {100, 40}, 30, gold);
@@ -73,9 +72,9 @@ SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& 
             const float px = -360.0f + 360.0f * static_cast<float>(k++);
             SceneObject& c = ui::rect(e, content, "Pack" + std::to_string(k), {0.5f, 0.5f}, {px, 0}, {320, 240});
             ui::image(c, colour_from_bytes(46, 58, 48)).pointer_target = false;
-            text(e, c, "Count", std::to_string(pack.count) + " x " + tabs[t].unit, {0.5f, 1.0f}, {0, -40}, {300, 50},
-                 30);
-            TextLabel& price = text(e, c, "Price", std::to_string(pack.price), {0.5f, 0.5f}, {0, 5}, {300, 50}, 36, gold);
+            text(e, c, "Count", std::to_string(pack.count), {0.5f, 1.0f}, {0, -35}, {300, 44}, 36, gold);
+            text(e, c, "Unit", tabs[t].caption, {0.5f, 1.0f}, {0, -75}, {300, 36}, 22, text_dim);
+            TextLabel& price = text(e, c, "Price", std::to_string(pack.price), {0.5f, 0.5f}, {0, -5}, {300, 44}, 30);
             Button& buy = shop_button(e, c, "BuyButton", "BUY", {0.5f, 0.0f}, {0, 50}, {220, 70}, nullptr, {});
             buy.on_click.add(Binding::to(store, tabs[t].op, &buy.object()));
             auto& meta = buy.object().add<purchase_meta>();

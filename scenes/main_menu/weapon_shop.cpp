@@ -42,11 +42,22 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
     auto& lock = c.add<guns>();
     lock.this_weapon_no = w.number;
     text(e, c, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {740, 60}, 44, gold);
+    // The base numbers: damage, magazine and range, each under its caption.
     const WeaponSettings& s = w.stats;
-    text(e, c, "Numbers",
-         fmt::format("DAMAGE {:g}   MAGAZINE {}   {:.1f} SHOTS/S   RANGE {:g} M", s.damage, s.magazine,
-                     1.0f / s.fireRate, s.range),
-         {0.5f, 1.0f}, {0, -95}, {740, 36}, 22, text_dim);
+    const struct {
+        const char* name;
+        const char* caption;
+        std::string value;
+    } numbers[] = {{"Damage", "DAMAGE", fmt::format("{:g}", s.damage)},
+                   {"Magazine", "MAGAZINE", std::to_string(s.magazine)},
+                   {"Range", "RANGE", fmt::format("{:g}", s.range)}};
+    float x = -240.0f;
+    for (const auto& n : numbers) {
+        SceneObject& box = ui::rect(e, c, n.name, {0.5f, 1.0f}, {x, -105}, {230, 44});
+        text(e, box, "Caption", n.caption, {0.0f, 0.5f}, {70, 0}, {140, 40}, 20, text_dim);
+        ui::label(ui::rect(e, box, "Value", {1.0f, 0.5f}, {-40, 0}, {80, 40}), n.value, 24, text_light);
+        x += 240.0f;
+    }
     float y = 70.0f;
     for (const UpgradeTrack& u : data.upgrades) {
         SceneObject& row = ui::rect(e, c, "Stat_" + u.stat, {0.5f, 0.5f}, {0, y}, {700, 40});
@@ -73,7 +84,7 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
     buy.object().get<Image>()->colour = gold;
     SceneObject& chosen = ui::rect(e, c, "Chosen", {1.0f, 1.0f}, {-80, -30}, {140, 40});
     ui::image(chosen, gold).pointer_target = false;
-    ui::label(chosen, "CHOSEN", 22, backdrop);
+    ui::caption(chosen, "CHOSEN", 22, backdrop);
     lock.locked_obj = &locked;
     lock.unlocked_obj = &owned;
     lock.chosen_obj = &chosen;
