@@ -106,7 +106,7 @@ std::optional<ShopData> load_shop_data(const std::filesystem::path& path, std::s
     if (!weapons) return std::nullopt;
     for (const toml::node& node : *weapons) {
         const toml::table& t = *node.as_table();
-        if (!r.only(t, "weapon", {"number", "name", "price", "fire_rate", "magazine", "reload_time", "damage", "range",
+        if (!r.only(t, "weapon", {"number", "name", "kind", "price", "fire_rate", "magazine", "reload_time", "damage", "range",
                                   "spread_degrees", "zoom_field_of_view"}))
             return std::nullopt;
         ShopWeapon w;
@@ -117,7 +117,8 @@ std::optional<ShopData> load_shop_data(const std::filesystem::path& path, std::s
             return std::nullopt;
         }
         WeaponSettings& s = w.stats;
-        if (!r.text(t, "name", "weapon.name", w.name) || !r.whole(t, "price", "weapon.price", w.price, 0, most_coins) ||
+        if (!r.text(t, "name", "weapon.name", w.name) || !r.text(t, "kind", "weapon.kind", s.name) ||
+            !r.whole(t, "price", "weapon.price", w.price, 0, most_coins) ||
             !r.real(t, "fire_rate", "weapon.fire_rate", s.fireRate, 0.01, 10) ||
             !r.whole(t, "magazine", "weapon.magazine", s.magazine, 1, 1000) ||
             !r.real(t, "reload_time", "weapon.reload_time", s.reloadTime, 0, 60) ||
@@ -126,7 +127,6 @@ std::optional<ShopData> load_shop_data(const std::filesystem::path& path, std::s
             !r.real(t, "spread_degrees", "weapon.spread_degrees", s.spreadDegrees, 0, 45) ||
             !r.real(t, "zoom_field_of_view", "weapon.zoom_field_of_view", s.zoomFieldOfView, 1, 120))
             return std::nullopt;
-        s.name = w.name;
         s.owned = true;
         data.weapons.push_back(std::move(w));
     }

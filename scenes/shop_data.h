@@ -16,7 +16,8 @@ struct ShopWeapon {
     std::string name;
     /// Price in coins (weapon 1 is owned from the start and never sold).
     int price = 0;
-    /// Base numbers before upgrades.
+    /// Base numbers before upgrades; `stats.name` is the weapon's kind ("pistol", "rifle",
+    /// "sniper"...), which names its object in the level and chooses its shot ("<kind>_shot").
     WeaponSettings stats;
 };
 
