@@ -123,12 +123,11 @@ void register_gameplay_scene(Engine& engine) {
         SceneObject& tutorial_player = *arena.tutorial_player;
         SceneObject& tutorial_enemy = *arena.tutorial_enemy;
 
-        const PlayerRig rig = build_player_rig(e, data->player);
-        for (WeaponBehavior* w : rig.weapon_behaviours) w->hitSound = GameClips::load("hit_marker");
         PlayerRigSettings player_settings = data->player;
         const std::optional<WeaponLoadout> carried = carry_shop_weapon(player_settings);
         const PlayerRig rig = build_player_rig(e, player_settings);
         if (carried && !rig.weapon_behaviours.empty()) carried->apply(*rig.weapon_behaviours.front());
+        for (WeaponBehavior* w : rig.weapon_behaviours) w->hitSound = GameClips::load("hit_marker");
         // The HUD's sounds play from the player's camera, the main camera of this scene.
         rig.camera->add<AudioSource>();
         play_fx& fx = rig.camera->add<play_fx>();
