@@ -29,6 +29,9 @@ constexpr std::string_view coin_pack_product = "coin_pack_";
 void PurchaseStore::on_created() {
     // Answers are delivered at the start of a frame, never inside the call that asked.
     hook_.install(object().engine(), [this] { take_answers(); });
+    // One purchase store a run: what the service approved in an earlier run and the game never
+    // granted comes again now.
+    PurchaseService::current().open_session();
 }
 
 void PurchaseStore::on_destroyed() { hook_.remove(); }

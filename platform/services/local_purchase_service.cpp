@@ -105,6 +105,11 @@ void LocalPurchaseService::settle(const PurchaseRequest& request, PurchaseAnswer
     answers_.push_back({request, answer});
 }
 
+void LocalPurchaseService::open_session() {
+    loaded_from_ = nullptr;
+    load_ledger();
+}
+
 void LocalPurchaseService::request(const PurchaseRequest& request) {
     load_ledger();
     if (waiting_) {

@@ -26,6 +26,7 @@ public:
     void set_mode(Mode mode);
     Mode mode() const { return mode_; }
 
+    void open_session() override;
     void request(const PurchaseRequest& request) override;
     std::vector<PurchaseResult> take_answers() override;
     void finish(int id) override;

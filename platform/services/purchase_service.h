@@ -31,6 +31,8 @@ class PurchaseService {
 public:
     virtual ~PurchaseService() = default;
 
+    /// A run of the game starts: approved purchases not yet finished are handed out again.
+    virtual void open_session() = 0;
     /// Asks for a purchase. The answer is among a later `take_answers`.
     virtual void request(const PurchaseRequest& request) = 0;
     /// The answers that have come since the last call, approved ones not yet finished included

@@ -1,0 +1,252 @@
+// The coin-pack, reward and gift panels, and the purchase store on the ad object with the local
+// purchase service: answers, double taps, and a kill between the answer and the grant.
+#include "shop_fixture.h"
+
+#include "../platform/pref_test_dir.h"
+#include "economy/gift_panel_controller.h"
+#include "economy/nec_selection.h"
+#include "economy/purchase_store.h"
+#include "economy/reward_coins.h"
+#include "economy/weapon_selection.h"
+#include "platform/animation/animator.h"
+
+namespace th::testing {
+namespace {
+
+TEST_F(ShopTest, TheCoinPacksOpenedFromTheWeaponShopReturnThere) {
+    camera();
+    SceneObject& weapons = object("WeaponSelection", false);
+    auto& shop = weapons.add<weapon_selection>();
+    shop.guns.emplace_back(&object("Weapon0", false, &weapons));
+    SceneObject& card = object("Weapon1", true, &weapons);
+    shop.guns.emplace_back(&card);
+    TextLabel& price = label("Price", "500", &card);
+    SceneObject& coins = object("CoinPacks", false);
+    auto& packs = coins.add<nec_selection>();
+    shop.not_enough_coinobj = &coins;
+    weapons.set_active(true);
+    backend.frame();
+    Prefs::set_int("total_coins", 10);
+    shop.buy_weapon(&price.object());
+    EXPECT_TRUE(coins.active_self());
+    EXPECT_FALSE(weapons.active_self());
+    packs.ok_pressed();
+    EXPECT_TRUE(weapons.active_self());
+    EXPECT_FALSE(coins.active_self());
+}
+
+TEST_F(ShopTest, TheRewardPanelRemembersTheLaterOfTwoShowingPanelsAndHidesBoth) {
+    camera();
+    SceneObject& main_menu = object("MainMenu");
+    SceneObject& settings = object("Settings", false);
+    SceneObject& levels = object("LevelSelection");
+    SceneObject& reward = object("Reward", false);
+    auto& panel = reward.add<reward_coins>();
+    panel.main_menu_panel = &main_menu;
+    panel.setting_menu_panel = &settings;
+    panel.level_selection_panel = &levels;
+    backend.frame();
+    reward.set_active(true);
+    backend.frame();
+    EXPECT_EQ(panel.prev_panel.get(), &levels);
+    EXPECT_FALSE(main_menu.active_self());
+    EXPECT_FALSE(levels.active_self());
+    panel.ok_pressed();
+    EXPECT_TRUE(levels.active_self());
+    EXPECT_FALSE(main_menu.active_self());
+    EXPECT_FALSE(reward.active_self());
+}
+
+TEST_F(ShopTest, TheGiftCrateOpensTimeSecondsOfGameTimeAfterThePanelShows) {
+    SceneObject& gift = object("Gift", false);
+    Animator& own = gift.add<Animator>();
+    auto& controller = gift.add<GiftPanelController>();
+    controller.time = 1.5f;
+    SceneObject& crate = object("Crate", false, &gift);
+    Animator& opening = crate.add<Animator>();
+    opening.set_enabled(false);
+    controller.Crate = &crate;
+    gift.set_active(true);
+    backend.frame();
+    EXPECT_TRUE(crate.active_self());
+    backend.frames(80); // 1.33 s
+    EXPECT_FALSE(opening.enabled());
+    EXPECT_TRUE(own.enabled());
+    backend.frames(15); // 1.58 s
+    EXPECT_TRUE(opening.enabled());
+    EXPECT_FALSE(own.enabled());
+}
+
+class PurchaseTest : public ShopTest {
+protected:
+    /// The ad object with the purchase store and its dialog, and a coin-pack panel of five packs.
+    void build() {
+        camera();
+        SceneObject& ads = object("ads_obj");
+        ads.set_tag("ads_obj");
+        purchases = &ads.add<PurchaseStore>();
+        dialog = &object("ConfirmDialog", false);
+        purchases->confirm_dialog = dialog;
+        purchases->question = &label("Question", "", dialog);
+        SceneObject& coins = object("CoinPacks");
+        packs = &coins.add<nec_selection>();
+        packs->coins_count = {500, 1500, 4000, 10000, 25000};
+        packs->buy_prices = {"0.99", "2.49", "4.99", "9.99", "19.99"};
+        backend.frame();
+    }
+    void use(LocalPurchaseService::Mode mode) { LocalPurchaseService::instance().set_mode(mode); }
+
+    PurchaseStore* purchases = nullptr;
+    SceneObject* dialog = nullptr;
+    nec_selection* packs = nullptr;
+};
+
+TEST_F(PurchaseTest, APackIsGrantedOnlyWhenTheServiceApproves) {
+    const struct {
+        LocalPurchaseService::Mode mode;
+        int coins;
+    } cases[] = {{LocalPurchaseService::Mode::approve, 10 + 1500},
+                 {LocalPurchaseService::Mode::decline, 10},
+                 {LocalPurchaseService::Mode::fail, 10}};
+    build();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Prefs::set_int("total_coins", 10);
+        use(c.mode);
+        packs->buy_coins_pack_two();
+        EXPECT_EQ(Prefs::get_int("total_coins"), 10); // never inside the call that asked
+        backend.frames(2);
+        EXPECT_EQ(Prefs::get_int("total_coins"), c.coins);
+        EXPECT_EQ(purchases->pending(), 0);
+        EXPECT_FALSE(Prefs::has(LocalPurchaseService::ledger_key));
+    }
+}
+
+TEST_F(PurchaseTest, TheDialogAsksAndADoubleTapGrantsOnce) {
+    build();
+    use(LocalPurchaseService::Mode::ask);
+    Prefs::set_int("total_coins", 0);
+    packs->buy_coins_pack_one();
+    EXPECT_TRUE(dialog->active_self());
+    EXPECT_EQ(purchases->question->text, "Buy 500 coins for 0.99?");
+    packs->buy_coins_pack_one();
+    packs->buy_coins_pack_three();
+    purchases->confirm_purchase();
+    purchases->confirm_purchase();
+    backend.frames(3);
+    EXPECT_EQ(Prefs::get_int("total_coins"), 500);
+    EXPECT_FALSE(dialog->active_self());
+
+    packs->buy_coins_pack_one();
+    purchases->cancel_purchase();
+    backend.frames(2);
+    EXPECT_EQ(Prefs::get_int("total_coins"), 500);
+    packs->remove_ads();
+    purchases->confirm_purchase();
+    backend.frames(2);
+    EXPECT_EQ(Prefs::get_int("RemoveAds"), 1);
+}
+
+TEST_F(PurchaseTest, APackOutOfRangeOrAMissingPanelAsksForNothing) {
+    build();
+    packs->coins_count = {500, 1500};
+    LogCapture log;
+    packs->buy_coins_pack_fifth();
+    EXPECT_EQ(log.count("coin pack 5 is not on sale"), 1);
+    EXPECT_EQ(purchases->pending(), 0);
+    purchases->callback = nullptr;
+    purchases->buy_cash_pack_1();
+    EXPECT_EQ(log.count("coin pack 1 is not on sale"), 1);
+    backend.frames(2);
+    EXPECT_EQ(Prefs::get_int("total_coins"), 0);
+}
+
+TEST_F(PurchaseTest, AGrantThatWouldPassTheLargestBalanceIsRefusedAndNotTriedAgain) {
+    build();
+    Prefs::set_int("total_coins", 999'999'000);
+    LogCapture log;
+    packs->buy_coins_pack_two();
+    backend.frames(2);
+    EXPECT_EQ(Prefs::get_int("total_coins"), 999'999'000);
+    EXPECT_EQ(log.count("would leave the range"), 1);
+    EXPECT_FALSE(Prefs::has(LocalPurchaseService::ledger_key));
+}
+
+// A run killed after the service approved (the answer is in its ledger) but before the grant:
+// the next run grants it once, and a third run does not grant it again.
+TEST(PurchaseKillTest, AnAnswerHandedOutAgainAfterAKillIsGrantedOnce) {
+    TempDir dir;
+    LocalPurchaseService::instance().set_mode(LocalPurchaseService::Mode::approve);
+    auto run = [&](const std::function<void(Engine&, HeadlessBackend&, nec_selection&)>& play) {
+        std::unique_ptr<PrefStore> store = PrefStore::open(dir.path());
+        Prefs::install(store.get());
+        {
+            Engine engine;
+            HeadlessBackend backend(engine);
+            SceneObject& ads = engine.create_object("ads_obj");
+            ads.set_tag("ads_obj");
+            ads.add<PurchaseStore>();
+            auto& packs = engine.create_object("CoinPacks").add<nec_selection>();
+            packs.coins_count = {500, 1500, 4000, 10000, 25000};
+            backend.frame();
+            play(engine, backend, packs);
+        }
+        Prefs::install(nullptr);
+    };
+    run([](Engine&, HeadlessBackend&, nec_selection& packs) {
+        Prefs::set_int("total_coins", 10);
+        packs.buy_coins_pack_three(); // approved at once; the grant would come next frame
+    });
+    {
+        std::unique_ptr<PrefStore> store = PrefStore::open(dir.path());
+        EXPECT_EQ(store->get_int("total_coins"), 10);
+        EXPECT_FALSE(store->get_string(LocalPurchaseService::ledger_key).empty());
+    }
+    run([](Engine&, HeadlessBackend& backend, nec_selection&) { backend.frames(2); });
+    run([](Engine&, HeadlessBackend& backend, nec_selection&) { backend.frames(2); });
+    std::unique_ptr<PrefStore> store = PrefStore::open(dir.path());
+    EXPECT_EQ(store->get_int("total_coins"), 4010);
+    EXPECT_EQ(store->get_int(PurchaseStore::granted_key), 1);
+    EXPECT_FALSE(store->has(LocalPurchaseService::ledger_key));
+}
+
+// A grant saved but the service never told (a kill right after the grant): the answer handed out
+// again is recognised by its request number.
+TEST(PurchaseKillTest, AnAnswerGrantedBeforeTheKillIsNotGrantedAgain) {
+    TempDir dir;
+    {
+        std::unique_ptr<PrefStore> store = PrefStore::open(dir.path());
+        store->set_int("total_coins", 4010);
+        store->set_int(PurchaseStore::granted_key, 7);
+        store->set_string(LocalPurchaseService::ledger_key, "7\t4000\tcoin_pack_3\n");
+    }
+    std::unique_ptr<PrefStore> store = PrefStore::open(dir.path());
+    Prefs::install(store.get());
+    {
+        Engine engine;
+        HeadlessBackend backend(engine);
+        SceneObject& ads = engine.create_object("ads_obj");
+        ads.add<PurchaseStore>();
+        LogCapture log;
+        backend.frames(2);
+        EXPECT_TRUE(log.contains("granted before"));
+    }
+    EXPECT_EQ(Prefs::get_int("total_coins"), 4010);
+    EXPECT_FALSE(Prefs::has(LocalPurchaseService::ledger_key));
+    Prefs::install(nullptr);
+}
+
+TEST(PrefTogetherTest, EntriesWrittenTogetherAreAllSaved) {
+    TempDir dir;
+    {
+        std::unique_ptr<PrefStore> store = PrefStore::open(dir.path());
+        EXPECT_TRUE(store->set_together({{"total_coins", 90}, {"purchase_last_granted", 3}, {"note", std::string("x")}}));
+    }
+    std::unique_ptr<PrefStore> store = PrefStore::open(dir.path());
+    EXPECT_EQ(store->get_int("total_coins"), 90);
+    EXPECT_EQ(store->get_int("purchase_last_granted"), 3);
+    EXPECT_EQ(store->get_string("note"), "x");
+}
+
+} // namespace
+} // namespace th::testing

@@ -1,0 +1,10 @@
+#include "shop_fixture.h"
+
+namespace th::testing {
+
+TH_OPERATIONS(ShopLog, {"Click", &ShopLog::Click}, {"play_back_sound", &ShopLog::play_back_sound},
+              {"set_prev_panel", &ShopLog::set_prev_panel}, {"start_loading", &ShopLog::start_loading},
+              {"start_loading_loaded", &ShopLog::start_loading_loaded},
+              {"calculate_variable_values", &ShopLog::calculate_variable_values})
+
+} // namespace th::testing
