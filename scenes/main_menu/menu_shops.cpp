@@ -20,8 +20,9 @@ void each_inventory(SceneObject& o, SceneObject& coin_packs) {
 }
 
 /// A button on `from` that opens the weapon shop over it.
-void weapon_door(Engine& e, SceneObject& from, SceneObject& shop, glm::vec2 anchor, glm::vec2 offset) {
-    Button& b = shop_button(e, from, "WeaponsButton", "WEAPONS", anchor, offset, {200, 70}, nullptr, {});
+void weapon_door(Engine& e, SceneObject& from, SceneObject& shop, glm::vec2 anchor, glm::vec2 offset,
+                 glm::vec2 size) {
+    Button& b = shop_button(e, from, "WeaponsButton", "WEAPONS", anchor, offset, size, nullptr, {});
     auto& door = b.object().add<panel_door>();
     door.from = &from;
     door.to = &shop;
@@ -41,8 +42,9 @@ MenuShops build_menu_shops(Engine& e, SceneObject& canvas, main_menu_1& menu, Sc
     if (auto* selection = out.weapons->get<weapon_selection>()) selection->not_enough_coinobj = out.coins;
     each_inventory(*out.upgrade, *out.coins);
     out.store->get<store_selection>()->nec_panel = out.coins;
-    weapon_door(e, main_panel, *out.weapons, {1.0f, 0.5f}, {-130, -125});
-    weapon_door(e, levels, *out.weapons, {1.0f, 0.0f}, {-350, 60});
+    weapon_door(e, main_panel, *out.weapons, {1.0f, 0.5f}, {-130, -125}, {200, 70});
+    // Right of the level grid and above the store button, clear of the banner along the bottom.
+    weapon_door(e, levels, *out.weapons, {1.0f, 0.0f}, {-100, 150}, {160, 60});
     for (SceneObject* o : {out.weapons, out.upgrade, out.store, out.coins}) o->set_active(false);
     return out;
 }
