@@ -227,7 +227,8 @@ void register_gameplay_scene(Engine& engine) {
                                                "medi_kit_pressed");
         TextLabel& medic_count = hud_text(e, medic_button, "Count", "0", {1, 1}, {-10, -10}, {40, 30}, 24);
 
-        SceneObject& tutorial = ui::rect(e, play, "TutorialMian", {0.5f, 1}, {0, -120}, {700, 130});
+        // The tutorial's hint hangs below the time and kills read-outs, never over them.
+        SceneObject& tutorial = ui::rect(e, play, "TutorialMian", {0.5f, 1}, {0, -185}, {700, 130});
         ui::image(tutorial, {0, 0, 0, 0.6f});
         SceneObject& tut1 = ui::fill(e, tutorial, "TutFirstLevel");
         ui::caption(tut1, "Find the enemy and take him down", 30);

@@ -15,6 +15,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_rect.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/preloading_scene.h"
 #include "ui/infinite_object.h"
@@ -113,6 +114,24 @@ TEST_F(SceneMotionTest, PlayBeginsWithGoTheSupplyCrateOpensAndTheTutorialBeaconF
     EXPECT_FALSE(go->active_self()) << "gone after a second and a half";
     const glm::vec3 to_player = engine.find_with_tag("Player")->transform().position() - beacon->transform().position();
     EXPECT_GT(glm::dot(beacon->transform().forward(), glm::normalize(to_player)), 0.9f);
+}
+
+TEST_F(SceneMotionTest, TheFirstTutorialsHintLeavesTheTimeAndKillsInSight) {
+    GameManager::level_no = 1; // a fresh installation: the first tutorial runs
+    engine.start_scene("1");
+    backend.frame();
+    engine.find_path("HudCanvas/start_panel/StartButton")->get<Button>()->click();
+    backend.frames(2);
+    SceneObject* hint = engine.find_path("HudCanvas/GamePlayCanvas/TutorialMian");
+    ASSERT_TRUE(hint && hint->active_in_hierarchy());
+    const ScreenRect box = hint->get<UiRect>()->screen_rect();
+    for (const char* name : {"Time", "KillsCaption", "Kills"}) {
+        SceneObject* o = engine.find_path(std::string("HudCanvas/GamePLayUiCanvas/") + name);
+        ASSERT_TRUE(o && o->active_in_hierarchy()) << name;
+        const ScreenRect r = o->get<UiRect>()->screen_rect();
+        EXPECT_TRUE(r.min.y >= box.max.y || r.max.y <= box.min.y || r.min.x >= box.max.x || r.max.x <= box.min.x)
+            << name << " lies under the hint";
+    }
 }
 
 TEST_F(SceneMotionTest, APauseTakesGoOffTheScreenAtOnce) {
