@@ -100,14 +100,16 @@ int main(int argc, char** argv) {
     th::PrefStore::Options store_options;
     store_options.full_sync = cl.full_sync;
     if (cl.dump_prefs) {
+        // Dumping only reads: the folder is neither created nor changed, a damaged store only told.
+        store_options.read_only = true;
         const std::unique_ptr<th::PrefStore> store =
-            th::PrefStore::open(th::data_dir("tarnhollow", cl.data_dir), store_options);
+            th::PrefStore::open(th::data_dir("tarnhollow", cl.data_dir, false), store_options);
         // One entry per line. Keys and string values escape backslash, tab, newline and carriage
         // return as \\ \t \n \r, and other control characters, U+2028/U+2029 and bytes that are not
         // UTF-8 as \xHH, so every line reads back exactly (pref_text.h).
         for (const th::PrefStore::Entry& e : store->entries())
             std::printf("%s\n", th::format_pref_entry(e).c_str());
-        return 0;
+        return store->notice().empty() ? 0 : 1;
     }
 
     // The run mode. A script or the bot runs headless unless a screenshot is asked for.

@@ -20,7 +20,7 @@ std::filesystem::path home_dir() {
 
 } // namespace
 
-std::filesystem::path data_dir(std::string_view app, const std::filesystem::path& chosen) {
+std::filesystem::path data_dir(std::string_view app, const std::filesystem::path& chosen, bool create) {
     std::filesystem::path dir;
     if (!chosen.empty()) {
         dir = chosen;
@@ -32,6 +32,7 @@ std::filesystem::path data_dir(std::string_view app, const std::filesystem::path
         else
             dir = home_dir() / ".local" / "share" / app;
     }
+    if (!create) return dir;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) log_error("could not create the data folder {} ({})", dir.string(), ec.message());

@@ -5,8 +5,14 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -57,15 +63,43 @@ std::filesystem::path with_suffix(const std::filesystem::path& p, std::string_vi
     return out;
 }
 
+// The files SQLite keeps beside the store.
+constexpr std::string_view side_files[] = {"-wal", "-shm", "-journal"};
+
+/// What stands at `p` when it is there but is no plain file ("a symbolic link", "a pipe", ...);
+/// empty when it is a plain file or absent. Links are not followed.
+std::string not_plain(const std::filesystem::path& p) {
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISLNK(st.st_mode)) return "a symbolic link";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a pipe";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a device";
+}
+
+/// True when something (of any kind, a dangling link included) stands at `p`.
+bool present(const std::filesystem::path& p) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0;
+}
+
+/// A free name beside `file` for a copy moved aside: `file` + `tag` + time stamp.
+std::filesystem::path aside_name(const std::filesystem::path& file, std::string_view tag) {
+    const std::string base = std::string(tag) + time_stamp();
+    std::filesystem::path aside = with_suffix(file, base);
+    for (int n = 1; present(aside) || present(with_suffix(aside, "-wal")); ++n)
+        aside = with_suffix(file, base + "-" + std::to_string(n));
+    return aside;
+}
+
 /// Renames the store file (and its write-ahead log) out of the way; returns the new name, or
-/// empty when the file could not be moved.
+/// empty when the file could not be moved. A link is moved itself; what it points to is left
+/// alone.
 std::filesystem::path move_aside(const std::filesystem::path& file, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const std::string base = ".damaged-" + time_stamp();
-    fs::path aside = with_suffix(file, base);
-    for (int n = 1; fs::exists(aside, ec) || fs::exists(with_suffix(aside, "-wal"), ec); ++n)
-        aside = with_suffix(file, base + "-" + std::to_string(n));
+    const fs::path aside = aside_name(file, ".damaged-");
     fs::rename(file, aside, ec);
     if (ec) {
         error = ec.message();
@@ -73,7 +107,7 @@ std::filesystem::path move_aside(const std::filesystem::path& file, std::string&
     }
     // A log left beside a fresh file would be replayed into it, so it goes along with the file.
     for (std::string_view side : {"-wal", "-journal"}) {
-        if (!fs::exists(with_suffix(file, side), ec)) continue;
+        if (!present(with_suffix(file, side))) continue;
         fs::rename(with_suffix(file, side), with_suffix(aside, side), ec);
         if (ec) {
             error = ec.message();
@@ -82,6 +116,95 @@ std::filesystem::path move_aside(const std::filesystem::path& file, std::string&
     }
     fs::remove(with_suffix(file, "-shm"), ec);
     return aside;
+}
+
+/// True when this process may write both the store file (when there is one) and its folder, as
+/// SQLite needs for its log and index; else errno tells why.
+bool writable(const std::filesystem::path& file) {
+    if (present(file) && access(file.c_str(), W_OK) != 0) return false;
+    return access(file.parent_path().c_str(), W_OK | X_OK) == 0;
+}
+
+/// Side files an older run left without write permission for their owner (a read-only open
+/// creates them with the store's permissions): given the store's permissions back, so writing
+/// works again once the store can be written.
+void mend_side_permissions(const std::filesystem::path& file) {
+    struct stat store {};
+    if (lstat(file.c_str(), &store) != 0 || !S_ISREG(store.st_mode)) return;
+    for (std::string_view side : side_files) {
+        const std::filesystem::path p = with_suffix(file, side);
+        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            (st.st_mode & S_IWUSR) == 0)
+            [[maybe_unused]] int rc = fchmod(fd, (store.st_mode & 07777) | S_IRUSR | S_IWUSR);
+        ::close(fd);
+    }
+}
+
+/// A private folder, removed with what is in it when this goes.
+struct PrivateFolder {
+    std::filesystem::path path;
+    PrivateFolder() {
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "tarnhollow-read-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~PrivateFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+};
+
+/// Copies the plain file at `from` to `to` without following a link; false with `error` when it
+/// cannot. `size` and `changed` describe the source, to tell whether it moved during the copy.
+bool copy_plain(const std::filesystem::path& from, const std::filesystem::path& to,
+                std::string& error, struct stat& before) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) {
+        error = fmt::format("{}: {}", from.filename().string(), std::strerror(errno));
+        return false;
+    }
+    bool ok = fstat(in, &before) == 0 && S_ISREG(before.st_mode);
+    if (!ok) error = fmt::format("{}: not a plain file", from.filename().string());
+    const int out = ok ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+    if (ok && out < 0) {
+        error = fmt::format("a private copy: {}", std::strerror(errno));
+        ok = false;
+    }
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = fmt::format("{}: {}", from.filename().string(), std::strerror(errno));
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                error = fmt::format("a private copy: {}", std::strerror(errno));
+                ok = false;
+            } else {
+                done += w;
+            }
+        }
+    }
+    if (out >= 0) ::close(out);
+    ::close(in);
+    return ok;
+}
+
+bool same_file_state(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ino == b.st_ino;
 }
 
 } // namespace
@@ -132,63 +255,183 @@ std::unique_ptr<PrefStore> PrefStore::in_memory() {
     return std::unique_ptr<PrefStore>(new PrefStore);
 }
 
+template <class... A> void PrefStore::tell(fmt::format_string<A...> format, A&&... args) {
+    notice_ = fmt::format(format, std::forward<A>(args)...);
+    log_error("{}", notice_);
+}
+
 std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Options options) {
+    namespace fs = std::filesystem;
     std::unique_ptr<PrefStore> store(new PrefStore);
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    if (!options.read_only) fs::create_directories(dir, ec);
     // This SQLite reads names starting with "file:" as URIs with options; a name from the command
     // line must stay a plain path, so it is made absolute (or at least "./"-relative).
-    std::filesystem::path file = std::filesystem::absolute(dir / file_name, ec);
-    if (ec) file = std::filesystem::path(".") / dir / file_name;
+    fs::path file = fs::absolute(dir / file_name, ec);
+    if (ec) file = fs::path(".") / dir / file_name;
     const std::string where = file.string();
     constexpr std::string_view memory_note =
         "running from memory only, changes this run will not be kept";
 
-    Failure why;
-    if (store->try_open(file, options, false, why)) return store;
-
-    // Another running copy of the game holding the file is no damage: leave its file alone.
-    const int primary = why.code & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-        log_error("saved state at {} is in use by another program ({}); {}", where, why.reason,
-                  memory_note);
-        return store;
-    }
-    // A sound file we may not write to (permissions) keeps its values for this run, read-only.
-    if (!why.damaged && std::filesystem::is_regular_file(file, ec)) {
-        Failure ro;
-        if (store->try_open(file, options, true, ro)) {
-            log_error(
-                "saved state at {} cannot be written ({}); its values are in use, but changes this "
-                "run will not be kept",
-                where, why.reason);
+    // Only plain files are opened: a link is never followed (what it points to may be anywhere),
+    // a pipe or a device never read. The thing itself is moved aside; its target is left alone.
+    if (const std::string what = not_plain(file); !what.empty()) {
+        if (options.read_only) {
+            store->tell("saved state at {} is {}, not a file; it is not read", where, what);
             return store;
         }
-        if (ro.damaged) why = ro;
-    }
-
-    if (!std::filesystem::exists(file, ec)) {
-        log_error("saved state could not be created at {} ({}); {}", where, why.reason,
-                  memory_note);
+        std::string move_error;
+        const fs::path aside = move_aside(file, move_error);
+        if (aside.empty()) {
+            store->tell("saved state at {} is {}, not a file, and could not be moved aside ({}); {}",
+                        where, what, move_error, memory_note);
+            return store;
+        }
+        Failure fresh;
+        if (!store->try_open(file, options, false, fresh)) {
+            store->tell("saved state at {} is {}, not a file; it was moved to {}, but a fresh store "
+                        "could not be started ({}); {}",
+                        where, what, aside.string(), fresh.reason, memory_note);
+            return store;
+        }
+        store->tell("saved state at {} is {}, not a file; it was moved to {} and a fresh store was "
+                    "started",
+                    where, what, aside.string());
         return store;
     }
+    for (std::string_view side : side_files) {
+        const fs::path p = with_suffix(file, side);
+        const std::string what = not_plain(p);
+        if (what.empty()) continue;
+        if (options.read_only) {
+            log_error("saved state: {} is {}, not a file; it is not read", p.string(), what);
+            continue;
+        }
+        const fs::path aside = aside_name(p, ".refused-");
+        fs::rename(p, aside, ec);
+        if (ec) {
+            store->tell("saved state: {} is {}, not a file, and could not be moved aside ({}); {}",
+                        p.string(), what, ec.message(), memory_note);
+            return store;
+        }
+        log_error("saved state: {} is {}, not a file; it was moved to {}", p.string(), what,
+                  aside.string());
+    }
+
+    if (options.read_only) {
+        Failure why;
+        if (!present(file) || store->read_copy(file, options, why)) return store;
+        if (why.damaged)
+            store->tell("saved state at {} is damaged ({}); it is left as it is and nothing is read "
+                        "from it",
+                        where, why.reason);
+        else
+            store->tell("saved state at {} could not be read ({}); it is left as it is", where,
+                        why.reason);
+        return store;
+    }
+
+    Failure why;
+    const bool can_write = writable(file);
+    if (can_write) {
+        mend_side_permissions(file);
+        if (store->try_open(file, options, false, why)) return store;
+        // Another running copy of the game holding the file is no damage: leave its file alone.
+        const int primary = why.code & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            store->tell("saved state at {} is in use by another program ({}); {}", where,
+                        why.reason, memory_note);
+            return store;
+        }
+    } else {
+        why.code = SQLITE_READONLY;
+        why.reason = std::strerror(errno);
+    }
+    if (!present(file)) {
+        store->tell("saved state could not be created at {} ({}); {}", where, why.reason,
+                    memory_note);
+        return store;
+    }
+    // A sound file that cannot be written (permissions, a read-only disk) keeps its values for
+    // this run, read from a copy with its log; it is never moved aside for that.
+    if (!why.damaged) {
+        Failure ro;
+        if (store->read_copy(file, options, ro)) {
+            store->tell("saved state at {} cannot be written ({}); its values are in use, but "
+                        "changes this run will not be kept",
+                        where, why.reason);
+            return store;
+        }
+        if (!ro.damaged) {
+            store->tell("saved state at {} could not be opened ({}) nor read ({}); it is left as it "
+                        "is; {}",
+                        where, why.reason, ro.reason, memory_note);
+            return store;
+        }
+        why = ro;
+    }
+
     std::string move_error;
-    const std::filesystem::path aside = move_aside(file, move_error);
+    const fs::path aside = move_aside(file, move_error);
     if (aside.empty()) {
-        log_error("saved state at {} could not be opened ({}) nor moved aside ({}); {}", where,
-                  why.reason, move_error, memory_note);
+        store->tell("saved state at {} is damaged ({}) and could not be moved aside ({}); {}", where,
+                    why.reason, move_error, memory_note);
         return store;
     }
     Failure fresh;
     if (!store->try_open(file, options, false, fresh)) {
-        log_error("saved state at {} could not be opened ({}); it was moved to {}, but a "
-                  "fresh store could not be started either ({}); {}",
-                  where, why.reason, aside.string(), fresh.reason, memory_note);
+        store->tell("saved state at {} is damaged ({}); it was moved to {}, but a fresh store could "
+                    "not be started either ({}); {}",
+                    where, why.reason, aside.string(), fresh.reason, memory_note);
         return store;
     }
-    log_error("saved state at {} {} ({}); it was moved to {} and a fresh store was started", where,
-              why.damaged ? "is damaged" : "could not be opened", why.reason, aside.string());
+    store->tell("saved state at {} is damaged ({}); it was moved to {} and a fresh store was started",
+                where, why.reason, aside.string());
     return store;
+}
+
+bool PrefStore::read_copy(const std::filesystem::path& file, const Options& options,
+                          Failure& why) {
+    auto fail = [&](std::string reason, bool damaged = false) {
+        why.code = damaged ? SQLITE_CORRUPT : SQLITE_CANTOPEN;
+        why.damaged = damaged;
+        why.reason = std::move(reason);
+        return false;
+    };
+    const std::filesystem::path wal = with_suffix(file, "-wal");
+    // Another program may write while the copy is taken; a copy of files that changed under it
+    // is taken again.
+    for (int attempt = 0;; ++attempt) {
+        PrivateFolder folder;
+        if (folder.path.empty()) return fail(fmt::format("no private copy: {}", std::strerror(errno)));
+        const std::filesystem::path copy = folder.path / file_name;
+        std::string error;
+        struct stat store_was {}, log_was {}, now {};
+        if (!copy_plain(file, copy, error, store_was)) return fail(error);
+        const bool has_log = present(wal) && not_plain(wal).empty();
+        if (has_log && !copy_plain(wal, with_suffix(copy, "-wal"), error, log_was))
+            return fail(error);
+        bool changed = lstat(file.c_str(), &now) != 0 || !same_file_state(now, store_was);
+        if (has_log) changed = changed || lstat(wal.c_str(), &now) != 0 || !same_file_state(now, log_was);
+        if (changed && attempt < 3) continue;
+
+        // The log is played into the copy, which is then read like any read-only file.
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(copy.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            rc = run_pragma(db, "PRAGMA journal_mode=DELETE");
+        }
+        const std::string replay_error = error_of(db, rc);
+        sqlite3_close_v2(db);
+        if (rc != SQLITE_OK) return fail(replay_error, is_damage(rc));
+        // The copy's folder goes when this returns; the open file stays readable until closed.
+        if (!try_open(copy, options, true, why)) return false;
+        path_ = file;
+        return true;
+    }
 }
 
 bool PrefStore::try_open(const std::filesystem::path& file, const Options& options, bool read_only,
@@ -198,9 +441,12 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
     int rc =
         read_only
             ? sqlite3_open_v2(immutable_uri(file).c_str(), &db_,
-                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
+                                  SQLITE_OPEN_NOFOLLOW,
+                              nullptr)
             : sqlite3_open_v2(file.c_str(), &db_,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
+                                  SQLITE_OPEN_NOFOLLOW,
                               nullptr);
     auto fail = [&](int code, std::string reason, bool damaged = false) {
         why.code = code;

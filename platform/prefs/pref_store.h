@@ -5,13 +5,21 @@
 //
 // Rules kept here:
 // - A read of an absent key, or of a key stored with another kind, returns the caller's default.
-// - A store that cannot be opened, is not a database or fails its integrity check is moved aside
-//   (renamed with a time stamp) and a fresh one is started. If even that fails, the run goes on
-//   from memory only. Each case is told in one log line; opening never fails.
+// - A store that is not a database or fails its integrity check is moved aside (renamed with a
+//   time stamp) and a fresh one is started. If even that fails, the run goes on from memory only.
+//   Each case is told in one log line; opening never fails.
+// - The store and its side files (write-ahead log, shared index, rollback journal) must be plain
+//   files: a symbolic link, a device, a pipe or a folder in their place is moved aside, never
+//   followed, so nothing is ever written outside the data folder.
+// - A store that cannot be written (read-only file or folder) is read as it stands, its
+//   write-ahead log included, from a private copy: nothing is created beside it and it is never
+//   moved aside for that alone.
 // - A write that fails (read-only folder, full disk) is logged; the value stays visible for the
 //   rest of the run and is saved again after the next write that succeeds.
 // - Keys and values are bound as parameters of prepared statements; no SQL is built from them.
 // - One thread uses a store at a time.
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,6 +47,9 @@ struct PrefStoreOptions {
     /// Largest size the store file may grow to, in bytes; 0 for no limit. A write that would pass
     /// it fails like a write to a full disk.
     uint64_t max_size_bytes = 0;
+    /// Only read: the folder and its files are left exactly as they are (nothing created, moved
+    /// or replaced); a damaged store is told and the run goes on from memory only.
+    bool read_only = false;
 };
 
 class PrefStore {
@@ -116,6 +127,9 @@ public:
     /// Writes to the file that failed this run, retries included (first failures are logged, up
     /// to a limit).
     int failed_writes() const { return failed_writes_; }
+    /// What was told about the store when it opened (the log line), or empty when it opened
+    /// clean.
+    const std::string& notice() const { return notice_; }
 
 private:
     struct KeyHash {
@@ -137,6 +151,8 @@ private:
     };
     bool try_open(const std::filesystem::path& file, const Options& options, bool read_only,
                   Failure& why);
+    bool read_copy(const std::filesystem::path& file, const Options& options, Failure& why);
+    template <class... A> void tell(fmt::format_string<A...> format, A&&... args);
     void close_db();
     bool write_through(const std::string& key, bool report);
     void report_failure(const std::string& key, const std::string& error);
@@ -149,6 +165,7 @@ private:
     Cache cache_;
     // Keys whose last change did not reach the file; saved again after the next good write.
     std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved_;
+    std::string notice_;
     int failed_writes_ = 0;
     int failures_logged_ = 0;
 };

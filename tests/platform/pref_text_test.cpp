@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -204,6 +205,24 @@ TEST(PrefDumpTest, AnEmptyFolderDumpsNothing) {
     const ProgramRun r = run_program({"--dump-prefs", "--data-dir", (dir.path() / "new").string()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
+}
+
+TEST(PrefDumpTest, ADamagedStoreIsToldAndLeftAsItIs) {
+    TempDir dir;
+    const std::string junk = "SQLite format 3 and then nothing of the kind";
+    {
+        std::ofstream out(dir.store_file(), std::ios::binary);
+        out << junk;
+    }
+    const ProgramRun r = run_program({"--dump-prefs", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"saved_state.db"}) << "the store was moved or replaced";
+    std::ifstream in(dir.store_file(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
 }
 
 class DataDirTest : public ::testing::Test {
