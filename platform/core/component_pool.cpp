@@ -8,11 +8,7 @@ namespace th {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool pooled = false;
-#else
-constexpr bool pooled = true;
-#endif
+constexpr bool pooled = !ComponentPool::address_sanitizer;
 
 constexpr std::size_t granule = 16;
 constexpr std::size_t largest = 1024; // larger components go to the general heap
@@ -52,7 +48,8 @@ void* ComponentPool::allocate(std::size_t size) {
         c.free = n->next;
         return n;
     }
-    if (c.cursor + rounded > c.end) {
+    // A class that has no slab yet has no cursor: no arithmetic on it until it has one.
+    if (!c.cursor || static_cast<std::size_t>(c.end - c.cursor) < rounded) {
         char* slab = static_cast<char*>(::operator new(slab_bytes, std::align_val_t(granule)));
         pools().slabs.push_back(slab);
         c.cursor = slab;

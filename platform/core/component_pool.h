@@ -9,6 +9,19 @@ namespace th {
 
 class ComponentPool {
 public:
+    /// True in builds with the address sanitizer (GCC's and clang's), which get the general heap.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr bool address_sanitizer = true;
+#else
+    static constexpr bool address_sanitizer = false;
+#endif
+#else
+    static constexpr bool address_sanitizer = false;
+#endif
+
     /// Storage for one component of `size` bytes (at least 16-byte aligned).
     static void* allocate(std::size_t size);
     /// Returns storage from `allocate` of the same `size`.
