@@ -1,7 +1,9 @@
 #pragma once
-// The headless link opener: opens nothing, keeps every address in order.
+// The headless link opener: opens nothing, keeps the addresses in order. An endless headless run
+// must not grow without bound, so only the newest `max_records` addresses are kept.
 #include "platform/app/link_opener.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,9 +11,16 @@ namespace th {
 
 class RecordedLinkOpener : public LinkOpener {
 public:
-    void open(std::string_view address) override { addresses_.emplace_back(address); }
+    /// Addresses kept; past it, the older half is forgotten.
+    static constexpr std::size_t max_records = 1024;
 
-    /// Every address opened, oldest first.
+    void open(std::string_view address) override {
+        if (addresses_.size() >= max_records)
+            addresses_.erase(addresses_.begin(), addresses_.begin() + max_records / 2);
+        addresses_.emplace_back(address);
+    }
+
+    /// The newest addresses opened (at most `max_records`), oldest first.
     const std::vector<std::string>& addresses() const { return addresses_; }
     void clear() { addresses_.clear(); }
 

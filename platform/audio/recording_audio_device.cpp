@@ -20,6 +20,14 @@ void RecordingAudioDevice::play(const AudioSource& source, const ClipRef& clip, 
     voices_.push_back({&source,
                        looping ? std::numeric_limits<double>::infinity() : now + clip->length(),
                        one_shot});
+    if (plays_.size() >= max_records) {
+        const auto half = static_cast<std::ptrdiff_t>(max_records / 2);
+        plays_.erase(plays_.begin(), plays_.begin() + half);
+        forgotten_ += half;
+    }
+    auto counted = counts_.find(clip->name());
+    if (counted == counts_.end()) counted = counts_.emplace(clip->name(), 0).first;
+    ++counted->second;
     plays_.push_back({clip->name(), source.object().name(), volume_scale,
                       source.level() * volume_scale, one_shot, looping,
                       Time::time(), now});
@@ -42,8 +50,8 @@ int RecordingAudioDevice::sounding() const {
 }
 
 int RecordingAudioDevice::count(std::string_view clip) const {
-    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(),
-                                          [&](const PlayRecord& p) { return p.clip == clip; }));
+    const auto it = counts_.find(clip);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 } // namespace th

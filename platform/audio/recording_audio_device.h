@@ -1,8 +1,11 @@
 #pragma once
-// The headless audio device: makes no sound, records every play, and reports a source as
-// playing for the length of its clips in real time (`Time::real_time()`), or until stopped.
+// The headless audio device: makes no sound, records the plays, and reports a source as playing
+// for the length of its clips in real time (`Time::real_time()`), or until stopped. A run may be
+// endless (the bot, a soak), so the records are bounded: the newest `max_records` plays are kept
+// whole, and every clip's count of plays is kept for the whole run.
 #include "platform/audio/audio_device.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,14 +33,26 @@ public:
     void stop(const AudioSource& source) override;
     bool is_playing(const AudioSource& source) const override;
 
-    /// Every play, oldest first.
+    /// Plays kept whole; past it, the older half is forgotten.
+    static constexpr size_t max_records = 4096;
+
+    /// The newest plays (at most `max_records`), oldest first.
     const std::vector<PlayRecord>& plays() const { return plays_; }
-    /// How many plays were of the clip named `clip`.
+    /// Plays recorded since the last `clear`, the forgotten ones included: the play at
+    /// `plays()[i]` is number `forgotten() + i` of them.
+    long long recorded() const { return forgotten_ + static_cast<long long>(plays_.size()); }
+    /// Plays no longer in `plays()`.
+    long long forgotten() const { return forgotten_; }
+    /// How many plays were of the clip named `clip` since the last `clear`.
     int count(std::string_view clip) const;
     /// How many sounds are still sounding, on every source.
     int sounding() const;
-    /// Forgets the records (sounds still sounding keep sounding).
-    void clear() { plays_.clear(); }
+    /// Forgets the records and counts (sounds still sounding keep sounding).
+    void clear() {
+        plays_.clear();
+        counts_.clear();
+        forgotten_ = 0;
+    }
 
 private:
     struct Voice {
@@ -46,6 +61,9 @@ private:
         bool one_shot;
     };
     std::vector<PlayRecord> plays_;
+    long long forgotten_ = 0;
+    // Plays per clip name; as many entries as there are clips.
+    std::map<std::string, int, std::less<>> counts_;
     std::vector<Voice> voices_;
 };
 

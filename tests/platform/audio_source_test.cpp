@@ -184,6 +184,28 @@ TEST_F(AudioSourceTest, DestroyingTheObjectStopsItsSounds) {
     EXPECT_EQ(device.sounding(), 1);
 }
 
+// A long headless run (the bot, a soak) plays sounds without end: the records stay bounded and
+// the counts stay exact.
+TEST_F(AudioSourceTest, RecordsOfAnEndlessRunStayBoundedAndCountsStayExact) {
+    AudioSource& s = source_on("gun");
+    const int plays = 3 * static_cast<int>(RecordingAudioDevice::max_records) + 7;
+    for (int i = 0; i < plays; ++i) s.play_one_shot(i % 3 == 0 ? line : blast);
+    EXPECT_LE(device.plays().size(), RecordingAudioDevice::max_records);
+    EXPECT_GE(device.plays().size(), RecordingAudioDevice::max_records / 2);
+    EXPECT_EQ(device.recorded(), plays);
+    EXPECT_EQ(device.forgotten() + static_cast<long long>(device.plays().size()), plays);
+    EXPECT_EQ(device.count("open_fire"), (plays + 2) / 3);
+    EXPECT_EQ(device.count("barrel_blast"), plays - (plays + 2) / 3);
+    // The newest play is last, and the one at index i is play number forgotten() + i.
+    const long long last = plays - 1;
+    EXPECT_EQ(device.plays().back().clip, last % 3 == 0 ? "open_fire" : "barrel_blast");
+    const long long first = device.forgotten();
+    EXPECT_EQ(device.plays().front().clip, first % 3 == 0 ? "open_fire" : "barrel_blast");
+    device.clear();
+    EXPECT_EQ(device.recorded(), 0);
+    EXPECT_EQ(device.count("open_fire"), 0);
+}
+
 } // namespace
 } // namespace th::testing
 
