@@ -1,11 +1,13 @@
 #include "scenes/level_data.h"
 
 #include "platform/app/game_data.h"
+#include "platform/app/toml_file.h"
 
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace th {
@@ -28,6 +30,8 @@ struct Reader {
         if (auto i = n->value_exact<int64_t>()) v = static_cast<double>(*i);
         else if (auto f = n->value_exact<double>()) v = *f;
         if (!v) return fail(n->source(), key, "must be a number");
+        // nan and inf are TOML numbers too, and a NaN slips through every comparison below.
+        if (!std::isfinite(*v)) return fail(n->source(), key, "must be a finite number");
         if (std::is_integral_v<T> && n->is_floating_point()) return fail(n->source(), key, "must be a whole number");
         if (*v < least || *v > 1e6) return fail(n->source(), key, fmt::format("must be between {} and 1000000", least));
         out = static_cast<T>(*v);
@@ -51,19 +55,26 @@ bool read_settings(Reader& r, const toml::table& root, std::string_view name, S&
     return true;
 }
 
+/// The level table in the parsed `root` of `file`.
+std::optional<LevelData> level_data_from(const toml::table& root, const std::string& file, std::string& error);
+
 } // namespace
 
 std::optional<LevelData> load_level_data(const std::filesystem::path& path, std::string& error) {
-    const std::string file = path.string();
-    toml::table root;
-    try {
-        root = toml::parse_file(file);
-    } catch (const toml::parse_error& e) {
-        const auto& where = e.source().begin;
-        error = where.line ? fmt::format("{}:{}: {}", file, where.line, e.description())
-                           : fmt::format("{}: {}", file, e.description());
-        return std::nullopt;
-    }
+    std::optional<toml::table> parsed = read_toml_file(path, error);
+    if (!parsed) return std::nullopt;
+    return level_data_from(*parsed, path.string(), error);
+}
+
+std::optional<LevelData> parse_level_data(std::string_view text, const std::string& file, std::string& error) {
+    std::optional<toml::table> parsed = parse_toml(text, file, error);
+    if (!parsed) return std::nullopt;
+    return level_data_from(*parsed, file, error);
+}
+
+namespace {
+
+std::optional<LevelData> level_data_from(const toml::table& root, const std::string& file, std::string& error) {
     Reader r{file, error};
     const toml::array* rows = root["level"].as_array();
     if (!rows || rows->empty()) {
@@ -142,6 +153,8 @@ std::optional<LevelData> load_level_data(const std::filesystem::path& path, std:
         return std::nullopt;
     return data;
 }
+
+} // namespace
 
 std::filesystem::path level_data_file() { return game_data_dir() / "levels.toml"; }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace th {
@@ -36,6 +37,8 @@ struct LevelData {
 /// Reads the level table. A malformed or incomplete file yields nothing and one message in
 /// `error` naming the file, the line and the field.
 std::optional<LevelData> load_level_data(const std::filesystem::path& file, std::string& error);
+/// The level table in `text`, named `file` in messages; as `load_level_data`.
+std::optional<LevelData> parse_level_data(std::string_view text, const std::string& file, std::string& error);
 
 /// The shipped table (data/levels.toml under the game's data folder).
 std::filesystem::path level_data_file();

@@ -1,6 +1,8 @@
 // The designer's level table: the shipped file, and the messages for broken ones.
 #include "scenes/level_data.h"
 
+#include "platform/app/toml_file.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,6 +50,15 @@ TEST(LevelData, BrokenFilesAreRejectedWithFileLineAndField) {
          "2: soldier.hit_pionts: unknown field"},
         {"[[level]]\nnumber = 1\nwaves = []\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
          "3: waves: must be a non-empty list"},
+        // Not-a-number passes every range check, so non-finite numbers are refused by name.
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = nan\n",
+         "7: time: must be a finite number"},
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = -nan\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+         "4: min_distance: must be a finite number"},
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = +inf\nsingle_wave = 4\ntime = 90\n",
+         "5: max_distance: must be a finite number"},
+        {"[soldier]\nhit_points = nan\n[[level]]\nnumber = 1\nwaves = [1]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+         "2: hit_points: must be a finite number"},
     };
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "th_level_data_test";
     std::filesystem::create_directories(dir);
@@ -67,6 +78,43 @@ TEST(LevelData, BrokenFilesAreRejectedWithFileLineAndField) {
     EXPECT_FALSE(load_level_data(dir / "absent.toml", missing));
     EXPECT_NE(missing.find("absent.toml"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+// The parser recurses on nesting: a deep or huge file is refused before it reaches it.
+TEST(LevelData, DeepOrHugeFilesAreRefusedBeforeTheyAreParsed) {
+    auto repeat = [](std::string_view s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        std::string text;
+        const char* message; // after "levels.toml:"
+    };
+    const std::vector<Case> cases = {
+        {"[" + repeat("a.", 50000) + "a]\n", "1: nested deeper than 32 levels"},
+        {"\n" + repeat("a.", 50000) + "a = 1\n", "2: nested deeper than 32 levels"},
+        {"x = " + repeat("[", 50000) + repeat("]", 50000) + "\n", "1: nested deeper than 32 levels"},
+        {"x = " + repeat("{a = ", 50000) + "1" + repeat("}", 50000) + "\n", "1: nested deeper than 32 levels"},
+        {"# " + std::string(5 * 1024 * 1024, 'x') + "\n", " the file is larger than"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse_level_data(c.text, "levels.toml", error));
+        EXPECT_EQ(error.rfind(std::string("levels.toml:") + c.message, 0), 0u) << error;
+    }
+    // Brackets and dots inside strings and comments nest nothing: this table is read whole.
+    const std::string quoted = "# " + repeat("[a.", 100) + "\n" + "[[level]]\nnumber = 1\nwaves = [1]\n" +
+                               "min_distance = 8.5\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n" +
+                               "[soldier]\n#\"\n" + "[player]\n" + "\n# '''" + repeat("[", 100) + "\n";
+    std::string error;
+    const auto data = parse_level_data(quoted, "levels.toml", error);
+    EXPECT_TRUE(data) << error;
+    const std::string strings = "a = \"" + repeat("[{.", 100) + "\\\"\"\nb = '''\n" + repeat("[.\n", 100) +
+                                "'''\nc = \"\"\"\\\"\"\"" + repeat("[", 100) + "\"\"\"\"\nd = '" + repeat(".", 99) +
+                                "'\n";
+    std::string parsed_error;
+    EXPECT_TRUE(parse_toml(strings, "strings.toml", parsed_error)) << parsed_error;
 }
 
 } // namespace
