@@ -386,16 +386,17 @@ Routine InGameGUI::results() {
         co_return;
     }
 
-    keys::total_coins.write(keys::total_coins.read() + total_coins);
+    keys::total_coins.add(total_coins, keys::max_coins);
     const int unlocked = keys::levels_unlocked.read();
     if (level_no >= unlocked) {
         if (unlocked == 9) keys::air_strike_count.write(keys::air_strike_count.read() + 3);
-        keys::levels_unlocked.write(unlocked + 1);
+        keys::levels_unlocked.add(1, keys::max_level);
     }
     // Every sixth win makes the player 10 % tougher in later levels.
-    const int wins = keys::RunningLevel.read() + 1;
-    keys::RunningLevel.write(wins);
-    if (wins % 6 == 0) keys::PlayerArmour.write(keys::PlayerArmour.read() * 1.1f);
+    const int wins = keys::RunningLevel.add(1, keys::max_level);
+    if (wins % 6 == 0)
+        keys::PlayerArmour.write(keys::saturated_growth(keys::PlayerArmour.read(), 1.1f, keys::max_armour,
+                                                        keys::PlayerArmour.fallback()));
 
     set_shown(ingame_penel, false);
     set_shown(pause_panel, false);
@@ -409,9 +410,9 @@ Routine InGameGUI::results() {
 void InGameGUI::show_end_coins() { set_text(game_end_total_coins, std::to_string(total_coins)); }
 
 void InGameGUI::reward_video_add_coins() {
-    keys::total_coins.write(keys::total_coins.read() + total_coins);
+    keys::total_coins.add(total_coins, keys::max_coins);
     set_shown(doubled_panel, true);
-    total_coins *= 2;
+    total_coins = keys::saturated_sum(total_coins, total_coins, keys::max_coins);
     set_text(double_coins_text, std::to_string(total_coins));
     show_end_coins();
     show_values::refresh_all(object().engine());
@@ -452,8 +453,8 @@ void InGameGUI::success_effect_completed() {
 }
 
 void InGameGUI::share_add_coins() {
-    keys::total_coins.write(keys::total_coins.read() + 100);
-    total_coins += 100;
+    keys::total_coins.add(100, keys::max_coins);
+    total_coins = keys::saturated_sum(total_coins, 100, keys::max_coins);
     show_end_coins();
     show_values::refresh_all(object().engine());
     click();

@@ -1,6 +1,23 @@
 #include "menus/saved_keys.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace th::keys {
+
+int saturated_sum(int value, int delta, int most) {
+    const int64_t sum = int64_t{value} + delta;
+    if (delta >= 0) return static_cast<int>(std::max<int64_t>(value, std::min<int64_t>(sum, most)));
+    return static_cast<int>(std::max<int64_t>(sum, std::numeric_limits<int>::min()));
+}
+
+float saturated_growth(float value, float factor, float most, float fallback) {
+    if (!std::isfinite(value) || value <= 0.0f) value = fallback;
+    const float grown = value * factor;
+    return std::isfinite(grown) ? std::min(grown, std::max(most, value)) : std::max(most, value);
+}
 
 std::string numbered(std::string_view prefix, int n, std::string_view suffix) {
     std::string k;

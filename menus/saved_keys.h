@@ -41,6 +41,26 @@ inline void write(std::string_view k, float v) {
 inline void write(std::string_view k, std::string_view v) {
     Prefs::set_string(k, v);
 }
+template <class V> constexpr KeyKind kind_of();
+} // namespace detail
+
+// Caps on what a long career can reach. A sum past a cap stays at the cap, so nothing saved ever
+// wraps round to a negative number or grows to infinity.
+/// Most coins a player can hold.
+inline constexpr int max_coins = 999'999'999;
+/// Highest level number unlocked, and most wins counted.
+inline constexpr int max_level = 1'000'000;
+/// Most hit points the armour's growth gives the player.
+inline constexpr float max_armour = 1'000'000.0f;
+
+/// `value` + `delta` without overflow: a gain stops at `most` (a value already past it is not
+/// lowered), a loss stops at the smallest int.
+int saturated_sum(int value, int delta, int most);
+/// `value` × `factor` held at `most`; a value that is not finite (or not positive) grows from
+/// `fallback`.
+float saturated_growth(float value, float factor, float most, float fallback);
+
+namespace detail {
 template <class V> constexpr KeyKind kind_of() {
     if constexpr (std::is_same_v<V, int>)
         return KeyKind::int_value;
@@ -70,6 +90,14 @@ template <class V> struct SavedKey {
     Read read() const { return detail::read(text, fallback()); }
     /// Stores `value`.
     void write(V value) const { detail::write(text, value); }
+    /// Adds `delta` to an int key, held at `most` (see `saturated_sum`); returns what is stored.
+    int add(int delta, int most) const
+        requires std::is_same_v<V, int>
+    {
+        const int sum = saturated_sum(read(), delta, most);
+        write(sum);
+        return sum;
+    }
     /// Writes `fallback()` when the key is absent, then reads it.
     Read read_or_write_default() const {
         if (!Prefs::has(text)) write(fallback());

@@ -5,6 +5,8 @@
 #include "ads/ad_manager.h"
 #include "ads/ad_types.h"
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace th::testing {
@@ -140,6 +142,47 @@ TEST_F(ResultsTest, EverySixthWinRaisesTheArmourByATenth) {
         } else {
             EXPECT_NEAR(keys::PlayerArmour.read(), 121.0f, 1e-3f);
         }
+        next_scene();
+    }
+}
+
+// A long career stops at the caps: nothing saved wraps round to a negative number or turns
+// infinite, and a value already past a cap (an old save) is not taken away.
+TEST_F(ResultsTest, CoinsLevelsWinsAndArmourStopAtTheirCaps) {
+    struct Case {
+        const char* name;
+        int coins, unlocked, wins;
+        float armour;
+        int coins_after, unlocked_after, wins_after;
+        float armour_after;
+    };
+    const float big = 3.0e38f;
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : std::vector<Case>{
+             {"at the limits of int", 2147483647, 2147483647, 2147483646, big, 2147483647, 2147483647,
+              2147483646, big},
+             {"just under the caps", keys::max_coins - 3, keys::max_level, keys::max_level - 11, 999'990.0f,
+              keys::max_coins, keys::max_level, keys::max_level - 10, keys::max_armour},
+             {"armour that already overflowed", 10, 1, 5, inf, -1, 2, 6, 110.0f},
+             {"armour that is not a number", 10, 1, 5, std::numeric_limits<float>::quiet_NaN(), -1, 2, 6, 110.0f},
+         }) {
+        SCOPED_TRACE(c.name);
+        keys::total_coins.write(c.coins);
+        keys::levels_unlocked.write(c.unlocked);
+        keys::RunningLevel.write(c.wins);
+        keys::PlayerArmour.write(c.armour);
+        won_with(c.unlocked > 40 ? 40 : c.unlocked, 2);
+        if (c.coins_after >= 0) EXPECT_EQ(keys::total_coins.read(), c.coins_after);
+        EXPECT_GT(keys::total_coins.read(), 0);
+        EXPECT_EQ(keys::levels_unlocked.read(), c.unlocked_after);
+        EXPECT_EQ(keys::RunningLevel.read(), c.wins_after);
+        EXPECT_TRUE(std::isfinite(keys::PlayerArmour.read()));
+        EXPECT_FLOAT_EQ(keys::PlayerArmour.read(), c.armour_after);
+        // The doubling reward and the share reward stop at the cap too.
+        keys::total_coins.write(keys::max_coins - 1);
+        engine.send_message(gm->object(), "reward_video_add_coins");
+        gui->share_add_coins();
+        EXPECT_EQ(keys::total_coins.read(), keys::max_coins);
         next_scene();
     }
 }
