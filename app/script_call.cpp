@@ -25,8 +25,14 @@ SceneObject* ScriptCall::object(const std::string& path, std::string& why) const
     return o;
 }
 
-int64_t ScriptCall::frames_for(double seconds) const {
-    return static_cast<int64_t>(std::ceil(seconds / backend.frame_time() - 1e-6));
+int64_t ScriptCall::frames_for(double seconds) const { return script_frames(seconds, backend.frame_time()); }
+
+int64_t script_frames(double seconds, float frame_time) {
+    const double frames = std::ceil(seconds / frame_time - 1e-6);
+    // Checked before the conversion: a double beyond int64_t converts to nothing defined.
+    if (!(frames > 0.0)) return 0;
+    if (frames >= static_cast<double>(max_script_frames)) return max_script_frames;
+    return static_cast<int64_t>(frames);
 }
 
 void ScriptCall::run_seconds(double seconds) { backend.frames(frames_for(seconds)); }
@@ -35,7 +41,13 @@ std::optional<double> script_number(const std::string& s) {
     double v = 0;
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
+    if (ec != std::errc() || p != end || !std::isfinite(v) || std::abs(v) > max_script_number) return std::nullopt;
+    return v;
+}
+
+std::optional<double> script_seconds(const std::string& s) {
+    const auto v = script_number(s);
+    if (!v || *v < 0.0 || *v > max_script_seconds) return std::nullopt;
     return v;
 }
 

@@ -17,10 +17,11 @@ class SceneObject;
 /// State a script keeps from one command to the next.
 struct ScriptSession {
     bool quit = false;
-    /// Sounds of the recording device already looked at by expect-sound / expect-no-sound.
-    size_t sounds_seen = 0;
-    /// Links of the recording opener already looked at by expect-link.
-    size_t links_seen = 0;
+    /// Sounds of the recording device already looked at by expect-sound / expect-no-sound (counted
+    /// as the device counts them, so records it has since forgotten still count).
+    long long sounds_seen = 0;
+    /// Links of the recording opener already looked at by expect-link (counted likewise).
+    long long links_seen = 0;
     /// The log lines since the script started (the newest `max_log_lines` at most).
     std::vector<std::string> log;
     static constexpr size_t max_log_lines = 8192;
@@ -67,8 +68,22 @@ private:
     const std::string& script_;
 };
 
-/// A number written in a script: finite, in plain or exponent form.
+/// Largest size of a number a script may write: far beyond any value of the game, and small
+/// enough that every conversion of it (to float, to frames) is exact and defined.
+constexpr double max_script_number = 1e9;
+/// Longest one command may let time pass: a day of game time.
+constexpr double max_script_seconds = 86400.0;
+/// Most frames one command may run: a day at 60 frames a second.
+constexpr int64_t max_script_frames = 86400 * 60;
+
+/// A number written in a script: finite and at most `max_script_number` in size, in plain or
+/// exponent form.
 std::optional<double> script_number(const std::string& text);
+/// A duration written in a script: a number of seconds from 0 to `max_script_seconds`.
+std::optional<double> script_seconds(const std::string& text);
+/// How many frames of `frame_time` seconds `seconds` take (rounded up), at most
+/// `max_script_frames`.
+int64_t script_frames(double seconds, float frame_time);
 /// A whole number written in a script.
 std::optional<int> script_whole(const std::string& text);
 

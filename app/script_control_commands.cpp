@@ -92,8 +92,8 @@ ScriptDriver::Result damage_player(ScriptCall& c) {
 
 ScriptDriver::Result hold(ScriptCall& c) {
     const auto& w = c.words();
-    const auto s = w.size() == 2 ? script_number(w[1]) : std::nullopt;
-    if (!s || *s < 0) return c.bad("hold takes an object path and a number of seconds");
+    const auto s = w.size() == 2 ? script_seconds(w[1]) : std::nullopt;
+    if (!s) return c.bad(fmt::format("hold takes an object path and a number of seconds from 0 to {}", max_script_seconds));
     std::string why;
     SceneObject* o = c.object(w[0], why);
     if (!o) return c.bad(why);
@@ -118,9 +118,10 @@ ScriptDriver::Result move(ScriptCall& c) {
     const auto& w = c.words();
     const auto forward = w.size() == 3 ? script_number(w[0]) : std::nullopt;
     const auto right = w.size() == 3 ? script_number(w[1]) : std::nullopt;
-    const auto seconds = w.size() == 3 ? script_number(w[2]) : std::nullopt;
-    if (!forward || !right || !seconds || *seconds < 0 || std::abs(*forward) > 1 || std::abs(*right) > 1)
-        return c.bad("move takes FORWARD and RIGHT from -1 to 1 and a number of seconds");
+    const auto seconds = w.size() == 3 ? script_seconds(w[2]) : std::nullopt;
+    if (!forward || !right || !seconds || std::abs(*forward) > 1 || std::abs(*right) > 1)
+        return c.bad(fmt::format("move takes FORWARD and RIGHT from -1 to 1 and a number of seconds from 0 to {}",
+                                 max_script_seconds));
     TouchJoystick* stick = c.engine.find_object_of_type<TouchJoystick>();
     if (!stick) return c.failed("no stick is on screen");
     SceneObject& o = stick->object();
