@@ -19,8 +19,8 @@ ScriptDriver::ScriptDriver(Engine& engine, HeadlessBackend& backend, std::ostrea
 ScriptDriver::Result ScriptDriver::run(std::istream& in, const std::string& name) {
     ScriptSession session;
     // Sounds and links from before the script are not its to check.
-    if (auto* device = dynamic_cast<RecordingAudioDevice*>(&AudioDevice::current())) session.sounds_seen = device->plays().size();
-    if (auto* opener = dynamic_cast<RecordedLinkOpener*>(&LinkOpener::current())) session.links_seen = opener->addresses().size();
+    if (auto* device = dynamic_cast<RecordingAudioDevice*>(&AudioDevice::current())) session.sounds_seen = device->recorded();
+    if (auto* opener = dynamic_cast<RecordedLinkOpener*>(&LinkOpener::current())) session.links_seen = opener->recorded();
     // The log is kept for expect-log and still reaches where it went before.
     Log::Sink previous;
     previous = Log::set_sink([&](LogLevel level, std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 
@@ -18,10 +19,11 @@ namespace {
 /// The sounds played since the last expect-sound or expect-no-sound; marks them seen.
 std::vector<PlayRecord> new_sounds(ScriptCall& c, const RecordingAudioDevice& device) {
     const auto& plays = device.plays();
-    // A device cleared by someone else starts over.
-    if (c.session.sounds_seen > plays.size()) c.session.sounds_seen = 0;
-    std::vector<PlayRecord> fresh(plays.begin() + static_cast<std::ptrdiff_t>(c.session.sounds_seen), plays.end());
-    c.session.sounds_seen = plays.size();
+    // A device cleared by someone else starts over; plays it has forgotten are gone.
+    if (c.session.sounds_seen > device.recorded()) c.session.sounds_seen = 0;
+    const long long first = std::max(c.session.sounds_seen, device.forgotten()) - device.forgotten();
+    std::vector<PlayRecord> fresh(plays.begin() + static_cast<std::ptrdiff_t>(first), plays.end());
+    c.session.sounds_seen = device.recorded();
     return fresh;
 }
 
@@ -82,14 +84,15 @@ ScriptDriver::Result expect_link(ScriptCall& c) {
     auto* opener = dynamic_cast<RecordedLinkOpener*>(&LinkOpener::current());
     if (!opener) return c.bad("links are opened for real in this run, not recorded");
     const auto& opened = opener->addresses();
-    if (c.session.links_seen > opened.size()) c.session.links_seen = 0;
+    if (c.session.links_seen > opener->recorded()) c.session.links_seen = 0;
     std::string found;
     bool held = false;
-    for (size_t i = c.session.links_seen; i < opened.size(); ++i) {
+    const long long first = std::max(c.session.links_seen, opener->forgotten()) - opener->forgotten();
+    for (size_t i = static_cast<size_t>(first); i < opened.size(); ++i) {
         held = held || opened[i] == c.words()[0];
         found += " " + opened[i];
     }
-    c.session.links_seen = opened.size();
+    c.session.links_seen = opener->recorded();
     return c.expect(held, found.empty() ? "no link was opened" : "the links opened were:" + found);
 }
 

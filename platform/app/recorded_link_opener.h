@@ -15,17 +15,28 @@ public:
     static constexpr std::size_t max_records = 1024;
 
     void open(std::string_view address) override {
-        if (addresses_.size() >= max_records)
+        if (addresses_.size() >= max_records) {
             addresses_.erase(addresses_.begin(), addresses_.begin() + max_records / 2);
+            forgotten_ += static_cast<long long>(max_records / 2);
+        }
         addresses_.emplace_back(address);
     }
 
     /// The newest addresses opened (at most `max_records`), oldest first.
     const std::vector<std::string>& addresses() const { return addresses_; }
-    void clear() { addresses_.clear(); }
+    /// Addresses opened since the last `clear`, the forgotten ones included: `addresses()[i]` is
+    /// number `forgotten() + i` of them.
+    long long recorded() const { return forgotten_ + static_cast<long long>(addresses_.size()); }
+    /// Addresses no longer in `addresses()`.
+    long long forgotten() const { return forgotten_; }
+    void clear() {
+        addresses_.clear();
+        forgotten_ = 0;
+    }
 
 private:
     std::vector<std::string> addresses_;
+    long long forgotten_ = 0;
 };
 
 } // namespace th
