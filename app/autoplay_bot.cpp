@@ -7,6 +7,7 @@
 #include "menus/saved_keys.h"
 #include "platform/core/log.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/text_label.h"
 
 #include <fmt/format.h>
 
@@ -23,6 +24,7 @@ constexpr const char* menu_play = "MenuCanvas/MainMenu/PlayButton";
 constexpr const char* level_selection = "MenuCanvas/LevelSelection";
 constexpr const char* level_page_next = "MenuCanvas/LevelSelection/NextButton";
 constexpr const char* start_button = "HudCanvas/start_panel/StartButton";
+constexpr const char* refused_reason = "RefusedCanvas/level_refused_panel/Reason";
 constexpr const char* medic_button = "HudCanvas/GamePlayCanvas/ingame_penel/MedicButton";
 constexpr const char* won_next = "HudCanvas/level_success_panel/NextButton";
 constexpr const char* lost_restart = "HudCanvas/level_fail_panel/RestartButton";
@@ -109,8 +111,20 @@ bool AutoplayBot::menu_step() {
 
 AutoplayBot::Fight AutoplayBot::fight(int& won) {
     Finger finger(backend_);
-    while (!shown(engine_, start_button)) {
+    // The start panel is up within a few frames of the level's start; a level that never shows
+    // it is given up, with the reason when the level says one.
+    for (int frames = 0; !shown(engine_, start_button); ++frames) {
         if (engine_.active_scene() != "1") return Fight::left; // on its way out after the last level
+        if (const SceneObject* why = engine_.find_path(refused_reason); why && why->active_in_hierarchy()) {
+            const TextLabel* text = why->get<TextLabel>();
+            log_error("autoplay: level {} cannot start: {}", GameManager::level_no, text ? text->text : "");
+            return Fight::stuck;
+        }
+        if (frames >= start_wait_frames) {
+            log_error("autoplay: level {} shows no start button after {} s", GameManager::level_no,
+                      start_wait_frames / 60);
+            return Fight::stuck;
+        }
         backend_.frame();
     }
     const int level = GameManager::level_no;

@@ -48,6 +48,8 @@ public:
     BotProfile profile;
     /// Told of every level played to its end.
     std::function<void(const LevelRecord&)> on_level;
+    /// Frames the bot waits for a level's start button before it gives up (30 s).
+    int start_wait_frames = 30 * 60;
 
 private:
     /// One step in a menu scene; false when the bot is stuck.

@@ -5,6 +5,7 @@
 // radar, zoom slider and bullet icons, the pause panel, the end panels with their offers, the
 // item store with the coin packs and the gift panel (scenes/gameplay/), and the loading screen.
 #include "scenes/gameplay_scene.h"
+#include "scenes/gameplay/level_refused_screen.h"
 
 #include "audio/game_clips.h"
 #include "audio/play_fx.h"
@@ -108,14 +109,14 @@ void register_gameplay_scene(Engine& engine) {
         std::string error;
         const std::optional<LevelData> data = load_level_data(level_data_file(), error);
         if (!data) {
-            log_error("{}; the level cannot start", error);
+            build_level_refused_screen(e, error);
             return;
         }
 
         build_language_manager(e);
         const std::optional<std::vector<Arena>> arenas = load_arenas(arena_data_file(), error);
         if (!arenas) {
-            log_error("{}; the level cannot start", error);
+            build_level_refused_screen(e, error);
             return;
         }
         const BuiltArena arena = build_arena(e, arena_named(*arenas, level_row(*data).arena));

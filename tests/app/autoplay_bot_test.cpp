@@ -9,6 +9,7 @@
 #include "platform/input/pointer_dispatcher.h"
 #include "platform/prefs/prefs.h"
 
+#include "refused_levels.h"
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -89,6 +90,57 @@ TEST(AutoplayBot, StopsAndSaysSoWhenTheNewestLevelIsOnNoPage) {
     EXPECT_EQ(r.played, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.lost_on_the_pages);
+}
+
+// A level that cannot start stops the bot at once with the level's own reason; it never waits
+// for a start button that will not come.
+TEST(AutoplayBot, GivesUpALevelThatCannotStartAndSaysWhy) {
+    testing::BrokenLevelTable broken(testing::nan_time_table);
+    auto store = PrefStore::in_memory();
+    Prefs::install(store.get());
+    Random::seed(11);
+    Time::set_scale(1.0f);
+    std::ostringstream out;
+    LogCapture log;
+    {
+        Engine engine;
+        register_game_scenes(engine);
+        HeadlessBackend backend(engine);
+        PointerDispatcher pointers(engine);
+        engine.start_scene(first_scene(engine));
+        AutoplayBot bot(engine, backend, out);
+        bot.play(3);
+        EXPECT_EQ(bot.levels_played(), 0);
+    }
+    Prefs::install(nullptr);
+    EXPECT_TRUE(log.contains("autoplay: level 1 cannot start: " + broken.file().string() + ":7: time"))
+        << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(out.str(), "");
+}
+
+// A start button that never comes up is waited for only so long.
+TEST(AutoplayBot, WaitsForAStartButtonOnlySoLong) {
+    auto store = PrefStore::in_memory();
+    Prefs::install(store.get());
+    Random::seed(11);
+    Time::set_scale(1.0f);
+    std::ostringstream out;
+    LogCapture log;
+    {
+        Engine engine;
+        register_game_scenes(engine);
+        HeadlessBackend backend(engine);
+        PointerDispatcher pointers(engine);
+        engine.start_scene("1");
+        backend.frames(2);
+        engine.find_path("HudCanvas/start_panel")->set_active(false);
+        AutoplayBot bot(engine, backend, out);
+        bot.start_wait_frames = 120;
+        bot.play(1);
+        EXPECT_EQ(bot.levels_played(), 0);
+    }
+    Prefs::install(nullptr);
+    EXPECT_TRUE(log.contains("shows no start button after 2 s")) << ::testing::PrintToString(log.lines);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "platform/prefs/prefs.h"
 #include "scenes/gameplay_scene.h"
 
+#include "refused_levels.h"
+#include "app/scene_registry.h"
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -176,6 +178,51 @@ TEST(ScriptDriver, PressFailsWhenSomethingCoversTheButton) {
     // The start panel lies over the game's HUD: its fire button cannot be tapped through it.
     const Outcome o = run_script("press HudCanvas/GamePlayCanvas/JumpButton\n");
     EXPECT_EQ(o.result, ScriptDriver::expectation_failed);
+}
+
+// Numbers beyond what a script can mean are refused before anything converts them.
+TEST(ScriptDriver, NumbersBeyondASaneRangeCannotRun) {
+    const char* lines[] = {
+        "wait 1e300\n",
+        "wait 86401\n",
+        "wait-scene main_menu 1e300\n",
+        "frames 2147483647\n",
+        "hold HudCanvas/GamePlayCanvas/FireButton 1e300\n",
+        "move 1 0 1e300\n",
+        "damage-player 1e300\n",
+        "set-pref a float 1e300\n",
+    };
+    for (const char* line : lines) {
+        const Outcome o = run_script(line);
+        EXPECT_EQ(o.result, ScriptDriver::cannot_run) << line << o.err;
+    }
+    EXPECT_EQ(run_script("wait 0.5\nexpect-scene 1\n").result, ScriptDriver::passed);
+}
+
+// A level that cannot start is a screen a script can read and leave.
+TEST(ScriptDriver, ALevelThatCannotStartShowsWhyAndLeadsBackToTheMenu) {
+    testing::BrokenLevelTable broken(testing::nan_time_table);
+    auto store = PrefStore::in_memory();
+    Prefs::install(store.get());
+    std::ostringstream out, err;
+    std::istringstream in(
+        "frames 2\n"
+        "expect-active RefusedCanvas/level_refused_panel\n"
+        "expect-text-match RefusedCanvas/level_refused_panel/Reason levels\\.toml:7: time: must be a finite number\n"
+        "press RefusedCanvas/level_refused_panel/HomeButton\n"
+        "wait-scene main_menu 5\n");
+    ScriptDriver::Result result;
+    {
+        LogCapture quiet;
+        Engine engine;
+        register_game_scenes(engine);
+        HeadlessBackend backend(engine);
+        PointerDispatcher pointers(engine);
+        engine.start_scene("1");
+        result = ScriptDriver(engine, backend, out, err).run(in, "refused.th");
+    }
+    Prefs::install(nullptr);
+    EXPECT_EQ(result, ScriptDriver::passed) << err.str();
 }
 
 } // namespace

@@ -27,6 +27,10 @@
 #include "scenes/gameplay_scene.h"
 #include "scenes/main_menu_scene.h"
 
+#include "refused_levels.h"
+#include "app/finger.h"
+#include "app/scene_registry.h"
+#include "platform/input/pointer_dispatcher.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -309,6 +313,34 @@ TEST(AirStrikeData, TableOverridesTheJetsNumbersAndRejectsUnknownFields) {
     EXPECT_FALSE(load_level_data(file, error));
     EXPECT_NE(error.find("air_strike"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
+}
+
+// A refused level table leaves no empty scene: the level says why, and its button leads back
+// to the main menu.
+TEST(RefusedLevelTable, TheLevelSaysWhyAndItsButtonLeadsBackToTheMenu) {
+    testing::BrokenLevelTable broken(testing::nan_time_table);
+    auto store = PrefStore::in_memory();
+    Prefs::install(store.get());
+    {
+        LogCapture log;
+        Engine engine;
+        register_game_scenes(engine);
+        HeadlessBackend backend(engine);
+        PointerDispatcher pointers(engine);
+        engine.start_scene("1");
+        backend.frames(2);
+        const SceneObject* panel = engine.find_path("RefusedCanvas/level_refused_panel");
+        ASSERT_TRUE(panel && panel->active_in_hierarchy());
+        const SceneObject* reason = engine.find_path("RefusedCanvas/level_refused_panel/Reason");
+        ASSERT_TRUE(reason && reason->get<TextLabel>());
+        EXPECT_EQ(reason->get<TextLabel>()->text.rfind(broken.file().string() + ":7: time: must be a finite number", 0), 0u)
+            << reason->get<TextLabel>()->text;
+        EXPECT_TRUE(log.contains("the level cannot start")) << ::testing::PrintToString(log.lines);
+        EXPECT_EQ(Finger(backend).tap(engine, "RefusedCanvas/level_refused_panel/HomeButton"), "");
+        EXPECT_TRUE(backend.frames_until([&] { return engine.active_scene() == "main_menu"; }, 600))
+            << "the scene is " << engine.active_scene();
+    }
+    Prefs::install(nullptr);
 }
 
 } // namespace
