@@ -1,5 +1,6 @@
 #include "scenes/language_data.h"
 
+#include "platform/app/toml_file.h"
 #include "localisation/language_changer_manager.h"
 #include "platform/app/game_data.h"
 #include "platform/core/log.h"
@@ -14,13 +15,9 @@ std::filesystem::path language_list_file() {
 }
 
 std::optional<std::vector<LanguageEntry>> load_language_list(const std::filesystem::path& list, std::string& error) {
-    toml::table root;
-    try {
-        root = toml::parse_file(list.string());
-    } catch (const toml::parse_error& e) {
-        error = fmt::format("{}:{}: {}", list.string(), e.source().begin.line, e.description());
-        return std::nullopt;
-    }
+    const std::optional<toml::table> parsed = read_toml_file(list, error);
+    if (!parsed) return std::nullopt;
+    const toml::table& root = *parsed;
     const toml::array* entries = root["language"].as_array();
     if (!entries || entries->empty()) {
         error = fmt::format("{}: no [[language]] entries", list.string());

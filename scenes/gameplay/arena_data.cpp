@@ -1,5 +1,6 @@
 #include "scenes/gameplay/arena_data.h"
 
+#include "platform/app/toml_file.h"
 #include "platform/app/game_data.h"
 #include "platform/core/log.h"
 
@@ -162,13 +163,9 @@ struct ArenaReader {
 
 std::optional<std::vector<Arena>> load_arenas(const std::filesystem::path& path, std::string& error) {
     const std::string file = path.string();
-    toml::table root;
-    try {
-        root = toml::parse_file(file);
-    } catch (const toml::parse_error& e) {
-        error = fmt::format("{}:{}: {}", file, e.source().begin.line, e.description());
-        return std::nullopt;
-    }
+    const std::optional<toml::table> parsed = read_toml_file(path, error);
+    if (!parsed) return std::nullopt;
+    const toml::table& root = *parsed;
     ArenaReader r{file, error};
     const toml::array* list = root["arena"].as_array();
     if (!list || list->empty()) {
