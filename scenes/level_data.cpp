@@ -47,7 +47,10 @@ bool read_settings(Reader& r, const toml::table& root, std::string_view name, S&
     if (!node) return true;
     const toml::table* t = node->as_table();
     if (!t) return r.fail(node->source(), name, "must be a table");
-    for (const auto& [key, value] : *t) {
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    for (const auto& entry : *t) {
+        const toml::key& key = entry.first;
+        const toml::node& value = entry.second;
         auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == key.str(); });
         if (field == fields.end()) return r.fail(value.source(), fmt::format("{}.{}", name, key.str()), "unknown field");
         if (!r.number(*t, key.str(), out.*(field->second), 0)) return false;
