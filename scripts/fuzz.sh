@@ -41,8 +41,8 @@ run_one() {
 summary() {
   local target=$1 status=$2 name=${1##*/fuzz_} log="$work/${1##*/fuzz_}.log"
   local execs rate cov verdict
-  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{ print $2 }')
-  rate=$(grep -o 'stat::average_exec_per_sec: [0-9]*' "$log" | awk '{ print $2 }')
+  execs=$(grep -o 'stat::number_of_executed_units:[[:space:]]*[0-9]*' "$log" | awk '{ print $2 }')
+  rate=$(grep -o 'stat::average_exec_per_sec:[[:space:]]*[0-9]*' "$log" | awk '{ print $2 }')
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | awk '{ print $2 }')
   if [ "$status" -eq 0 ]; then verdict=clean; else
     verdict="FAILED ($(grep -m1 -o 'ERROR: [A-Za-z]*: [^ ]*\|SUMMARY: .*\|runtime error: .*' "$log" | head -c 160));"
