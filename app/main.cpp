@@ -138,18 +138,12 @@ int main(int argc, char** argv) {
         th::log_info("{}; running headless: the bot plays the demo level (saved state in {})", why_no_window,
                      data_folder.empty() ? std::string("memory") : data_folder.string());
 
-    // What the store says as it opens (a damaged file moved aside, a run from memory only) is
-    // also told on the first screen.
-    std::string store_said;
-    th::Log::Sink before = th::Log::set_sink([&](th::LogLevel level, std::string_view line) {
-        if (level != th::LogLevel::info) store_said += (store_said.empty() ? "" : " ") + std::string(line);
-        th::Log::to_stderr(level, line);
-    });
     std::unique_ptr<th::PrefStore> store = demo && data_folder.empty()
                                                ? th::PrefStore::in_memory()
                                                : th::PrefStore::open(th::data_dir("tarnhollow", data_folder), store_options);
-    th::Log::set_sink(std::move(before));
-    th::StoreNotice::set_opening_words(store_said);
+    // What the store said as it opened (a damaged file moved aside, a run from memory only) is
+    // also told on the first screen.
+    th::StoreNotice::set_opening_words(store->notice());
     th::Prefs::install(store.get());
     // Declared after the store and before the engine: behaviours saving while the engine shuts
     // down still reach the store, which is closed only after it is uninstalled.

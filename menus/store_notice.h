@@ -1,8 +1,8 @@
 #pragma once
 // The notice on the first screen when the saved game could not be opened, or was damaged and put
-// aside: what the store said as it opened (the program hands it over with `set_opening_words`),
-// so a player learns it in the window, not only on a terminal. Hidden when the store opened
-// clean; OK closes it.
+// aside: what the store said as it opened (`PrefStore::notice`, handed over by the program with
+// `set_opening_words`), so a player learns it in the window, not only on a terminal. Hidden when
+// the store opened clean; OK closes it.
 #include <string>
 
 #include "platform/core/behaviour.h"
