@@ -28,7 +28,8 @@ void HudFeed::on_destroyed() {
 
 void HudFeed::show_health(float hit_points) {
     // Rounded up: a player who is still alive never reads 0.
-    const int shown = static_cast<int>(std::ceil(std::max(0.0f, hit_points)));
+    // Held below what an int holds: an armour saved before its cap may be far beyond it.
+    const int shown = static_cast<int>(std::ceil(std::clamp(hit_points, 0.0f, 1e9f)));
     if (InGameGUI* g = gui.get()) g->health_changes(100 - shown);
     if (health_bar_controller* bar = health_bar.get()) bar->change_health(shown);
 }
