@@ -40,13 +40,15 @@ if grep -q 'LeakSanitizer' "$work/err"; then
   echo "soak: LEAKS found:"
   grep -A12 'ERROR: LeakSanitizer' "$work/err" | head -40
 fi
-awk -F, 'NR > 1 { rss[$1] = $2; last = $1 }
+# Samples are taken as lines come, so a level may be skipped: the base is the first sample from
+# the tenth level on.
+awk -F, 'NR > 1 { rss[$1] = $2; last = $1; if ($1 >= 10 && !first) first = $1 }
   END {
-    if (!(10 in rss)) { print "soak: fewer than ten levels, no curve"; exit 1 }
-    base = rss[10]; top = base; low = base
-    for (l in rss) if (l + 0 > 10) { if (rss[l] > top) top = rss[l]; if (rss[l] < low) low = rss[l] }
-    printf "soak: resident memory after level 10: %d kB; after that from %d to %d kB (%+.1f %% at most); last (level %d): %d kB\n",
-      base, low, top, (top - base) * 100.0 / base, last, rss[last]
+    if (!first) { print "soak: fewer than ten levels, no curve"; exit 1 }
+    base = rss[first]; top = base; low = base
+    for (l in rss) if (l + 0 > first) { if (rss[l] > top) top = rss[l]; if (rss[l] < low) low = rss[l] }
+    printf "soak: resident memory at level %d: %d kB; after that from %d to %d kB (%+.1f %% at most); last (level %d): %d kB\n",
+      first, base, low, top, (top - base) * 100.0 / base, last, rss[last]
     printf "soak: curve (level: kB):"
     for (l = 1; l <= last; l = (l < 10 ? l + 1 : l + int(last / 10))) if (l in rss) printf " %d: %d", l, rss[l]
     printf " %d: %d\n", last, rss[last]
