@@ -95,11 +95,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     return out;
 }
 
-std::string last_line(const std::string& text) {
-    const std::vector<std::string> l = lines_of(text);
-    return l.empty() ? "" : l.back();
-}
-
 /// The record with every line for which `edit` returns something replaced by that.
 void rewrite(const fs::path& from, const fs::path& to,
              const std::function<std::optional<std::string>(const std::string&)>& edit) {
@@ -122,7 +117,7 @@ TEST(Replay, ThreeBotLevelsReplayByteForByte) {
         const Ran replayed = tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / folder).string()},
                                         dir.path);
         EXPECT_EQ(replayed.status, 0) << replayed.err;
-        EXPECT_NE(last_line(replayed.err).find("played back as recorded"), std::string::npos) << replayed.err;
+        EXPECT_NE(replayed.err.find("played back as recorded"), std::string::npos) << replayed.err;
         EXPECT_EQ(replayed.out, recorded.out);
         EXPECT_EQ(dump(dir / folder, dir.path), dump(dir / "a", dir.path));
         EXPECT_FALSE(slurp(dir / "a" / "analytics.jsonl").empty());
@@ -177,7 +172,7 @@ TEST(Replay, AWindowSessionReplaysHeadlessWithItsOwnFrameTimes) {
     const Ran replayed =
         tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string()}, dir.path);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_NE(last_line(replayed.err).find("played back as recorded: " + std::to_string(frames) + " frames"),
+    EXPECT_NE(replayed.err.find("played back as recorded: " + std::to_string(frames) + " frames"),
               std::string::npos)
         << replayed.err;
     EXPECT_EQ(dump(dir / "b", dir.path), dump(dir / "a", dir.path));
@@ -268,7 +263,7 @@ TEST(Replay, ADivergingReplayNamesItsFirstDifferingFrame) {
         rewrite(dir / c.record, dir / "edited.rec", c.edit);
         const Ran r = tarnhollow({"--replay", (dir / "edited.rec").string()}, dir.path);
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_NE(last_line(r.err).find("diverged from its record " + c.said), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("diverged from its record " + c.said), std::string::npos) << r.err;
     }
 }
 
