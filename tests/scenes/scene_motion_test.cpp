@@ -97,8 +97,8 @@ TEST_F(SceneMotionTest, PlayBeginsWithGoTheSupplyCrateOpensAndTheTutorialBeaconF
     engine.start_scene("1");
     backend.frame();
     SceneObject* go = engine.find_path("HudCanvas/GoCall");
-    SceneObject* ammo = engine.find_path("TutorialPlayerPos/SupplyCrate/AmmoBox1");
-    ASSERT_TRUE(go && ammo);
+    SceneObject* ammo = engine.find_path("SupplyCrate/AmmoBox1");
+    ASSERT_TRUE(go && ammo) << "the crate stands on its own, off its marker";
     EXPECT_FALSE(go->active_self());
     EXPECT_FALSE(ammo->active_self());
     engine.find_path("HudCanvas/start_panel/StartButton")->get<Button>()->click();
