@@ -39,6 +39,13 @@ constexpr const char* dismiss[] = {
     "HudCanvas/share_added_coins/OkButton", "HudCanvas/reward_panel/OkButton", "HudCanvas/not_enough_panel/OkButton",
 };
 
+// The armoury, reached from the level selection.
+constexpr const char* armoury_button = "MenuCanvas/LevelSelection/WeaponsButton";
+constexpr const char* armoury = "MenuCanvas/WeaponSelection";
+constexpr const char* upgrades = "MenuCanvas/WeaponUpgrade";
+// Weapon cards at most (the shop's table has five).
+constexpr int max_weapons = 9;
+
 // Slots on one page of the level selection.
 constexpr int slots_per_page = 8;
 
@@ -91,6 +98,11 @@ bool AutoplayBot::menu_step() {
         return true;
     }
     if (shown(engine_, level_selection)) {
+        if (!shopped_) {
+            shopped_ = true;
+            visit_armoury(finger);
+            return true;
+        }
         // The newest level: its open slot on this page, else the next page, as a player looks.
         if (SceneObject* slot = newest_level_slot()) {
             pages_turned_ = 0;
@@ -201,6 +213,57 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     return Fight::stuck;
 }
 
+namespace {
+/// The whole number a label shows, or -1.
+int number_at(Engine& e, const std::string& path) {
+    const SceneObject* o = e.find_path(path);
+    const TextLabel* t = o && o->active_in_hierarchy() ? o->get<TextLabel>() : nullptr;
+    if (!t || t->text.empty() || t->text.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(t->text);
+}
+} // namespace
+
+void AutoplayBot::visit_armoury(Finger& finger) {
+    const bool buy = chance(profile.buy_chance);
+    const bool upgrade = chance(profile.upgrade_chance);
+    if ((!buy && !upgrade) || !shown(engine_, armoury_button) || !finger.tap(engine_, armoury_button).empty()) return;
+    auto card_shown = [&] {
+        for (int n = 1; n <= max_weapons; ++n)
+            if (shown(engine_, fmt::format("{}/Weapon{}", armoury, n).c_str())) return n;
+        return 0;
+    };
+    // The next weapon to buy is the first locked card; it is bought when its price is in the purse.
+    for (int turn = 0; buy && turn < max_weapons; ++turn) {
+        const int n = card_shown();
+        if (n == 0) break;
+        const std::string locked = fmt::format("{}/Weapon{}/Locked", armoury, n);
+        if (shown(engine_, locked.c_str())) {
+            const int price = number_at(engine_, locked + "/Price");
+            if (price >= 0 && price <= keys::total_coins.read()) finger.tap(engine_, locked + "/BuyButton");
+            break;
+        }
+        if (!finger.tap(engine_, fmt::format("{}/NextButton", armoury)).empty()) break;
+    }
+    // The chosen weapon's next damage upgrade, when its price is in the purse.
+    for (int turn = 0; upgrade && turn < max_weapons; ++turn) {
+        const int n = card_shown();
+        if (n == 0) break;
+        const std::string card = fmt::format("{}/Weapon{}", armoury, n);
+        if (!shown(engine_, (card + "/Chosen").c_str())) {
+            if (!finger.tap(engine_, fmt::format("{}/NextButton", armoury)).empty()) break;
+            continue;
+        }
+        if (finger.tap(engine_, card + "/Owned/UpgradeButton").empty()) {
+            const std::string row = fmt::format("{}/Weapon{}/Stat_damage", upgrades, n);
+            const int price = number_at(engine_, row + "/Price");
+            if (price >= 0 && price <= keys::total_coins.read()) finger.tap(engine_, row + "/UpgradeButton");
+            finger.tap(engine_, fmt::format("{}/BackButton", upgrades));
+        }
+        break;
+    }
+    if (shown(engine_, armoury)) finger.tap(engine_, fmt::format("{}/BackButton", armoury));
+}
+
 bool AutoplayBot::chance(float p) {
     if (!seeded_) {
         draws_.seed(profile.seed ^ 0x5eedu);
@@ -222,6 +285,7 @@ int AutoplayBot::play(int levels) {
                 break;
             }
             if (f == Fight::played) {
+                shopped_ = false;
                 ++played;
                 played_ = played;
                 menu_frames = 0;

@@ -67,9 +67,13 @@ private:
     Engine& engine_;
     HeadlessBackend& backend_;
     std::ostream& out_;
+    /// Goes to the armoury and back, buying and upgrading as the profile's chances say.
+    void visit_armoury(Finger& finger);
     /// True with chance `p`, from the bot's own draws.
     bool chance(float p);
     int pages_turned_ = 0;
+    /// The armoury was visited since the last level.
+    bool shopped_ = false;
     int played_ = 0;
     /// The balance after the last level's results, to tell what the shops took since.
     int coins_after_last_ = -1;

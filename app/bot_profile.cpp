@@ -15,12 +15,15 @@ BotProfile BotProfile::draw(uint32_t study_seed, int player) {
     p.aim_error = between(0.0f, 4.0f);
     p.medic_below = between(0.0f, 1.0f) < 0.1f ? 0.0f : between(30.0f, 70.0f);
     p.offer_chance = between(0.0f, 1.0f);
+    p.buy_chance = between(0.0f, 1.0f);
+    p.upgrade_chance = between(0.0f, 1.0f);
     p.seed = static_cast<uint32_t>(g());
     return p;
 }
 
 std::string BotProfile::csv(int player) const {
-    return fmt::format("{},{:.3f},{:.3f},{:.1f},{:.3f}", player, reaction_time, aim_error, medic_below, offer_chance);
+    return fmt::format("{},{:.3f},{:.3f},{:.1f},{:.3f},{:.3f},{:.3f}", player, reaction_time, aim_error, medic_below,
+                       buy_chance, upgrade_chance, offer_chance);
 }
 
 } // namespace th
