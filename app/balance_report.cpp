@@ -1,9 +1,8 @@
 #include "app/balance_report.h"
 
-#include "platform/app/game_data.h"
+#include "scenes/shop_data.h"
 
 #include <fmt/format.h>
-#include <toml++/toml.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -153,24 +152,16 @@ bool BalanceReport::read_rows(const std::filesystem::path& folder, std::vector<B
     return true;
 }
 
-std::vector<ShopWeapon> BalanceReport::shop_weapons() {
-    std::vector<ShopWeapon> out;
-    try {
-        const toml::table shop = toml::parse_file((game_data_dir() / "shop.toml").string());
-        if (const toml::array* weapons = shop["weapon"].as_array())
-            for (const toml::node& w : *weapons)
-                if (const toml::table* t = w.as_table()) {
-                    const std::optional<std::string> name = (*t)["name"].value<std::string>();
-                    const std::optional<int64_t> price = (*t)["price"].value<int64_t>();
-                    if (name && price) out.push_back({*name, static_cast<int>(*price)});
-                }
-    } catch (const toml::parse_error&) {
-    }
+std::vector<WeaponPrice> BalanceReport::shop_weapons() {
+    std::vector<WeaponPrice> out;
+    std::string error;
+    if (const std::optional<ShopData> shop = load_shop_data(shop_data_file(), error))
+        for (const ShopWeapon& w : shop->weapons) out.push_back({w.name, w.price});
     return out;
 }
 
 bool BalanceReport::write_report(const std::filesystem::path& folder, const std::vector<BalanceRow>& all,
-                                 const std::vector<ShopWeapon>& weapons, const std::string& title, std::ostream& err,
+                                 const std::vector<WeaponPrice>& weapons, const std::string& title, std::ostream& err,
                                  std::string& error) {
     std::vector<BalanceRow> rows = all;
     std::sort(rows.begin(), rows.end());
@@ -217,7 +208,7 @@ bool BalanceReport::write_report(const std::filesystem::path& folder, const std:
     // Levels played until each weapon's price was in the purse.
     std::string afford = "weapon,price,players_affording,levels_median,levels_p90\n";
     std::vector<std::string> afford_rows;
-    for (const ShopWeapon& w : weapons) {
+    for (const WeaponPrice& w : weapons) {
         std::vector<int> when;
         for (const auto& [player, list] : by_player)
             for (const BalanceRow* r : list)

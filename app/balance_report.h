@@ -35,8 +35,8 @@ struct BalanceRow {
     }
 };
 
-/// A weapon of the shop, for the "levels to afford" table.
-struct ShopWeapon {
+/// A weapon of the shop and its price, for the "levels to afford" table.
+struct WeaponPrice {
     std::string name;
     int price = 0;
 };
@@ -53,13 +53,13 @@ class BalanceReport {
     /// file or a line that is no row.
     static bool read_rows(const std::filesystem::path& folder, std::vector<BalanceRow>& rows, std::string& error);
     /// The weapons of the shop's designer table (none when it cannot be read).
-    static std::vector<ShopWeapon> shop_weapons();
+    static std::vector<WeaponPrice> shop_weapons();
 
     /// Writes summary.csv, weapons.csv, the plots (coins.png, win_rate.png, time.png) and
     /// index.html for `rows` into `folder`. Plots are left out, with a line on `err`, when gnuplot
     /// cannot be run. False, with the reason, when a file cannot be written.
     static bool write_report(const std::filesystem::path& folder, const std::vector<BalanceRow>& rows,
-                             const std::vector<ShopWeapon>& weapons, const std::string& title, std::ostream& err,
+                             const std::vector<WeaponPrice>& weapons, const std::string& title, std::ostream& err,
                              std::string& error);
 };
 
