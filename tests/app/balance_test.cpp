@@ -2,74 +2,29 @@
 // shards merged give the same report as one run, and mistakes end with one line and status 2
 // without touching anything.
 #include "app/balance_report.h"
+#include "app/program_run.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace th {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int status = -1;
-    std::string err;
-};
-
-/// Runs the game's program with `args` (no shell), collecting what it says on standard error.
-ProgramRun tarnhollow(const std::vector<std::string>& args) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<std::string> copy = args;
-        std::string program = TARNHOLLOW_BINARY;
-        std::vector<char*> argv{program.data()};
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    ProgramRun r;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.err.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using namespace th::testing;
 
 class BalanceTest : public ::testing::Test {
   protected:
-    BalanceTest() {
-        char pattern[] = "/tmp/tarnhollow-balance-XXXXXX";
-        root = mkdtemp(pattern);
-    }
-    ~BalanceTest() override { fs::remove_all(root); }
-    fs::path root;
+    Folder dir;
+    const fs::path& root = dir.path;
+    Ran tarnhollow(const std::vector<std::string>& args) { return testing::tarnhollow(args, root); }
 };
 
 TEST_F(BalanceTest, EveryLevelPlayedAddsUpToTheSummary) {
-    const ProgramRun r = tarnhollow({"--balance", "20", "--levels", "3", "--jobs", "2", "--seed", "11", "--out",
+    const Ran r = tarnhollow({"--balance", "20", "--levels", "3", "--jobs", "2", "--seed", "11", "--out",
                               (root / "study").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<BalanceRow> rows;
@@ -111,13 +66,13 @@ TEST_F(BalanceTest, ShardsMergedGiveTheReportOfOneRun) {
     ASSERT_EQ(tarnhollow(with({"--jobs", "3", "--out", (root / "whole").string()})).status, 0);
     ASSERT_EQ(tarnhollow(with({"--shard", "0/2", "--out", (root / "s0").string()})).status, 0);
     ASSERT_EQ(tarnhollow(with({"--shard", "1/2", "--jobs", "2", "--out", (root / "s1").string()})).status, 0);
-    const ProgramRun merged = tarnhollow({"--merge", (root / "s1").string(), (root / "s0").string(), "--out",
+    const Ran merged = tarnhollow({"--merge", (root / "s1").string(), (root / "s0").string(), "--out",
                                    (root / "merged").string()});
     ASSERT_EQ(merged.status, 0) << merged.err;
     for (const char* file : {"levels.csv", "summary.csv", "coins.csv", "weapons.csv", "players.csv", "study.txt"})
         EXPECT_EQ(slurp(root / "merged" / file), slurp(root / "whole" / file)) << file;
     // A shard is not a study of its own: half a study merged alone is refused.
-    const ProgramRun half = tarnhollow({"--merge", (root / "s0").string(), "--out", (root / "half").string()});
+    const Ran half = tarnhollow({"--merge", (root / "s0").string(), "--out", (root / "half").string()});
     EXPECT_EQ(half.status, 2);
     EXPECT_NE(half.err.find("1 of the study's 2 shards"), std::string::npos) << half.err;
     EXPECT_FALSE(fs::exists(root / "half"));
@@ -140,7 +95,7 @@ TEST_F(BalanceTest, MistakesEndWithOneLineAndOverwriteNothing) {
         {{"--merge", (root / "taken").string(), "--out", (root / "n").string()}, "is not the folder of a study's shard"},
     };
     for (const auto& c : cases) {
-        const ProgramRun r = tarnhollow(c.args);
+        const Ran r = tarnhollow(c.args);
         EXPECT_EQ(r.status, 2) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }

@@ -2,12 +2,9 @@
 // outcomes, saved state and analytics byte for byte; a replay that goes another way names its
 // first differing frame; a record that cannot be replayed is said in one line with status 2 and
 // nothing touched.
-#include <gtest/gtest.h>
+#include "app/program_run.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,69 +17,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-/// A fresh folder for one test, removed at its end.
-struct Folder {
-    fs::path path;
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "tarnhollow-replay-test-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path operator/(const std::string& name) const { return path / name; }
-};
-
-/// Runs the game's program with `args` (no shell), collecting its standard output and error; with
-/// `quit_after` seconds, it is asked to quit then (as closing the window does).
-Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch, double quit_after = 0) {
-    const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (quit_after > 0) {
-            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            // The GL driver's blocks outlive the leak checker's report, as in the desktop tests.
-            ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-        }
-        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(o, 1);
-        dup2(e, 2);
-        std::vector<std::string> copy = args;
-        std::string program = TARNHOLLOW_BINARY;
-        std::vector<char*> argv{program.data()};
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (quit_after > 0) {
-        ::usleep(static_cast<useconds_t>(quit_after * 1e6));
-        ::kill(child, SIGTERM);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    Ran r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
+using namespace th::testing;
 
 std::string dump(const fs::path& data, const fs::path& scratch) {
     return tarnhollow({"--dump-prefs", "--data-dir", data.string()}, scratch).out;

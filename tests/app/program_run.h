@@ -1,0 +1,82 @@
+#pragma once
+// The game's own program run from a test: its arguments handed over with no shell, its standard
+// output and error collected, in a fresh folder of the test's own.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace th::testing {
+
+namespace fs = std::filesystem;
+
+/// What a run of the program came to.
+struct Ran {
+    int status = -1;
+    std::string out, err;
+};
+
+inline std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// A fresh folder for one test, removed at its end.
+struct Folder {
+    fs::path path;
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "tarnhollow-test-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path operator/(const std::string& name) const { return path / name; }
+};
+
+/// Runs the game's program with `args` (no shell), collecting its standard output and error; with
+/// `quit_after` seconds, it is asked to quit then (as closing the window does).
+inline Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch, double quit_after = 0) {
+    const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (quit_after > 0) {
+            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            // The GL driver's blocks outlive the leak checker's report, as in the desktop tests.
+            ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        }
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<std::string> copy = args;
+        std::string program = TARNHOLLOW_BINARY;
+        std::vector<char*> argv{program.data()};
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (quit_after > 0) {
+        ::usleep(static_cast<useconds_t>(quit_after * 1e6));
+        ::kill(child, SIGTERM);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Ran r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+} // namespace th::testing
