@@ -36,6 +36,4 @@ void slide_in(SceneObject& o, glm::vec3 distance, float speed) {
     m.curve = AnimationCurve::ease_in_out(0, 0, 1, 1);
 }
 
-SceneObject* at(Engine& e, std::string_view path) { return e.find_path(path); }
-
 } // namespace th::motion

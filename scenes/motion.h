@@ -2,8 +2,6 @@
 // Shorthands for putting the panel animations on objects of an assembled scene.
 #include <glm/glm.hpp>
 
-#include <string_view>
-
 namespace th {
 
 class Engine;
@@ -21,8 +19,6 @@ void fade_in(SceneObject& o, float speed = 4.0f);
 void panel_in(SceneObject& panel);
 /// Slides the object in from `distance` away along its own axes whenever it appears.
 void slide_in(SceneObject& o, glm::vec3 distance, float speed = 2.5f);
-/// The object at `path`, or null (motion is only added where the scene has the object).
-SceneObject* at(Engine& e, std::string_view path);
 
 } // namespace motion
 } // namespace th

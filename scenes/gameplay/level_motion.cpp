@@ -83,7 +83,7 @@ void add_level_motion(Engine& e, EnemyWaveSystem& waves) {
     give_death_cries(waves);
 
     // The black cover lifts as play begins (the start button shows it) and is gone in 1.25 s.
-    if (SceneObject* fade = motion::at(e, "HudCanvas/Fade")) {
+    if (SceneObject* fade = e.find_path("HudCanvas/Fade")) {
         if (Image* cover = fade->get<Image>()) cover->colour = {0, 0, 0, 1};
         curve_fadeout_image& f = fade->add<curve_fadeout_image>();
         f.initial_offset = 1.0f;
@@ -103,31 +103,31 @@ void add_level_motion(Engine& e, EnemyWaveSystem& waves) {
                   {"HudCanvas/GamePLayUiCanvas/Radar", {-300, 0, 0}},
                   {"HudCanvas/GamePLayUiCanvas/BulletIcons", {0, -160, 0}}};
     for (const auto& s : slides)
-        if (SceneObject* o = motion::at(e, s.path)) motion::slide_in(*o, s.from);
+        if (SceneObject* o = e.find_path(s.path)) motion::slide_in(*o, s.from);
 
     // The end panels and every pop-up of the level: the title pops in.
     for (const char* panel : {"level_success_panel", "level_fail_panel", "pause_panel", "share_added_coins",
                               "doubled_panel", "want_to_rate", "rate_us_panel", "reward_panel", "not_enough_panel"})
-        if (SceneObject* o = motion::at(e, std::string("HudCanvas/") + panel)) motion::panel_in(*o);
+        if (SceneObject* o = e.find_path(std::string("HudCanvas/") + panel)) motion::panel_in(*o);
 
-    if (SceneObject* success = motion::at(e, "HudCanvas/level_success_panel")) dress_success_panel(e, *success);
+    if (SceneObject* success = e.find_path("HudCanvas/level_success_panel")) dress_success_panel(e, *success);
 
     // The zoom control names its magnification ("30X" at zoom level 3).
-    if (SceneObject* zoom = motion::at(e, "HudCanvas/GamePlayCanvas/ZoomButton")) {
+    if (SceneObject* zoom = e.find_path("HudCanvas/GamePlayCanvas/ZoomButton")) {
         SceneObject& label = ui::rect(e, *zoom, "ZoomLevel", {0.5f, 0.0f}, {0, 16}, {110, 26});
         TextLabel& text = ui::label(label, "", 20);
         text.alignment = TextAlignment::middle_centre;
         label.add<test>().zoom_level_text = &text;
     }
-    if (SceneObject* loading = motion::at(e, "HudCanvas/Loading")) add_loading_spinner(e, *loading);
+    if (SceneObject* loading = e.find_path("HudCanvas/Loading")) add_loading_spinner(e, *loading);
 
     // A tutorial hint still up when the level ends goes away under the end panels.
     for (const char* panel : {"HudCanvas/level_success_panel", "HudCanvas/level_fail_panel"})
-        if (SceneObject* o = motion::at(e, panel))
-            o->add<ObjectsEnablingOrDisabling>().DisableWithThis = motion::at(e, "HudCanvas/GamePlayCanvas/TutorialMian");
+        if (SceneObject* o = e.find_path(panel))
+            o->add<ObjectsEnablingOrDisabling>().DisableWithThis = e.find_path("HudCanvas/GamePlayCanvas/TutorialMian");
 
     // Spawn markers carry the designers' marker (seen in the editor only).
-    if (SceneObject* markers = motion::at(e, "SpawnPoints"))
+    if (SceneObject* markers = e.find_path("SpawnPoints"))
         for (const auto& m : markers->children()) m->add<EnemyGizmo>().color = {1, 0.3f, 0.2f, 1};
 }
 

@@ -92,17 +92,17 @@ void death_tint(Engine& e, SceneObject& camera, FPSPlayer& player) {
 } // namespace
 
 void add_level_props(Engine& e) {
-    SceneObject* start = motion::at(e, "HudCanvas/start_panel/StartButton");
+    SceneObject* start = e.find_path("HudCanvas/start_panel/StartButton");
     Button* start_button = start ? start->get<Button>() : nullptr;
     if (!start_button) return;
-    if (SceneObject* first = motion::at(e, "TutorialPlayerPos")) supply_crate(e, *first, *start_button);
-    if (SceneObject* marker = motion::at(e, "TutorialEnemyPos"))
-        tutorial_beacon(e, *marker, motion::at(e, "HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel"));
-    SceneObject* pause = motion::at(e, "HudCanvas/GamePlayCanvas/PauseButton");
-    if (SceneObject* hud = motion::at(e, "HudCanvas")) go_call(e, *hud, *start_button, pause ? pause->get<Button>() : nullptr);
-    SceneObject* rig = motion::at(e, "Player");
+    if (SceneObject* first = e.find_path("TutorialPlayerPos")) supply_crate(e, *first, *start_button);
+    if (SceneObject* marker = e.find_path("TutorialEnemyPos"))
+        tutorial_beacon(e, *marker, e.find_path("HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel"));
+    SceneObject* pause = e.find_path("HudCanvas/GamePlayCanvas/PauseButton");
+    if (SceneObject* hud = e.find_path("HudCanvas")) go_call(e, *hud, *start_button, pause ? pause->get<Button>() : nullptr);
+    SceneObject* rig = e.find_path("Player");
     FPSPlayer* player = rig ? rig->get<FPSPlayer>() : nullptr;
-    if (SceneObject* camera = motion::at(e, "Player/Main Camera"); camera && player) death_tint(e, *camera, *player);
+    if (SceneObject* camera = e.find_path("Player/Main Camera"); camera && player) death_tint(e, *camera, *player);
 }
 
 } // namespace th

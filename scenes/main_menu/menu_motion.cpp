@@ -92,15 +92,15 @@ void add_loading_spinner(Engine& e, SceneObject& loading) {
 
 void add_menu_motion(Engine& e) {
     // The game's name comes down from above, holding still while the rate question shows.
-    if (SceneObject* title = motion::at(e, "MenuCanvas/MainMenu/Title")) {
+    if (SceneObject* title = e.find_path("MenuCanvas/MainMenu/Title")) {
         curveMove& m = title->add<curveMove>();
         m.quickSlideDistance = {0, 220, 0};
         m.curve = AnimationCurve::ease_in_out(0, 0, 1, 1);
-        m.RATE_PANEL = motion::at(e, "MenuCanvas/RatePrompt");
+        m.RATE_PANEL = e.find_path("MenuCanvas/RatePrompt");
     }
     // Every other panel: its title slides down and its body's backdrop fades in (the controls
     // themselves stay where the finger expects them).
-    if (SceneObject* canvas = motion::at(e, "MenuCanvas"))
+    if (SceneObject* canvas = e.find_path("MenuCanvas"))
         for (const auto& panel : canvas->children()) {
             if (panel->name() == "MainMenu" || panel->name() == "Loading") continue;
             if (SceneObject* t = panel->child("Title")) motion::slide_in(*t, {0, 140, 0});
@@ -108,10 +108,10 @@ void add_menu_motion(Engine& e) {
                 if (SceneObject* b = panel->child(body)) motion::fade_in(*b);
         }
     // The level pages' animator comes back after the game's own interstitial.
-    if (SceneObject* page = motion::at(e, "MenuCanvas/LevelSelection/Page")) page->add<check>();
+    if (SceneObject* page = e.find_path("MenuCanvas/LevelSelection/Page")) page->add<check>();
 
-    if (SceneObject* settings = motion::at(e, "MenuCanvas/Settings")) add_keys_card(e, *settings);
-    if (SceneObject* loading = motion::at(e, "MenuCanvas/Loading")) add_loading_spinner(e, *loading);
+    if (SceneObject* settings = e.find_path("MenuCanvas/Settings")) add_keys_card(e, *settings);
+    if (SceneObject* loading = e.find_path("MenuCanvas/Loading")) add_loading_spinner(e, *loading);
 }
 
 } // namespace th
