@@ -434,6 +434,36 @@ bool PrefStore::read_copy(const std::filesystem::path& file, const Options& opti
     }
 }
 
+int PrefStore::drop_foreign_schema(const std::filesystem::path& file) {
+    // The game keeps one table. A trigger or view in the file was put there by someone else; a
+    // trigger would run on the game's next write, so it goes before anything is written. The
+    // saved values themselves are kept.
+    std::vector<std::pair<std::string, std::string>> foreign;
+    {
+        Statement st;
+        int rc = sqlite3_prepare_v2(
+            db_, "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view')", -1,
+            &st.s, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        while ((rc = sqlite3_step(st.s)) == SQLITE_ROW)
+            foreign.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)),
+                                 reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1)));
+        if (rc != SQLITE_DONE) return rc;
+    }
+    for (const auto& [type, name] : foreign) {
+        // The name comes from the file: it is quoted as an identifier, never spliced in raw.
+        char* sql = sqlite3_mprintf(type == "trigger" ? "DROP TRIGGER \"%w\"" : "DROP VIEW \"%w\"",
+                                    name.c_str());
+        if (!sql) return SQLITE_NOMEM;
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        sqlite3_free(sql);
+        if (rc != SQLITE_OK) return rc;
+        log_error("saved state at {} carried a {} the game never makes ({:?}); it was removed",
+                  file.string(), type, name);
+    }
+    return SQLITE_OK;
+}
+
 bool PrefStore::try_open(const std::filesystem::path& file, const Options& options, bool read_only,
                          Failure& why) {
     cache_.clear();
@@ -462,6 +492,10 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
     int keep_log = 1;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep_log);
     sqlite3_extended_result_codes(db_, 1);
+    // The file is outside input once it is on disk: nothing in its schema may run a function with
+    // side effects, and no statement may write the file's internals directly.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     // Another copy of the game may be in the middle of a write; wait for it rather than fail.
     sqlite3_busy_timeout(db_, 2000);
 
@@ -484,6 +518,7 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
     }
 
     if (!read_only) {
+        if ((rc = drop_foreign_schema(file)) != SQLITE_OK) return fail(rc, error_of(db_, rc));
         std::string mode;
         if ((rc = run_pragma(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
             return fail(rc, error_of(db_, rc));

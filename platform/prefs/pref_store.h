@@ -151,6 +151,8 @@ private:
     };
     bool try_open(const std::filesystem::path& file, const Options& options, bool read_only,
                   Failure& why);
+    /// Removes triggers and views from the open file (the game makes neither).
+    int drop_foreign_schema(const std::filesystem::path& file);
     bool read_copy(const std::filesystem::path& file, const Options& options, Failure& why);
     template <class... A> void tell(fmt::format_string<A...> format, A&&... args);
     void close_db();

@@ -589,5 +589,51 @@ INSTANTIATE_TEST_SUITE_P(
                     0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A trigger or view in the file is never the game's: it is removed before the game's first write
+// (a trigger would run with it), and the saved values stay.
+TEST(PrefRecoveryTest, TriggersAndViewsPutIntoTheFileAreRemovedAndTheValuesKept) {
+    TempDir dir;
+    PrefStore::open(dir.path())->set_int("total_coins", 120);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.store_file().c_str(), &db), SQLITE_OK);
+        const char* sql =
+            "CREATE TRIGGER \"grab\nline\" AFTER INSERT ON prefs BEGIN "
+            "INSERT OR REPLACE INTO prefs VALUES('stolen', 0, 1); "
+            "UPDATE prefs SET value = 0 WHERE key = 'total_coins'; END;"
+            "CREATE VIEW peek AS SELECT key FROM prefs;";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    LogCapture log;
+    {
+        auto store = PrefStore::open(dir.path());
+        EXPECT_EQ(store->get_int("total_coins"), 120);
+        store->set_int("level_no", 4);
+        EXPECT_EQ(store->failed_writes(), 0);
+    }
+    auto again = PrefStore::open(dir.path());
+    EXPECT_EQ(again->get_int("total_coins"), 120);
+    EXPECT_EQ(again->get_int("level_no"), 4);
+    EXPECT_FALSE(again->has("stolen"));
+    EXPECT_EQ(log.count("carried a trigger the game never makes (\"grab\\nline\")"), 1)
+        << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(log.count("carried a view the game never makes (\"peek\")"), 1);
+    EXPECT_EQ(moved_aside(dir.path()).size(), 0u);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.store_file().c_str(), &db), SQLITE_OK);
+    std::string left;
+    sqlite3_exec(
+        db, "SELECT group_concat(name) FROM sqlite_master WHERE type IN ('trigger', 'view')",
+        [](void* out, int, char** values, char**) {
+            if (values[0]) *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &left, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(left, "");
+}
+
 } // namespace
 } // namespace th::testing
