@@ -1,6 +1,7 @@
 #include "economy/inventory.h"
 
 #include "economy/coin_purse.h"
+#include "economy/weapons_upgrade.h"
 #include "level/show_values.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -54,6 +55,10 @@ void inventory::upgrade_pressed() {
         show_values::refresh_all(object().engine());
     } else if (SceneObject* short_of = not_enough_coinobj.get()) {
         short_of->set_active(true);
+        // The coin packs come back to the upgrade panel this row is on, which stays open under
+        // them, not to whichever panel opened them last.
+        if (weapons_upgrade* panel = object().get_in_parents<weapons_upgrade>())
+            object().engine().send_message(*short_of, "set_prev_panel", &panel->object());
     }
 }
 

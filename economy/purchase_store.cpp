@@ -3,11 +3,13 @@
 #include "economy/coin_purse.h"
 #include "economy/nec_selection.h"
 #include "level/show_values.h"
+#include "localisation/language_changer_manager.h"
 #include "menus/menu_sound.h"
 #include "menus/saved_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/arabic_shaper.h"
 #include "platform/services/purchase_service.h"
 #include "platform/ui/text_label.h"
 
@@ -24,6 +26,30 @@ TH_OPERATIONS(PurchaseStore, {"get_callback_gameobject", &PurchaseStore::get_cal
 namespace {
 constexpr std::string_view remove_ads_product = "remove_ads";
 constexpr std::string_view coin_pack_product = "coin_pack_";
+
+void fill_in(std::string& text, std::string_view mark, const std::string& value) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+}
+
+/// The confirm dialog's question `key` (its English words) in the chosen language, with
+/// "{coins}" and "{price}" filled in before an Arabic text is shaped, so the numbers stand where
+/// the translation puts them.
+std::string question_in_language(const std::string& key, int coins, const std::string& price) {
+    std::string text = key;
+    bool arabic = false;
+    if (Language_Changer_Manager* words = Language_Changer_Manager::Instance()) {
+        const int language = keys::language_selected.read();
+        if (words->lang_dictionary.count(language))
+            if (const auto it = words->key_text_dictionary.find(key); it != words->key_text_dictionary.end()) {
+                text = it->second;
+                arabic = language == Language_Changer_Manager::arabic_language_number;
+            }
+    }
+    fill_in(text, "{coins}", std::to_string(coins));
+    fill_in(text, "{price}", price);
+    return arabic ? ArabicShaper::shape(text, false, true) : text;
+}
 } // namespace
 
 void PurchaseStore::on_created() {
@@ -60,12 +86,14 @@ void PurchaseStore::buy_pack(int pack) {
     const size_t i = static_cast<size_t>(pack) - 1;
     const std::string price = i < packs->buy_prices.size() ? packs->buy_prices[i] : std::string();
     ask(std::string(coin_pack_product) + std::to_string(pack), coins,
-        std::to_string(coins) + " coins" + (price.empty() ? "" : " for " + price));
+        question_in_language(price.empty() ? "Buy {coins} coins?" : "Buy {coins} coins for {price}?", coins, price));
 }
 
-void PurchaseStore::buy_remove_ads() { ask(std::string(remove_ads_product), 1, "no more ads"); }
+void PurchaseStore::buy_remove_ads() {
+    ask(std::string(remove_ads_product), 1, question_in_language("Buy no more ads?", 1, {}));
+}
 
-void PurchaseStore::ask(const std::string& product, int quantity, const std::string& what) {
+void PurchaseStore::ask(const std::string& product, int quantity, const std::string& words) {
     if (pending_ != 0) {
         log_info("purchases: request {} still waits for its answer; {} is not asked for", pending_, product);
         return;
@@ -74,11 +102,11 @@ void PurchaseStore::ask(const std::string& product, int quantity, const std::str
     // The number is saved before the service hears of it, so no later request reuses it.
     Prefs::set_int(request_key, id);
     pending_ = id;
-    pending_what_ = what;
+    pending_what_ = words;
     PurchaseService& service = PurchaseService::current();
     service.request({id, product, quantity});
     if (const auto waiting = service.waiting(); waiting && waiting->id == id) {
-        if (TextLabel* q = question.get()) q->text = "Buy " + what + "?";
+        if (TextLabel* q = question.get()) q->text = words;
         if (SceneObject* d = confirm_dialog.get()) d->set_active(true);
     }
 }

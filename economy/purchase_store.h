@@ -59,7 +59,8 @@ protected:
 
 private:
     void buy_pack(int pack);
-    void ask(const std::string& product, int quantity, const std::string& what);
+    /// Hands `product` to the service; `words` is the question the dialog shows (translated).
+    void ask(const std::string& product, int quantity, const std::string& words);
     void take_answers();
     void grant(const PurchaseResult& result);
 

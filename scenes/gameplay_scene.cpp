@@ -133,6 +133,8 @@ void register_gameplay_scene(Engine& engine) {
         rig.camera->add<AudioSource>();
         play_fx& fx = rig.camera->add<play_fx>();
         fx.click = GameClips::load("click");
+        fx.buy_btn = GameClips::load("buy_btn");
+        fx.weapon_equip_btn = GameClips::load("weapon_equip_btn");
         fx.medic_sound = GameClips::load("medic_sound");
         fx.request_air_strike = GameClips::load("request_air_strike");
         fx.open_fire = GameClips::load("open_fire");

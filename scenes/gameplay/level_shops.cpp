@@ -26,7 +26,23 @@ std::optional<WeaponLoadout> carry_shop_weapon(PlayerRigSettings& player) {
     stats.reloadSound = slot.reloadSound;
     stats.owned = true;
     slot = stats;
+    // The shop's weapon takes its kind's name in slot 0; a later slot of the same kind is told
+    // apart by its slot number ("rifle_1"), so each weapon object has a name of its own.
+    for (size_t i = 1; i < player.weapons.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (player.weapons[i].name == player.weapons[j].name) {
+                player.weapons[i].name += "_" + std::to_string(i);
+                break;
+            }
     return carried;
+}
+
+std::string weapon_kind(const std::string& object_name) {
+    const size_t cut = object_name.find_last_of('_');
+    if (cut == std::string::npos || cut + 1 == object_name.size()) return object_name;
+    for (size_t i = cut + 1; i < object_name.size(); ++i)
+        if (object_name[i] < '0' || object_name[i] > '9') return object_name;
+    return object_name.substr(0, cut);
 }
 
 LevelShops build_level_shops(Engine& e, SceneObject& hud, InGameGUI& gui, SceneObject& success) {

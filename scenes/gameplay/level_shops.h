@@ -6,6 +6,7 @@
 #include "platform/kit/player_rig.h"
 
 #include <optional>
+#include <string>
 
 namespace th {
 
@@ -20,6 +21,9 @@ struct LevelShops {
 /// Puts the shop's carried weapon (its base numbers) in slot 0 of `player`; none when the
 /// shop's tables cannot be read (slot 0 keeps the kit's weapon then, logged).
 std::optional<WeaponLoadout> carry_shop_weapon(PlayerRigSettings& player);
+/// The kind of the weapon whose object is named `object_name`: the name without the slot
+/// number a second weapon of one kind carries ("rifle_1" is a "rifle").
+std::string weapon_kind(const std::string& object_name);
 /// The store, coin-pack and gift panels on `hud`, hidden; the gift opens from a button on
 /// `success`.
 LevelShops build_level_shops(Engine& e, SceneObject& hud, InGameGUI& gui, SceneObject& success);

@@ -14,6 +14,7 @@
 #include "platform/kit/ai.h"
 #include "platform/kit/fps_player.h"
 #include "platform/kit/weapon_behavior.h"
+#include "scenes/gameplay/level_shops.h"
 
 #include <limits>
 
@@ -112,7 +113,7 @@ void add_level_sound(Engine& e, const PlayerRig& rig, SceneObject& voice, game_s
     });
     for (size_t i = 0; i < rig.weapon_behaviours.size(); ++i) {
         WeaponBehavior& w = *rig.weapon_behaviours[i];
-        w.fireSound = shot_of(rig.weapon_objects[i]->name());
+        w.fireSound = shot_of(weapon_kind(rig.weapon_objects[i]->name()));
         w.reloadSound = GameClips::load("reload");
         w.emptySound = GameClips::load("empty_click");
         effects(*rig.weapon_objects[i]);

@@ -77,6 +77,8 @@ SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& 
             TextLabel& price = text(e, c, "Price", std::to_string(pack.price), {0.5f, 0.5f}, {0, -5}, {300, 44}, 30);
             Button& buy = shop_button(e, c, "BuyButton", "BUY", {0.5f, 0.0f}, {0, 50}, {220, 70}, nullptr, {});
             buy.on_click.add(Binding::to(store, tabs[t].op, &buy.object()));
+            // Armour is put on as it is bought.
+            press_sound(buy, std::string_view(tabs[t].item) == "armour" ? "play_equip_sound" : "play_buy_sound");
             auto& meta = buy.object().add<purchase_meta>();
             meta.number_of_items = pack.count;
             meta.price = pack.price;

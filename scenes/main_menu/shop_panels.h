@@ -28,6 +28,9 @@ SceneObject& shop_panel(Engine& e, SceneObject& parent, std::string name, std::s
 /// A shop button in the menu's colours.
 Button& shop_button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
                     glm::vec2 offset, glm::vec2 size, Behaviour* target, std::string op, Arg arg = {});
+/// Makes a press of `button` ask the main camera for the UI sound `message` too
+/// ("play_buy_sound", "play_upgrade_sound", "play_equip_sound").
+void press_sound(Button& button, const char* message);
 /// The line that tells the player the shop's tables are broken.
 void shop_error(Engine& e, SceneObject& panel, const std::string& error);
 

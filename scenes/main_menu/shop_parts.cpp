@@ -4,6 +4,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "level/show_values.h"
+#include "menus/menu_sound.h"
 #include "scenes/main_menu/shop_panels.h"
 #include "scenes/menu_style.h"
 
@@ -40,6 +41,10 @@ Button& shop_button(Engine& e, SceneObject& parent, std::string name, std::strin
     b.object().get<Image>()->colour = olive;
     if (SceneObject* caption_object = b.object().child("Text")) caption_object->get<TextLabel>()->colour = text_light;
     return b;
+}
+
+void press_sound(Button& button, const char* message) {
+    button.on_click.add([message] { send_to_main_camera(message); });
 }
 
 void shop_error(Engine& e, SceneObject& panel, const std::string& error) {

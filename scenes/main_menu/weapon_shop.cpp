@@ -82,6 +82,7 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
     Button& buy = shop_button(e, locked, "BuyButton", "BUY", {1.0f, 0.5f}, {-130, 0}, {200, 70}, &shop, "buy_weapon",
                               &price);
     buy.object().get<Image>()->colour = gold;
+    press_sound(buy, "play_buy_sound");
     SceneObject& chosen = ui::rect(e, c, "Chosen", {1.0f, 1.0f}, {-80, -30}, {140, 40});
     ui::image(chosen, gold).pointer_target = false;
     ui::caption(chosen, "CHOSEN", 22, backdrop);
@@ -106,9 +107,10 @@ void upgrade_page(Engine& e, SceneObject& panel, const ShopData& data, const Sho
         stat.upgrade_prices = u.prices;
         stat.bar_image = &stat_bar(e, row, {-90, 0}, {320, 26});
         stat.upgrade_price_text = &text(e, row, "Price", "", {1.0f, 0.5f}, {-290, 0}, {160, 40}, 28, gold);
-        stat.upgrade_btn = &shop_button(e, row, "UpgradeButton", "UPGRADE", {1.0f, 0.5f}, {-105, 0}, {190, 64}, &stat,
-                                        "upgrade_pressed")
-                               .object();
+        Button& upgrade = shop_button(e, row, "UpgradeButton", "UPGRADE", {1.0f, 0.5f}, {-105, 0}, {190, 64}, &stat,
+                                      "upgrade_pressed");
+        press_sound(upgrade, "play_upgrade_sound");
+        stat.upgrade_btn = &upgrade.object();
         if (u.stat == "clipsize") {
             // The magazine's level as pips above its bar.
             auto& pips = row.add<clip_size_controller>();
@@ -174,6 +176,8 @@ void build_weapon_shop(Engine& e, SceneObject& canvas, const ShopTables& shop, S
         shop_button(e, p, "PlayButton", "PLAY", {1.0f, 0.0f}, {-150, 60}, {240, 80}, &selection, "next_pressed");
     play.object().get<Image>()->colour = gold;
     play.object().child("Text")->get<TextLabel>()->colour = backdrop;
+    // Play takes the shown weapon into the level: it is equipped.
+    press_sound(play, "play_equip_sound");
 }
 
 } // namespace th

@@ -8,7 +8,14 @@
 #include "economy/purchase_store.h"
 #include "economy/reward_coins.h"
 #include "economy/weapon_selection.h"
+#include "economy/weapons_upgrade.h"
+#include "economy/inventory.h"
+#include "localisation/language_changer_manager.h"
+#include "scenes/language_data.h"
 #include "platform/animation/animator.h"
+#include "platform/ui/image.h"
+
+#include <set>
 
 namespace th::testing {
 namespace {
@@ -33,6 +40,37 @@ TEST_F(ShopTest, TheCoinPacksOpenedFromTheWeaponShopReturnThere) {
     packs.ok_pressed();
     EXPECT_TRUE(weapons.active_self());
     EXPECT_FALSE(coins.active_self());
+}
+
+TEST_F(ShopTest, TheCoinPacksOpenedByAnUpgradeReturnToTheUpgradePanel) {
+    camera();
+    Prefs::set_int("total_coins", 5);
+    SceneObject& weapons = object("WeaponSelection", false);
+    SceneObject& upgrade = object("WeaponUpgrade", false);
+    upgrade.add<weapons_upgrade>().weapons_selection_panel = &weapons;
+    SceneObject& page = object("Weapon1", true, &upgrade);
+    SceneObject& row = object("Stat_damage", true, &page);
+    auto& stat = row.add<inventory>();
+    stat.inventory_name = "damage";
+    stat.upgrade_prices = {0, 0, 60, 200};
+    stat.upgrade_price_text = &label("Price", "", &row);
+    stat.upgrade_btn = &object("UpgradeButton", true, &row);
+    stat.bar_image = &object("Bar", true, &row).add<Image>();
+    SceneObject& coins = object("CoinPacks", false);
+    auto& packs = coins.add<nec_selection>();
+    stat.not_enough_coinobj = &coins;
+    // The coin packs were opened from the weapon selection before.
+    packs.set_prev_panel(&weapons);
+    upgrade.set_active(true);
+    backend.frame();
+    stat.upgrade_pressed();
+    EXPECT_TRUE(coins.active_self());
+    EXPECT_TRUE(upgrade.active_self());
+    packs.ok_pressed();
+    EXPECT_FALSE(coins.active_self());
+    EXPECT_TRUE(upgrade.active_self());
+    EXPECT_FALSE(weapons.active_self()) << "OK went back to an earlier panel";
+    EXPECT_EQ(Prefs::get_int("total_coins"), 5);
 }
 
 TEST_F(ShopTest, TheRewardPanelRemembersTheLaterOfTwoShowingPanelsAndHidesBoth) {
@@ -145,6 +183,43 @@ TEST_F(PurchaseTest, TheDialogAsksAndADoubleTapGrantsOnce) {
     purchases->confirm_purchase();
     backend.frames(2);
     EXPECT_EQ(Prefs::get_int("RemoveAds"), 1);
+}
+
+TEST_F(PurchaseTest, TheDialogAsksInTheChosenLanguage) {
+    const std::vector<LanguageEntry> languages = game_languages();
+    ASSERT_GE(languages.size(), 7u);
+    std::vector<std::filesystem::path> files;
+    for (const LanguageEntry& l : languages) files.push_back(l.file);
+    build();
+    use(LocalPurchaseService::Mode::ask);
+    std::set<std::string> questions;
+    for (size_t n = 0; n < languages.size(); ++n) {
+        SCOPED_TRACE(languages[n].name);
+        Language_Changer_Manager::reset();
+        Prefs::set_int("language_selected", static_cast<int>(n));
+        SceneObject& o = object("Languages" + std::to_string(n), false);
+        o.add<Language_Changer_Manager>().languageFiles = files;
+        o.set_active(true);
+        packs->buy_coins_pack_one();
+        const std::string asked = purchases->question->text;
+        purchases->cancel_purchase();
+        backend.frames(2);
+        EXPECT_EQ(asked.find('{'), std::string::npos) << asked;
+        if (languages[n].name == "English") {
+            EXPECT_EQ(asked, "Buy 500 coins for 0.99?");
+        } else if (languages[n].name == "German") {
+            EXPECT_EQ(asked, "500 Münzen für 0.99 kaufen?");
+        }
+        questions.insert(asked);
+        packs->remove_ads();
+        questions.insert(purchases->question->text);
+        purchases->cancel_purchase();
+        backend.frames(2);
+        engine.destroy(o);
+        backend.frame();
+    }
+    Language_Changer_Manager::reset();
+    EXPECT_EQ(questions.size(), 2 * languages.size()) << "each language asks in words of its own";
 }
 
 TEST_F(PurchaseTest, APackOutOfRangeOrAMissingPanelAsksForNothing) {
