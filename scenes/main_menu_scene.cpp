@@ -148,11 +148,11 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
         .child("Text")
         ->get<TextLabel>()
         ->colour = backdrop;
-    button(e, p, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {-270, -125}, {250, 80}, &menu,
+    button(e, p, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {-405, -125}, {250, 80}, &menu,
            "setting_btn_pressed");
-    button(e, p, "StoreButton", "STORE", {0.5f, 0.5f}, {0, -125}, {250, 80}, &menu, "store_open",
+    button(e, p, "StoreButton", "STORE", {0.5f, 0.5f}, {-135, -125}, {250, 80}, &menu, "store_open",
            0);
-    button(e, p, "CoinsButton", "GET COINS", {0.5f, 0.5f}, {270, -125}, {250, 80}, &menu,
+    button(e, p, "CoinsButton", "GET COINS", {0.5f, 0.5f}, {135, -125}, {250, 80}, &menu,
            "nec_open");
     const struct {
         const char* name;

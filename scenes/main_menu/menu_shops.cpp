@@ -42,7 +42,7 @@ MenuShops build_menu_shops(Engine& e, SceneObject& canvas, main_menu_1& menu, Sc
     if (auto* selection = out.weapons->get<weapon_selection>()) selection->not_enough_coinobj = out.coins;
     each_inventory(*out.upgrade, *out.coins);
     out.store->get<store_selection>()->nec_panel = out.coins;
-    weapon_door(e, main_panel, *out.weapons, {1.0f, 0.5f}, {-130, -125}, {200, 70});
+    weapon_door(e, main_panel, *out.weapons, {0.5f, 0.5f}, {405, -125}, {250, 80});
     // Right of the level grid and above the store button, clear of the banner along the bottom.
     weapon_door(e, levels, *out.weapons, {1.0f, 0.0f}, {-100, 150}, {160, 60});
     for (SceneObject* o : {out.weapons, out.upgrade, out.store, out.coins}) o->set_active(false);
