@@ -116,12 +116,13 @@ ScriptDriver::Result drag(ScriptCall& c) {
 
 ScriptDriver::Result move(ScriptCall& c) {
     const auto& w = c.words();
-    const auto forward = w.size() == 3 ? script_number(w[0]) : std::nullopt;
-    const auto right = w.size() == 3 ? script_number(w[1]) : std::nullopt;
-    const auto seconds = w.size() == 3 ? script_seconds(w[2]) : std::nullopt;
-    if (!forward || !right || !seconds || std::abs(*forward) > 1 || std::abs(*right) > 1)
-        return c.bad(fmt::format("move takes FORWARD and RIGHT from -1 to 1 and a number of seconds from 0 to {}",
-                                 max_script_seconds));
+    const std::string usage = fmt::format(
+        "move takes FORWARD and RIGHT from -1 to 1 and a number of seconds from 0 to {}", max_script_seconds);
+    if (w.size() != 3) return c.bad(usage);
+    const auto forward = script_number(w[0]);
+    const auto right = script_number(w[1]);
+    const auto seconds = script_seconds(w[2]);
+    if (!forward || !right || !seconds || std::abs(*forward) > 1 || std::abs(*right) > 1) return c.bad(usage);
     TouchJoystick* stick = c.engine.find_object_of_type<TouchJoystick>();
     if (!stick) return c.failed("no stick is on screen");
     SceneObject& o = stick->object();

@@ -35,7 +35,7 @@ std::string listed(const std::vector<PlayRecord>& sounds) {
     return s;
 }
 
-RecordingAudioDevice* recorder(ScriptCall& c, std::string& why) {
+RecordingAudioDevice* recorder(std::string& why) {
     auto* device = dynamic_cast<RecordingAudioDevice*>(&AudioDevice::current());
     if (!device) why = "sounds are not recorded in this run (it plays them aloud)";
     return device;
@@ -46,7 +46,7 @@ ScriptDriver::Result expect_sound(ScriptCall& c) {
     const auto volume = w.size() == 2 ? script_number(w[1]) : std::optional<double>(-1.0);
     if (w.empty() || w.size() > 2 || !volume) return c.bad("expect-sound takes a clip and an optional volume");
     std::string why;
-    RecordingAudioDevice* device = recorder(c, why);
+    RecordingAudioDevice* device = recorder(why);
     if (!device) return c.bad(why);
     const std::vector<PlayRecord> sounds = new_sounds(c, *device);
     for (const PlayRecord& p : sounds)
@@ -57,7 +57,7 @@ ScriptDriver::Result expect_sound(ScriptCall& c) {
 ScriptDriver::Result expect_no_sound(ScriptCall& c) {
     if (!c.words().empty()) return c.bad("expect-no-sound takes nothing");
     std::string why;
-    RecordingAudioDevice* device = recorder(c, why);
+    RecordingAudioDevice* device = recorder(why);
     if (!device) return c.bad(why);
     const std::vector<PlayRecord> sounds = new_sounds(c, *device);
     std::vector<PlayRecord> heard;

@@ -56,9 +56,11 @@ TEST(ScriptingDoc, EveryCommandIsPlayedBySomeScenario) {
     // offline run (the link table is empty), so no scenario sees a link. The driver's own tests
     // play both.
     const std::set<std::string> no_scene_has_one = {"toggle", "expect-link"};
-    for (const ScriptCommand& c : script_commands())
-        if (!no_scene_has_one.count(std::string(c.name)))
+    for (const ScriptCommand& c : script_commands()) {
+        if (!no_scene_has_one.count(std::string(c.name))) {
             EXPECT_TRUE(used.count(std::string(c.name))) << c.name << " is used by no scenario in tests/scenarios";
+        }
+    }
 }
 
 TEST(ScriptingDoc, CommandNamesAreUnique) {

@@ -172,7 +172,9 @@ TEST_F(ResultsTest, CoinsLevelsWinsAndArmourStopAtTheirCaps) {
         keys::RunningLevel.write(c.wins);
         keys::PlayerArmour.write(c.armour);
         won_with(c.unlocked > 40 ? 40 : c.unlocked, 2);
-        if (c.coins_after >= 0) EXPECT_EQ(keys::total_coins.read(), c.coins_after);
+        if (c.coins_after >= 0) {
+            EXPECT_EQ(keys::total_coins.read(), c.coins_after);
+        }
         EXPECT_GT(keys::total_coins.read(), 0);
         EXPECT_EQ(keys::levels_unlocked.read(), c.unlocked_after);
         EXPECT_EQ(keys::RunningLevel.read(), c.wins_after);

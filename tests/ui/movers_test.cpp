@@ -135,7 +135,9 @@ TEST_F(DeathCryTest, EnemiesPlacedInARowNeverShareTheirDeathClip) {
         backend.frame();
         const std::string clip = d.object().get<AudioSource>()->clip->name();
         EXPECT_NE(clip, last);
-        if (i == 0) EXPECT_NE(clip, "die0") << "the last clip is 0 at program start";
+        if (i == 0) {
+            EXPECT_NE(clip, "die0") << "the last clip is 0 at program start";
+        }
         last = clip;
     }
 }

@@ -187,7 +187,9 @@ TEST_F(UiTest, FrameRateReadoutInDevelopmentRunsOnly) {
         backend.frames(62);
         EXPECT_EQ(l.text, c.text) << c.dev << c.scale;
         EXPECT_EQ(l.enabled, c.shown);
-        if (c.dev && c.scale > 0) EXPECT_EQ(l.colour, Colour(0, 1, 0, 1));
+        if (c.dev && c.scale > 0) {
+            EXPECT_EQ(l.colour, Colour(0, 1, 0, 1));
+        }
         engine.destroy(o);
         backend.frame();
     }

@@ -21,10 +21,6 @@ namespace th {
 
 namespace {
 
-constexpr glm::vec4 leather{0.17f, 0.12f, 0.08f, 1.0f};
-constexpr glm::vec4 skin{0.80f, 0.62f, 0.48f, 1.0f};
-constexpr glm::vec4 gunmetal{0.20f, 0.21f, 0.23f, 1.0f};
-constexpr glm::vec4 lens{0.06f, 0.07f, 0.08f, 1.0f};
 constexpr glm::vec4 flash_colour{1.0f, 0.78f, 0.35f, 1.0f};
 
 glm::mat4 box_model(const glm::vec3& centre, const glm::vec3& ax, const glm::vec3& ay, const glm::vec3& az) {
