@@ -1,6 +1,7 @@
 // The program as a newcomer meets it: where there is no display it plays its demo level on a
 // data folder of its own, and every mistake on the command line ends with status 2.
 #include "platform/app/game_data.h"
+#include "platform/pref_test_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,8 @@ Ran run(const std::string& env, const std::string& args) {
 }
 
 TEST(Program, WithoutADisplayTheDemoLevelIsPlayedInAThrowawayFolder) {
-    const fs::path home = fs::temp_directory_path() / ("th_program_no_display_" + std::to_string(getpid()));
-    fs::remove_all(home);
+    const th::testing::TempDir scratch;
+    const fs::path& home = scratch.path();
     fs::create_directories(home / "tmp");
     const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" + home.string() +
                             " XDG_DATA_HOME=" + (home / "data").string() + " TMPDIR=" + (home / "tmp").string();
@@ -47,12 +48,11 @@ TEST(Program, WithoutADisplayTheDemoLevelIsPlayedInAThrowawayFolder) {
     EXPECT_NE(r.out.find("level 1 "), std::string::npos) << "the bot played the demo level:\n" << r.out;
     EXPECT_FALSE(fs::exists(home / "data" / "tarnhollow" / "saved_state.db")) << "the player's saved state is untouched";
     EXPECT_TRUE(fs::is_empty(home / "tmp")) << "the throwaway folder is gone";
-    fs::remove_all(home);
 }
 
 TEST(Program, ADamagedSavedGameIsToldOnTheFirstScreen) {
-    const fs::path dir = fs::temp_directory_path() / ("th_program_damaged_store_" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const th::testing::TempDir scratch;
+    const fs::path& dir = scratch.path();
     fs::create_directories(dir / "saved");
     std::ofstream(dir / "saved" / "saved_state.db") << "not a saved game but a shopping list\n";
     std::ofstream(dir / "notice.th") << R"(frames 1
@@ -65,14 +65,12 @@ press PreloadCanvas/ConsentDialog/Box/YesButton
     const Ran r = run("", "--headless --offline --script " + (dir / "notice.th").string() + " --data-dir " +
                               (dir / "saved").string());
     EXPECT_EQ(r.status, 0) << r.out;
-    fs::remove_all(dir);
 }
 
 TEST(Program, GameDataPointsTheGameAtAnotherLevelTable) {
     // A designer's copy of the data with the first level's clock at 77 s instead of 110.
-    const fs::path dir = fs::temp_directory_path() / ("th_program_game_data_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const th::testing::TempDir scratch;
+    const fs::path& dir = scratch.path();
     fs::copy(th::game_data_dir(), dir / "data", fs::copy_options::recursive);
     std::ifstream in(dir / "data" / "levels.toml");
     std::stringstream table;
@@ -101,7 +99,6 @@ print-text HudCanvas/GamePLayUiCanvas/Time
     EXPECT_NE(changed.out.find("01:17"), std::string::npos) << changed.out;
     const Ran shipped = run("", "--data-dir " + (dir / "b").string() + common);
     EXPECT_NE(shipped.out.find("01:50"), std::string::npos) << shipped.out;
-    fs::remove_all(dir);
 }
 
 TEST(Program, UsageMistakesEndWithTwoAndAreSaidInWords) {

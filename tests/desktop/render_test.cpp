@@ -3,6 +3,7 @@
 // a soldier's hit flash on the screen, and screenshots. Skipped where no OpenGL context can be
 // made.
 #include "desktop_fixture.h"
+#include "platform/pref_test_dir.h"
 
 #include "platform/animation/renderer.h"
 #include "platform/app/application.h"
@@ -215,12 +216,12 @@ TEST_F(RenderTest, ANewSceneIsFirstDrawnAfterItsFirstFrameStep) {
     EXPECT_EQ(pixel(10, 10), glm::ivec4(255, 0, 0, 255));
 
     engine.load_scene("next");
-    const std::string path = (std::filesystem::temp_directory_path() / "th_switch_shot.png").string();
+    TempDir scratch;
+    const std::string path = (scratch.path() / "switch_shot.png").string();
     std::string error;
     ASSERT_TRUE(window->screenshot(path, 1, nullptr, error)) << error;
     shot.reset();
     EXPECT_EQ(pixel(10, 10), glm::ivec4(255, 0, 0, 255)) << "the screenshot waits for the scene's first frame";
-    std::filesystem::remove(path);
 }
 
 TEST_F(RenderTest, TheRunEndsWhenTheWindowClosesOrTheGameQuits) {
@@ -253,7 +254,8 @@ TEST_F(RenderTest, ASoldierHitFlashesRedOnTheScreen) {
 TEST_F(RenderTest, AScreenshotRunsTheScriptThenTheFramesAndWritesThePicture) {
     camera_at({0, 1, -5});
     element(*canvas, "Corner", {0, 0}, {40, 40});
-    const std::string path = (std::filesystem::temp_directory_path() / "th_window_shot.png").string();
+    TempDir scratch;
+    const std::string path = (scratch.path() / "window_shot.png").string();
     int steps = 0;
     const int64_t before = engine.frame();
     std::string error;
@@ -267,7 +269,6 @@ TEST_F(RenderTest, AScreenshotRunsTheScriptThenTheFramesAndWritesThePicture) {
     const glm::ivec4 corner(back->pixel(10, height - 10));
     EXPECT_LT(std::max({corner.r, corner.g, corner.b}), 100) << "the dark corner image, at the bottom";
     EXPECT_GT(back->pixel(width / 2, 2).b, 150) << "the sky, at the top";
-    std::filesystem::remove(path);
     EXPECT_FALSE(window->screenshot("/nonexistent/dir/shot.png", 1, nullptr, error));
 }
 

@@ -1,6 +1,7 @@
 // The screenshot check CI relies on: blank, flat or edge-less pictures fail, a picture with
 // something drawn in every corner passes.
 #include "platform/backends/desktop/screenshot.h"
+#include "platform/pref_test_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,13 @@ TEST(ScreenshotCheck, TellsBlankFromDrawn) {
 
 TEST(ScreenshotCheck, WritesAPngThatReadsBack) {
     const auto p = Picture::make(64, 32, gradient(64, 32));
-    const std::string path = (std::filesystem::temp_directory_path() / "th_shot_test.png").string();
+    testing::TempDir scratch;
+    const std::string path = (scratch.path() / "shot.png").string();
     std::string error;
     ASSERT_TRUE(Screenshot::write_png(*p, path, error)) << error;
     const auto back = Picture::load_png(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->pixels(), p->pixels());
-    std::filesystem::remove(path);
     EXPECT_FALSE(Screenshot::write_png(*p, "/nonexistent/dir/shot.png", error));
     EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos);
 }

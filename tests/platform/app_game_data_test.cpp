@@ -1,6 +1,7 @@
 // Where the game finds its own data: beside the program, under the install prefix, or where it
 // was pointed.
 #include "platform/app/game_data.h"
+#include "pref_test_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,8 @@ TEST(GameData, TheBuildTreeComesFirstThenTheInstallPrefix) {
 }
 
 TEST(GameData, AFolderCountsOnlyWithItsLevelTableAndAChosenFolderWins) {
-    const fs::path dir = fs::temp_directory_path() / "th_game_data_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    testing::TempDir scratch;
+    const fs::path& dir = scratch.path();
     EXPECT_FALSE(holds_game_data(dir));
     std::ofstream(dir / "levels.toml") << "# empty\n";
     EXPECT_TRUE(holds_game_data(dir));
@@ -38,7 +38,6 @@ TEST(GameData, AFolderCountsOnlyWithItsLevelTableAndAChosenFolderWins) {
     EXPECT_EQ(game_data_dir(), dir);
     set_game_data_dir({});
     EXPECT_NE(game_data_dir(), dir);
-    fs::remove_all(dir);
 }
 
 } // namespace

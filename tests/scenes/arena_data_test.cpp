@@ -10,6 +10,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/prefs.h"
+#include "platform/pref_test_dir.h"
 #include "scenes/gameplay/arena_data.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_data.h"
@@ -86,9 +87,8 @@ TEST(ArenaData, BrokenFilesAreRejectedWithFileLineAndField) {
         {"# none\n", "1: arena: no [[arena]] tables"},
     };
     // A folder of this run's own: other test runs on the machine write theirs at the same time.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("th_arena_data_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    testing::TempDir scratch;
+    const std::filesystem::path& dir = scratch.path();
     const std::filesystem::path file = dir / "arenas.toml";
     for (const Case& c : cases) {
         std::ofstream(file) << c.text;
@@ -107,7 +107,6 @@ TEST(ArenaData, BrokenFilesAreRejectedWithFileLineAndField) {
                            "single_wave = 4\ntime = 90\n";
     EXPECT_FALSE(load_level_data(file, error));
     EXPECT_EQ(error.rfind(file.string() + ":3: arena: must be the name of an arena", 0), 0u) << error;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ArenaData, EachLevelIsBuiltInItsArena) {

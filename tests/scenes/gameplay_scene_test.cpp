@@ -28,6 +28,7 @@
 #include "scenes/main_menu_scene.h"
 
 #include "refused_levels.h"
+#include "platform/pref_test_dir.h"
 #include "app/finger.h"
 #include "app/scene_registry.h"
 #include "platform/input/pointer_dispatcher.h"
@@ -295,9 +296,8 @@ TEST_F(GameplaySceneTest, MedicButtonHealsOnceHealthIsBelowEighty) {
 }
 
 TEST(AirStrikeData, TableOverridesTheJetsNumbersAndRejectsUnknownFields) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "th_air_strike_data_test";
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / "levels.toml";
+    testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / "levels.toml";
     const std::string level = "[[level]]\nnumber = 1\nwaves = [1]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 1\ntime = 90\n";
     std::ofstream(file) << "[air_strike]\nspeed = 12\nradius = 3.5\n" << level;
     std::string error;
@@ -311,8 +311,7 @@ TEST(AirStrikeData, TableOverridesTheJetsNumbersAndRejectsUnknownFields) {
     EXPECT_NE(error.find("2: air_strike.spede: unknown field"), std::string::npos) << error;
     std::ofstream(file) << "[air_strike]\nheight = -4\n" << level;
     EXPECT_FALSE(load_level_data(file, error));
-    EXPECT_NE(error.find("air_strike"), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
+    EXPECT_NE(error.find("levels.toml:2: height: must be between"), std::string::npos) << error;
 }
 
 // A refused level table leaves no empty scene: the level says why, and its button leads back

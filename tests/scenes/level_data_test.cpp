@@ -2,6 +2,7 @@
 #include "scenes/level_data.h"
 
 #include "platform/app/toml_file.h"
+#include "platform/pref_test_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,8 @@ TEST(LevelData, BrokenFilesAreRejectedWithFileLineAndField) {
         {"[soldier]\nhit_points = nan\n[[level]]\nnumber = 1\nwaves = [1]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
          "2: hit_points: must be a finite number"},
     };
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "th_level_data_test";
-    std::filesystem::create_directories(dir);
+    testing::TempDir scratch;
+    const std::filesystem::path& dir = scratch.path();
     const std::filesystem::path file = dir / "levels.toml";
     for (const Case& c : cases) {
         std::ofstream(file) << c.text;
@@ -77,7 +78,6 @@ TEST(LevelData, BrokenFilesAreRejectedWithFileLineAndField) {
     std::string missing;
     EXPECT_FALSE(load_level_data(dir / "absent.toml", missing));
     EXPECT_NE(missing.find("absent.toml"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 // The parser recurses on nesting: a deep or huge file is refused before it reaches it.

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -77,6 +79,18 @@ protected:
             --busy;
             res.set_content("slow", "text/plain");
         });
+        // Answers only once the test opens the gate (or the test ends).
+        r.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+            const int now = ++busy;
+            int seen = most_busy.load();
+            while (now > seen && !most_busy.compare_exchange_weak(seen, now)) {}
+            {
+                std::unique_lock lock(gate_mutex);
+                gate_changed.wait(lock, [this] { return gate_open || closing; });
+            }
+            --busy;
+            res.set_content("held", "text/plain");
+        });
         r.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
         r.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         r.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
@@ -87,7 +101,17 @@ protected:
     }
     // The client goes first (it is declared last), closing its kept-alive connections, so the
     // server stops at once.
-    ~WebClientTest() override { closing = true; }
+    ~WebClientTest() override {
+        closing = true;
+        open_gate();
+    }
+    void open_gate() {
+        {
+            std::lock_guard lock(gate_mutex);
+            gate_open = true;
+        }
+        gate_changed.notify_all();
+    }
 
     WebRequest get(const std::string& path, size_t max_bytes = 1u << 20) {
         WebRequest r;
@@ -117,6 +141,9 @@ protected:
     std::atomic<bool> closing{false};
     std::atomic<int> busy{0};
     std::atomic<int> most_busy{0};
+    std::mutex gate_mutex;
+    std::condition_variable gate_changed;
+    bool gate_open = false;
     Engine engine;
     HeadlessBackend backend;
     LoopbackServer server;
@@ -205,22 +232,39 @@ TEST_F(WebClientTest, PostSendsItsBodyAndType) {
     EXPECT_EQ(a.body, R"(application/json|{"a":1})");
 }
 
+// The server holds every answer until the test lets it go: frames that go on meanwhile cannot
+// have waited for one, however slow the machine is.
 TEST_F(WebClientTest, AFewConnectionsPerHostAtOnceAndFramesNeverWait) {
+    // A watchdog lets the answers go if the frames are stuck, so a frame that waits fails the test
+    // instead of hanging it.
+    std::atomic<bool> held_phase_over{false}, watchdog_opened{false};
+    std::thread watchdog([&] {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!held_phase_over && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+        if (!held_phase_over) {
+            watchdog_opened = true;
+            open_gate();
+        }
+    });
     int answered = 0;
-    for (int i = 0; i < 10; ++i) client.send(get("/slow"), [&](WebResponse&& r) { answered += r.ok; });
-    double longest = 0;
-    const auto end = std::chrono::steady_clock::now() + 8s;
-    while (answered < 10 && std::chrono::steady_clock::now() < end) {
-        const auto t0 = std::chrono::steady_clock::now();
-        engine.step(1.0f / 60.0f);
-        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        std::this_thread::sleep_for(2ms);
+    for (int i = 0; i < 10; ++i) {
+        WebRequest r = get("/held");
+        r.limits.total_timeout_ms = 60000;
+        client.send(std::move(r), [&](WebResponse&& a) { answered += a.ok; });
     }
-    EXPECT_EQ(answered, 10);
-    EXPECT_LE(most_busy.load(), 4);
-    EXPECT_GE(most_busy.load(), 2);
-    // Each answer takes 0.3 s; a frame that waited for one would take that long.
-    EXPECT_LT(longest, 0.2);
+    const bool four_at_once = pump([&] { return busy.load() == 4; }, 15.0);
+    const int64_t before = engine.frame();
+    for (int i = 0; i < 120; ++i) engine.step(1.0f / 60.0f);
+    held_phase_over = true;
+    watchdog.join();
+    EXPECT_FALSE(watchdog_opened) << "a frame waited for an answer";
+    EXPECT_TRUE(four_at_once) << "requests at the server at once: " << busy.load();
+    EXPECT_EQ(engine.frame() - before, 120);
+    EXPECT_EQ(answered, 0) << "nothing was answered while the server held every answer";
+    EXPECT_EQ(client.in_flight(), 10u);
+    open_gate();
+    EXPECT_TRUE(pump([&] { return answered == 10; }, 30.0)) << answered << " of 10 answered";
+    EXPECT_EQ(most_busy.load(), 4) << "never more than four connections to one host";
 }
 
 TEST_F(WebClientTest, CancelledRequestIsNeverAnswered) {
