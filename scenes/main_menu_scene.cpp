@@ -46,6 +46,8 @@
 #include "scenes/promotion.h"
 #include "scenes/ui_builder.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -266,6 +268,12 @@ SceneObject& build_level_selection_panel(Engine& e, SceneObject& canvas, main_me
         ui::image(shut, locked_grey);
         SceneObject& shut_text = ui::fill(e, shut, "Text");
         ui::caption(shut_text, "MISSION " + std::to_string(m + 1) + " LOCKED", 18, text_dim);
+        // The levels the mission holds, under its badge: all the pages list the first mission's
+        // levels, and the lit badge says so instead of passing for a page tab.
+        const int first = m * mission_sel_locking::levels_in_mission + 1;
+        SceneObject& levels = ui::rect(e, badge, "Levels", {0.5f, 0.0f}, {0, -14}, {220, 24});
+        ui::label(levels, fmt::format("{} – {}", first, first + mission_sel_locking::levels_in_mission - 1), 16,
+                  text_dim);
         missions.mission_unlocked.emplace_back(&open);
         missions.mission_locked.emplace_back(&shut);
     }

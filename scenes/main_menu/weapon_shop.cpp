@@ -41,7 +41,7 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
     ui::image(c, card);
     auto& lock = c.add<guns>();
     lock.this_weapon_no = w.number;
-    text(e, c, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {740, 60}, 44, gold);
+    text(e, c, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {460, 60}, 40, gold); // clear of the chosen tag
     // The base numbers: damage, magazine and range, each under its caption.
     const WeaponSettings& s = w.stats;
     const struct {

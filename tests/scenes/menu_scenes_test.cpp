@@ -188,6 +188,10 @@ TEST_F(MenuScenesTest, TheLevelPagesListFortyLevelsWithTheirLocks) {
     }
     EXPECT_EQ(grid->count, 1);
     EXPECT_EQ(looks, std::string(11, 'o') + "c" + std::string(28, 'x'));
+    // Every page lists the first mission's levels, and the badges say which levels each holds.
+    EXPECT_EQ(at("MenuCanvas/LevelSelection/Mission1/Levels").get<TextLabel>()->text, "1 – 40");
+    EXPECT_EQ(at("MenuCanvas/LevelSelection/Mission2/Levels").get<TextLabel>()->text, "41 – 80");
+    EXPECT_EQ(at("MenuCanvas/LevelSelection/Mission3/Levels").get<TextLabel>()->text, "81 – 120");
     for (int n = 1; n <= 40; ++n)
         EXPECT_EQ(numbers[static_cast<size_t>(n - 1)], std::to_string(n));
 
@@ -231,6 +235,42 @@ TEST_F(MenuScenesTest, TheRewardPanelsTextAmountAndOkButtonKeepApart) {
         for (size_t b = a + 1; b < rects.size(); ++b)
             EXPECT_TRUE(rects[a].max.y <= rects[b].min.y || rects[b].max.y <= rects[a].min.y)
                 << parts[a] << " and " << parts[b] << " overlap";
+}
+
+// A weapon card shown chosen: its tag sits inside the card, clear of the name and every other
+// part shown with it (a long name once ran under the tag).
+TEST_F(MenuScenesTest, TheChosenTagKeepsClearOfTheWeaponCardsOtherParts) {
+    keys::language_selected.write(1);
+    engine.start_scene("main_menu");
+    backend.frame();
+    auto overlap = [](const ScreenRect& a, const ScreenRect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE("weapon " + std::to_string(n));
+        keys::weapons_unlocked.write(n, 1);
+        keys::weapon_sel_1.write(n);
+        tap("MenuCanvas/MainMenu/WeaponsButton");
+        backend.frames(2);
+        const std::string card_path = "MenuCanvas/WeaponSelection/Weapon" + std::to_string(n);
+        const SceneObject& card = at(card_path);
+        ASSERT_TRUE(card.active_in_hierarchy());
+        ASSERT_TRUE(shows(card_path + "/Chosen"));
+        const ScreenRect whole = card.get<UiRect>()->screen_rect();
+        const ScreenRect tag = at(card_path + "/Chosen").get<UiRect>()->screen_rect();
+        EXPECT_TRUE(tag.min.x >= whole.min.x && tag.max.x <= whole.max.x && tag.min.y >= whole.min.y &&
+                    tag.max.y <= whole.max.y)
+            << "the tag reaches past the card";
+        int others = 0;
+        for (const auto& c : card.children()) {
+            if (c->name() == "Chosen" || !c->active_in_hierarchy() || !c->get<UiRect>()) continue;
+            ++others;
+            EXPECT_FALSE(overlap(tag, c->get<UiRect>()->screen_rect())) << "the tag and " << c->name() << " overlap";
+        }
+        EXPECT_GE(others, 5) << "name, three numbers, stat rows and the owned face";
+        tap("MenuCanvas/WeaponSelection/BackButton");
+        backend.frames(2);
+    }
 }
 
 TEST_F(MenuScenesTest, SettingsSwitchesAndTheStoreRoundTrip) {
