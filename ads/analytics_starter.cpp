@@ -18,6 +18,7 @@ void analytics_starter::on_created() {
     exists = true;
     owner_ = true;
     object().engine().keep_across_loads(object());
+    log_handler_ = Log::add_listener(&analytics_starter::log_message_received);
 }
 
 void analytics_starter::on_first_frame() {
@@ -34,6 +35,8 @@ void analytics_starter::on_first_frame() {
 }
 
 void analytics_starter::on_destroyed() {
+    if (log_handler_) Log::remove_listener(log_handler_);
+    log_handler_ = 0;
     if (owner_) exists = false;
 }
 

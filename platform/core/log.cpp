@@ -1,6 +1,10 @@
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace th {
 
@@ -10,14 +14,49 @@ Log::Sink& sink() {
     return s;
 }
 bool quiet = false;
+struct Listening {
+    uint64_t id;
+    Log::Listener listener;
+};
+std::vector<Listening>& listeners() {
+    static std::vector<Listening> l;
+    return l;
+}
+uint64_t next_listener = 1;
+std::mutex listeners_mutex;
+thread_local bool in_listener = false;
 } // namespace
 
 void Log::write(LogLevel level, std::string_view line) {
-    if (sink()) {
-        sink()(level, line);
-        return;
+    if (sink()) sink()(level, line);
+    else to_stderr(level, line);
+    if (in_listener) return;
+    std::vector<Listening> now;
+    {
+        std::lock_guard lock(listeners_mutex);
+        if (listeners().empty()) return;
+        now = listeners();
     }
-    to_stderr(level, line);
+    in_listener = true;
+    for (const Listening& l : now)
+        if (l.listener) l.listener(level, line);
+    in_listener = false;
+}
+
+uint64_t Log::add_listener(Listener listener) {
+    std::lock_guard lock(listeners_mutex);
+    listeners().push_back({next_listener, std::move(listener)});
+    return next_listener++;
+}
+
+void Log::remove_listener(uint64_t id) {
+    std::lock_guard lock(listeners_mutex);
+    std::erase_if(listeners(), [id](const Listening& l) { return l.id == id; });
+}
+
+size_t Log::listener_count() {
+    std::lock_guard lock(listeners_mutex);
+    return listeners().size();
 }
 
 void Log::to_stderr(LogLevel level, std::string_view line) {

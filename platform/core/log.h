@@ -1,6 +1,9 @@
 #pragma once
-// The engine's log: plain text lines on standard error, with an optional capture for tests.
+// The engine's log: plain text lines on standard error, with an optional capture for tests, and
+// listeners that hear every line as well (whatever the sink).
 #include <fmt/format.h>
+
+#include <cstdint>
 
 #include <functional>
 #include <string>
@@ -14,6 +17,7 @@ enum class LogLevel { info, warning, error };
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
+    using Listener = std::function<void(LogLevel, std::string_view)>;
 
     /// Writes one line at the given level to the current sink (standard error by default).
     static void write(LogLevel level, std::string_view line);
@@ -23,6 +27,11 @@ public:
     static void to_stderr(LogLevel level, std::string_view line);
     /// Silences informational lines on standard error (warnings and errors still show).
     static void set_quiet(bool quiet);
+    /// Adds a listener that hears every line after the sink; the id removes it again. A line
+    /// written from inside a listener reaches the sink only.
+    static uint64_t add_listener(Listener listener);
+    static void remove_listener(uint64_t id);
+    static size_t listener_count();
 };
 
 /// Collects every log line while it lives; tests read `lines` and ask `contains`.

@@ -3,6 +3,7 @@
 
 #include "ads/Ads_Count_Analytics.h"
 #include "ads/Level_Fail_Analytics.h"
+#include "ads/analytics_starter.h"
 #include "ads/level_Start_analytics.h"
 #include "ads/level_complete_analytics.h"
 #include "level/game_manager.h"
@@ -86,6 +87,31 @@ TEST_F(AnalyticsTest, AFreshInstallationReportsFirstStartsFailuresAndAds) {
                         }));
     const std::string first = lines_of(dir.path() / "analytics.jsonl").front();
     EXPECT_EQ(first.rfind("{\"time\":\"20", 0), 0u) << first;
+}
+
+TEST_F(AnalyticsTest, OneStarterStartsTheServiceAndHearsTheLogWithoutPassingItOn) {
+    analytics_starter::exists = false;
+    const size_t before = Log::listener_count();
+    SceneObject& first = engine.create_object("AnalyticsStarter");
+    auto& starter = first.add<analytics_starter>();
+    EXPECT_EQ(Log::listener_count(), before + 1);
+    EXPECT_NE(starter.log_handler(), 0u);
+    // A second starter (the scene visited again) goes and listens to nothing.
+    Handle<SceneObject> second(&engine.create_object("AnalyticsStarter"));
+    second->add<analytics_starter>();
+    for (int n = 0; n < 4; ++n) engine.step(1.0f / 60.0f);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Log::listener_count(), before + 1);
+    EXPECT_TRUE(service.initialized());
+    EXPECT_TRUE(starter.started);
+    // What the log says while the starter listens never becomes an event.
+    log_warning("the collector https://user:secret@collector.example/ refused the batch");
+    engine.step(1.0f / 60.0f);
+    EXPECT_TRUE(events().empty());
+    engine.destroy(first);
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(Log::listener_count(), before);
+    EXPECT_FALSE(analytics_starter::exists);
 }
 
 TEST_F(AnalyticsTest, AnEmptyAccountCodeOrNoAdObjectGivesBareNamesOrNothing) {
