@@ -16,6 +16,7 @@
 #include "audio/play_fx.h"
 #include "audio/sound_value.h"
 #include "audio/sprite_switch.h"
+#include "ads/rate_us_panel.h"
 #include "level/show_values.h"
 #include "menus/level_next_controller.h"
 #include "menus/level_unlocked_handler.h"
@@ -354,8 +355,8 @@ SceneObject& build_languages_panel(Engine& e, SceneObject& canvas, main_menu_1& 
 SceneObject& build_rate_prompt(Engine& e, SceneObject& canvas, main_menu_1& menu,
                                SceneObject& main_panel, SceneObject*& want_to_rate) {
     SceneObject& p = panel(e, canvas, "RatePrompt", "LEAVING THE YARD?");
-    auto& holder = p.add<PlaceholderPanel>();
-    holder.prev_panel = &main_panel;
+    auto& prompt = p.add<rate_us_panel>();
+    prompt.mainMenuPanel = &main_panel;
     SceneObject& box = ui::rect(e, p, "Body", {0.5f, 0.5f}, {0, -20}, {860, 420});
     ui::image(box, card);
     text(e, box, "Text", "A good rating keeps new missions coming.", {0.5f, 1.0f}, {0, -60},
@@ -364,8 +365,8 @@ SceneObject& build_rate_prompt(Engine& e, SceneObject& canvas, main_menu_1& menu
            "rate_us_btn_pressed", {}, gold);
     button(e, box, "MoreGamesButton", "MORE GAMES", {0.5f, 0.5f}, {200, 20}, {300, 80}, &menu,
            "open_more_games1", {}, steel);
-    button(e, box, "StayButton", "KEEP PLAYING", {0.5f, 0.0f}, {-200, 70}, {300, 80}, &holder,
-           "back_pressed");
+    button(e, box, "StayButton", "KEEP PLAYING", {0.5f, 0.0f}, {-200, 70}, {300, 80}, &prompt,
+           "NooooPressed");
     button(e, box, "QuitButton", "QUIT", {0.5f, 0.0f}, {200, 70}, {300, 80}, &menu,
            "share_close_main_menu_pressed", {}, danger);
 

@@ -133,7 +133,6 @@ void build_main_menu_promotion(Engine& e, SceneObject& rate_prompt, SceneObject&
     auto& top_new = top.object().add<Top_new_games>();
     top.on_click.add(Binding::to(top_new, "open_top_new_game"));
     e.create_object("Share").add<Share>();
-    rate_prompt.add<rate_us_panel>().mainMenuPanel = &main_panel;
     Custom_Interstitial& inst = build_interstitial(e, *main_panel.parent());
     inst.SettingsPanel = main_panel.parent()->child("Settings");
     inst.RateUsPanel = &rate_prompt;
