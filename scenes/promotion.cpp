@@ -11,6 +11,8 @@
 #include "ads/links.h"
 #include "ads/rate_us_panel.h"
 #include "ads/Top_new_games.h"
+#include "ads/banner_handler_script.h"
+#include "ads/custom_banner_timer.h"
 #include "ads/campaign_list.h"
 #include "ads/custom_interstitial.h"
 #include "ads/timer_counter.h"
@@ -98,6 +100,36 @@ Custom_Interstitial& build_interstitial(Engine& e, SceneObject& canvas) {
     return inst;
 }
 
+/// The game's own banner on a panel that asks for a banner, in the network strip's place (the
+/// common 468x60 at the bottom centre, which the panel's controls leave free): one game's icon and
+/// name, a tap opens its store page, the cross closes it. It belongs to the panel, so it is up
+/// only while such a panel is open and never over the main panel or the HUD in play.
+void add_custom_banner(Engine& e, SceneObject* panel) {
+    if (!panel) return;
+    SceneObject& holder = ui::fill(e, *panel, "CustomBanner");
+    holder.set_active(false); // it starts once it is all set up
+    auto& banner = holder.add<custom_banner_timer>();
+    SceneObject& strip = ui::rect(e, holder, "Strip", {0.5f, 0.0f}, {0, 30}, {468, 60});
+    ui::image(strip, menu_style::steel);
+    strip.add<Button>().on_click.add(Binding::to(banner, "open_link"));
+    SceneObject& icon = ui::rect(e, strip, "Icon", {0.0f, 0.5f}, {34, 0}, {52, 52});
+    Image& picture = ui::image(icon, {1, 1, 1, 1});
+    picture.pointer_target = false;
+    banner.icon = &picture;
+    SceneObject& name = ui::rect(e, strip, "Name", {0.5f, 0.5f}, {0, 0}, {300, 52});
+    banner.game_name = &ui::label(name, "", 24);
+    SceneObject& mark = ui::rect(e, strip, "AdMark", {0.0f, 1.0f}, {84, -11}, {36, 18});
+    ui::caption(mark, "AD", 14, menu_style::gold);
+    mark.add<AdLabel>();
+    ui::button(e, strip, "BannerClose", "\u00d7", {1.0f, 0.5f}, {-30, 0}, {48, 48}, &banner, "close_btn_banner");
+    banner.banner_obj = &strip;
+    banner.MyTextFile = built_in().games;
+    banner.MyIcons = built_in().icons;
+    strip.set_active(false);
+    if (BannerHandlerScript* handler = panel->get<BannerHandlerScript>()) handler->banner_script = &holder;
+    holder.set_active(true);
+}
+
 void build_scene_services(Engine& e) {
     SceneObject& table = e.create_object("links");
     table.add<links>();
@@ -136,6 +168,7 @@ void build_main_menu_promotion(Engine& e, SceneObject& rate_prompt, SceneObject&
     Custom_Interstitial& inst = build_interstitial(e, *main_panel.parent());
     inst.SettingsPanel = main_panel.parent()->child("Settings");
     inst.RateUsPanel = &rate_prompt;
+    for (const char* panel : {"Settings", "LevelSelection"}) add_custom_banner(e, main_panel.parent()->child(panel));
 }
 
 void build_level_promotion(Engine& e, InGameGUI& gui, SceneObject& success_panel, SceneObject& fail_panel,
@@ -156,6 +189,8 @@ void build_level_promotion(Engine& e, InGameGUI& gui, SceneObject& success_panel
     inst.FailPanel = &fail_panel;
     inst.SettingsPanel = canvas.child("pause_panel");
     inst.RateUsPanel = &rate_panel;
+    for (SceneObject* panel : {inst.LevelStartPanel.get(), inst.PausePanel.get(), &success_panel, &fail_panel})
+        add_custom_banner(e, panel);
 }
 
 } // namespace th

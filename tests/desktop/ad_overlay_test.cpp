@@ -6,6 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/services/ad_network.h"
 #include "ads/banner_handler_script.h"
+#include "ads/custom_banner_timer.h"
+#include "platform/ui/ui_rect.h"
 #include "app/scene_registry.h"
 #include "level/game_manager.h"
 #include "menus/saved_keys.h"
@@ -151,10 +153,21 @@ TEST_F(AdOverlayTest, NoControlOrTextOfAPanelThatAsksForTheBannerLiesUnderIt) {
         const BannerHandlerScript* handler = panel->get<BannerHandlerScript>();
         ASSERT_TRUE(handler && handler->MyBannerOption == BANNEROPTION::ShowBanner) << "asks for the banner";
         panel->set_active(true);
+        // The game's own banner of the panel takes the network strip's place, and no more.
+        const custom_banner_timer* own = nullptr;
+        for (const custom_banner_timer* b : engine.find_objects_of_type<custom_banner_timer>())
+            if (b->object().parent() == panel) own = b;
+        ASSERT_TRUE(own && own->banner_obj) << "the panel carries the game's own banner";
+        const ScreenRect own_strip = own->banner_obj->get<UiRect>()->frame(glm::vec2(size)).screen_rect();
+        EXPECT_NEAR(own_strip.min.x, strip.min.x, 0.5f);
+        EXPECT_NEAR(own_strip.max.x, strip.max.x, 0.5f);
+        EXPECT_NEAR(own_strip.min.y, strip.min.y, 0.5f);
+        EXPECT_NEAR(own_strip.max.y, strip.max.y, 0.5f);
         int controls = 0;
         for (const UiNode& n : UiLayout::lay_out(glm::vec2(size))) {
             const TextLabel* label = n.object->get<TextLabel>();
             if (!n.object->get<Button>() && !n.object->get<Toggle>() && !(label && !label->text.empty())) continue;
+            if (n.object->get_in_parents<custom_banner_timer>()) continue; // the banner itself
             SceneObject* up = n.object;
             while (up && up != panel) up = up->parent();
             if (!up) continue;
