@@ -8,6 +8,7 @@
 #include "ads/get_data_from_server.h"
 #include "ads/level_Start_analytics.h"
 #include "ads/level_complete_analytics.h"
+#include "ads/link_notice.h"
 #include "ads/links.h"
 #include "ads/rate_us_panel.h"
 #include "ads/Top_new_games.h"
@@ -15,10 +16,15 @@
 #include "ads/custom_banner_timer.h"
 #include "ads/campaign_list.h"
 #include "ads/custom_interstitial.h"
+#include "ads/i_button_listner_script.h"
+#include "ads/icon_sheet.h"
+#include "ads/open_adv_games.h"
 #include "ads/timer_counter.h"
 #include "ads/native_icon_ad.h"
 #include "ads/server_calling.h"
 #include "level/in_game_gui.h"
+#include "menus/main_menu_1.h"
+#include "platform/animation/animator.h"
 #include "platform/app/game_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -28,6 +34,7 @@
 #include "platform/ui/text_label.h"
 #include "scenes/menu_style.h"
 #include "scenes/ui_builder.h"
+#include "ui/animator_slide.h"
 
 #include <fstream>
 #include <iterator>
@@ -130,6 +137,67 @@ void add_custom_banner(Engine& e, SceneObject* panel) {
     holder.set_active(true);
 }
 
+/// The info button in the main panel's top-left corner: it slides the privacy-policy button out
+/// beside it, and back off the screen.
+void add_privacy_slide(Engine& e, SceneObject& main_panel) {
+    // The menu's controller, on its root object (the scene is still being put together).
+    main_menu_1* menu = nullptr;
+    for (SceneObject* root : e.roots())
+        if (!menu) menu = root->get<main_menu_1>();
+    Button& privacy = ui::button(e, main_panel, "PrivacyPolicyButton", "PRIVACY", {0.0f, 1.0f}, {-120, -44},
+                                 {180, 56}, menu, "privacy_btn");
+    privacy.object().get<Image>()->colour = menu_style::steel;
+    privacy.object().add<Animator>();
+    privacy.object().add<animator_slide>().out_place = {176, -44};
+    Button& info = ui::button(e, main_panel, "InfoButton", "\u2139", {0.0f, 1.0f}, {48, -44}, {56, 56});
+    info.object().get<Image>()->colour = menu_style::steel;
+    auto& listener = info.object().add<i_button_listner_script>();
+    listener.privacy_policy_button = &privacy.object();
+    info.on_click.add(Binding::to(listener, "i_button_listner"));
+}
+
+/// Buttons of three of our own games, right of the free-coins offer: each opens the store page of
+/// the package set on it (the first games of the built-in list, with their icons).
+void add_our_games(Engine& e, SceneObject& main_panel) {
+    SceneObject& area = ui::rect(e, main_panel, "OurGames", {0.5f, 0.5f}, {410, -215}, {440, 72});
+    SceneObject& caption = ui::rect(e, area, "Caption", {0.0f, 0.5f}, {85, 0}, {170, 60});
+    ui::caption(caption, "MORE GAMES", 20, menu_style::text_dim);
+    const std::array<Sprite, 17> icons = icon_sheet::slice(built_in().icons);
+    std::vector<std::string> ids;
+    const std::string& games = built_in().games;
+    for (size_t at = 0, n = 0; at < games.size() && ids.size() < 3; ++n) {
+        const size_t comma = std::min(games.find(',', at), games.size());
+        if (n % 2 == 0) ids.push_back(campaign_list::clean_id(std::string_view(games).substr(at, comma - at)));
+        at = comma + 1;
+    }
+    for (size_t n = 0; n < ids.size(); ++n) {
+        if (ids[n].empty()) continue;
+        SceneObject& game = ui::rect(e, area, "Game" + std::to_string(n + 1), {0.0f, 0.5f},
+                                     {214 + 76.0f * static_cast<float>(n), 0}, {64, 64});
+        ui::image(game, {1, 1, 1, 1}).sprite = icons[n + 1];
+        auto& opener = game.add<open_adv_games>();
+        game.add<Button>().on_click.add(Binding::to(opener, "open_link", ids[n]));
+    }
+}
+
+/// The notice an opened link leaves near the top of `canvas` (over everything, taking no taps).
+void add_link_notice(Engine& e, SceneObject& canvas) {
+    SceneObject& holder = e.create_object("LinkNotice", &canvas);
+    auto& notice = holder.add<link_notice>();
+    SceneObject& strip = ui::rect(e, holder, "Strip", {0.5f, 1.0f}, {0, -70}, {1000, 84});
+    ui::image(strip, {0.08f, 0.1f, 0.09f, 0.92f}).pointer_target = false;
+    SceneObject& opening = ui::rect(e, strip, "Opening", {0.5f, 1.0f}, {0, -24}, {960, 40});
+    ui::caption(opening, "Opening in your browser", 24, menu_style::text_light);
+    SceneObject& refused = ui::rect(e, strip, "Refused", {0.5f, 1.0f}, {0, -24}, {960, 40});
+    ui::caption(refused, "This page cannot be opened here", 24, menu_style::gold);
+    SceneObject& address = ui::rect(e, strip, "Address", {0.5f, 0.0f}, {0, 22}, {960, 32});
+    notice.address = &ui::label(address, "", 18, menu_style::text_dim);
+    notice.strip = &strip;
+    notice.opening = &opening;
+    notice.refused = &refused;
+    strip.set_active(false);
+}
+
 void build_scene_services(Engine& e) {
     SceneObject& table = e.create_object("links");
     table.add<links>();
@@ -161,6 +229,8 @@ void build_main_menu_promotion(Engine& e, SceneObject& rate_prompt, SceneObject&
     mark.add<AdLabel>();
     ad.MyTextFile = built_in().games;
     ad.MyIcons = built_in().icons;
+    add_privacy_slide(e, main_panel);
+    add_our_games(e, main_panel);
     Button& top = ui::button(e, main_panel, "TopNewGamesButton", "NEW GAMES", {1.0f, 0.5f}, {-150, 40}, {220, 80});
     auto& top_new = top.object().add<Top_new_games>();
     top.on_click.add(Binding::to(top_new, "open_top_new_game"));
@@ -169,6 +239,7 @@ void build_main_menu_promotion(Engine& e, SceneObject& rate_prompt, SceneObject&
     inst.SettingsPanel = main_panel.parent()->child("Settings");
     inst.RateUsPanel = &rate_prompt;
     for (const char* panel : {"Settings", "LevelSelection"}) add_custom_banner(e, main_panel.parent()->child(panel));
+    add_link_notice(e, *main_panel.parent());
 }
 
 void build_level_promotion(Engine& e, InGameGUI& gui, SceneObject& success_panel, SceneObject& fail_panel,
@@ -191,6 +262,7 @@ void build_level_promotion(Engine& e, InGameGUI& gui, SceneObject& success_panel
     inst.RateUsPanel = &rate_panel;
     for (SceneObject* panel : {inst.LevelStartPanel.get(), inst.PausePanel.get(), &success_panel, &fail_panel})
         add_custom_banner(e, panel);
+    add_link_notice(e, canvas);
 }
 
 } // namespace th

@@ -14,12 +14,13 @@ public:
     /// Addresses kept; past it, the older half is forgotten.
     static constexpr std::size_t max_records = 1024;
 
-    void open(std::string_view address) override {
+    bool open(std::string_view address) override {
         if (addresses_.size() >= max_records) {
             addresses_.erase(addresses_.begin(), addresses_.begin() + max_records / 2);
             forgotten_ += static_cast<long long>(max_records / 2);
         }
         addresses_.emplace_back(address);
+        return true;
     }
 
     /// The newest addresses opened (at most `max_records`), oldest first.

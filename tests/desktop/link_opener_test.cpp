@@ -74,7 +74,7 @@ TEST_F(LinkOpenerSpawn, TheAddressReachesTheOpenerAsOneArgumentUntouched) {
                                 "|$(id)`id`&'\"*?<>#frag";
     DesktopLinkOpener opener(program);
     EXPECT_EQ(opener.arguments(address), (std::vector<std::string>{program, address}));
-    opener.open(address);
+    EXPECT_TRUE(opener.open(address));
     ASSERT_EQ(opener.running().size(), 1u);
     opener.wait_all();
     EXPECT_EQ(arguments_seen(), address + std::string(1, '\0'));
@@ -84,7 +84,7 @@ TEST_F(LinkOpenerSpawn, TheAddressReachesTheOpenerAsOneArgumentUntouched) {
 TEST_F(LinkOpenerSpawn, ARefusedAddressStartsNothingAndSaysSo) {
     LogCapture log;
     DesktopLinkOpener opener(program);
-    opener.open("file:///etc/passwd");
+    EXPECT_FALSE(opener.open("file:///etc/passwd"));
     EXPECT_TRUE(opener.running().empty());
     EXPECT_TRUE(log.contains("not a web or store address"));
     EXPECT_FALSE(fs::exists(dir / "args"));
@@ -93,7 +93,7 @@ TEST_F(LinkOpenerSpawn, ARefusedAddressStartsNothingAndSaysSo) {
 TEST(DesktopLinkOpener, AMissingOpenerIsLoggedNotFatal) {
     LogCapture log;
     DesktopLinkOpener opener("/nonexistent/opener-program");
-    opener.open("https://example.com");
+    EXPECT_FALSE(opener.open("https://example.com"));
     EXPECT_TRUE(opener.running().empty());
     EXPECT_TRUE(log.contains("could not be opened"));
 }

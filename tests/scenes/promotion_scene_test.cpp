@@ -1,6 +1,7 @@
 // The promotion pieces as the shipped scenes place them, tapped like a player: the game's own
 // banner on the panels that ask for a banner, the privacy slide of the info button, the buttons of
 // our own games, and the notice a link leaves on the screen.
+#include "ads/campaign_list.h"
 #include "ads/custom_banner_timer.h"
 #include "ads/links.h"
 #include "ads/store_link.h"
@@ -8,7 +9,9 @@
 #include "app/scene_registry.h"
 #include "level/game_manager.h"
 #include "menus/saved_keys.h"
+#include "platform/animation/animator.h"
 #include "platform/app/application.h"
+#include "platform/app/game_data.h"
 #include "platform/app/internet_reachability.h"
 #include "platform/app/link_opener.h"
 #include "platform/app/recorded_link_opener.h"
@@ -20,6 +23,10 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_rect.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +112,74 @@ TEST_F(PromotionSceneTest, TheOwnBannerShowsOnTheSettingsOnlyRotatesOpensTheGame
     tap("MenuCanvas/MainMenu/SettingsButton");
     backend.frames(2);
     EXPECT_FALSE(shows(strip));
+}
+
+TEST_F(PromotionSceneTest, TheInfoButtonSlidesThePrivacyButtonOutAndBackOffTheScreen) {
+    const std::string privacy = "MenuCanvas/MainMenu/PrivacyPolicyButton";
+    const UiRect* rect = engine.find_path(privacy)->get<UiRect>();
+    const Animator* animator = engine.find_path(privacy)->get<Animator>();
+    const auto on_screen = [&] { return rect->screen_rect().min.x >= 0.0f; };
+    EXPECT_FALSE(on_screen()) << "tucked away off the screen";
+    tap("MenuCanvas/MainMenu/InfoButton");
+    EXPECT_TRUE(animator->get_bool("move_out"));
+    EXPECT_FALSE(animator->get_bool("move_back"));
+    backend.frames(30);
+    ASSERT_TRUE(on_screen());
+    const ScreenRect info = engine.find_path("MenuCanvas/MainMenu/InfoButton")->get<UiRect>()->screen_rect();
+    EXPECT_GE(rect->screen_rect().min.x, info.max.x) << "beside the info button, not over it";
+    tap(privacy);
+    EXPECT_EQ(last_link(), links::privacy_link);
+    tap("MenuCanvas/MainMenu/InfoButton");
+    EXPECT_FALSE(animator->get_bool("move_out"));
+    EXPECT_TRUE(animator->get_bool("move_back"));
+    backend.frames(30);
+    EXPECT_FALSE(on_screen());
+}
+
+TEST_F(PromotionSceneTest, OurGamesButtonsOpenTheStorePagesOfTheirPackagesWithTheirIcons) {
+    std::ifstream in(game_data_dir() / "promo" / "games.txt", std::ios::binary);
+    const campaign_list list = campaign_list::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    for (int n = 1; n <= 3; ++n) {
+        const std::string path = "MenuCanvas/MainMenu/OurGames/Game" + std::to_string(n);
+        tap(path);
+        EXPECT_EQ(last_link(), list.links[static_cast<size_t>(n)]) << path;
+        EXPECT_NE(last_link(), store_link::own());
+        const std::string icon = engine.find_path(path)->get<Image>()->sprite.name();
+        EXPECT_TRUE(icon.ends_with("promo/icons.jpg#" + std::to_string(n))) << icon;
+    }
+}
+
+/// An opener with no browser behind it.
+class NoBrowser : public LinkOpener {
+  public:
+    bool open(std::string_view) override { return false; }
+};
+
+TEST_F(PromotionSceneTest, AnOpenedLinkLeavesANoticeWithItsAddressForThreeSeconds) {
+    const std::string notice = "MenuCanvas/LinkNotice/Strip";
+    EXPECT_FALSE(shows(notice));
+    tap("MenuCanvas/MainMenu/RateButton");
+    backend.frames(1);
+    ASSERT_TRUE(shows(notice));
+    EXPECT_TRUE(shows(notice + "/Opening"));
+    EXPECT_FALSE(shows(notice + "/Refused"));
+    EXPECT_EQ(engine.find_path(notice + "/Address")->get<TextLabel>()->text, links::rate_us_link);
+    EXPECT_EQ(engine.find_path(notice + "/Opening")->get<TextLabel>()->text, "Opening in your browser");
+    EXPECT_EQ(Finger::why_not_reachable(*engine.find_path("MenuCanvas/MainMenu/TopNewGamesButton")), "")
+        << "the notice takes no taps";
+    backend.frames(60 * 3 - 5);
+    EXPECT_TRUE(shows(notice));
+    backend.frames(10);
+    EXPECT_FALSE(shows(notice));
+    // Without a browser the player reads so, and where the page is.
+    NoBrowser none;
+    LinkOpener::install(&none);
+    tap("MenuCanvas/MainMenu/MoreGamesButton");
+    backend.frames(1);
+    EXPECT_TRUE(shows(notice + "/Refused"));
+    EXPECT_FALSE(shows(notice + "/Opening"));
+    EXPECT_EQ(engine.find_path(notice + "/Address")->get<TextLabel>()->text, links::more_games_link);
+    LinkOpener::install(&opened);
 }
 
 } // namespace

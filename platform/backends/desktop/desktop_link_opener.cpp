@@ -52,11 +52,11 @@ std::vector<std::string> DesktopLinkOpener::arguments(std::string_view address) 
     return {program_, std::string(address)};
 }
 
-void DesktopLinkOpener::open(std::string_view address) {
+bool DesktopLinkOpener::open(std::string_view address) {
     reap();
     if (!allowed(address)) {
         log_warning("the address \"{}\" is not a web or store address; it is not opened", address);
-        return;
+        return false;
     }
     std::vector<std::string> args = arguments(address);
     std::vector<char*> argv;
@@ -67,9 +67,10 @@ void DesktopLinkOpener::open(std::string_view address) {
     if (failed != 0) {
         log_warning("the address \"{}\" could not be opened: {} did not start ({})", address, program_,
                     std::strerror(failed));
-        return;
+        return false;
     }
     running_.push_back(pid);
+    return true;
 }
 
 void DesktopLinkOpener::reap() {

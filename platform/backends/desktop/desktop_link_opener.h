@@ -23,7 +23,7 @@ class DesktopLinkOpener : public LinkOpener {
     DesktopLinkOpener(const DesktopLinkOpener&) = delete;
     DesktopLinkOpener& operator=(const DesktopLinkOpener&) = delete;
 
-    void open(std::string_view address) override;
+    bool open(std::string_view address) override;
 
     /// True when `address` is one the game may open (see the head of this file).
     static bool allowed(std::string_view address);
