@@ -345,6 +345,7 @@ void register_gameplay_scene(Engine& engine) {
                    "close_reward_panel");
 
         const LevelShops shops = build_level_shops(e, hud, gui, success);
+        build_classic_stores(e, referee, play, success, fail);
         SceneObject& store = *shops.store;
 
         SceneObject& loading = build_loading_screen(e, hud);

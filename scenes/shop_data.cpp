@@ -82,6 +82,12 @@ struct Reader {
 
 } // namespace
 
+const ClassicStoreTable* ShopData::classic_store(std::string_view name) const {
+    for (const ClassicStoreTable& c : classic_stores)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
 const ShopWeapon* ShopData::weapon(int n) const {
     if (n < 1 || static_cast<size_t>(n) > weapons.size()) return nullptr;
     return &weapons[static_cast<size_t>(n) - 1];
@@ -99,7 +105,8 @@ std::optional<ShopData> load_shop_data(const std::filesystem::path& path, std::s
         return std::nullopt;
     }
     Reader r{file, error};
-    if (!r.only(root, "shop", {"weapon", "upgrade", "store_pack", "coin_pack", "gift"})) return std::nullopt;
+    if (!r.only(root, "shop", {"weapon", "upgrade", "store_pack", "coin_pack", "gift", "classic_store"}))
+        return std::nullopt;
     ShopData data;
 
     const toml::array* weapons = r.tables(root, "weapon");
@@ -224,6 +231,57 @@ std::optional<ShopData> load_shop_data(const std::filesystem::path& path, std::s
             return std::nullopt;
         }
         if (!r.only(*t, "gift", {"time"}) || !r.real(*t, "time", "gift.time", data.gift_time, 0, 60)) return std::nullopt;
+    }
+
+    // The classic stores are optional; a store without a table keeps the packs it is made with.
+    if (root.get("classic_store")) {
+        const toml::array* stores = r.tables(root, "classic_store");
+        if (!stores) return std::nullopt;
+        for (const toml::node& node : *stores) {
+            const toml::table& t = *node.as_table();
+            if (!r.only(t, "classic_store", {"name", "medic_packs", "medic_prices", "air_strike_packs",
+                                             "air_strike_prices", "armour_price"}))
+                return std::nullopt;
+            ClassicStoreTable c;
+            if (!r.text(t, "name", "classic_store.name", c.name)) return std::nullopt;
+            if (data.classic_store(c.name)) {
+                r.fail(t.get("name")->source(), "classic_store.name", fmt::format("\"{}\" is listed twice", c.name));
+                return std::nullopt;
+            }
+            // Three packs of each, as the store draws them: sizes of at least one, prices in coins.
+            const struct {
+                const char* key;
+                std::vector<int>& out;
+                int least;
+            } lists[] = {{"medic_packs", c.medic_packs, 1},
+                         {"medic_prices", c.medic_prices, 0},
+                         {"air_strike_packs", c.air_strike_packs, 1},
+                         {"air_strike_prices", c.air_strike_prices, 0}};
+            for (const auto& l : lists) {
+                const std::string field = fmt::format("classic_store.{}", l.key);
+                const toml::node* n = r.need(t, l.key, field);
+                if (!n) return std::nullopt;
+                const toml::array* a = n->as_array();
+                if (!a || a->size() != 3) {
+                    r.fail(n->source(), field, "must list three numbers, one for each pack");
+                    return std::nullopt;
+                }
+                for (const toml::node& e : *a) {
+                    const auto v = e.value_exact<int64_t>();
+                    if (!v || *v < l.least || *v > most_coins) {
+                        r.fail(e.source(), field, fmt::format("each must be a whole number from {} to {}", l.least, most_coins));
+                        return std::nullopt;
+                    }
+                    l.out.push_back(static_cast<int>(*v));
+                }
+            }
+            if (t.get("armour_price")) {
+                int price = 0;
+                if (!r.whole(t, "armour_price", "classic_store.armour_price", price, 0, most_coins)) return std::nullopt;
+                c.armour_price = price;
+            }
+            data.classic_stores.push_back(std::move(c));
+        }
     }
     return data;
 }

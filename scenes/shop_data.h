@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace th {
@@ -44,6 +45,18 @@ struct CoinPack {
     std::string price;
 };
 
+/// The packs of one of the two classic stores, drawn in immediate mode ("store", "store1"):
+/// pack i gives medic_packs[i] kits for medic_prices[i] coins, air strikes likewise.
+struct ClassicStoreTable {
+    std::string name;
+    std::vector<int> medic_packs;
+    std::vector<int> medic_prices;
+    std::vector<int> air_strike_packs;
+    std::vector<int> air_strike_prices;
+    /// The armour's price; none for a store that sells no armour.
+    std::optional<int> armour_price;
+};
+
 struct ShopData {
     /// In number order: weapons[0] is weapon 1.
     std::vector<ShopWeapon> weapons;
@@ -54,9 +67,13 @@ struct ShopData {
     std::vector<CoinPack> coin_packs;
     /// Seconds before the gift crate opens.
     float gift_time = 1.0f;
+    /// The classic stores' packs, by store name.
+    std::vector<ClassicStoreTable> classic_stores;
 
     /// The weapon numbered `n`, or null.
     const ShopWeapon* weapon(int n) const;
+    /// The classic store named `name`, or null.
+    const ClassicStoreTable* classic_store(std::string_view name) const;
 };
 
 /// Reads the shop tables. A malformed or incomplete file yields nothing and one message in

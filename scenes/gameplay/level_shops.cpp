@@ -2,9 +2,12 @@
 
 #include "economy/gift_panel_controller.h"
 #include "economy/panel_door.h"
+#include "economy/store.h"
+#include "economy/store1.h"
 #include "economy/store_selection.h"
 #include "level/in_game_gui.h"
 #include "platform/animation/animator.h"
+#include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -80,6 +83,38 @@ LevelShops build_level_shops(Engine& e, SceneObject& hud, InGameGUI& gui, SceneO
 
     for (SceneObject* o : {out.store, out.coins, out.gift}) o->set_active(false);
     return out;
+}
+
+namespace {
+
+void use_table(ClassicStore& s, const ClassicStoreTable* table) {
+    if (!table) return;
+    s.medi_pack_deal = table->medic_packs;
+    s.medi_prices = table->medic_prices;
+    s.air_strike_pack_deal = table->air_strike_packs;
+    s.air_strike_prices = table->air_strike_prices;
+}
+
+} // namespace
+
+void build_classic_stores(Engine& e, SceneObject& referee, SceneObject& play, SceneObject& success, SceneObject& fail) {
+    if (!Application::is_development_build()) return;
+    const ShopTables shop = ShopTables::load();
+    auto& running = referee.add<store>();
+    running.is_game_play = true;
+    auto& ended = referee.add<store1>();
+    ended.is_game_play = false;
+    if (shop.data) {
+        use_table(running, shop.data->classic_store("store"));
+        if (const ClassicStoreTable* t = shop.data->classic_store("store"); t && t->armour_price)
+            running.armour_price = *t->armour_price;
+        use_table(ended, shop.data->classic_store("store1"));
+    }
+    shop_button(e, play, "ClassicStoreButton", "CLASSIC STORE", {0.0f, 1.0f}, {130, -290}, {240, 56}, &running,
+                "open_store");
+    for (SceneObject* panel : {&success, &fail})
+        shop_button(e, *panel, "ClassicStoreButton", "CLASSIC STORE", {0.0f, 0.0f}, {170, 150}, {260, 70}, &ended,
+                    "open_store");
 }
 
 void finish_level_shops(const LevelShops& shops, SceneObject& loading) {

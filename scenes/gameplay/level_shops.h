@@ -27,6 +27,9 @@ std::string weapon_kind(const std::string& object_name);
 /// The store, coin-pack and gift panels on `hud`, hidden; the gift opens from a button on
 /// `success`.
 LevelShops build_level_shops(Engine& e, SceneObject& hud, InGameGUI& gui, SceneObject& success);
+/// In a development run, the two classic stores on the HUD controller's object `referee`: `store`
+/// during play (a button on `play`), `store1` with its play button on the level's end panels.
+void build_classic_stores(Engine& e, SceneObject& referee, SceneObject& play, SceneObject& success, SceneObject& fail);
 /// Hands the loading screen to the store.
 void finish_level_shops(const LevelShops& shops, SceneObject& loading);
 

@@ -7,6 +7,8 @@
 #include "economy/store_selection.h"
 #include "economy/weapon_selection.h"
 #include "menus/main_menu_1.h"
+#include "menus/menu_sound.h"
+#include "platform/app/application.h"
 #include "platform/ui/button.h"
 #include "scenes/main_menu/shop_panels.h"
 
@@ -59,6 +61,19 @@ void finish_menu_shops(Engine& e, const MenuShops& shops, SceneObject& loading, 
     panel.character_Selection = menu.Weapon_Selection;
     panel.nec_panel = menu.nec_panel;
     shop_button(e, reward, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &panel, "ok_pressed");
+    if (Application::is_development_build()) {
+        // A development run reaches the armoury's test screen from the armoury.
+        Button& test = shop_button(e, *shops.weapons, "TestScreenButton", "TEST SCREEN", {0.0f, 1.0f}, {150, -170},
+                                   {240, 60}, nullptr, {});
+        const ObjectHandle screen(&loading);
+        test.on_click.add([screen] {
+            if (SceneObject* l = screen.get()) {
+                l->set_active(true);
+                l->engine().send_message(*l, "start_loading", std::string("test_weapon_selection"));
+            }
+            send_to_main_camera("Click");
+        });
+    }
 }
 
 } // namespace th

@@ -34,6 +34,10 @@ public:
     void start_loading(const std::string& scene) { heard.push_back("start_loading:" + scene); }
     void start_loading_loaded() { heard.push_back("start_loading_loaded"); }
     void calculate_variable_values() { heard.push_back("calculate_variable_values"); }
+    void start_play() { heard.push_back("start_play"); }
+    void refresh_values() { heard.push_back("refresh_values"); }
+    void play_buy_sound() { heard.push_back("play_buy_sound"); }
+    void play_equip_sound() { heard.push_back("play_equip_sound"); }
     int count(const std::string& name) const {
         int n = 0;
         for (const auto& h : heard) n += h == name;
