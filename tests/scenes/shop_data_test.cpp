@@ -1,0 +1,85 @@
+// The shop tables' classic stores: the shipped packs, and a malformed [[classic_store]] refused
+// with its file, line and field.
+#include "scenes/shop_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace th {
+namespace {
+
+std::string shipped_text() {
+    std::ifstream in(shop_data_file());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// The shipped tables with their classic stores replaced by `classic`.
+std::filesystem::path with_classic(const std::string& classic) {
+    std::string text = shipped_text();
+    const size_t from = text.find("[[classic_store]]");
+    const size_t to = text.find("# The gift crate");
+    if (from != std::string::npos && to != std::string::npos) text.erase(from, to - from);
+    const std::filesystem::path p = std::filesystem::temp_directory_path() / "tarnhollow_shop_classic.toml";
+    std::ofstream(p) << text << "\n" << classic;
+    return p;
+}
+
+TEST(ShopDataTest, TheShippedClassicStoresHoldTheirPacks) {
+    std::string error;
+    const std::optional<ShopData> data = load_shop_data(shop_data_file(), error);
+    ASSERT_TRUE(data) << error;
+    const ClassicStoreTable* first = data->classic_store("store");
+    const ClassicStoreTable* second = data->classic_store("store1");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->medic_packs, (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(first->medic_prices, (std::vector<int>{250, 325, 400}));
+    EXPECT_EQ(first->air_strike_prices, (std::vector<int>{250, 325, 400}));
+    EXPECT_EQ(first->armour_price, 325);
+    EXPECT_EQ(second->medic_prices, (std::vector<int>{500, 800, 1000}));
+    EXPECT_EQ(second->air_strike_packs, (std::vector<int>{1, 3, 5}));
+    EXPECT_FALSE(second->armour_price);
+    EXPECT_EQ(data->classic_store("store2"), nullptr);
+}
+
+TEST(ShopDataTest, AMalformedClassicStoreIsRefusedWithItsLineAndField) {
+    const std::string good = "medic_packs = [1, 3, 5]\nmedic_prices = [1, 2, 3]\nair_strike_packs = [1, 3, 5]\n"
+                             "air_strike_prices = [1, 2, 3]\n";
+    const struct {
+        std::string classic;
+        std::string expect; // empty: read
+    } cases[] = {
+        {"", ""},
+        {"[[classic_store]]\nname = \"store\"\n" + good, ""},
+        {"[[classic_store]]\nname = \"store\"\nmedic_packs = [1, 3]\n", "classic_store.medic_packs: must list three"},
+        {"[[classic_store]]\nname = \"store\"\n" + good + "armour_price = -1\n", "classic_store.armour_price: must be from 0"},
+        {"[[classic_store]]\nname = \"store\"\nmedic_packs = [0, 3, 5]\n", "classic_store.medic_packs: each must be a whole number from 1"},
+        {"[[classic_store]]\nname = \"store\"\nmedic_packs = [1, 3, 5]\nmedic_prices = [1, \"2\", 3]\n",
+         "classic_store.medic_prices: each must be a whole number from 0"},
+        {"[[classic_store]]\nname = \"store\"\n" + good + "colour = 3\n", "classic_store.colour: unknown field"},
+        {"[[classic_store]]\nname = \"store\"\n" + good + "[[classic_store]]\nname = \"store\"\n" + good,
+         "classic_store.name: \"store\" is listed twice"},
+        {"[[classic_store]]\n" + good, "classic_store.name: missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.classic);
+        const std::filesystem::path file = with_classic(c.classic);
+        std::string error;
+        const std::optional<ShopData> data = load_shop_data(file, error);
+        if (c.expect.empty()) {
+            EXPECT_TRUE(data) << error;
+        } else {
+            EXPECT_FALSE(data);
+            EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+            EXPECT_EQ(error.rfind(file.string() + ":", 0), 0u) << error;
+        }
+        std::filesystem::remove(file);
+    }
+}
+
+} // namespace
+} // namespace th
