@@ -38,6 +38,7 @@ campaign_list campaign_list::parse(std::string_view text) {
         if (id.empty()) return out;
         if (2 * j + 1 >= count) return out;
         out.names[j + 1] = std::string(entries[2 * j + 1]);
+        out.ids[j + 1] = id;
         out.links[j + 1] = store_link::of(id);
         out.pairs = j + 1;
     }

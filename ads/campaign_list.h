@@ -16,8 +16,9 @@ namespace th {
 
 class campaign_list {
 public:
-    /// Slots 1 to 16 (slot 0 unused): names as received and store links of the cleaned ids.
+    /// Slots 1 to 16 (slot 0 unused): names as received, the cleaned ids and their store links.
     std::array<std::string, 17> names;
+    std::array<std::string, 17> ids;
     std::array<std::string, 17> links;
     /// Slots 1 to 5 (slot 0 unused): store links of the five further games, k-th from the end.
     std::array<std::string, 6> further_links;

@@ -163,20 +163,13 @@ void add_our_games(Engine& e, SceneObject& main_panel) {
     SceneObject& caption = ui::rect(e, area, "Caption", {0.0f, 0.5f}, {85, 0}, {170, 60});
     ui::caption(caption, "MORE GAMES", 20, menu_style::text_dim);
     const std::array<Sprite, 17> icons = icon_sheet::slice(built_in().icons);
-    std::vector<std::string> ids;
-    const std::string& games = built_in().games;
-    for (size_t at = 0, n = 0; at < games.size() && ids.size() < 3; ++n) {
-        const size_t comma = std::min(games.find(',', at), games.size());
-        if (n % 2 == 0) ids.push_back(campaign_list::clean_id(std::string_view(games).substr(at, comma - at)));
-        at = comma + 1;
-    }
-    for (size_t n = 0; n < ids.size(); ++n) {
-        if (ids[n].empty()) continue;
-        SceneObject& game = ui::rect(e, area, "Game" + std::to_string(n + 1), {0.0f, 0.5f},
-                                     {214 + 76.0f * static_cast<float>(n), 0}, {64, 64});
-        ui::image(game, {1, 1, 1, 1}).sprite = icons[n + 1];
+    const campaign_list list = campaign_list::parse(built_in().games);
+    for (int n = 1; n <= std::min(3, list.pairs); ++n) {
+        SceneObject& game = ui::rect(e, area, "Game" + std::to_string(n), {0.0f, 0.5f},
+                                     {214 + 76.0f * static_cast<float>(n - 1), 0}, {64, 64});
+        ui::image(game, {1, 1, 1, 1}).sprite = icons[n];
         auto& opener = game.add<open_adv_games>();
-        game.add<Button>().on_click.add(Binding::to(opener, "open_link", ids[n]));
+        game.add<Button>().on_click.add(Binding::to(opener, "open_link", list.ids[n]));
     }
 }
 
