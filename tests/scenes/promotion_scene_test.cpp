@@ -114,6 +114,29 @@ TEST_F(PromotionSceneTest, TheOwnBannerShowsOnTheSettingsOnlyRotatesOpensTheGame
     EXPECT_FALSE(shows(strip));
 }
 
+TEST_F(PromotionSceneTest, InALevelTheOwnBannerIsOnTheStartAndPausePanelsAndStandsStillWhilePaused) {
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    engine.start_scene("1");
+    backend.frames(2);
+    EXPECT_TRUE(shows("HudCanvas/start_panel/CustomBanner/Strip"));
+    tap("HudCanvas/start_panel/StartButton");
+    backend.frames(2);
+    for (const char* panel : {"start_panel", "pause_panel", "level_success_panel", "level_fail_panel"})
+        EXPECT_FALSE(shows(std::string("HudCanvas/") + panel + "/CustomBanner/Strip")) << "none over play";
+    tap("HudCanvas/GamePlayCanvas/PauseButton");
+    backend.frames(2);
+    const std::string strip = "HudCanvas/pause_panel/CustomBanner/Strip";
+    ASSERT_TRUE(shows(strip));
+    const auto* banner = engine.find_path("HudCanvas/pause_panel/CustomBanner")->get<custom_banner_timer>();
+    const int shown = banner->rand;
+    const std::string name = engine.find_path(strip + "/Name")->get<TextLabel>()->text;
+    backend.frames(60 * 30);
+    EXPECT_EQ(banner->rand, shown);
+    EXPECT_EQ(engine.find_path(strip + "/Name")->get<TextLabel>()->text, name);
+    EXPECT_TRUE(shows(strip));
+}
+
 TEST_F(PromotionSceneTest, TheInfoButtonSlidesThePrivacyButtonOutAndBackOffTheScreen) {
     const std::string privacy = "MenuCanvas/MainMenu/PrivacyPolicyButton";
     const UiRect* rect = engine.find_path(privacy)->get<UiRect>();
