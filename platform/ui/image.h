@@ -26,6 +26,9 @@ class Image : public UiGraphic {
     bool fill_clockwise = true;
     /// Keep the sprite's proportions inside the rectangle.
     bool preserve_aspect = false;
+    /// A shade meant to show what lies under it: drawn in its own alpha even where it covers the
+    /// whole screen over another panel (such a backdrop otherwise hides the panel beneath it).
+    bool see_through = false;
 
     float fill_amount() const { return fill_amount_; }
     /// Sets the share shown, held between 0 and 1 (a value that is not a number is taken as 0).

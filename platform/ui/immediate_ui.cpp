@@ -111,7 +111,10 @@ void ImmediateUi::set_text(Slot& s, std::string_view key, bool words, const Text
 void ImmediateUi::box(std::string_view id, DesignRect r, Colour colour) {
     if (!open_ || !root_) return;
     Slot& s = take(id, Kind::box, r);
-    s.object.get()->get<Image>()->colour = colour;
+    Image& image = *s.object.get()->get<Image>();
+    image.colour = colour;
+    // A box the caller made translucent is a shade over what it covers.
+    image.see_through = colour.a < 1.0f;
 }
 
 void ImmediateUi::label(std::string_view id, DesignRect r, std::string_view text, const TextStyle& style) {

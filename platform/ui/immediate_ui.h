@@ -51,6 +51,7 @@ class ImmediateUi {
     /// Starts a frame under `owner` (the canvas object is made below it the first time).
     void begin(SceneObject& owner);
     /// A plain rectangle of `colour`; it takes pointers, so it covers what lies under it.
+    /// A plain box; a translucent one is a see-through shade over what it covers.
     void box(std::string_view id, DesignRect r, Colour colour);
     /// A text shown as it stands (numbers, names).
     void label(std::string_view id, DesignRect r, std::string_view text, const TextStyle& style = {});

@@ -13,6 +13,7 @@
 #include "platform/backends/desktop/desktop_backend.h"
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/kit/character_damage.h"
+#include "platform/ui/image.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
@@ -216,6 +217,14 @@ TEST_F(HudLookTest, APanelOverAnotherHidesItAndOneOverTheLevelDimsIt) {
     not_enough->set_active(true);
     const glm::ivec4 both = pixel(at);
     EXPECT_LE(std::max({both.r, both.g, both.b}), 3) << "the panel over it hides it altogether";
+    // Unless its backdrop is a shade meant to be seen through: then it darkens what it covers.
+    Image* backdrop = not_enough->get<Image>();
+    ASSERT_TRUE(backdrop);
+    backdrop->see_through = true;
+    const glm::ivec4 shaded = pixel(at);
+    EXPECT_GT(std::max({shaded.r, shaded.g, shaded.b}), 3) << "a shade lets the panel under it show";
+    EXPECT_LT(std::max({shaded.r, shaded.g, shaded.b}), std::max({failed.r, failed.g, failed.b}));
+    backdrop->see_through = false;
     not_enough->set_active(false);
     EXPECT_LE(difference(pixel(at), failed), 3);
 }

@@ -95,6 +95,8 @@ TEST_F(ImmediateUiTest, LaterCallsLieOnTopAndWhatAFrameLeavesOutHides) {
     cover = true;
     backend.frame();
     EXPECT_EQ(UiLayout::hit(UiLayout::lay_out(), centre), at("Store/Shade")) << "the shade covers the button";
+    EXPECT_TRUE(at("Store/Shade")->get<Image>()->see_through) << "and lets what it covers show";
+    EXPECT_FALSE(at("Store/BuyButton")->get<Image>()->see_through);
     EXPECT_EQ(ui.shown(), 2u);
     cover = false;
     backend.frame();

@@ -298,7 +298,8 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             }
             Quad q = base;
             q.colour = button ? button_tint(*button, cursor == &o, image->colour) : image->colour;
-            if (!button && image->pointer_target && image->sprite.empty() && q.colour.a > 0.2f &&
+            if (!button && !image->see_through && image->pointer_target && image->sprite.empty() &&
+                q.colour.a > 0.2f &&
                 glm::all(glm::lessThanEqual(rect.min, glm::vec2(1.0f))) &&
                 glm::all(glm::greaterThanEqual(rect.max, screen_ - 1.0f))) {
                 // A panel's backdrop: over another panel it hides that panel altogether.
