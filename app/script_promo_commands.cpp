@@ -4,6 +4,7 @@
 
 #include "ads/get_data_from_server.h"
 #include "platform/core/engine.h"
+#include "platform/core/handle.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/share_service.h"
 #include "platform/ui/image.h"
@@ -34,22 +35,59 @@ Get_Data_From_Server* downloader(ScriptCall& c) {
     return ads ? ads->get<Get_Data_From_Server>() : nullptr;
 }
 
-// Frames at 60 a second of real time, so web answers arrive as they would in the window.
-ScriptDriver::Result wait_real(ScriptCall& c) {
-    const auto s = c.words().size() == 1 ? script_number(c.words()[0]) : std::nullopt;
-    if (!s || *s < 0 || *s > 600) return c.bad("wait-real takes a number of seconds up to 600");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(*s);
-    double longest = 0.0;
+/// What a stretch of real-time frames came to.
+struct RealFrames {
     int frames = 0;
+    double longest_ms = 0.0;
+    bool done = false;
+};
+
+// Frames at 60 a second of real time, so web answers arrive as they would in the window, for
+// `seconds` or until `done` holds after a frame.
+template <class Done> RealFrames real_frames(ScriptCall& c, double seconds, Done done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    RealFrames r;
     while (std::chrono::steady_clock::now() < end) {
         const auto t0 = std::chrono::steady_clock::now();
         c.backend.frames(1);
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        ++frames;
+        r.longest_ms = std::max(r.longest_ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ++r.frames;
+        if ((r.done = done())) break;
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
-    c.out << fmt::format("wait-real: {} frames, the longest {:.1f} ms\n", frames, longest);
+    return r;
+}
+
+ScriptDriver::Result wait_real(ScriptCall& c) {
+    const auto s = c.words().size() == 1 ? script_number(c.words()[0]) : std::nullopt;
+    if (!s || *s < 0 || *s > 600) return c.bad("wait-real takes a number of seconds up to 600");
+    const RealFrames r = real_frames(c, *s, [] { return false; });
+    c.out << fmt::format("wait-real: {} frames, the longest {:.1f} ms\n", r.frames, r.longest_ms);
     return c.passed();
+}
+
+/// The promotion count `what` ("links", "icons" or "pictures") of downloader `d`.
+int promo_count(const Get_Data_From_Server& d, const std::string& what) {
+    return what == "links" ? d.LinksGot : what == "icons" ? d.NativeIconGot : Get_Data_From_Server::inst_counter;
+}
+
+// A download takes what the machine and the site take: frames run in real time until it is in,
+// within a generous limit.
+ScriptDriver::Result wait_promo(ScriptCall& c) {
+    const auto& w = c.words();
+    const char* usage = "wait-promo takes links, icons or pictures, a number and an optional time-out up to 600 s";
+    if ((w.size() != 2 && w.size() != 3) || (w[0] != "links" && w[0] != "icons" && w[0] != "pictures"))
+        return c.bad(usage);
+    const auto want = script_whole(w[1]);
+    const auto limit = w.size() == 3 ? script_number(w[2]) : std::optional<double>(30.0);
+    if (!want || !limit || *limit < 0 || *limit > 600) return c.bad(usage);
+    Get_Data_From_Server* d = downloader(c);
+    if (!d) return c.failed("there is no promotion downloader on the ad object");
+    Handle<Get_Data_From_Server> held(d);
+    const RealFrames r = real_frames(c, *limit, [&] { return held && promo_count(*held, w[0]) >= *want; });
+    c.out << fmt::format("wait-promo: {} frames, the longest {:.1f} ms\n", r.frames, r.longest_ms);
+    if (!held) return c.failed("the promotion downloader went away");
+    return c.expect(r.done, fmt::format("{} is {} after {} s", w[0], promo_count(*held, w[0]), *limit));
 }
 
 ScriptDriver::Result expect_promo(ScriptCall& c) {
@@ -60,7 +98,7 @@ ScriptDriver::Result expect_promo(ScriptCall& c) {
     if (!want) return c.bad("expect-promo takes a whole number");
     Get_Data_From_Server* d = downloader(c);
     if (!d) return c.failed("there is no promotion downloader on the ad object");
-    const int got = w[0] == "links" ? d->LinksGot : w[0] == "icons" ? d->NativeIconGot : Get_Data_From_Server::inst_counter;
+    const int got = promo_count(*d, w[0]);
     return c.expect(got == *want, fmt::format("{} is {}", w[0], got));
 }
 
@@ -117,6 +155,7 @@ ScriptDriver::Result expect_analytics(ScriptCall& c) {
 ScriptCommands promo_script_commands() {
     return {
         {"wait-real", wait_real},
+        {"wait-promo", wait_promo},
         {"expect-promo", expect_promo},
         {"expect-picture", expect_picture},
         {"expect-share", expect_share},

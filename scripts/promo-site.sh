@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Serves a copy of the game's promotion material over local HTTP, laid out as the game fetches it,
 # so the download can be watched end to end:
-#   scripts/promo-site.sh [PORT]        (default 8917)
+#   scripts/promo-site.sh [PORT]        (default 8917; 0 takes a free port, named on the first line)
 #   then, in another terminal: ./build/dev/tarnhollow --promo-site http://127.0.0.1:PORT/
 # The site lists the built-in games in its own order (data/promo/site/), so the menu's tile and the
 # own banner show the downloaded list once it has arrived.

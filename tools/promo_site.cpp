@@ -17,11 +17,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "promo_site: %s is not a folder\n", argv[1]);
         return 1;
     }
-    const int port = std::atoi(argv[2]);
+    // Port 0 takes a free port; the line below names the one bound, so a caller can read it.
+    const int asked = std::atoi(argv[2]);
+    const int port = asked == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", asked) ? asked : -1);
+    if (port <= 0) {
+        std::fprintf(stderr, "promo_site: cannot listen on 127.0.0.1:%d\n", asked);
+        return 1;
+    }
     std::printf("promotion site on http://127.0.0.1:%d/ serving %s\n", port, argv[1]);
     std::fflush(stdout);
-    if (!server.listen("127.0.0.1", port)) {
-        std::fprintf(stderr, "promo_site: cannot listen on 127.0.0.1:%d\n", port);
+    if (!server.listen_after_bind()) {
+        std::fprintf(stderr, "promo_site: stopped listening on 127.0.0.1:%d\n", port);
         return 1;
     }
     return 0;

@@ -103,8 +103,9 @@ protected:
                 as_text(Picture::filled(40 + r, 30, {static_cast<uint8_t>(r * 40), 0, 0, 255})->encode_jpeg()));
     }
     std::string site() const { return server.url("/"); }
-    /// Steps frames (with real pauses) until `done` holds or `seconds` pass.
-    template <class F> bool pump(F done, double seconds = 5.0) {
+    /// Steps frames (with real pauses) until `done` holds or `seconds` pass. The bound is only
+    /// there so a broken download fails instead of hanging: a busy machine may take its time.
+    template <class F> bool pump(F done, double seconds = 60.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             engine.step(1.0f / 60.0f);
@@ -115,7 +116,7 @@ protected:
     }
     /// Lets every request in flight finish.
     void settle() {
-        pump([this] { return web.in_flight() == 0; });
+        EXPECT_TRUE(pump([this] { return web.in_flight() == 0; })) << web.in_flight() << " requests still in flight";
         engine.step(1.0f / 60.0f);
     }
     /// A persistent ad object with the downloader on it, made now.

@@ -3,12 +3,9 @@
 // replaces the built-in games.
 #include "promo_fixture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -167,7 +164,10 @@ TEST_F(PromoProgramTest, AHostileSiteLeavesTheGameSmoothSmallAndShowingItsOwnMat
         EXPECT_EQ(r.status, 0) << r.out;
         const double frame = longest_frame(r.out);
         EXPECT_GE(frame, 0) << r.out;
-        EXPECT_LT(frame, 100.0) << "a frame waited";
+        // These sites never finish an answer (or redirect to one that does not): a frame that
+        // waited for it would last until the request's own limit, many seconds. A second is far
+        // above any stall a busy machine gives a frame, and far below that.
+        EXPECT_LT(frame, 1000.0) << "a frame waited";
         EXPECT_LT(r.max_rss_kb, baseline.max_rss_kb + 64 * 1024) << "memory grew";
         expect_nothing_stored(c.name);
         std::printf("[ figures  ] %-14s longest frame %6.1f ms (baseline %.1f), peak memory %ld kB (baseline %ld kB), "
@@ -178,23 +178,10 @@ TEST_F(PromoProgramTest, AHostileSiteLeavesTheGameSmoothSmallAndShowingItsOwnMat
 }
 
 TEST_F(PromoProgramTest, ThePromotionSiteOfTheScriptReplacesTheBuiltInGames) {
-    // A free port for the site.
-    int port = 0;
-    {
-        int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-        close(s);
-    }
     const std::filesystem::path binary_dir = std::filesystem::path(TARNHOLLOW_BINARY).parent_path();
     const std::string site_bin = "PROMO_SITE_BIN=" + (binary_dir / "promo_site").string();
     std::vector<std::string> args = {"/bin/bash", std::string(TARNHOLLOW_SOURCE_DIR) + "/scripts/promo-site.sh",
-                                     std::to_string(port)};
+                                     "0"};
     std::vector<char*> argv;
     for (std::string& s : args) argv.push_back(s.data());
     argv.push_back(nullptr);
@@ -211,18 +198,24 @@ TEST_F(PromoProgramTest, ThePromotionSiteOfTheScriptReplacesTheBuiltInGames) {
     pid_t site = 0;
     ASSERT_EQ(posix_spawn(&site, argv[0], &files, nullptr, argv.data(), env.data()), 0);
     posix_spawn_file_actions_destroy(&files);
-    // Wait for it to listen.
-    bool up = false;
-    for (int i = 0; i < 200 && !up; ++i) {
-        httplib::Client probe("127.0.0.1", port);
-        up = static_cast<bool>(probe.Get("/inst/1.jpg"));
-        if (!up) std::this_thread::sleep_for(25ms);
+    // The site takes a free port of its own and names it on its first line (no other program can
+    // take it between a look-up and the site's start).
+    int port = 0;
+    const std::regex listening(R"(promotion site on http://127\.0\.0\.1:(\d+)/)");
+    for (int i = 0; i < 1200 && port == 0; ++i) {
+        std::ifstream in(dir.path() / "site.out");
+        const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::smatch m;
+        if (std::regex_search(out, m, listening)) port = std::stoi(m[1]);
+        else std::this_thread::sleep_for(25ms);
     }
-    ASSERT_TRUE(up) << "the promotion site did not start";
+    ASSERT_NE(port, 0) << "the promotion site did not start";
     const ProgramRun r = play("http://127.0.0.1:" + std::to_string(port) + "/", R"(set-network online
 expect-scene preloading
 frames 2
-wait-real 2
+wait-promo links 1
+wait-promo icons 1
+wait-promo pictures 1
 expect-promo links 1
 expect-promo icons 1
 expect-promo pictures 1

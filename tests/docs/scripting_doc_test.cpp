@@ -53,9 +53,10 @@ TEST(ScriptingDoc, EveryCommandIsPlayedBySomeScenario) {
         }
     }
     // No scene has a toggle yet, so no scenario can set one; the game opens no address in an
-    // offline run (the link table is empty), so no scenario sees a link. The driver's own tests
-    // play both.
-    const std::set<std::string> no_scene_has_one = {"toggle", "expect-link"};
+    // offline run (the link table is empty), so no scenario sees a link; scenarios run with no
+    // promotion site, so none has a download to wait for. The driver's own tests and the promotion
+    // program tests play them.
+    const std::set<std::string> no_scene_has_one = {"toggle", "expect-link", "wait-promo"};
     for (const ScriptCommand& c : script_commands()) {
         if (!no_scene_has_one.count(std::string(c.name))) {
             EXPECT_TRUE(used.count(std::string(c.name))) << c.name << " is used by no scenario in tests/scenarios";
