@@ -21,7 +21,21 @@ void ClipAnimation::add_clip(std::string name, float length, bool loop) {
             c.loop = loop;
             return;
         }
-    clips_.push_back({std::move(name), len, loop});
+    Clip c;
+    c.name = std::move(name);
+    c.length = len;
+    c.loop = loop;
+    clips_.push_back(std::move(c));
+}
+
+void ClipAnimation::set_look(std::string_view name, AnimationCurve scale, AnimationCurve alpha) {
+    for (Clip& c : clips_)
+        if (c.name == name) {
+            c.scale = std::move(scale);
+            c.alpha = std::move(alpha);
+            return;
+        }
+    log_warning("ClipAnimation on '{}' has no clip named '{}' to give a look", object().name(), name);
 }
 
 const ClipAnimation::Clip* ClipAnimation::find(std::string_view name) const {
@@ -85,6 +99,38 @@ bool ClipAnimation::is_playing(std::string_view name) const {
 
 bool ClipAnimation::is_playing() const {
     return (!current_.empty() && is_playing(current_)) || (!fading_.empty() && is_playing(fading_));
+}
+
+ClipAnimation::Look ClipAnimation::look_at(const Clip& clip, double since, double now) {
+    double t = clip.length > 0.0f ? (now - since) / clip.length : 1.0;
+    if (clip.loop) t -= std::floor(t);
+    t = std::clamp(t, 0.0, 1.0);
+    Look l;
+    if (!clip.scale.keys().empty()) l.scale = clip.scale.evaluate(static_cast<float>(t));
+    if (!clip.alpha.keys().empty()) l.alpha = std::clamp(clip.alpha.evaluate(static_cast<float>(t)), 0.0f, 1.0f);
+    return l;
+}
+
+ClipAnimation::Look ClipAnimation::look() const {
+    const double now = Time::time();
+    Look l;
+    const Clip* current = !current_.empty() && is_playing(current_) ? find(current_) : nullptr;
+    if (current) l = look_at(*current, current_since_, now);
+    const Clip* fading = !fading_.empty() && is_playing(fading_) ? find(fading_) : nullptr;
+    if (fading) {
+        // The new clip weighs more as the fade goes on.
+        const double span = fading_until_ - current_since_;
+        const float w = span > 0.0 ? static_cast<float>(std::clamp((now - current_since_) / span, 0.0, 1.0)) : 1.0f;
+        const Look old = look_at(*fading, fading_since_, now);
+        l.scale = old.scale + (l.scale - old.scale) * w;
+        l.alpha = old.alpha + (l.alpha - old.alpha) * w;
+    }
+    return l;
+}
+
+ClipAnimation::Look ClipAnimation::look_of(const SceneObject& o) {
+    const ClipAnimation* a = o.get<ClipAnimation>();
+    return a && a->active_and_enabled() ? a->look() : Look{};
 }
 
 void ClipAnimation::on_shown() {

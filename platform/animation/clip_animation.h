@@ -3,7 +3,11 @@
 // holds them). One clip plays at a time; a cross-fade starts the new clip while the old one
 // fades out over the fade length. When shown with `play_automatically`, it plays its default
 // clip; hiding the object or turning the animation off stops it. Asking for a clip it does not
-// have says so in the log and plays nothing.
+// have says so in the log and plays nothing. A clip may also change how its object looks while it
+// plays: a uniform scale and an opacity of the object with its children, each a curve over the
+// clip's length (0 at its start, 1 at its end); a cross-fade blends the old clip's look into the
+// new one's. Once no clip plays, the object looks as it does at rest.
+#include "platform/animation/animation_curve.h"
 #include "platform/core/behaviour.h"
 
 #include <optional>
@@ -20,6 +24,15 @@ public:
         std::string name;
         float length = 0.0f;
         bool loop = false;
+        /// Uniform scale and opacity over the clip (time 0 to 1); a curve without keys leaves
+        /// that at 1.
+        AnimationCurve scale;
+        AnimationCurve alpha;
+    };
+    /// How the object looks now: its scale and opacity, 1 at rest.
+    struct Look {
+        float scale = 1.0f;
+        float alpha = 1.0f;
     };
     /// One start of a clip, for tests and logs.
     struct Start {
@@ -35,6 +48,8 @@ public:
 
     /// Adds (or replaces) a clip; the first clip added becomes the default when none is set.
     void add_clip(std::string name, float length, bool loop = false);
+    /// What clip `name` (added before) does to its object's look while it plays.
+    void set_look(std::string_view name, AnimationCurve scale, AnimationCurve alpha);
     /// Length in seconds of clip `name`, when there is one.
     std::optional<float> clip_length(std::string_view name) const;
 
@@ -52,6 +67,11 @@ public:
 
     const std::vector<Start>& starts() const { return starts_; }
 
+    /// The look of the object at this moment of game time.
+    Look look() const;
+    /// The look the animation on `o` gives it now (rest when it has none, or it is off).
+    static Look look_of(const SceneObject& o);
+
 protected:
     void on_shown() override;
     void on_hidden() override;
@@ -60,6 +80,8 @@ private:
     const Clip* find(std::string_view name) const;
     bool start(std::string_view name, bool fade, float fade_length);
     bool sounding(const std::string& name, double since, double until) const;
+    /// The look of `clip` started at `since`, at game time `now`.
+    static Look look_at(const Clip& clip, double since, double now);
 
     std::vector<Clip> clips_;
     std::vector<Start> starts_;

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_layout.h"
 
+#include "platform/animation/clip_animation.h"
 #include "platform/app/screen.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
@@ -12,13 +13,14 @@ namespace th {
 
 namespace {
 
-void walk(SceneObject& o, const Canvas& canvas, const UiFrame& parent, std::vector<UiNode>& out) {
+void walk(SceneObject& o, const Canvas& canvas, const UiFrame& parent, float opacity, std::vector<UiNode>& out) {
     if (!o.active_in_hierarchy()) return;
     UiFrame f = parent;
     if (const UiRect* rt = o.get<UiRect>()) f = rt->place_in(parent);
-    out.push_back({&o, &canvas, f});
+    const float own = opacity * ClipAnimation::look_of(o).alpha;
+    out.push_back({&o, &canvas, f, own});
     for (const auto& child : o.children())
-        if (!child->get<Canvas>()) walk(*child, canvas, f, out);
+        if (!child->get<Canvas>()) walk(*child, canvas, f, own, out);
 }
 
 bool takes_hits(const SceneObject& o) {
@@ -41,9 +43,10 @@ std::vector<UiNode> UiLayout::lay_out(glm::vec2 screen) {
     for (Canvas* c : canvases) {
         SceneObject& root = c->object();
         const UiFrame f = c->root_frame(screen);
-        out.push_back({&root, c, f});
+        const float opacity = ClipAnimation::look_of(root).alpha;
+        out.push_back({&root, c, f, opacity});
         for (const auto& child : root.children())
-            if (!child->get<Canvas>()) walk(*child, *c, f, out);
+            if (!child->get<Canvas>()) walk(*child, *c, f, opacity, out);
     }
     return out;
 }

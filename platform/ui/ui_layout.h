@@ -17,6 +17,8 @@ struct UiNode {
     SceneObject* object = nullptr;
     const Canvas* canvas = nullptr;
     UiFrame frame;
+    /// How opaque it is drawn: the opacity its own and its parents' playing clips give it.
+    float opacity = 1.0f;
 };
 
 class UiLayout {

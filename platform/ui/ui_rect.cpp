@@ -1,5 +1,7 @@
 #include "platform/ui/ui_rect.h"
 
+#include "platform/animation/clip_animation.h"
+
 #include "platform/app/screen.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
@@ -20,7 +22,8 @@ UiFrame UiRect::place_in(const UiFrame& parent) const {
     const glm::vec2 a_max = parent.min + span * anchor_max;
     const glm::vec2 size = (a_max - a_min) + size_offset;
     const glm::vec2 p = a_min + (a_max - a_min) * pivot + anchored_position;
-    const glm::vec2 s(object().transform().local_scale());
+    // A playing clip scales the element on top of its own scale.
+    const glm::vec2 s = glm::vec2(object().transform().local_scale()) * ClipAnimation::look_of(object()).scale;
 
     UiFrame f;
     f.min = p - size * pivot;

@@ -1,6 +1,9 @@
 #include "scenes/main_menu/menu_motion.h"
 
 #include "level/curve_move.h"
+#include "platform/animation/clip_animation.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_bindings.h"
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
@@ -9,6 +12,7 @@
 #include "scenes/motion.h"
 #include "scenes/ui_builder.h"
 #include "ui/check.h"
+#include "ui/fade.h"
 #include "ui/rotate.h"
 #include "ui/sprite_random_change.h"
 #include "ui/switch_panels.h"
@@ -51,6 +55,28 @@ void add_keys_card(Engine& e, SceneObject& settings) {
     SwitchPanels& s = toggle_object.add<SwitchPanels>();
     s.Menu = &card;
     s.Panel = options;
+}
+
+/// The level pages turn: the next or previous button cross-fades the page to its turn clip, in
+/// which the new page comes up from faint and a little small (a quick second press blends into
+/// the turn already playing instead of jumping).
+void add_page_turn(SceneObject& level_selection) {
+    SceneObject* page = level_selection.child("Page");
+    if (!page) return;
+    ClipAnimation& clips = page->add<ClipAnimation>();
+    clips.play_automatically = false;
+    const struct {
+        const char* clip;
+        const char* button;
+    } turns[] = {{"turn_next", "NextButton"}, {"turn_back", "PrevButton"}};
+    for (const auto& t : turns) {
+        clips.add_clip(t.clip, 0.45f);
+        clips.set_look(t.clip, AnimationCurve::ease_in_out(0, 0.94f, 1, 1), AnimationCurve::ease_in_out(0, 0.15f, 1, 1));
+        fade& turn = page->add<fade>();
+        turn.anim_name = t.clip;
+        if (SceneObject* b = level_selection.child(t.button))
+            if (Button* button = b->get<Button>()) button->on_click.add(Binding::to(turn, "fade_in"));
+    }
 }
 
 /// A rank insignia of `stripes` gold chevrons on a clear ground, 64 pixels square.
@@ -109,6 +135,7 @@ void add_menu_motion(Engine& e) {
         }
     // The level pages' animator comes back after the game's own interstitial.
     if (SceneObject* page = e.find_path("MenuCanvas/LevelSelection/Page")) page->add<check>();
+    if (SceneObject* levels = e.find_path("MenuCanvas/LevelSelection")) add_page_turn(*levels);
 
     if (SceneObject* settings = e.find_path("MenuCanvas/Settings")) add_keys_card(e, *settings);
     if (SceneObject* loading = e.find_path("MenuCanvas/Loading")) add_loading_spinner(e, *loading);

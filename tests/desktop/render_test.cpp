@@ -5,6 +5,7 @@
 #include "desktop_fixture.h"
 #include "platform/pref_test_dir.h"
 
+#include "platform/animation/clip_animation.h"
 #include "platform/animation/renderer.h"
 #include "platform/app/application.h"
 #include "platform/app/camera.h"
@@ -222,6 +223,31 @@ TEST_F(RenderTest, ANewSceneIsFirstDrawnAfterItsFirstFrameStep) {
     ASSERT_TRUE(window->screenshot(path, 1, nullptr, error)) << error;
     shot.reset();
     EXPECT_EQ(pixel(10, 10), glm::ivec4(255, 0, 0, 255)) << "the screenshot waits for the scene's first frame";
+}
+
+// An element fades with its playing clip, children and all: what lies under it shows through.
+TEST_F(RenderTest, AnElementIsDrawnAsFaintAsItsClipMakesIt) {
+    SceneObject& under = *element(*canvas, "Under", {0, 0}, {120, 120});
+    under.get<Image>()->colour = {0, 0, 1, 1};
+    SceneObject& panel = *element(*canvas, "Panel", {0, 0}, {100, 100});
+    panel.get<Image>()->colour = {1, 0, 0, 1};
+    element(panel, "Inner", {0, 0}, {40, 40})->get<Image>()->colour = {0, 1, 0, 1};
+    ClipAnimation& clips = panel.add<ClipAnimation>();
+    clips.play_automatically = false;
+    clips.add_clip("faint", 1.0f, true);
+    clips.set_look("faint", {}, AnimationCurve::linear(0, 0.5f, 1, 0.5f));
+    draw();
+    EXPECT_EQ(pixel(70, 70), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(pixel(10, 10), glm::ivec4(0, 255, 0, 255));
+    clips.play("faint");
+    draw();
+    EXPECT_NEAR(pixel(70, 70).r, 128, 3) << "the red panel at half strength";
+    EXPECT_NEAR(pixel(70, 70).b, 128, 3) << "over the blue";
+    EXPECT_NEAR(pixel(10, 10).g, 128, 3) << "and its green child with it";
+    EXPECT_GT(pixel(10, 10).b, 40);
+    clips.stop();
+    draw();
+    EXPECT_EQ(pixel(70, 70), glm::ivec4(255, 0, 0, 255));
 }
 
 TEST_F(RenderTest, TheRunEndsWhenTheWindowClosesOrTheGameQuits) {

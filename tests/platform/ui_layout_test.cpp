@@ -2,6 +2,7 @@
 // which element a point hits.
 #include "engine_fixture.h"
 
+#include "platform/animation/clip_animation.h"
 #include "platform/app/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -136,6 +137,54 @@ TEST_F(UiLayoutTest, ChildrenLayOutInTheirParentAndFollowItsScale) {
     inner.size_offset = {10, 10};
     expect_rect(inner.frame({800, 600}).screen_rect(), {100, 100}, {110, 110},
                 "through a plain object");
+}
+
+// A clip's look: the element grows about its pivot and fades with its children while the clip
+// plays, a cross-fade blends one clip's look into the next, and at rest it is as it was.
+TEST_F(UiLayoutTest, APlayingClipScalesAndFadesItsElementWithItsChildren) {
+    canvas->scale_with_screen = false;
+    UiRect& panel = element("panel");
+    panel.set_anchors({0, 0}, {1, 1});
+    panel.size_offset = {-200, -200}; // (100, 100) to (700, 500), about the screen's centre
+    panel.object().add<Image>();
+    UiRect& badge = element("badge", &panel.object());
+    badge.set_anchors({1, 1}, {1, 1});
+    badge.pivot = {1, 1};
+    badge.size_offset = {60, 40};
+    ClipAnimation& clips = panel.object().add<ClipAnimation>();
+    clips.play_automatically = false;
+    clips.add_clip("turn", 1.0f);
+    clips.set_look("turn", AnimationCurve::linear(0, 0.5f, 1, 1), AnimationCurve::linear(0, 0, 1, 1));
+    clips.add_clip("dim", 1.0f, true);
+    clips.set_look("dim", {}, AnimationCurve::linear(0, 0.2f, 1, 0.2f));
+    auto node = [&](const UiRect& r) {
+        for (const UiNode& n : UiLayout::lay_out({800, 600}))
+            if (n.object == &r.object()) return n;
+        ADD_FAILURE() << r.object().name() << " is not laid out";
+        return UiNode{};
+    };
+    auto expect_look = [&](float scale, float alpha, const std::string& what) {
+        SCOPED_TRACE(what);
+        expect_rect(node(panel).frame.screen_rect(), glm::vec2(400, 300) - glm::vec2(300, 200) * scale,
+                    glm::vec2(400, 300) + glm::vec2(300, 200) * scale, "panel");
+        EXPECT_NEAR(node(panel).opacity, alpha, 1e-3f);
+        EXPECT_NEAR(node(badge).opacity, alpha, 1e-3f) << "the badge fades with its panel";
+    };
+    expect_look(1.0f, 1.0f, "at rest");
+    clips.play("turn");
+    backend.frames(30);
+    expect_look(0.75f, 0.5f, "half way through the turn");
+    clips.cross_fade("dim", 0.5f);
+    backend.frames(15);
+    // The turn at 0.75 (scale 0.875, alpha 0.75) weighs as much as the dim clip (1, 0.2).
+    expect_look(0.9375f, 0.475f, "half way through the cross-fade");
+    backend.frames(30);
+    expect_look(1.0f, 0.2f, "the dim clip alone");
+    clips.stop();
+    expect_look(1.0f, 1.0f, "stopped");
+    clips.play("turn");
+    backend.frames(61);
+    expect_look(1.0f, 1.0f, "a finished clip leaves the element at rest");
 }
 
 TEST_F(UiLayoutTest, SettingThePositionMovesThePivotPointOnTheScreen) {

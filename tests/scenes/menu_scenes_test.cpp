@@ -28,6 +28,7 @@
 #include "platform/services/ad_network_metadata.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_bindings.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,34 @@ TEST_F(MenuScenesTest, TheRewardPanelsTextAmountAndOkButtonKeepApart) {
         for (size_t b = a + 1; b < rects.size(); ++b)
             EXPECT_TRUE(rects[a].max.y <= rects[b].min.y || rects[b].max.y <= rects[a].min.y)
                 << parts[a] << " and " << parts[b] << " overlap";
+}
+
+// Either paging button turns the page with a fade: the new page comes up from faint, slots and
+// all, and stands at full strength once the turn is over.
+TEST_F(MenuScenesTest, TurningALevelPageFadesTheNewPageIn) {
+    keys::language_selected.write(1);
+    engine.start_scene("main_menu");
+    backend.frame();
+    tap("MenuCanvas/MainMenu/PlayButton");
+    ASSERT_TRUE(shows("MenuCanvas/LevelSelection"));
+    auto opacity = [&](const std::string& path) {
+        const SceneObject* o = engine.find_path(path);
+        for (const UiNode& n : UiLayout::lay_out({1280, 720}))
+            if (n.object == o) return n.opacity;
+        ADD_FAILURE() << path << " is not laid out";
+        return -1.0f;
+    };
+    EXPECT_FLOAT_EQ(opacity("MenuCanvas/LevelSelection/Page"), 1.0f);
+    for (const char* button : {"NextButton", "PrevButton"}) {
+        SCOPED_TRACE(button);
+        tap(std::string("MenuCanvas/LevelSelection/") + button);
+        backend.frames(4);
+        EXPECT_LT(opacity("MenuCanvas/LevelSelection/Page"), 0.6f);
+        EXPECT_LT(opacity("MenuCanvas/LevelSelection/Page/Level1"), 0.6f);
+        EXPECT_FLOAT_EQ(opacity("MenuCanvas/LevelSelection/PrevButton"), 1.0f) << "only the page turns";
+        backend.frames(30);
+        EXPECT_FLOAT_EQ(opacity("MenuCanvas/LevelSelection/Page"), 1.0f);
+    }
 }
 
 // A weapon card shown chosen: its tag sits inside the card, clear of the name and every other

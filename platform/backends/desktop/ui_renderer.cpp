@@ -166,7 +166,7 @@ GLuint UiRenderer::texture_of(const std::shared_ptr<const Picture>& picture) {
 }
 
 void UiRenderer::add_fan(GLuint texture, const Quad& q, const std::vector<glm::vec2>& fan) {
-    if (fan.size() < 3 || q.colour.a <= 0.0f) return;
+    if (fan.size() < 3 || q.colour.a * opacity_ <= 0.0f) return;
     const glm::vec2 size = q.rect.size();
     const glm::vec2 half = size * 0.5f;
     const glm::vec2 centre = q.rect.centre();
@@ -178,7 +178,7 @@ void UiRenderer::add_fan(GLuint texture, const Quad& q, const std::vector<glm::v
         v.position = q.angle == 0.0f ? p : q.pivot + glm::vec2(c * from_pivot.x - s * from_pivot.y,
                                                                  s * from_pivot.x + c * from_pivot.y);
         v.uv = {q.uv.x + (q.uv.z - q.uv.x) * unit.x, q.uv.w + (q.uv.y - q.uv.w) * unit.y};
-        v.colour = q.colour;
+        v.colour = {glm::vec3(q.colour), q.colour.a * opacity_};
         v.shape = {p - centre, half};
         v.radius = q.radius;
         return v;
@@ -428,7 +428,11 @@ void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const U
             add_quad(e->texture, q);
         }
     for (const UiNode& node : nodes)
-        if (drawn_for(*node.object, look.device)) draw_node(node, look);
+        if (drawn_for(*node.object, look.device)) {
+            opacity_ = node.opacity;
+            draw_node(node, look);
+        }
+    opacity_ = 1.0f;
     flush(size);
     text_.end_frame();
     for (auto it = pictures_.begin(); it != pictures_.end();) {

@@ -16,6 +16,7 @@
 // crosshair, red while `UiLook::aim_on_enemy`. A modal panel's full-screen backdrop dims what is
 // under it, but one shown over another panel's backdrop is drawn opaque, so two panels' texts
 // never show through each other. A label too tall for its rectangle is drawn smaller to fit.
+// An element is drawn as opaque as its playing clips make it (`UiNode::opacity`).
 #include "platform/backends/desktop/gl_program.h"
 #include "platform/backends/desktop/text_cache.h"
 #include "platform/backends/desktop/world_scene.h"
@@ -123,6 +124,8 @@ class UiRenderer {
     std::vector<Vertex> vertices_;
     glm::vec2 screen_{0.0f};
     bool backdrop_seen_ = false;
+    /// The opacity of the node being drawn (its clips'), applied to everything it draws.
+    float opacity_ = 1.0f;
     std::vector<Batch> batches_;
     struct Uploaded {
         std::weak_ptr<const Picture> picture;
