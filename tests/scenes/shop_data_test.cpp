@@ -2,6 +2,8 @@
 // with its file, line and field.
 #include "scenes/shop_data.h"
 
+#include "platform/pref_test_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,13 +20,13 @@ std::string shipped_text() {
     return s.str();
 }
 
-/// The shipped tables with their classic stores replaced by `classic`.
-std::filesystem::path with_classic(const std::string& classic) {
+/// The shipped tables with their classic stores replaced by `classic`, written in `dir`.
+std::filesystem::path with_classic(const testing::TempDir& dir, const std::string& classic) {
     std::string text = shipped_text();
     const size_t from = text.find("[[classic_store]]");
     const size_t to = text.find("# The gift crate");
     if (from != std::string::npos && to != std::string::npos) text.erase(from, to - from);
-    const std::filesystem::path p = std::filesystem::temp_directory_path() / "tarnhollow_shop_classic.toml";
+    const std::filesystem::path p = dir.path() / "shop.toml";
     std::ofstream(p) << text << "\n" << classic;
     return p;
 }
@@ -65,9 +67,10 @@ TEST(ShopDataTest, AMalformedClassicStoreIsRefusedWithItsLineAndField) {
          "classic_store.name: \"store\" is listed twice"},
         {"[[classic_store]]\n" + good, "classic_store.name: missing"},
     };
+    const testing::TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.classic);
-        const std::filesystem::path file = with_classic(c.classic);
+        const std::filesystem::path file = with_classic(dir, c.classic);
         std::string error;
         const std::optional<ShopData> data = load_shop_data(file, error);
         if (c.expect.empty()) {
@@ -77,7 +80,6 @@ TEST(ShopDataTest, AMalformedClassicStoreIsRefusedWithItsLineAndField) {
             EXPECT_NE(error.find(c.expect), std::string::npos) << error;
             EXPECT_EQ(error.rfind(file.string() + ":", 0), 0u) << error;
         }
-        std::filesystem::remove(file);
     }
 }
 
