@@ -7,7 +7,6 @@
 #include "menus/saved_keys.h"
 #include "platform/core/log.h"
 #include "platform/ui/text_label.h"
-#include "platform/ui/text_label.h"
 
 #include <fmt/format.h>
 
@@ -56,8 +55,8 @@ bool shown(Engine& e, const char* path) {
 
 } // namespace
 
-SceneObject* AutoplayBot::newest_level_slot() const {
-    const std::string newest = std::to_string(keys::levels_unlocked.read());
+SceneObject* AutoplayBot::level_slot(int level) const {
+    const std::string wanted = std::to_string(level);
     for (int s = 1; s <= slots_per_page; ++s) {
         const std::string slot = fmt::format("{}/Page/Level{}/Unlocked", level_selection, s);
         SceneObject* button = engine_.find_path(slot);
@@ -66,10 +65,30 @@ SceneObject* AutoplayBot::newest_level_slot() const {
         for (const char* face : {"/Open/Number", "/Recent/Number"}) {
             const SceneObject* number = engine_.find_path(slot + face);
             const TextLabel* label = number && number->active_in_hierarchy() ? number->get<TextLabel>() : nullptr;
-            if (label && label->text == newest) return button;
+            if (label && label->text == wanted) return button;
         }
     }
     return nullptr;
+}
+
+int AutoplayBot::wanted_level() const { return replaying_ ? replay_next_ : keys::levels_unlocked.read(); }
+
+bool AutoplayBot::wanted_level_missing() {
+    pages_turned_ = 0;
+    if (!replaying_) {
+        replaying_ = true;
+        log_info("autoplay: level {} is on no page of the level selection: every level is done, so the bot plays "
+                 "them again in turn",
+                 keys::levels_unlocked.read());
+        return true;
+    }
+    if (replay_next_ != 1) {
+        replay_next_ = 1; // past the last page's last level: round again
+        return true;
+    }
+    log_error("autoplay: no open level on any page of the level selection (level {} is not there)",
+              keys::levels_unlocked.read());
+    return false;
 }
 
 bool AutoplayBot::close_offer(Finger& finger) {
@@ -103,16 +122,15 @@ bool AutoplayBot::menu_step() {
             visit_armoury(finger);
             return true;
         }
-        // The newest level: its open slot on this page, else the next page, as a player looks.
-        if (SceneObject* slot = newest_level_slot()) {
+        // The wanted level: its open slot on this page, else the next page, as a player looks.
+        if (SceneObject* slot = level_slot(wanted_level())) {
             pages_turned_ = 0;
             finger.tap(*slot);
         } else if (pages_turned_ < max_pages && shown(engine_, level_page_next)) {
             ++pages_turned_;
             finger.tap(engine_, level_page_next);
         } else {
-            log_error("autoplay: level {} is on no page of the level selection", keys::levels_unlocked.read());
-            return false;
+            return wanted_level_missing();
         }
         return true;
     }
@@ -184,6 +202,8 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
         if (on_level) on_level(record);
     };
     won += win ? 1 : 0;
+    // Once every level is done, the one after the last won is next (a lost one restarts).
+    if (win) replay_next_ = level + 1;
     const char* leave = win ? won_next : lost_restart;
     bool take_offers = chance(profile.offer_chance);
     for (int tries = 0; tries < 600; ++tries) {

@@ -2,8 +2,11 @@
 // The autoplay bot: plays from the first start like a player, through the screens' buttons and
 // the combat kit's controls only. It answers the consent question, goes through the main menu,
 // starts the newest level (paging through the level selection to it), fights it (CombatPilot),
-// and goes on with the next level; a lost level is played again. It reads what is on screen and
-// in the saved state and never changes either.
+// and goes on with the next level; a lost level is played again. Once every level is done (the
+// newest is on no page) it plays them again in turn, from the first, as a player who has finished
+// the game picks the open levels one after another, and after the last page's last level it
+// begins again with the first. It reads what is on screen and in the saved state and never
+// changes either.
 #include "app/bot_profile.h"
 #include "app/finger.h"
 #include "platform/backends/headless/headless_backend.h"
@@ -57,9 +60,15 @@ private:
     enum class Fight { played, left, stuck };
     /// Closes an offer panel that came up (no thanks, or OK); false when none shows.
     bool close_offer(Finger& finger);
-    /// The open slot of the newest level on the page shown, or null.
-    SceneObject* newest_level_slot() const;
-    /// Pages turned in a row without finding the newest level: past every page, it is nowhere.
+    /// The open slot of level `level` on the page shown, or null.
+    SceneObject* level_slot(int level) const;
+    /// The level the bot looks for on the level selection: the newest, or once every level is
+    /// done the next one to play again.
+    int wanted_level() const;
+    /// The wanted level is on no page: the newest turns the bot to playing the levels again, the
+    /// one after the last level turns it back to the first. False when not even that is open.
+    bool wanted_level_missing();
+    /// Pages turned in a row without finding the wanted level: past every page, it is nowhere.
     static constexpr int max_pages = 12;
     /// Plays the level in scene "1" to its end and leaves it.
     Fight fight(int& won);
@@ -72,6 +81,10 @@ private:
     /// True with chance `p`, from the bot's own draws.
     bool chance(float p);
     int pages_turned_ = 0;
+    /// Every level is done: the bot plays them again in turn, `replay_next_` (the one after the
+    /// last level won) the next one.
+    bool replaying_ = false;
+    int replay_next_ = 1;
     /// The armoury was visited since the last level.
     bool shopped_ = false;
     int played_ = 0;

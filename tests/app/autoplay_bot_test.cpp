@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 namespace th {
 namespace {
@@ -49,7 +50,7 @@ struct BotRun {
     int won = 0;
     int played = 0;
     std::string out;
-    bool lost_on_the_pages = false;
+    bool replaying = false;
 };
 
 /// The bot plays `levels` levels on a store whose newest level is `newest`.
@@ -71,7 +72,7 @@ BotRun play_from(int newest, int levels) {
         AutoplayBot bot(engine, backend, out);
         r.won = bot.play(levels);
         r.played = bot.levels_played();
-        r.lost_on_the_pages = log.contains("is on no page of the level selection");
+        r.replaying = log.contains("every level is done, so the bot plays them again in turn");
     }
     r.out = out.str();
     Prefs::install(nullptr);
@@ -85,11 +86,36 @@ TEST(AutoplayBot, PagesThroughTheLevelSelectionToTheNewestLevel) {
     EXPECT_EQ(r.out.rfind("level 17 ", 0), 0u) << r.out;
 }
 
-TEST(AutoplayBot, StopsAndSaysSoWhenTheNewestLevelIsOnNoPage) {
-    const BotRun r = play_from(41, 2); // past the last level of the last page
-    EXPECT_EQ(r.played, 0);
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(r.lost_on_the_pages);
+/// The levels the bot played, in order, a level played again after a loss once.
+std::vector<int> levels_of(const std::string& out) {
+    std::vector<int> levels;
+    std::istringstream lines(out);
+    std::string word;
+    int level = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (std::istringstream(line) >> word >> level && word == "level" && (levels.empty() || levels.back() != level))
+            levels.push_back(level);
+    return levels;
+}
+
+// A player who has finished every level plays them again in turn; the newest is then past the
+// last page, so the bot begins with level 1 and, after the last level, begins again.
+TEST(AutoplayBot, PlaysTheLevelsAgainInTurnOnceEveryLevelIsDone) {
+    struct Case {
+        int newest;
+        std::vector<int> in_turn;
+    };
+    for (const Case& c : {Case{41, {1, 2}}, Case{40, {40, 1}}, Case{1'000'000, {1}}}) {
+        // One level more than the turn: a level may be lost once and played again.
+        const int levels = static_cast<int>(c.in_turn.size()) + 1;
+        const BotRun r = play_from(c.newest, levels);
+        EXPECT_EQ(r.played, levels) << "newest " << c.newest << "\n" << r.out;
+        const std::vector<int> played = levels_of(r.out);
+        ASSERT_GE(played.size(), c.in_turn.size()) << "newest " << c.newest << "\n" << r.out;
+        EXPECT_EQ(std::vector<int>(played.begin(), played.begin() + static_cast<long>(c.in_turn.size())), c.in_turn)
+            << "newest " << c.newest << "\n" << r.out;
+        EXPECT_TRUE(r.replaying) << "newest " << c.newest;
+    }
 }
 
 // A level that cannot start stops the bot at once with the level's own reason; it never waits
