@@ -9,7 +9,9 @@ class RecordedShareService : public ShareService {
 public:
     void share(const std::string& headline, const std::string& subject, const std::string& text) override {
         log_info("shared: {} | {} | {}", headline, subject, text);
-        ShareService::recorded().push_back({headline, subject, text});
+        std::vector<Shared>& kept = ShareService::recorded();
+        if (kept.size() >= max_recorded) kept.erase(kept.begin(), kept.begin() + max_recorded / 2);
+        kept.push_back({headline, subject, text});
     }
 };
 RecordedShareService recorder;

@@ -2,6 +2,7 @@
 // The platform's share call: hands a headline, a subject and a text to whatever shares on this
 // platform. The backend installs the one that does the work (the desktop copies the text to the
 // clipboard and says so in the window); until one is installed, shares are recorded.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,10 @@ public:
     static ShareService& current();
     /// Installs `service` (not owned; null puts the built-in recorder back).
     static void install(ShareService* service);
-    /// What the built-in recorder received, oldest first.
+    /// Shares the built-in recorder keeps: an endless headless run must not grow without bound,
+    /// so past it the older half is forgotten.
+    static constexpr size_t max_recorded = 256;
+    /// What the built-in recorder received, oldest first: the newest `max_recorded` at most.
     static std::vector<Shared>& recorded();
 };
 
