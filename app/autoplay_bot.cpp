@@ -161,6 +161,7 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     const int coins_before = keys::total_coins.read();
     const int items_before = keys::medic_pack_count.read() + keys::air_strike_count.read();
     if (!finger.tap(engine_, start_button).empty()) return Fight::left; // tried again on the next call
+    if (on_level_start) on_level_start(level);
     const double started = engine_.time();
     CombatPilot pilot(engine_);
     pilot.reaction_time = profile.reaction_time;

@@ -51,6 +51,9 @@ public:
     BotProfile profile;
     /// Told of every level played to its end.
     std::function<void(const LevelRecord&)> on_level;
+    /// Told of every level as it starts (its start button pressed), lost levels played again
+    /// included: the same moment of every level, the scene before it gone.
+    std::function<void(int level)> on_level_start;
     /// Frames the bot waits for a level's start button before it gives up (30 s).
     int start_wait_frames = 30 * 60;
 

@@ -114,6 +114,13 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
                                                                            "a whole number of levels, at least 1"));
     });
 
+    app.add_option("--memory-log", c.memory_log,
+                   "With --autoplay: write the resident memory and the heap in use as each level starts to FILE (CSV)")
+        ->type_name("FILE");
+    checks.after.push_back([&c] {
+        if (!c.memory_log.empty() && !c.autoplay) throw Mistake{"--memory-log goes with --autoplay"};
+    });
+
     app.add_option("--screenshot", c.screenshot,
                    "Render --frames frames in the window (after --script, if given) and write the last to FILE as PNG")
         ->type_name("FILE");

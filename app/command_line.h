@@ -25,6 +25,8 @@ struct CommandLine {
     std::string replay;
     /// Levels the bot plays, when --autoplay was given.
     std::optional<int> autoplay;
+    /// A CSV file the bot's run writes its memory to as each level starts (app/memory_log.h).
+    std::string memory_log;
     std::string screenshot;
     bool fullscreen = false;
     /// The phone's layout in the window (touch controls drawn, the mouse a finger).

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/desktop_figures.h"
 #include "app/desktop_keys.h"
+#include "app/memory_log.h"
 #include "app/replay_session.h"
 #include "app/scene_registry.h"
 #include "app/script_driver.h"
@@ -231,6 +232,15 @@ int main(int argc, char** argv) {
     if (!cl.script.empty()) return run_script(engine, backend, cl.script);
     if (autoplay_levels > 0) {
         th::AutoplayBot bot(engine, backend, std::cout);
+        th::MemoryLog memory;
+        if (!cl.memory_log.empty()) {
+            std::string error;
+            if (!memory.open(cl.memory_log, error)) {
+                std::fprintf(stderr, "tarnhollow: %s\n", error.c_str());
+                return 1;
+            }
+            bot.on_level_start = [&memory](int level) { memory.level_started(level); };
+        }
         bot.play(autoplay_levels);
         // Lost levels count as played; a bot that could not go on (it said why) fails the run.
         return bot.levels_played() == autoplay_levels ? 0 : 1;

@@ -27,7 +27,7 @@ Parsed parse(std::vector<const char*> args) {
 
 TEST(CommandLine, FlagsAreRead) {
     const Parsed p = parse({"--headless", "--frames", "12", "--seed", "4294967295", "--data-dir", "/tmp/x",
-                            "--autoplay", "40", "--offline", "--touch"});
+                            "--autoplay", "40", "--offline", "--touch", "--memory-log", "m.csv"});
     ASSERT_FALSE(p.status) << p.err;
     EXPECT_TRUE(p.line.headless);
     EXPECT_EQ(p.line.frames, 12);
@@ -36,6 +36,7 @@ TEST(CommandLine, FlagsAreRead) {
     EXPECT_EQ(p.line.autoplay, 40);
     EXPECT_TRUE(p.line.offline);
     EXPECT_TRUE(p.line.touch);
+    EXPECT_EQ(p.line.memory_log, "m.csv");
 
     const Parsed defaults = parse({});
     ASSERT_FALSE(defaults.status);
@@ -74,6 +75,7 @@ TEST(CommandLine, EveryMistakeEndsWithTwoAndSaysWhatIsWrong) {
         {{"--script", "/no/such/script.th"}, "--script: there is no file /no/such/script.th"},
         {{"--game-data", "/no/such/folder"}, "is not a folder of the game's data"},
         {{"--screenshot", "a.png", "--headless"}, "--screenshot needs the window"},
+        {{"--memory-log", "m.csv", "--headless"}, "--memory-log goes with --autoplay"},
         {{"--offline", "--online"}, "--offline"},
         {{"--no-such-flag"}, "--no-such-flag"},
         {{"stray"}, "stray"},
