@@ -78,6 +78,7 @@ std::string ReplayEvent::exact(float v) { return fmt::format("{:a}", v); }
 
 std::string ReplayEvent::text() const {
     if (kind == Kind::screen) return fmt::format("screen {} {}", screen.x, screen.y);
+    if (kind == Kind::mouse_finger) return fmt::format("mouse-finger {}", mouse_finger ? 1 : 0);
     if (kind == Kind::control) {
         std::string out;
         for (const auto& [k, w] : control_words)
@@ -117,6 +118,13 @@ std::optional<ReplayEvent> ReplayEvent::parse(std::string_view line) {
         if (!x || !y) return std::nullopt;
         e.kind = Kind::screen;
         e.screen = {*x, *y};
+        return e;
+    }
+    if (w[0] == "mouse-finger") {
+        const auto on = w.size() == 2 ? read_int(w[1], 0, 1) : std::nullopt;
+        if (!on) return std::nullopt;
+        e.kind = Kind::mouse_finger;
+        e.mouse_finger = *on == 1;
         return e;
     }
     if (w.size() < 2) return std::nullopt;

@@ -81,7 +81,8 @@ bool read_whole(const fs::path& p, std::string& into) {
 
 /// The flags of a run that the record keeps as they stand: every one but those it sets itself.
 std::vector<std::string> shaping_args(int argc, const char* const* argv) {
-    static const std::vector<std::string> with_value{"--record", "--replay", "--data-dir", "--seed", "--date", "--script"};
+    static const std::vector<std::string> with_value{"--record", "--replay", "--data-dir", "--seed", "--date", "--script",
+                                                      "--input-events"};
     static const std::vector<std::string> alone{"--online", "--offline"};
     std::vector<std::string> out;
     for (int i = 1; i < argc; ++i) {
@@ -338,6 +339,10 @@ std::unique_ptr<ReplaySession::Ending> ReplaySession::attach(Engine& engine, con
                           [this](const ControlEvent& e) {
                               pending_.push_back(ReplayEvent{ReplayEvent::Kind::control, {}, e, {}}.text());
                           });
+    // The window's controls are made with the window, before the record's frame hook, so at a
+    // frame's start they hand over what the desktop did before the record takes the game's
+    // state; the replay's are made here, before its hook, to go in the same order.
+    if (replaying_ && record_.mode == "input") controls_ = std::make_unique<DesktopControls>(engine, game_control_paths());
     sounds_now();
     hook_.install(engine, [this] { at_frame_start(); });
     return recording_ ? std::make_unique<Ending>(*this) : nullptr;
@@ -378,6 +383,13 @@ void ReplaySession::at_frame_start() {
         e.screen = screen;
         pending_.insert(pending_.begin(), e.text());
         screen_ = screen;
+    }
+    // The window's mouse is also a finger (its left button is touch 0); headless it is not.
+    if (Input::touch_from_mouse() != mouse_finger_) {
+        ReplayEvent e;
+        e.kind = ReplayEvent::Kind::mouse_finger;
+        e.mouse_finger = mouse_finger_ = Input::touch_from_mouse();
+        pending_.insert(pending_.begin(), e.text());
     }
     // Ads that wait for the player's answer (the window's card) or end by themselves (headless).
     const bool interactive = AdNetwork::instance().interactive();
@@ -431,13 +443,15 @@ int ReplaySession::play(Engine& engine, HeadlessBackend& backend, std::ostream& 
         status = driver.run(script, file_);
     } else {
         // The desktop's actions on the on-screen controls go the way they went in the window.
-        DesktopControls controls(engine, game_control_paths());
+        DesktopControls& controls = *controls_;
         for (const ReplayFrame& f : record_.frames) {
             if (differs_at_) break;
             for (const std::string& line : f.events) {
                 const std::optional<ReplayEvent> e = ReplayEvent::parse(line);
                 if (e->kind == ReplayEvent::Kind::screen) {
                     Screen::set_size(e->screen.x, e->screen.y);
+                } else if (e->kind == ReplayEvent::Kind::mouse_finger) {
+                    Input::set_touch_from_mouse(e->mouse_finger);
                 } else if (e->kind == ReplayEvent::Kind::input) {
                     Input::feed(e->input);
                 } else {
@@ -457,6 +471,7 @@ int ReplaySession::play(Engine& engine, HeadlessBackend& backend, std::ostream& 
             }
             engine.step(f.real_seconds);
         }
+        controls_.reset();
     }
     hook_.remove();
     InputRecorder::listen({}, {});

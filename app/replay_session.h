@@ -31,6 +31,8 @@
 
 namespace th {
 
+class DesktopControls;
+
 class ReplaySession {
   public:
     /// Exit status of a record that cannot be replayed (truncated, edited, another version).
@@ -95,6 +97,9 @@ class ReplaySession {
     std::vector<std::string> pending_;
     glm::ivec2 screen_{0};
     bool ads_interactive_ = false;
+    bool mouse_finger_ = false;
+    /// Replaying a run of input: the desktop's actions on the on-screen controls, as in the window.
+    std::unique_ptr<DesktopControls> controls_;
     uint64_t sounds_ = 0;
     size_t sounds_seen_ = 0;
     int64_t sound_count_ = 0;

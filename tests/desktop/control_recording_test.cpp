@@ -65,6 +65,7 @@ TEST(ReplayEventLines, EveryKindReadsBackToTheSameEvent) {
     events.push_back(
         ReplayEvent{ReplayEvent::Kind::control, {}, ControlEvent{ControlEvent::Kind::ad_interactive, 1, {}}, {}});
     events.push_back(ReplayEvent{ReplayEvent::Kind::screen, {}, {}, {1920, 1080}});
+    for (const bool on : {true, false}) events.push_back(ReplayEvent{ReplayEvent::Kind::mouse_finger, {}, {}, {}, on});
     for (const ReplayEvent& e : events) {
         const std::string line = e.text();
         SCOPED_TRACE(line);
@@ -72,13 +73,15 @@ TEST(ReplayEventLines, EveryKindReadsBackToTheSameEvent) {
         ASSERT_TRUE(back);
         EXPECT_EQ(back->text(), line);
         EXPECT_EQ(back->kind, e.kind);
+        EXPECT_EQ(back->mouse_finger, e.mouse_finger);
         if (e.kind == ReplayEvent::Kind::input) {
             EXPECT_EQ(back->input.kind, e.input.kind);
             EXPECT_EQ(std::memcmp(&back->input.position, &e.input.position, sizeof e.input.position), 0);
         }
     }
     for (const char* bad : {"", "t down 1 2", "t down x 0x1p+0 0x1p+0", "k down no_such_key", "m down 9", "c press",
-                            "c wiggle 1", "c ad-finish now", "c ad-interactive 2", "screen 0 720", "t down 1 0x1p+0 0x1p+0 extra"})
+                            "c wiggle 1", "c ad-finish now", "c ad-interactive 2", "screen 0 720", "t down 1 0x1p+0 0x1p+0 extra",
+                            "mouse-finger 2", "mouse-finger"})
         EXPECT_FALSE(ReplayEvent::parse(bad)) << bad;
 }
 
