@@ -131,6 +131,16 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
 
     app.add_flag("--fullscreen", c.fullscreen, "Open the window full screen (F11 switches)");
     app.add_flag("--touch", c.touch, "The phone's layout in the window: the touch controls drawn, the mouse a finger");
+    app.add_option("--input-events", c.input_events,
+                   "Feed the window a player's clicks, taps and keys from FILE through its event queue (tests; "
+                   "docs/replay.md)")
+        ->type_name("FILE");
+    checks.after.push_back([&c] {
+        if (c.input_events.empty()) return;
+        if (c.headless || !c.script.empty() || c.autoplay || !c.screenshot.empty() || !c.replay.empty())
+            throw Mistake{"--input-events plays in the window; it cannot go with --headless, --script, --autoplay, "
+                          "--screenshot or --replay"};
+    });
 
     app.add_flag("--dev", c.dev, "Development run: the testing mode of the first run");
 

@@ -31,6 +31,8 @@ struct CommandLine {
     bool fullscreen = false;
     /// The phone's layout in the window (touch controls drawn, the mouse a finger).
     bool touch = false;
+    /// Player input for the window from a file, through SDL's event queue (tests).
+    std::string input_events;
     bool dev = false;
     bool offline = false;
     bool online = false;

@@ -16,6 +16,7 @@
 #include "platform/app/game_data.h"
 #include "platform/app/internet_reachability.h"
 #include "platform/backends/desktop/desktop_backend.h"
+#include "platform/backends/desktop/sdl_event_file.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -120,8 +121,8 @@ int main(int argc, char** argv) {
     bool demo = false;
     std::string why_no_window;
     if (!headless && !th::DesktopBackend::display_available(why_no_window)) {
-        if (shooting) {
-            std::fprintf(stderr, "no screenshot: %s\n", why_no_window.c_str());
+        if (shooting || !cl.input_events.empty()) {
+            std::fprintf(stderr, "%s: %s\n", shooting ? "no screenshot" : "no window", why_no_window.c_str());
             return 1;
         }
         // Where there is no display the bot plays the demo level, on a data folder of its own.
@@ -192,6 +193,15 @@ int main(int argc, char** argv) {
             engine, th::AnalyticsService::Settings{th::data_dir("tarnhollow", data_folder), cl.analytics_url});
     // The window brings its own pointer dispatcher; one engine must never have two.
     std::unique_ptr<th::DesktopBackend> window;
+    std::unique_ptr<th::SdlEventFile> input_events;
+    if (!cl.input_events.empty()) {
+        std::string error;
+        input_events = th::SdlEventFile::load(cl.input_events, error);
+        if (!input_events) {
+            std::fprintf(stderr, "tarnhollow: %s\n", error.c_str());
+            return th::CommandLine::usage_error;
+        }
+    }
     if (!headless) {
         th::DesktopOptions options;
         options.fullscreen = cl.fullscreen;
@@ -200,6 +210,7 @@ int main(int argc, char** argv) {
         options.figures = th::game_figures();
         options.sound = !shooting;
         options.open_links = !shooting;
+        options.events = input_events.get();
         std::string error;
         window = th::DesktopBackend::open(engine, options, error);
         if (!window) {
@@ -227,7 +238,7 @@ int main(int argc, char** argv) {
     }
     if (window) {
         window->run();
-        return 0;
+        return input_events && !input_events->failure().empty() ? 1 : 0;
     }
     if (!cl.script.empty()) return run_script(engine, backend, cl.script);
     if (autoplay_levels > 0) {

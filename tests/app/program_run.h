@@ -44,7 +44,8 @@ struct Folder {
 };
 
 /// Runs the game's program with `args` (no shell), collecting its standard output and error; with
-/// `quit_after` seconds, it is asked to quit then (as closing the window does).
+/// `quit_after` seconds, it is asked to quit then (as closing the window does) unless it has
+/// ended by itself.
 inline Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch, double quit_after = 0) {
     const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
     const pid_t child = fork();
@@ -66,12 +67,16 @@ inline Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scra
         execv(argv[0], argv.data());
         _exit(127);
     }
-    if (quit_after > 0) {
-        ::usleep(static_cast<useconds_t>(quit_after * 1e6));
-        ::kill(child, SIGTERM);
-    }
     int status = 0;
-    waitpid(child, &status, 0);
+    bool ended = false;
+    if (quit_after > 0) {
+        for (double waited = 0; waited < quit_after && !ended; waited += 0.05) {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            if (!ended) ::usleep(50000);
+        }
+        if (!ended) ::kill(child, SIGTERM);
+    }
+    if (!ended) waitpid(child, &status, 0);
     Ran r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = slurp(out);

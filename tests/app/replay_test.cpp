@@ -113,6 +113,113 @@ TEST(Replay, AWindowSessionReplaysHeadlessWithItsOwnFrameTimes) {
     EXPECT_EQ(dump(dir / "b", dir.path), dump(dir / "a", dir.path));
 }
 
+// A player's session in the window: the mouse clicks through the consent dialog, a finger taps
+// English, the mouse goes on to level 1 and starts it, the W key walks and the mouse fires in
+// mouse look. Every event arrives through the window's event queue, as a player's would.
+TEST(Replay, AWindowSessionOfClicksTapsAndKeysReplaysHeadlessToTheSameEnd) {
+    Folder dir;
+    std::ofstream(dir / "player.events") << R"(wait-for PreloadCanvas/ConsentDialog/Box/YesButton 90
+click PreloadCanvas/ConsentDialog/Box/YesButton
+wait-for MenuCanvas/Languages/EnglishButton 90
+tap MenuCanvas/Languages/EnglishButton
+wait-for MenuCanvas/MainMenu/PlayButton 90
+click MenuCanvas/MainMenu/PlayButton
+wait-for MenuCanvas/LevelSelection/Page/Level1/Unlocked 90
+click MenuCanvas/LevelSelection/Page/Level1/Unlocked
+wait-for HudCanvas/start_panel/StartButton 180
+click HudCanvas/start_panel/StartButton
+wait 1
+key-down W      # walks for a second
+wait 1
+key-up W
+click 640 360   # in mouse look: three shots
+wait 0.3
+click 640 360
+wait 0.3
+click 640 360
+wait 0.5
+quit
+)";
+    const Ran window = tarnhollow({"--data-dir", (dir / "a").string(), "--record", (dir / "run.rec").string(),
+                                   "--input-events", (dir / "player.events").string()},
+                                  dir.path, 600);
+    if (window.err.find("no window") != std::string::npos) GTEST_SKIP() << "no window here: " << window.err;
+    ASSERT_EQ(window.status, 0) << window.err;
+    const std::string record = slurp(dir / "run.rec");
+    // The clicks, the tap, the key and the shots the window made of them are all in the record.
+    for (const char* line : {"\nmode input\n", "\nmouse-finger 1\n", "\nm down 0\n", "\nm up 0\n", "\nt down 1 ",
+                             "\nt up 1 ", "\nk down w\n", "\nk up w\n", "\nc press 0\n", "\nc release 0\n"})
+        EXPECT_NE(record.find(line), std::string::npos) << "the record lacks '" << line << "'";
+    // What the player did is saved: the consent given, English chosen, level 1 begun.
+    const std::string prefs = dump(dir / "a", dir.path);
+    for (const char* entry : {"PlayerConsent\tint\t1\n", "LocalisationPackage.CurrentLanguage\tstring\tEnglish\n",
+                              "TutFirstLevel\tint\t1\n"})
+        EXPECT_NE(prefs.find(entry), std::string::npos) << entry << " not in:\n" << prefs;
+
+    const Ran replayed =
+        tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string()}, dir.path);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_NE(replayed.err.find("played back as recorded"), std::string::npos) << replayed.err;
+    EXPECT_EQ(dump(dir / "b", dir.path), prefs);
+
+    // Each kind of input counts: a record without it goes another way. (A shot that hits nothing
+    // moves nothing the state's digest sees, so the shots are only looked for in the record.)
+    struct Drop {
+        const char* name;
+        std::vector<std::string> starts;
+    };
+    for (const Drop& d : std::vector<Drop>{{"the mouse's button", {"m down ", "m up "}},
+                                           {"the finger", {"t "}},
+                                           {"the key", {"k "}}}) {
+        SCOPED_TRACE(d.name);
+        rewrite(dir / "run.rec", dir / "dropped.rec", [&](const std::string& l) -> std::optional<std::string> {
+            for (const std::string& s : d.starts)
+                if (l.rfind(s, 0) == 0) return "";
+            return std::nullopt;
+        });
+        // The emptied lines go too.
+        std::string text = slurp(dir / "dropped.rec");
+        for (size_t at; (at = text.find("\n\n")) != std::string::npos;) text.erase(at, 1);
+        std::ofstream(dir / "dropped.rec", std::ios::trunc) << text;
+        const Ran r = tarnhollow({"--replay", (dir / "dropped.rec").string()}, dir.path);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("diverged from its record at frame"), std::string::npos) << r.err;
+    }
+}
+
+TEST(Replay, AnInputEventsFileThatCannotBePlayedIsSaid) {
+    Folder dir;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> flags;
+        int status;
+        std::string said;
+    };
+    const std::vector<Case> cases{
+        {"a command the file has not", "wait 1\nwiggle 3\n", {}, 2, "events:2: 'wiggle' is not an input command"},
+        {"a key with no such name", "# first\n\nkey NoSuchKey\n", {}, 2, "events:3: 'NoSuchKey' is not a key's name"},
+        {"a click with one number", "click 10\n", {}, 2, "click takes an element's path or X Y"},
+        {"a wait for no time", "wait soon\n", {}, 2, "wait takes a number of seconds"},
+        {"headless", "quit\n", {"--headless"}, 2, "--input-events plays in the window"},
+        {"an element that never shows", "wait-for MenuCanvas/NoSuchPanel 0.5\n", {}, 1,
+         "events:1: MenuCanvas/NoSuchPanel was not on screen after 0.5 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "events", std::ios::trunc) << c.text;
+        std::vector<std::string> args{"--input-events", (dir / "events").string(), "--data-dir", (dir / "d").string()};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const Ran r = tarnhollow(args, dir.path, 120);
+        if (c.status == 1 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no window here: " << r.err;
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+    const Ran missing = tarnhollow({"--input-events", (dir / "none").string()}, dir.path, 120);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot read the input events file"), std::string::npos) << missing.err;
+}
+
 TEST(Replay, ScriptCommandsThatActOnTheGameAreDoneAgain) {
     Folder dir;
     std::ofstream(dir / "run.th") << R"(frames 2

@@ -17,6 +17,7 @@
 #include "platform/backends/desktop/desktop_link_opener.h"
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/backends/desktop/sdl_audio_device.h"
+#include "platform/backends/desktop/sdl_event_file.h"
 #include "platform/backends/desktop/sdl_input.h"
 #include "platform/backends/desktop/ui_renderer.h"
 #include "platform/backends/desktop/world_renderer.h"
@@ -113,6 +114,7 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     controls_ = std::make_unique<DesktopControls>(engine_, options.controls);
     input_ = std::make_unique<SdlInput>(*controls_);
     input_->set_sizes(window_size_, drawable_);
+    events_ = options.events;
     if (options.touch) input_->hold_device(InputDevice::touch);
     if (options.sound) {
         audio_ = SdlAudioDevice::open();
@@ -193,6 +195,7 @@ bool DesktopBackend::mouse_look() const { return input_->mouse_look(); }
 InputDevice DesktopBackend::input_device() const { return input_->device(); }
 
 bool DesktopBackend::pump_events() {
+    if (events_) events_->before_events(engine_, window_, window_size_, drawable_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

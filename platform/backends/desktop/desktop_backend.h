@@ -47,6 +47,7 @@ class Picture;
 class PointerDispatcher;
 class SdlAudioDevice;
 class SdlInput;
+class SdlEventFile;
 class UiRenderer;
 class WorldRenderer;
 class WorldScene;
@@ -69,6 +70,8 @@ struct DesktopOptions {
     bool touch = false;
     /// The UI elements the mouse, keys and controller work (see `DesktopControls`).
     ControlPaths controls;
+    /// Input pushed into SDL's event queue from a file before each frame's events (tests; not owned).
+    SdlEventFile* events = nullptr;
     /// How the game's objects without colliders look (see `WorldScene::figures`).
     std::unordered_map<std::string, std::function<void(const SceneObject&, WorldScene&)>> figures;
 };
@@ -159,6 +162,7 @@ class DesktopBackend {
     std::unique_ptr<PointerDispatcher> pointers_;
     std::unique_ptr<DesktopControls> controls_;
     std::unique_ptr<SdlInput> input_;
+    SdlEventFile* events_ = nullptr;
     std::unique_ptr<SdlAudioDevice> audio_;
     std::unique_ptr<DesktopLinkOpener> links_;
     std::unique_ptr<AdOverlay> ad_overlay_;
