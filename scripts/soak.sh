@@ -32,22 +32,19 @@ csv=build/soak/memory.csv
 mkdir -p "$(dirname "$csv")"
 export LSAN_OPTIONS=${LSAN_OPTIONS:-exitcode=23}
 
-# The promotion site, on a free port of the loopback.
-for try in 1 2 3 4 5; do
-  port=$((20000 + RANDOM % 20000))
-  PROMO_SITE_BIN=$site_bin scripts/promo-site.sh "$port" >"$work/site" 2>&1 &
-  site=$!
-  for wait in $(seq 50); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break 2
-    kill -0 "$site" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$site" 2>/dev/null; wait "$site" 2>/dev/null; site=
+# The promotion site, on a free port of the loopback (it names the port on its first line).
+PROMO_SITE_BIN=$site_bin scripts/promo-site.sh 0 >"$work/site" 2>&1 &
+site=$!
+url=
+for wait in $(seq 100); do
+  url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$work/site" | head -1)
+  [ -n "$url" ] || ! kill -0 "$site" 2>/dev/null && break
+  sleep 0.1
 done
-[ -n "$site" ] || { echo "soak: the promotion site did not start:" >&2; cat "$work/site" >&2; exit 2; }
+[ -n "$url" ] || { echo "soak: the promotion site did not start:" >&2; cat "$work/site" >&2; exit 2; }
 
 start=$(date +%s)
-"$program" --autoplay "$levels" --data-dir "$work/data" --seed 1 --online --promo-site "http://127.0.0.1:$port/" \
+"$program" --autoplay "$levels" --data-dir "$work/data" --seed 1 --online --promo-site "$url" \
   --memory-log "$csv" >"$work/out" 2>"$work/err"
 status=$?
 elapsed=$(($(date +%s) - start))
