@@ -161,6 +161,7 @@ quit
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_NE(replayed.err.find("played back as recorded"), std::string::npos) << replayed.err;
     EXPECT_EQ(dump(dir / "b", dir.path), prefs);
+    EXPECT_EQ(slurp(dir / "b" / "analytics.jsonl"), slurp(dir / "a" / "analytics.jsonl"));
 
     // Each kind of input counts: a record without it goes another way. (A shot that hits nothing
     // moves nothing the state's digest sees, so the shots are only looked for in the record.)
