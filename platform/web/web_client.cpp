@@ -1,5 +1,7 @@
 #include "platform/web/web_client.h"
 
+#include "platform/app/internet_reachability.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -162,6 +164,14 @@ WebRequestId WebClient::send(WebRequest request, Callback done) {
     if (!web_address(request.url)) {
         WebResponse r;
         r.error = fmt::format("\"{}\" is not an http or https address", request.url.substr(0, 200));
+        shared_->outbox.push_back({id, std::move(r)});
+        return id;
+    }
+    // A run told that no network can be reached sends nothing out: it fails as a machine
+    // without a network would, at once, and touches no name server.
+    if (InternetReachability::forced() == false) {
+        WebResponse r;
+        r.error = "no network can be reached";
         shared_->outbox.push_back({id, std::move(r)});
         return id;
     }

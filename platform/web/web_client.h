@@ -40,7 +40,9 @@ public:
     /// The current client (the most recently made one that still lives), or null.
     static WebClient* current();
 
-    /// Starts `request`; `done` runs on the main thread at the start of a later frame.
+    /// Starts `request`; `done` runs on the main thread at the start of a later frame. While the
+    /// run is forced offline (InternetReachability::force(false)) nothing goes out and every
+    /// request fails.
     WebRequestId send(WebRequest request, Callback done);
     /// Drops a request: its callback never runs. Unknown or finished ids are ignored.
     void cancel(WebRequestId id);

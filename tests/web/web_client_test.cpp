@@ -4,6 +4,7 @@
 
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
+#include "platform/app/internet_reachability.h"
 #include "platform/web/web_client.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,17 @@ TEST_F(WebClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
         EXPECT_EQ(a.body, "");
         EXPECT_NE(a.error, "");
     }
+}
+
+TEST_F(WebClientTest, AForcedOfflineRunSendsNothingOutUntilTheNetworkIsBack) {
+    InternetReachability::force(false);
+    const WebResponse off = fetch(get("/held"));
+    EXPECT_FALSE(off.ok);
+    EXPECT_EQ(off.error, "no network can be reached");
+    EXPECT_EQ(most_busy.load(), 0) << "the server was asked";
+    InternetReachability::force(true);
+    EXPECT_EQ(fetch(get("/hello")).body, "hello");
+    InternetReachability::force(std::nullopt);
 }
 
 TEST_F(WebClientTest, RedirectsWithinHttpAreFollowed) {
