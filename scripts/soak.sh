@@ -13,7 +13,8 @@
 # every scene start, each time with a host-name lookup on a thread of its own; the leak
 # sanitizer's runtime keeps books for every thread that are never given back and it races with
 # thread starts (it stops the run at random after some hundreds of levels), so an offline soak
-# measures the sanitizer rather than the game (docs/reliability.md).
+# measures the sanitizer rather than the game (docs/reliability.md). A run forced offline
+# (--offline) sends no request and starts no such thread.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 levels=${1:-1000}
