@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -44,10 +45,22 @@ float real_number(const std::string& name, const std::string& text, double min, 
 /// told in words.
 struct Checks {
     std::string frames_text, seed_text, autoplay_text;
-    std::string ad_fill_text, ad_latency_text, ad_duration_text, ad_result_text, date_text;
+    std::string ad_result_text, date_text;
+    // The texts of the number flags `real_option` adds (a deque keeps each one in its place).
+    std::deque<std::string> real_texts;
     std::string balance_text, levels_text, jobs_text, shard_text;
     std::vector<std::function<void()>> after;
 };
+
+/// A flag whose value is a number from `min` to `max`, read into `out` once the parse is done.
+void real_option(CLI::App& app, Checks& checks, const std::string& name, std::optional<float>& out, double min,
+                 double max, const char* what, const std::string& help, const std::string& type) {
+    std::string& text = checks.real_texts.emplace_back();
+    CLI::Option* option = app.add_option(name, text, help)->type_name(type);
+    checks.after.push_back([&out, &text, option, name, min, max, what] {
+        if (option->count() > 0) out = real_number(name, text, min, max, what);
+    });
+}
 
 // One statement per flag (with its check after it when it has one), in the order of --help.
 void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
@@ -147,27 +160,12 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
     CLI::Option* offline = app.add_flag("--offline", c.offline, "Act as if no network could be reached");
     app.add_flag("--online", c.online, "Act as if the network could be reached")->excludes(offline);
 
-    CLI::Option* fill = app.add_option("--ad-fill", checks.ad_fill_text,
-                                       "Share of the ad network's load requests that are filled, 0 to 1 (default 1)")
-                            ->type_name("RATE");
-    checks.after.push_back([&c, fill, &checks] {
-        if (fill->count() > 0)
-            c.ad_fill = real_number("--ad-fill", checks.ad_fill_text, 0.0, 1.0, "a number from 0 to 1");
-    });
-    CLI::Option* latency = app.add_option("--ad-latency", checks.ad_latency_text,
-                                          "Seconds the ad network takes to answer a request (default 0.5)")
-                               ->type_name("SECONDS");
-    checks.after.push_back([&c, latency, &checks] {
-        if (latency->count() > 0)
-            c.ad_latency = real_number("--ad-latency", checks.ad_latency_text, 0.0, 600.0, "from 0 to 600 seconds");
-    });
-    CLI::Option* duration = app.add_option("--ad-duration", checks.ad_duration_text,
-                                           "Seconds an interstitial or rewarded video lasts (default 5)")
-                                ->type_name("SECONDS");
-    checks.after.push_back([&c, duration, &checks] {
-        if (duration->count() > 0)
-            c.ad_duration = real_number("--ad-duration", checks.ad_duration_text, 0.0, 600.0, "from 0 to 600 seconds");
-    });
+    real_option(app, checks, "--ad-fill", c.ad_fill, 0.0, 1.0, "a number from 0 to 1",
+                "Share of the ad network's load requests that are filled, 0 to 1 (default 1)", "RATE");
+    real_option(app, checks, "--ad-latency", c.ad_latency, 0.0, 600.0, "from 0 to 600 seconds",
+                "Seconds the ad network takes to answer a request (default 0.5)", "SECONDS");
+    real_option(app, checks, "--ad-duration", c.ad_duration, 0.0, 600.0, "from 0 to 600 seconds",
+                "Seconds an interstitial or rewarded video lasts (default 5)", "SECONDS");
     CLI::Option* result = app.add_option("--ad-result", checks.ad_result_text,
                                          "How an ad's show ends: completed, skipped or failed (default completed)")
                               ->type_name("STATE");
