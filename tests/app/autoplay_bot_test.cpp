@@ -12,27 +12,46 @@
 #include "refused_levels.h"
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <vector>
 
 namespace th {
 namespace {
 
+/// The game as the program sets it up for the bot: a fresh saved state in memory (whose newest
+/// level is `newest`, when one is given), the generator seeded, the scenes registered.
+class BotGame {
+public:
+    explicit BotGame(int newest = 0) {
+        if (newest > 0) keys::levels_unlocked.write(newest);
+        Random::seed(11);
+        Time::set_scale(1.0f);
+        register_game_scenes(engine);
+    }
+
+private:
+    std::unique_ptr<PrefStore> store_ = PrefStore::in_memory();
+    // Installed before the engine is made and taken away once it is gone.
+    struct Installed {
+        explicit Installed(PrefStore* s) { Prefs::install(s); }
+        ~Installed() { Prefs::install(nullptr); }
+    } installed_{store_.get()};
+
+public:
+    Engine engine;
+    HeadlessBackend backend{engine};
+    PointerDispatcher pointers{engine};
+};
+
 TEST(AutoplayBot, WinsTheFirstFiveLevelsFromAFreshInstallation) {
-    auto store = PrefStore::in_memory();
-    Prefs::install(store.get());
-    Random::seed(11);
-    Time::set_scale(1.0f);
+    BotGame game;
     std::ostringstream out;
     int won = 0;
     {
         LogCapture quiet;
-        Engine engine;
-        register_game_scenes(engine);
-        HeadlessBackend backend(engine);
-        PointerDispatcher pointers(engine);
-        engine.start_scene(first_scene(engine));
-        won = AutoplayBot(engine, backend, out).play(5);
+        game.engine.start_scene(first_scene(game.engine));
+        won = AutoplayBot(game.engine, game.backend, out).play(5);
     }
     EXPECT_EQ(won, 5) << out.str();
     std::istringstream lines(out.str());
@@ -43,7 +62,6 @@ TEST(AutoplayBot, WinsTheFirstFiveLevelsFromAFreshInstallation) {
     }
     EXPECT_EQ(keys::levels_unlocked.read(), 6) << "each win unlocked the next level";
     EXPECT_GT(keys::total_coins.read(), 10) << "kills and new levels paid coins";
-    Prefs::install(nullptr);
 }
 
 struct BotRun {
@@ -55,27 +73,16 @@ struct BotRun {
 
 /// The bot plays `levels` levels on a store whose newest level is `newest`.
 BotRun play_from(int newest, int levels) {
-    auto store = PrefStore::in_memory();
-    Prefs::install(store.get());
-    keys::levels_unlocked.write(newest);
-    Random::seed(11);
-    Time::set_scale(1.0f);
+    BotGame game(newest);
     std::ostringstream out;
     BotRun r;
-    {
-        LogCapture log;
-        Engine engine;
-        register_game_scenes(engine);
-        HeadlessBackend backend(engine);
-        PointerDispatcher pointers(engine);
-        engine.start_scene(first_scene(engine));
-        AutoplayBot bot(engine, backend, out);
-        r.won = bot.play(levels);
-        r.played = bot.levels_played();
-        r.replaying = log.contains("every level is done, so the bot plays them again in turn");
-    }
+    LogCapture log;
+    game.engine.start_scene(first_scene(game.engine));
+    AutoplayBot bot(game.engine, game.backend, out);
+    r.won = bot.play(levels);
+    r.played = bot.levels_played();
+    r.replaying = log.contains("every level is done, so the bot plays them again in turn");
     r.out = out.str();
-    Prefs::install(nullptr);
     return r;
 }
 
@@ -122,23 +129,15 @@ TEST(AutoplayBot, PlaysTheLevelsAgainInTurnOnceEveryLevelIsDone) {
 // for a start button that will not come.
 TEST(AutoplayBot, GivesUpALevelThatCannotStartAndSaysWhy) {
     testing::BrokenLevelTable broken(testing::nan_time_table);
-    auto store = PrefStore::in_memory();
-    Prefs::install(store.get());
-    Random::seed(11);
-    Time::set_scale(1.0f);
     std::ostringstream out;
     LogCapture log;
     {
-        Engine engine;
-        register_game_scenes(engine);
-        HeadlessBackend backend(engine);
-        PointerDispatcher pointers(engine);
-        engine.start_scene(first_scene(engine));
-        AutoplayBot bot(engine, backend, out);
+        BotGame game;
+        game.engine.start_scene(first_scene(game.engine));
+        AutoplayBot bot(game.engine, game.backend, out);
         bot.play(3);
         EXPECT_EQ(bot.levels_played(), 0);
     }
-    Prefs::install(nullptr);
     EXPECT_TRUE(log.contains("autoplay: level 1 cannot start: " + broken.file().string() + ":7: time"))
         << ::testing::PrintToString(log.lines);
     EXPECT_EQ(out.str(), "");
@@ -146,26 +145,18 @@ TEST(AutoplayBot, GivesUpALevelThatCannotStartAndSaysWhy) {
 
 // A start button that never comes up is waited for only so long.
 TEST(AutoplayBot, WaitsForAStartButtonOnlySoLong) {
-    auto store = PrefStore::in_memory();
-    Prefs::install(store.get());
-    Random::seed(11);
-    Time::set_scale(1.0f);
     std::ostringstream out;
     LogCapture log;
     {
-        Engine engine;
-        register_game_scenes(engine);
-        HeadlessBackend backend(engine);
-        PointerDispatcher pointers(engine);
-        engine.start_scene("1");
-        backend.frames(2);
-        engine.find_path("HudCanvas/start_panel")->set_active(false);
-        AutoplayBot bot(engine, backend, out);
+        BotGame game;
+        game.engine.start_scene("1");
+        game.backend.frames(2);
+        game.engine.find_path("HudCanvas/start_panel")->set_active(false);
+        AutoplayBot bot(game.engine, game.backend, out);
         bot.start_wait_frames = 120;
         bot.play(1);
         EXPECT_EQ(bot.levels_played(), 0);
     }
-    Prefs::install(nullptr);
     EXPECT_TRUE(log.contains("shows no start button after 2 s")) << ::testing::PrintToString(log.lines);
 }
 
