@@ -233,85 +233,6 @@ TEST(PrefRecoveryTest, ChangesThatNeverFitAreToldWhenTheStoreCloses) {
         << ::testing::PrintToString(log.lines);
 }
 
-// Permissions do not bind root, so the check runs in a child that gives root's rights up.
-TEST(PrefRecoveryTest, AReadOnlyFolderKeepsTheSavedValuesAndFailsWritesLoudly) {
-    TempDir dir;
-    {
-        auto store = PrefStore::open(dir.path());
-        store->set_int("coins", 25);
-        store->set_string("Music", "yes");
-    }
-    fs::permissions(dir.store_file(),
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
-                                    fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(report[0]);
-        std::string out;
-        auto fail = [&](const std::string& what) { out += what + "\n"; };
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            out = "SKIP cannot give up root's rights";
-        } else {
-            LogCapture log;
-            auto store = PrefStore::open(dir.path());
-            if (store->get_int("coins") != 25)
-                fail("coins not read: " + std::to_string(store->get_int("coins")));
-            if (store->get_string("Music") != "yes") fail("Music not read");
-            if (!log.contains("changes this run will not be kept"))
-                fail("no line about the read-only store");
-            const size_t before = log.lines.size();
-            store->set_int("coins", 30);
-            if (store->get_int("coins") != 30) fail("the new value is not visible");
-            if (store->memory_only()) fail("the saved values were not read from the file");
-            if (log.lines.size() != before + 1 || !log.contains("could not save \"coins\""))
-                fail("the failed write was not told");
-            if (!moved_aside(dir.path()).empty()) fail("a sound store was moved aside");
-            for (const auto& l : log.lines)
-                out += "log: " + l + "\n";
-        }
-        [[maybe_unused]] ssize_t n = write(report[1], out.data(), out.size());
-        _exit(0);
-    }
-    close(report[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<size_t>(n));
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (out.starts_with("SKIP")) GTEST_SKIP() << out;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::istringstream lines(out);
-    bool failed = false;
-    for (std::string l; std::getline(lines, l);)
-        failed = failed || !l.starts_with("log: ");
-    EXPECT_FALSE(failed) << out;
-    fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
-    fs::permissions(dir.store_file(), fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(PrefStore::open(dir.path())->get_int("coins"), 25);
-}
-
-/// Every file in `dir` (not following links) with what it holds: a link by its target.
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> out;
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(dir, ec))) return out;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const auto st = fs::symlink_status(e.path());
-        const std::string name = e.path().filename().string();
-        if (fs::is_symlink(st)) out[name] = "link to " + fs::read_symlink(e.path()).string();
-        else if (fs::is_regular_file(st)) out[name] = read_file(e.path());
-        else out[name] = "special";
-    }
-    return out;
-}
-
 /// Runs `check` in a child that has given up root's rights (permissions do not bind root) and
 /// returns what it reported: one line per problem, or "SKIP ..." when rights cannot be given up.
 std::string as_nobody(const std::function<void(std::vector<std::string>& problems)>& check) {
@@ -343,6 +264,59 @@ std::string as_nobody(const std::function<void(std::vector<std::string>& problem
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "the child did not finish\n";
     return out;
 }
+
+// Permissions do not bind root, so the check runs in a child that gives root's rights up.
+TEST(PrefRecoveryTest, AReadOnlyFolderKeepsTheSavedValuesAndFailsWritesLoudly) {
+    TempDir dir;
+    {
+        auto store = PrefStore::open(dir.path());
+        store->set_int("coins", 25);
+        store->set_string("Music", "yes");
+    }
+    fs::permissions(dir.store_file(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const std::string out = as_nobody([&](std::vector<std::string>& problems) {
+        auto fail = [&](const std::string& what) { problems.push_back(what); };
+        LogCapture log;
+        auto store = PrefStore::open(dir.path());
+        if (store->get_int("coins") != 25) fail("coins not read: " + std::to_string(store->get_int("coins")));
+        if (store->get_string("Music") != "yes") fail("Music not read");
+        if (!log.contains("changes this run will not be kept")) fail("no line about the read-only store");
+        const size_t before = log.lines.size();
+        store->set_int("coins", 30);
+        if (store->get_int("coins") != 30) fail("the new value is not visible");
+        if (store->memory_only()) fail("the saved values were not read from the file");
+        if (log.lines.size() != before + 1 || !log.contains("could not save \"coins\""))
+            fail("the failed write was not told");
+        if (!moved_aside(dir.path()).empty()) fail("a sound store was moved aside");
+        if (!problems.empty())
+            for (const auto& l : log.lines) problems.push_back("log: " + l);
+    });
+    if (out.starts_with("SKIP")) GTEST_SKIP() << out;
+    EXPECT_EQ(out, "");
+    fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(dir.store_file(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(PrefStore::open(dir.path())->get_int("coins"), 25);
+}
+
+/// Every file in `dir` (not following links) with what it holds: a link by its target.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(dir, ec))) return out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const auto st = fs::symlink_status(e.path());
+        const std::string name = e.path().filename().string();
+        if (fs::is_symlink(st)) out[name] = "link to " + fs::read_symlink(e.path()).string();
+        else if (fs::is_regular_file(st)) out[name] = read_file(e.path());
+        else out[name] = "special";
+    }
+    return out;
+}
+
 
 /// Gives the folder and everything in it to the unprivileged user `as_nobody` runs as.
 void give_to_nobody(const fs::path& dir) {
