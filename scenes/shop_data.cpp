@@ -1,6 +1,7 @@
 #include "scenes/shop_data.h"
 
 #include "platform/app/game_data.h"
+#include "platform/app/toml_file.h"
 
 #include <fmt/format.h>
 #include <toml++/toml.h>
@@ -95,15 +96,9 @@ const ShopWeapon* ShopData::weapon(int n) const {
 
 std::optional<ShopData> load_shop_data(const std::filesystem::path& path, std::string& error) {
     const std::string file = path.string();
-    toml::table root;
-    try {
-        root = toml::parse_file(file);
-    } catch (const toml::parse_error& e) {
-        const auto& where = e.source().begin;
-        error = where.line ? fmt::format("{}:{}: {}", file, where.line, e.description())
-                           : fmt::format("{}: {}", file, e.description());
-        return std::nullopt;
-    }
+    const std::optional<toml::table> parsed = read_toml_file(path, error);
+    if (!parsed) return std::nullopt;
+    const toml::table& root = *parsed;
     Reader r{file, error};
     if (!r.only(root, "shop", {"weapon", "upgrade", "store_pack", "coin_pack", "gift", "classic_store"}))
         return std::nullopt;

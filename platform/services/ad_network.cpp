@@ -1,6 +1,7 @@
 #include "platform/services/ad_network.h"
 
 #include "platform/core/engine.h"
+#include "platform/app/toml_file.h"
 #include "platform/core/log.h"
 #include "platform/services/ad_network_metadata.h"
 
@@ -54,14 +55,13 @@ bool AdNetworkSettings::valid(std::string& error) const {
 AdNetworkSettings AdNetworkSettings::read_file(const std::filesystem::path& path, const AdNetworkSettings& base) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return base;
-    toml::table t;
-    try {
-        t = toml::parse_file(path.string());
-    } catch (const toml::parse_error& e) {
-        log_warning("ad network settings {}: not readable ({}, line {}); the defaults stay", path.string(),
-                    e.description(), e.source().begin.line);
+    std::string error;
+    const std::optional<toml::table> parsed = read_toml_file(path, error);
+    if (!parsed) {
+        log_warning("ad network settings {}: not readable ({}); the defaults stay", path.string(), error);
         return base;
     }
+    const toml::table& t = *parsed;
     AdNetworkSettings s = base;
     std::vector<std::string> bad;
     auto number = [&](std::string_view key, float& out) {

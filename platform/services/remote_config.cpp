@@ -1,6 +1,7 @@
 #include "platform/services/remote_config.h"
 
 #include "platform/core/engine.h"
+#include "platform/app/toml_file.h"
 #include "platform/core/log.h"
 #include "platform/web/web_client.h"
 
@@ -29,14 +30,13 @@ RemoteConfig& RemoteConfig::instance() {
 
 std::map<std::string, int, std::less<>> RemoteConfig::parse(std::string_view text, std::string_view source) {
     std::map<std::string, int, std::less<>> out;
-    toml::table t;
-    try {
-        t = toml::parse(text);
-    } catch (const toml::parse_error& e) {
-        log_warning("remote configuration from {}: not readable ({}, line {}); every value reads as absent", source,
-                    e.description(), e.source().begin.line);
+    std::string error;
+    const std::optional<toml::table> parsed = parse_toml(text, std::string(source), error);
+    if (!parsed) {
+        log_warning("remote configuration from {}: not readable ({}); every value reads as absent", source, error);
         return out;
     }
+    const toml::table& t = *parsed;
     std::string bad;
     for (const auto& [key, node] : t) {
         const auto v = node.value_exact<int64_t>();

@@ -2,6 +2,7 @@
 
 #include "platform/input/input_recorder.h"
 
+#include "platform/app/toml_file.h"
 #include "platform/core/log.h"
 #include "platform/services/ad_network.h"
 #include "platform/ui/picture.h"
@@ -36,14 +37,14 @@ AdOverlay::Card read_card(const toml::table& t, const std::filesystem::path& fol
 void AdOverlay::load(const std::filesystem::path& folder) {
     cards_.clear();
     banner_ = {};
-    toml::table t;
-    try {
-        t = toml::parse_file((folder / "cards.toml").string());
-    } catch (const toml::parse_error& e) {
+    std::string error;
+    const std::optional<toml::table> parsed = read_toml_file(folder / "cards.toml", error);
+    if (!parsed) {
         log_warning("ad cards {}: not readable ({}); the cards are drawn plain", (folder / "cards.toml").string(),
-                    e.description());
+                    error);
         return;
     }
+    const toml::table& t = *parsed;
     if (const toml::array* list = t["card"].as_array())
         for (const toml::node& n : *list)
             if (const toml::table* card = n.as_table()) cards_.push_back(read_card(*card, folder));
