@@ -119,13 +119,16 @@ void register_gameplay_scene(Engine& engine) {
             build_level_refused_screen(e, error);
             return;
         }
-        const BuiltArena arena = build_arena(e, arena_named(*arenas, level_row(*data).arena));
+        const LevelRow& this_level = level_row(*data);
+        const BuiltArena arena = build_arena(e, arena_named(*arenas, this_level.arena));
         const std::vector<ObjectHandle>& markers = arena.markers;
         SceneObject& tutorial_player = *arena.tutorial_player;
         SceneObject& tutorial_enemy = *arena.tutorial_enemy;
 
         PlayerRigSettings player_settings = data->player;
-        const std::optional<WeaponLoadout> carried = carry_shop_weapon(player_settings);
+        // The shop's tables, read once for the carried weapon and the level's shops.
+        const ShopTables shop = ShopTables::load();
+        const std::optional<WeaponLoadout> carried = carry_shop_weapon(shop, player_settings);
         const PlayerRig rig = build_player_rig(e, player_settings);
         if (carried && !rig.weapon_behaviours.empty()) carried->apply(*rig.weapon_behaviours.front());
         for (WeaponBehavior* w : rig.weapon_behaviours) w->hitSound = GameClips::load("hit_marker");
@@ -344,8 +347,8 @@ void register_gameplay_scene(Engine& engine) {
         hud_button(e, not_enough, "OkButton", "TO THE STORE", {0.5f, 0.5f}, {0, -60}, {320, 90}, &gui,
                    "close_reward_panel");
 
-        const LevelShops shops = build_level_shops(e, hud, gui, success);
-        build_classic_stores(e, referee, play, success, fail);
+        const LevelShops shops = build_level_shops(e, shop, hud, gui, success);
+        build_classic_stores(e, shop, referee, play, success, fail);
         SceneObject& store = *shops.store;
 
         SceneObject& loading = build_loading_screen(e, hud);
@@ -367,7 +370,7 @@ void register_gameplay_scene(Engine& engine) {
         gui.AutoShootImage = &autoshoot_image;
         gui.health_image = &health_bar;
         gui.health_value_count = &health_number;
-        gui.time_remain = level_row(*data).time;
+        gui.time_remain = this_level.time;
         gui.time_remain_text = &time_text;
         gui.enemies_killed_count = &kills_text;
         gui.game_end_enimies_killed_count = &end_kills;

@@ -19,8 +19,7 @@ namespace th {
 
 using namespace menu_style;
 
-std::optional<WeaponLoadout> carry_shop_weapon(PlayerRigSettings& player) {
-    const ShopTables shop = ShopTables::load();
+std::optional<WeaponLoadout> carry_shop_weapon(const ShopTables& shop, PlayerRigSettings& player) {
     if (!shop.data || player.weapons.empty()) return std::nullopt;
     const WeaponLoadout carried = WeaponLoadout::carried(static_cast<int>(shop.data->weapons.size()));
     WeaponSettings& slot = player.weapons.front();
@@ -48,8 +47,8 @@ std::string weapon_kind(const std::string& object_name) {
     return object_name.substr(0, cut);
 }
 
-LevelShops build_level_shops(Engine& e, SceneObject& hud, InGameGUI& gui, SceneObject& success) {
-    const ShopTables shop = ShopTables::load();
+LevelShops build_level_shops(Engine& e, const ShopTables& shop, SceneObject& hud, InGameGUI& gui,
+                             SceneObject& success) {
     LevelShops out;
     out.store = &build_item_store(e, hud, shop, "store_panel");
     // The coin packs open over the store, which stays open (and the level paused) beneath them.
@@ -97,17 +96,17 @@ void use_table(ClassicStore& s, const ClassicStoreTable* table) {
 
 } // namespace
 
-void build_classic_stores(Engine& e, SceneObject& referee, SceneObject& play, SceneObject& success, SceneObject& fail) {
+void build_classic_stores(Engine& e, const ShopTables& shop, SceneObject& referee, SceneObject& play,
+                          SceneObject& success, SceneObject& fail) {
     if (!Application::is_development_build()) return;
-    const ShopTables shop = ShopTables::load();
     auto& running = referee.add<store>();
     running.is_game_play = true;
     auto& ended = referee.add<store1>();
     ended.is_game_play = false;
     if (shop.data) {
-        use_table(running, shop.data->classic_store("store"));
-        if (const ClassicStoreTable* t = shop.data->classic_store("store"); t && t->armour_price)
-            running.armour_price = *t->armour_price;
+        const ClassicStoreTable* table = shop.data->classic_store("store");
+        use_table(running, table);
+        if (table && table->armour_price) running.armour_price = *table->armour_price;
         use_table(ended, shop.data->classic_store("store1"));
     }
     shop_button(e, play, "ClassicStoreButton", "CLASSIC STORE", {0.0f, 1.0f}, {130, -290}, {240, 56}, &running,
