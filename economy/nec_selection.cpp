@@ -50,11 +50,15 @@ void nec_selection::remove_ads() {
 }
 
 void nec_selection::assign_values() {
+    fill_labels();
+    if (SceneObject* ads = find_ads()) object().engine().send_message(*ads, "get_values_of_coins");
+}
+
+void nec_selection::fill_labels() {
     for (size_t i = 0; i < pack_coins_text_fields.size() && i < coins_count.size(); ++i)
         if (TextLabel* t = pack_coins_text_fields[i].get()) t->text = std::to_string(coins_count[i]);
     for (size_t i = 0; i < pack_price_text_fields.size() && i < buy_prices.size(); ++i)
         if (TextLabel* t = pack_price_text_fields[i].get()) t->text = buy_prices[i];
-    if (SceneObject* ads = find_ads()) object().engine().send_message(*ads, "get_values_of_coins");
 }
 
 } // namespace th

@@ -35,6 +35,8 @@ public:
     void remove_ads();
     /// Fills the pack labels, then asks the purchase service for its values.
     void assign_values();
+    /// Writes each pack's coins and shown price into its labels.
+    void fill_labels();
 
 protected:
     void on_first_frame() override;

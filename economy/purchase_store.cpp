@@ -172,11 +172,7 @@ void PurchaseStore::grant(const PurchaseResult& r) {
 void PurchaseStore::get_values_of_coins() {
     SceneObject* panel = callback.get();
     nec_selection* packs = panel ? panel->get<nec_selection>() : nullptr;
-    if (!packs) return;
-    for (size_t i = 0; i < packs->pack_coins_text_fields.size() && i < packs->coins_count.size(); ++i)
-        if (TextLabel* t = packs->pack_coins_text_fields[i].get()) t->text = std::to_string(packs->coins_count[i]);
-    for (size_t i = 0; i < packs->pack_price_text_fields.size() && i < packs->buy_prices.size(); ++i)
-        if (TextLabel* t = packs->pack_price_text_fields[i].get()) t->text = packs->buy_prices[i];
+    if (packs) packs->fill_labels();
 }
 
 } // namespace th
