@@ -50,10 +50,7 @@ void BannerHandlerScript::panel_shown() {
     if (MyBannerOption != BANNEROPTION::ShowBanner) {
         if (MyBannerOption == BANNEROPTION::HideBanner) log_info("ComeToMe");
         else log_info("ComeToMe 1");
-        if (SceneObject* banner = custom_banner())
-            object().engine().send_message(*banner, "set_CanShowCustomBanner", false);
-        hide_network_banner();
-        stop_custom_banner(false);
+        stop_custom_banner(true);
         CanDoCHeck = false;
         return;
     }
