@@ -92,10 +92,7 @@ void AdManager::priority_walk(const std::vector<std::string>& priority) {
         if (source == "Orvane") {
             if (!c) continue;
             if (c->IsPlacementReady(c->InterstitialString)) {
-                c->InterstitialBool = false;
-                c->show(c->InterstitialString);
-                object().engine().send_message(object(), "Push_Ad_Data", std::string("orvane"));
-                invoke("LoadOrvaneAds", reload_delay);
+                show_network(*c, c->InterstitialString, c->InterstitialBool, "orvane");
                 return;
             }
             c->load(c->InterstitialString);
@@ -104,6 +101,13 @@ void AdManager::priority_walk(const std::vector<std::string>& priority) {
         show_custom_inst();
         return;
     }
+}
+
+void AdManager::show_network(AdNetworkClient& c, const std::string& placement, bool& ready, const char* kind) {
+    ready = false;
+    c.show(placement);
+    object().engine().send_message(object(), "Push_Ad_Data", std::string(kind));
+    invoke("LoadOrvaneAds", reload_delay);
 }
 
 void AdManager::show_custom_inst() {
@@ -151,10 +155,7 @@ bool AdManager::IsRewardedVideiLoaded_NotEnoughCoins() { return IsRewardedVideiL
 void AdManager::show_reward_video() {
     AdNetworkClient* c = client();
     if (c && c->IsPlacementReady(c->RewardVideoString)) {
-        c->RewardVideoBool = false;
-        c->show(c->RewardVideoString);
-        object().engine().send_message(object(), "Push_Ad_Data", std::string("reward"));
-        invoke("LoadOrvaneAds", reload_delay);
+        show_network(*c, c->RewardVideoString, c->RewardVideoBool, "reward");
         return;
     }
     DoubleCoinsButtonObj.reset();

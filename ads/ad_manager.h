@@ -84,6 +84,9 @@ private:
     static bool ads_allowed();
     void priority_walk(const std::vector<std::string>& priority);
     void show_reward_video();
+    /// Shows the network's ad at `placement` (no longer `ready`), tells analytics its `kind` and
+    /// loads the network's ads again after the reload delay.
+    void show_network(AdNetworkClient& c, const std::string& placement, bool& ready, const char* kind);
 
     std::vector<Request> requests_;
     int initialize_count_ = 0;
