@@ -17,7 +17,6 @@
 #include "audio/sound_value.h"
 #include "audio/sprite_switch.h"
 #include "ads/rate_us_panel.h"
-#include "level/show_values.h"
 #include "menus/level_next_controller.h"
 #include "menus/level_unlocked_handler.h"
 #include "menus/loading_text.h"
@@ -59,8 +58,6 @@ namespace {
 
 using namespace menu_style;
 
-const Colour card = colour_from_bytes(34, 44, 36, 235);
-const Colour locked_grey = colour_from_bytes(52, 54, 56);
 const Colour danger = colour_from_bytes(150, 52, 44);
 
 /// A full-screen panel with a backdrop and a title at the top.
@@ -72,18 +69,6 @@ SceneObject& panel(Engine& e, SceneObject& canvas, std::string name, std::string
     SceneObject& t = ui::rect(e, p, "Title", {0.5f, 1.0f}, {0, -70}, {1000, 100});
     ui::caption(t, std::move(title), 64, gold);
     return p;
-}
-
-/// A button in the menu's colours.
-Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption,
-               glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Behaviour* target,
-               std::string op, Arg arg = {}, Colour colour = olive) {
-    Button& b = ui::button(e, parent, std::move(name), std::move(caption), anchor, offset, size,
-                           target, std::move(op), std::move(arg));
-    b.object().get<Image>()->colour = colour;
-    if (SceneObject* caption_object = b.object().child("Text"))
-        caption_object->get<TextLabel>()->colour = text_light;
-    return b;
 }
 
 /// A slider from 0 to 1 with a fill, a handle and a caption to its left.
@@ -127,16 +112,6 @@ Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::str
     sw.on = &on;
     sw.off = &off;
     return b;
-}
-
-/// The coin balance in the top right corner of a panel.
-void coin_balance(Engine& e, SceneObject& panel) {
-    SceneObject& box = ui::rect(e, panel, "Coins", {1.0f, 1.0f}, {-140, -44}, {240, 56});
-    ui::image(box, card).pointer_target = false;
-    text(e, box, "Caption", "COINS", {0.0f, 0.5f}, {55, 0}, {100, 50}, 22, text_dim);
-    auto& value = box.add<show_values>();
-    value.type = show_values::value_type::coins;
-    value.text = &text(e, box, "Value", "0", {1.0f, 0.5f}, {-65, 0}, {120, 50}, 32, gold);
 }
 
 SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {

@@ -27,7 +27,7 @@ namespace {
 
 using namespace menu_style;
 
-const Colour card = colour_from_bytes(34, 44, 36);
+const Colour solid_card = colour_from_bytes(34, 44, 36);
 
 Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption,
                glm::vec2 offset, Behaviour& target, std::string op, Arg arg, Colour colour) {
@@ -100,7 +100,7 @@ void register_preloading_scene(Engine& engine) {
         SceneObject& dialog = ui::fill(e, canvas, "ConsentDialog");
         ui::image(dialog, colour_from_bytes(0, 0, 0, 170));
         SceneObject& box = ui::rect(e, dialog, "Box", {0.5f, 0.5f}, {0, -20}, {900, 420});
-        ui::image(box, card);
+        ui::image(box, solid_card);
         text(e, box, "Heading", "YOUR PRIVACY", {0.5f, 1.0f}, {0, -60}, {800, 70}, 48, gold);
         text(e, box, "Text",
              "Tarnhollow is free because of ads. May our ad partners use data about your device to "

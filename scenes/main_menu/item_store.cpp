@@ -64,7 +64,7 @@ SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& 
         SceneObject& content = ui::rect(e, p, "Tab" + std::to_string(t), {0.5f, 0.5f}, {0, -60}, {1100, 280});
         store.active_panel.emplace_back(&content);
         SceneObject& frame = ui::fill(e, content, "Frame");
-        ui::image(frame, colour_from_bytes(34, 44, 36, 235)).pointer_target = false;
+        ui::image(frame, card).pointer_target = false;
         store.highlight_panel.emplace_back(&frame);
         int k = 0;
         for (const StorePack& pack : shop.data->store_packs) {

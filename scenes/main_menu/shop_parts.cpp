@@ -3,7 +3,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
-#include "level/show_values.h"
 #include "menus/menu_sound.h"
 #include "scenes/main_menu/shop_panels.h"
 #include "scenes/menu_style.h"
@@ -25,22 +24,14 @@ SceneObject& shop_panel(Engine& e, SceneObject& parent, std::string name, std::s
     SceneObject& band = ui::rect(e, p, "TitleBand", {0.5f, 1.0f}, {0, -70}, {1280, 110});
     ui::image(band, colour_from_bytes(0, 0, 0, 90)).pointer_target = false;
     text(e, p, "Title", std::move(title), {0.5f, 1.0f}, {0, -70}, {800, 100}, 60, gold);
-    SceneObject& box = ui::rect(e, p, "Coins", {1.0f, 1.0f}, {-140, -44}, {240, 56});
-    ui::image(box, colour_from_bytes(34, 44, 36, 235)).pointer_target = false;
-    text(e, box, "Caption", "COINS", {0.0f, 0.5f}, {55, 0}, {100, 50}, 22, text_dim);
-    auto& value = box.add<show_values>();
-    value.type = show_values::value_type::coins;
-    value.text = &text(e, box, "Value", "0", {1.0f, 0.5f}, {-65, 0}, {120, 50}, 32, gold);
+    coin_balance(e, p);
     return p;
 }
 
 Button& shop_button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
                     glm::vec2 offset, glm::vec2 size, Behaviour* target, std::string op, Arg arg) {
-    Button& b = ui::button(e, parent, std::move(name), std::move(caption), anchor, offset, size, target,
-                           std::move(op), std::move(arg));
-    b.object().get<Image>()->colour = olive;
-    if (SceneObject* caption_object = b.object().child("Text")) caption_object->get<TextLabel>()->colour = text_light;
-    return b;
+    return button(e, parent, std::move(name), std::move(caption), anchor, offset, size, target, std::move(op),
+                  std::move(arg));
 }
 
 void press_sound(Button& button, const char* message) {

@@ -21,9 +21,6 @@ namespace {
 
 using namespace menu_style;
 
-const Colour card = colour_from_bytes(34, 44, 36, 235);
-const Colour locked_grey = colour_from_bytes(52, 54, 56);
-
 /// A horizontal bar: a dark back and a gold fill; returns the fill.
 Image& stat_bar(Engine& e, SceneObject& parent, glm::vec2 offset, glm::vec2 size) {
     SceneObject& back = ui::rect(e, parent, "Bar", {0.5f, 0.5f}, offset, size);
