@@ -476,7 +476,7 @@ void register_main_menu_scene(Engine& engine) {
         menu.loading_panel = &loading;
         finish_menu_shops(e, shops, loading, reward, menu);
         add_menu_motion(e);
-        build_main_menu_promotion(e, rate, main_panel);
+        build_main_menu_promotion(e, menu, rate, main_panel);
     });
 }
 

@@ -47,6 +47,8 @@ namespace {
 /// The built-in promotion material of data/promo, read once per run.
 struct BuiltInPromo {
     std::string games;
+    /// `games` parsed.
+    campaign_list list;
     std::shared_ptr<const Picture> icons;
     std::vector<std::shared_ptr<const Picture>> inst = std::vector<std::shared_ptr<const Picture>>(6);
     std::vector<std::string> inst_links = std::vector<std::string>(6);
@@ -72,10 +74,10 @@ const BuiltInPromo& built_in() {
         p.games = read_file(dir / "games.txt");
         p.icons = read_picture(dir / "icons.jpg");
         // Picture r shows the r-th further game of the list.
-        const campaign_list list = campaign_list::parse(p.games);
+        p.list = campaign_list::parse(p.games);
         for (int r = 1; r <= 5; ++r) {
             p.inst[r] = read_picture(dir / "inst" / (std::to_string(r) + ".jpg"));
-            p.inst_links[r] = list.further_links[6 - r];
+            p.inst_links[r] = p.list.further_links[6 - r];
         }
         return p;
     }();
@@ -138,14 +140,10 @@ void add_custom_banner(Engine& e, SceneObject* panel) {
 }
 
 /// The info button in the main panel's top-left corner: it slides the privacy-policy button out
-/// beside it, and back off the screen.
-void add_privacy_slide(Engine& e, SceneObject& main_panel) {
-    // The menu's controller, on its root object (the scene is still being put together).
-    main_menu_1* menu = nullptr;
-    for (SceneObject* root : e.roots())
-        if (!menu) menu = root->get<main_menu_1>();
+/// beside it, and back off the screen; the privacy button asks `menu` to open the policy.
+void add_privacy_slide(Engine& e, SceneObject& main_panel, main_menu_1& menu) {
     Button& privacy = ui::button(e, main_panel, "PrivacyPolicyButton", "PRIVACY", {0.0f, 1.0f}, {-120, -44},
-                                 {180, 56}, menu, "privacy_btn");
+                                 {180, 56}, &menu, "privacy_btn");
     privacy.object().get<Image>()->colour = menu_style::steel;
     privacy.object().add<Animator>();
     privacy.object().add<animator_slide>().out_place = {176, -44};
@@ -163,7 +161,7 @@ void add_our_games(Engine& e, SceneObject& main_panel) {
     SceneObject& caption = ui::rect(e, area, "Caption", {0.0f, 0.5f}, {85, 0}, {170, 60});
     ui::caption(caption, "MORE GAMES", 20, menu_style::text_dim);
     const std::array<Sprite, 17> icons = icon_sheet::slice(built_in().icons);
-    const campaign_list list = campaign_list::parse(built_in().games);
+    const campaign_list& list = built_in().list;
     for (int n = 1; n <= std::min(3, list.pairs); ++n) {
         SceneObject& game = ui::rect(e, area, "Game" + std::to_string(n), {0.0f, 0.5f},
                                      {214 + 76.0f * static_cast<float>(n - 1), 0}, {64, 64});
@@ -205,7 +203,7 @@ void add_promotion_to_ad_object(Engine& e, SceneObject& ads) {
     e.create_object("AnalyticsStarter").add<analytics_starter>();
 }
 
-void build_main_menu_promotion(Engine& e, SceneObject& rate_prompt, SceneObject& main_panel) {
+void build_main_menu_promotion(Engine& e, main_menu_1& menu, SceneObject& rate_prompt, SceneObject& main_panel) {
     build_scene_services(e);
     // The promotion tile, left of the play button, and the top-new-games button on the right.
     SceneObject& tile = ui::rect(e, main_panel, "PromoTile", {0.0f, 0.5f}, {150, 40}, {200, 230});
@@ -222,7 +220,7 @@ void build_main_menu_promotion(Engine& e, SceneObject& rate_prompt, SceneObject&
     mark.add<AdLabel>();
     ad.MyTextFile = built_in().games;
     ad.MyIcons = built_in().icons;
-    add_privacy_slide(e, main_panel);
+    add_privacy_slide(e, main_panel, menu);
     add_our_games(e, main_panel);
     Button& top = ui::button(e, main_panel, "TopNewGamesButton", "NEW GAMES", {1.0f, 0.5f}, {-150, 40}, {220, 80});
     auto& top_new = top.object().add<Top_new_games>();
