@@ -136,12 +136,12 @@ void reward_video_interface::VideoAdCompleted() {
         const int amount = random_coins_or_not ? Random::range(random_range_start, random_range_end)
                                                : how_much_coins_to_give;
         if (TextLabel* t = coins_text.get()) t->text = std::to_string(amount);
-        keys::total_coins.write(keys::total_coins.read() + amount);
+        keys::total_coins.add(amount, keys::max_coins);
         show_values::refresh_all(e);
         return;
     }
     if (IsUnlockLevels) {
-        keys::levels_unlocked.write(keys::levels_unlocked.read() + 1);
+        keys::levels_unlocked.add(1, keys::max_level);
         set_shown(panel_to_enable_for_reward, true);
         set_shown(LevelSelection, false);
         return;

@@ -101,6 +101,10 @@ TEST_F(OfferTest, AFixedCoinOfferAddsItsAmount) {
     watch(o);
     EXPECT_EQ(keys::total_coins.read(), 15);
     EXPECT_FALSE(shown(o)) << "a coin offer closes when used and keeps the state it is left in";
+    // A purse near the cap fills up to it and never wraps round.
+    keys::total_coins.write(keys::max_coins - 3);
+    o.VideoAdCompleted();
+    EXPECT_EQ(keys::total_coins.read(), keys::max_coins);
 }
 
 TEST_F(OfferTest, TheLevelOfferUnlocksTheNextLevelAndLeavesTheSelection) {
@@ -117,6 +121,9 @@ TEST_F(OfferTest, TheLevelOfferUnlocksTheNextLevelAndLeavesTheSelection) {
     EXPECT_EQ(keys::levels_unlocked.read(), 4);
     EXPECT_TRUE(reward.active_self());
     EXPECT_FALSE(selection.active_self());
+    keys::levels_unlocked.write(keys::max_level);
+    o.VideoAdCompleted();
+    EXPECT_EQ(keys::levels_unlocked.read(), keys::max_level) << "held at the cap";
 }
 
 TEST_F(OfferTest, MedicKitAndAirStrikeOffersPayOneEach) {
