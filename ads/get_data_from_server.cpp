@@ -2,10 +2,10 @@
 
 #include "ads/campaign_list.h"
 #include "ads/icon_sheet.h"
+#include "ads/promo_games.h"
 #include "platform/app/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 
 #include <span>
 
@@ -149,8 +149,8 @@ Routine Get_Data_From_Server::CallToDownloadNativeIcons() {
 
 Routine Get_Data_From_Server::DownloadInstImage() {
     Handle<Get_Data_From_Server> self(this);
-    int r = Random::range(1, 6);
-    while (r == PreRandVal) r = Random::range(1, 6);
+    int r = promo_games::draw(1, 6);
+    while (r == PreRandVal) r = promo_games::draw(1, 6);
     PreRandVal = r;
     const std::string url = MyWebLink + "inst/" + std::to_string(r) + ".jpg";
     WebResponse answer = co_await wait_web(request_for(url, max_picture_bytes));
@@ -171,7 +171,7 @@ Routine Get_Data_From_Server::DownloadInstImage() {
 
 std::string Get_Data_From_Server::get_me_random_inst_link() {
     if (top_new_games_links.size() < 6) return {};
-    return top_new_games_links[Random::range(1, 6)];
+    return top_new_games_links[promo_games::draw(1, 6)];
 }
 
 } // namespace th

@@ -137,11 +137,16 @@ TEST_F(PromoTest, PictureRequestsNeverAskTheSameNumberTwiceInARowAndOnlyTwoAreOf
     Get_Data_From_Server& d = make_downloader();
     ASSERT_TRUE(pump([&] { return Get_Data_From_Server::inst_counter == 1; }));
     std::vector<int> asked_numbers{d.PreRandVal};
+    // The numbers come from the promotion's own generator: the game's draws stay as seeded.
+    Random::seed(3);
     for (int i = 0; i < 30; ++i) {
         d.start_routine(d.DownloadInstImage());
         asked_numbers.push_back(d.PreRandVal);
         settle();
     }
+    const int game_draw = Random::range(0, 1'000'000);
+    Random::seed(3);
+    EXPECT_EQ(game_draw, Random::range(0, 1'000'000)) << "the picture requests drew from the game's generator";
     for (size_t i = 1; i < asked_numbers.size(); ++i) EXPECT_NE(asked_numbers[i], asked_numbers[i - 1]);
     std::set<int> seen(asked_numbers.begin(), asked_numbers.end());
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5}));
