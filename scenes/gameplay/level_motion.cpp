@@ -1,9 +1,7 @@
 #include "scenes/gameplay/level_motion.h"
 
 #include "audio/game_clips.h"
-#include "level/enemy_death_system.h"
 #include "level/enemy_gizmo.h"
-#include "level/enemy_wave_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
@@ -24,20 +22,6 @@
 namespace th {
 
 namespace {
-
-/// Every soldier carries a death cry on a child of his own, drawn from the shipped clips.
-void give_death_cries(EnemyWaveSystem& waves) {
-    const std::vector<ClipRef> cries = GameClips::load_numbered("enemy_die");
-    for (SceneTemplate& t : waves.EnemyToSpawn) {
-        t.build = [build = t.build, cries](Engine& e) -> SceneObject& {
-            SceneObject& soldier = build(e);
-            SceneObject& voice = e.create_object("DeathVoice", &soldier);
-            voice.add<AudioSource>();
-            voice.add<EnemyDeathSystem>().DieClips = cries;
-            return soldier;
-        };
-    }
-}
 
 /// The burst behind the paid coins when the complete panel's coins land: it spins, its clip hides
 /// it after 0.6 s, and it is gone two seconds after it appeared.
@@ -79,9 +63,7 @@ void dress_success_panel(Engine& e, SceneObject& success) {
 
 } // namespace
 
-void add_level_motion(Engine& e, EnemyWaveSystem& waves) {
-    give_death_cries(waves);
-
+void add_level_motion(Engine& e, EnemyWaveSystem&) {
     // The black cover lifts as play begins (the start button shows it) and is gone in 1.25 s.
     if (SceneObject* fade = e.find_path("HudCanvas/Fade")) {
         if (Image* cover = fade->get<Image>()) cover->colour = {0, 0, 0, 1};

@@ -5,6 +5,7 @@
 #include "audio/interactive_sound_player.h"
 #include "audio/level_voice_cues.h"
 #include "audio/music_sound_on_off.h"
+#include "level/enemy_death_system.h"
 #include "level/enemy_wave_system.h"
 #include "level/game_starter.h"
 #include "level/in_game_gui.h"
@@ -125,12 +126,17 @@ void add_level_sound(Engine& e, const PlayerRig& rig, SceneObject& voice, game_s
     for (SceneObject* root : e.roots())
         if (!root->kept()) effects_below(*root);
 
-    // Every soldier copied into the level shoots with his gun's sound, faint from afar.
+    // Every soldier copied into the level carries a death cry on a child of his own, drawn from the
+    // shipped clips, and shoots with his gun's sound, faint from afar.
+    const std::vector<ClipRef> cries = GameClips::load_numbered("enemy_die");
     const ClipRef enemy_shot = GameClips::load("enemy_shot");
     for (SceneTemplate& t : waves.EnemyToSpawn) {
         if (!t) continue;
-        t.build = [build = t.build, enemy_shot](Engine& engine) -> SceneObject& {
+        t.build = [build = t.build, cries, enemy_shot](Engine& engine) -> SceneObject& {
             SceneObject& soldier = build(engine);
+            SceneObject& death_voice = engine.create_object("DeathVoice", &soldier);
+            death_voice.add<AudioSource>();
+            death_voice.add<EnemyDeathSystem>().DieClips = cries;
             if (AI* ai = soldier.get<AI>()) ai->fireSound = enemy_shot;
             effects_below(soldier);
             return soldier;

@@ -1,7 +1,8 @@
 #pragma once
 // The sound of a level: the voice of the battle with its lines and the events that cue them, the
 // start voices, the music loop, the shots, clicks and reloads of the player's weapons, the enemy
-// soldiers' shots, the player's cries, and the music and effects settings on every source.
+// soldiers' shots and death cries, the player's cries, and the music and effects settings on every
+// source.
 #include "platform/kit/player_rig.h"
 
 namespace th {
