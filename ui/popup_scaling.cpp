@@ -63,7 +63,7 @@ void popup_scaling::on_frame() {
 
     const float dt = Time::delta();
     const bool paced_by_sound = is_sound_depended && sound_player && sound_time > 0.0f;
-    if (!is_sound_depended || !paced_by_sound) {
+    if (!paced_by_sound) {
         incrementStep += speed * dt;
         // A sound-timed pop-up without its sound still gets its effect at a tenth of the way.
         if (is_sound_depended && incrementStep >= 0.1f && !once) hit();
