@@ -38,14 +38,11 @@ void fill_in(std::string& text, std::string_view mark, const std::string& value)
 std::string question_in_language(const std::string& key, int coins, const std::string& price) {
     std::string text = key;
     bool arabic = false;
-    if (Language_Changer_Manager* words = Language_Changer_Manager::Instance()) {
-        const int language = keys::language_selected.read();
-        if (words->lang_dictionary.count(language))
-            if (const auto it = words->key_text_dictionary.find(key); it != words->key_text_dictionary.end()) {
-                text = it->second;
-                arabic = language == Language_Changer_Manager::arabic_language_number;
-            }
-    }
+    if (Language_Changer_Manager* words = Language_Changer_Manager::Instance())
+        if (const std::string* found = words->find_text(key)) {
+            text = *found;
+            arabic = words->Current_Language_Number == Language_Changer_Manager::arabic_language_number;
+        }
     fill_in(text, "{coins}", std::to_string(coins));
     fill_in(text, "{price}", price);
     return arabic ? ArabicShaper::shape(text, false, true) : text;

@@ -149,15 +149,16 @@ void Language_Changer_Manager::load_tables() {
     if (!problem.empty()) log_warning("{}", problem);
 }
 
-std::string Language_Changer_Manager::GetText(const std::string& key) {
+const std::string* Language_Changer_Manager::find_text(const std::string& key) {
     Current_Language_Number = keys::language_selected.read();
-    if (lang_dictionary.count(Current_Language_Number)) {
-        if (auto it = key_text_dictionary.find(key); it != key_text_dictionary.end()) {
-            if (Current_Language_Number == arabic_language_number)
-                return ArabicShaper::shape(it->second, false, true);
-            return it->second;
-        }
-    }
+    if (!lang_dictionary.count(Current_Language_Number)) return nullptr;
+    const auto it = key_text_dictionary.find(key);
+    return it == key_text_dictionary.end() ? nullptr : &it->second;
+}
+
+std::string Language_Changer_Manager::GetText(const std::string& key) {
+    if (const std::string* text = find_text(key))
+        return Current_Language_Number == arabic_language_number ? ArabicShaper::shape(*text, false, true) : *text;
     return Application::is_development_build() ? std::string(undefined_text) : key;
 }
 

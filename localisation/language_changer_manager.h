@@ -51,6 +51,9 @@ class Language_Changer_Manager : public Behaviour {
     /// The translation of `key` in the stored language (shaped for Arabic), else "Undefined" in a
     /// development run and `key` itself otherwise.
     std::string GetText(const std::string& key);
+    /// The chosen language's text of `key` as the table holds it (not shaped), or null when the
+    /// language or the key has none.
+    const std::string* find_text(const std::string& key);
     /// Reloads the tables for the stored language number and translates again every label that
     /// shows now.
     void language_has_been_changed();
