@@ -3,8 +3,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui_rect.h"
-
-#include <algorithm>
+#include "ui/blend.h"
 
 namespace th {
 
@@ -50,11 +49,8 @@ void SlideMover::on_frame() {
             if (SceneObject* o = h.get()) o->set_active(true);
     }
     if (incrementStep >= 1.0f) return;
-    auto toward = [this](float f) {
-        const glm::vec3 p = place();
-        set_place(p + (targetToReach - p) * std::clamp(f, 0.0f, 1.0f));
-    };
-    if (Time::scale() <= 0.1f) {
+    auto toward = [this](float f) { set_place(anim::blend(place(), targetToReach, f)); };
+    if (Time::scale() <= anim::paused_scale) {
         incrementStep += 0.025f;
         toward(incrementStep);
     }

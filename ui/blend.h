@@ -15,7 +15,8 @@ template <class V> V blend(const V& value, const V& target, float fraction) {
     return value + (target - value) * clamp01(fraction);
 }
 
-/// At or below this time scale the pop-up and the raw-image fade count the game as paused.
+/// At or below this time scale the pop-up, the raw-image fade and the slide-in count the game as
+/// paused.
 inline constexpr float paused_scale = 0.1f;
 /// The image fade's own threshold: it also takes slowed games for paused.
 inline constexpr float image_fade_paused_scale = 0.9f;
