@@ -247,9 +247,8 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
 
     // The world is left-handed (+z forward), as are these matrices; outward faces wind clockwise
     // on the screen.
-    const glm::mat4 view = glm::lookAtLH(camera.eye, camera.eye + camera.forward, camera.up);
-    const float fov = glm::radians(glm::clamp(camera.field_of_view, 1.0f, 179.0f));
-    const glm::mat4 projection = glm::perspectiveLH_NO(fov, aspect, camera.near_clip, camera.far_clip);
+    const glm::mat4 view = camera.view();
+    const glm::mat4 projection = camera.projection(aspect, camera.near_clip, camera.far_clip);
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
     gl.FrontFace(GL_CW);
@@ -268,7 +267,7 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
     draw_glows(scene.flashes, projection * view);
 
     if (!scene.held_shapes.empty() || !scene.held_flashes.empty()) {
-        const glm::mat4 held_projection = glm::perspectiveLH_NO(fov, aspect, held_near_clip, held_far_clip);
+        const glm::mat4 held_projection = camera.projection(aspect, held_near_clip, held_far_clip);
         gl.Disable(GL_BLEND);
         gl.DepthMask(GL_TRUE);
         gl.Clear(GL_DEPTH_BUFFER_BIT);
@@ -288,7 +287,7 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
 }
 
 void WorldRenderer::draw_sky(const WorldCamera& camera, float aspect, const Lighting& light) {
-    const float half = std::tan(glm::radians(glm::clamp(camera.field_of_view, 1.0f, 179.0f)) * 0.5f);
+    const float half = std::tan(camera.fov_radians() * 0.5f);
     sky_.use();
     sky_.set("u_forward", camera.forward);
     sky_.set("u_right", camera.right);

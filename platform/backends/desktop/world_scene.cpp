@@ -93,11 +93,15 @@ bool is_flash(const SceneObject& o) { return o.name() == "MuzzleFlash"; }
 
 } // namespace
 
-glm::mat4 WorldCamera::view_projection(float aspect) const {
-    const glm::mat4 view = glm::lookAtLH(eye, eye + forward, up);
-    const float fov = glm::radians(glm::clamp(field_of_view, 1.0f, 179.0f));
-    return glm::perspectiveLH_NO(fov, aspect, near_clip, far_clip) * view;
+glm::mat4 WorldCamera::view() const { return glm::lookAtLH(eye, eye + forward, up); }
+
+float WorldCamera::fov_radians() const { return glm::radians(glm::clamp(field_of_view, 1.0f, 179.0f)); }
+
+glm::mat4 WorldCamera::projection(float aspect, float near, float far) const {
+    return glm::perspectiveLH_NO(fov_radians(), aspect, near, far);
 }
+
+glm::mat4 WorldCamera::view_projection(float aspect) const { return projection(aspect, near_clip, far_clip) * view(); }
 
 void WorldScene::collect(Engine& engine) {
     has_camera = false;
@@ -121,6 +125,8 @@ void WorldScene::collect(Engine& engine) {
     camera.near_clip = cam->near_clip;
     camera.far_clip = cam->far_clip;
 
+    if (screen.x > 0 && screen.y > 0)
+        view_projection_ = camera.view_projection(static_cast<float>(screen.x) / static_cast<float>(screen.y));
     now_ = engine.time();
     SceneObject& cam_object = cam->object();
     // The viewer's own body stays unseen; a camera at the top of a tree has none.
@@ -151,15 +157,14 @@ void WorldScene::add_text(const SceneObject& o, const SceneObject* viewer_root) 
     const float distance = glm::length(to_text);
     // Read from the front only: the text faces along its object's forward axis, toward the reader.
     if (distance < camera.near_clip || glm::dot(o.transform().forward(), to_text) > 0.0f) return;
-    const glm::vec4 clip = camera.view_projection(static_cast<float>(screen.x) / static_cast<float>(screen.y)) *
-                           glm::vec4(at, 1.0f);
+    const glm::vec4 clip = view_projection_ * glm::vec4(at, 1.0f);
     if (clip.w <= camera.near_clip) return;
     for (const RaycastHit& hit : Physics::raycast_all(camera.eye, to_text / distance, distance - 0.05f)) {
         if (hit.root == viewer_root || hit.object == &o) continue;
         return; // behind a wall, a crate or a soldier
     }
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    const float half_fov = glm::radians(glm::clamp(camera.field_of_view, 1.0f, 179.0f)) * 0.5f;
+    const float half_fov = camera.fov_radians() * 0.5f;
     WorldText t;
     t.centre = (ndc * 0.5f + 0.5f) * glm::vec2(screen);
     t.pixels = mesh.character_size / (clip.w * std::tan(half_fov)) * 0.5f * static_cast<float>(screen.y);

@@ -63,6 +63,12 @@ struct WorldCamera {
     /// The camera's view and perspective on a screen of `aspect` (width over height); the world
     /// is left-handed, +z forward.
     glm::mat4 view_projection(float aspect) const;
+    /// Where the camera stands and looks.
+    glm::mat4 view() const;
+    /// The field of view in radians, held between 1 and 179 degrees.
+    float fov_radians() const;
+    /// The perspective on a screen of `aspect` between the clip distances `near` and `far`.
+    glm::mat4 projection(float aspect, float near, float far) const;
     glm::vec3 eye{0.0f};
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
     glm::vec3 up{0.0f, 1.0f, 0.0f};
@@ -128,6 +134,8 @@ class WorldScene {
     SoldierFigure soldiers_;
     HeldWeaponFigure held_;
     double now_ = 0.0;
+    // The camera's view and perspective on `screen`, made once a frame for the texts.
+    glm::mat4 view_projection_{1.0f};
     void walk(SceneObject& o, const SceneObject* viewer_root);
     void add_colliders(SceneObject& o);
     /// Draws `o` by a figure of one of its components' classes; false when it has none.
