@@ -244,17 +244,18 @@ void UiRenderer::add_combat(const CombatOverlay& combat) {
     for (const OverlayText& t : combat.texts) {
         const TextCache::Entry* e = text_.get(t.text, t.pixels, 0, TextCache::LineAlign::centre);
         if (!e) continue;
-        const glm::vec2 size(e->size);
-        const glm::vec2 at = glm::round(t.at - size * 0.5f);
-        Quad shadow;
-        shadow.rect = {at + glm::vec2(1.0f, -1.0f), at + size + glm::vec2(1.0f, -1.0f)};
-        shadow.colour = {0.0f, 0.0f, 0.0f, t.colour.a * 0.6f};
-        add_quad(e->texture, shadow);
-        Quad q;
-        q.rect = {at, at + size};
-        q.colour = t.colour;
-        add_quad(e->texture, q);
+        add_centred_text(*e, t.at + glm::vec2(1.0f, -1.0f), {0.0f, 0.0f, 0.0f, t.colour.a * 0.6f}); // its shadow
+        add_centred_text(*e, t.at, t.colour);
     }
+}
+
+void UiRenderer::add_centred_text(const TextCache::Entry& text, glm::vec2 centre, glm::vec4 colour) {
+    const glm::vec2 size(text.size);
+    const glm::vec2 at = glm::round(centre - size * 0.5f);
+    Quad q;
+    q.rect = {at, at + size};
+    q.colour = colour;
+    add_quad(text.texture, q);
 }
 
 void UiRenderer::add_reticle(const Quad& base, const Reticle& reticle, float scale, glm::vec4 colour) {
@@ -420,12 +421,7 @@ void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const U
             const int pixels = static_cast<int>(std::lround(t.pixels));
             if (pixels < TextCache::min_pixel_size) continue;
             const TextCache::Entry* e = text_.get(t.text, pixels, 0, TextCache::LineAlign::centre);
-            if (!e) continue;
-            Quad q;
-            const glm::vec2 half = glm::vec2(e->size) * 0.5f;
-            q.rect = {glm::round(t.centre - half), glm::round(t.centre - half) + glm::vec2(e->size)};
-            q.colour = t.colour;
-            add_quad(e->texture, q);
+            if (e) add_centred_text(*e, t.centre, t.colour);
         }
     for (const UiNode& node : nodes)
         if (drawn_for(*node.object, look.device)) {
@@ -458,13 +454,7 @@ void UiRenderer::draw_overlay(const std::vector<OverlayItem>& items, glm::ivec2 
         const int wrap = static_cast<int>(std::floor(item.rect.size().x));
         const TextCache::Entry* e = text_.get(item.text, item.text_pixels, wrap > 0 ? wrap : 0,
                                               TextCache::LineAlign::centre);
-        if (!e) continue;
-        const glm::vec2 text_size(e->size);
-        const glm::vec2 at = glm::round(item.rect.centre() - text_size * 0.5f);
-        Quad t;
-        t.rect = {at, at + text_size};
-        t.colour = item.text_colour;
-        add_quad(e->texture, t);
+        if (e) add_centred_text(*e, item.rect.centre(), item.text_colour);
     }
     flush(size);
 }

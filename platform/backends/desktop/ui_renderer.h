@@ -111,6 +111,8 @@ class UiRenderer {
     /// Adds the triangles of `fan` (points in the quad's unit square).
     void add_fan(GLuint texture, const Quad& q, const std::vector<glm::vec2>& fan);
     void add_quad(GLuint texture, const Quad& q);
+    /// A cached text drawn centred on `centre`, on whole pixels.
+    void add_centred_text(const TextCache::Entry& text, glm::vec2 centre, glm::vec4 colour);
     GLuint texture_of(const std::shared_ptr<const Picture>& picture);
     void flush(glm::ivec2 size);
 
