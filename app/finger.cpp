@@ -16,9 +16,9 @@ glm::vec2 Finger::centre(const SceneObject& o) { return o.get<UiRect>()->screen_
 std::string Finger::why_not_reachable(SceneObject& o) {
     if (!o.active_in_hierarchy()) return fmt::format("'{}' is hidden", o.name());
     if (!o.get<UiRect>()) return fmt::format("'{}' has no rectangle to touch", o.name());
-    const SceneObject* top = UiLayout::hit(UiLayout::lay_out(), centre(o));
-    for (const SceneObject* a = top; a; a = a->parent())
-        if (a == &o) return {};
+    const std::vector<UiNode> nodes = UiLayout::lay_out();
+    if (UiLayout::on_top(o, nodes, centre(o))) return {};
+    const SceneObject* top = UiLayout::hit(nodes, centre(o));
     return fmt::format("a finger on '{}' lands on '{}' instead: it covers it", o.name(), top ? top->name() : "nothing");
 }
 

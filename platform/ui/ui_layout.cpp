@@ -61,4 +61,15 @@ SceneObject* UiLayout::hit(const std::vector<UiNode>& nodes, glm::vec2 point) {
     return nullptr;
 }
 
+SceneObject* UiLayout::hit_within(const std::vector<UiNode>& nodes, glm::vec2 point,
+                                  const std::function<bool(const SceneObject&)>& accept) {
+    for (SceneObject* o = hit(nodes, point); o; o = o->parent())
+        if (accept(*o)) return o;
+    return nullptr;
+}
+
+bool UiLayout::on_top(const SceneObject& object, const std::vector<UiNode>& nodes, glm::vec2 point) {
+    return hit_within(nodes, point, [&](const SceneObject& o) { return &o == &object; }) != nullptr;
+}
+
 } // namespace th

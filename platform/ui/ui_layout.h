@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <vector>
 
 namespace th {
@@ -33,6 +34,12 @@ class UiLayout {
     /// The top-most object under `point` (screen pixels) with an enabled graphic that is a
     /// pointer target, or null.
     static SceneObject* hit(const std::vector<UiNode>& nodes, glm::vec2 point);
+    /// The object hit at `point` or the nearest of its parents that `accept` takes, or null.
+    static SceneObject* hit_within(const std::vector<UiNode>& nodes, glm::vec2 point,
+                                   const std::function<bool(const SceneObject&)>& accept);
+    /// True when a pointer at `point` lands on `object` or on an element inside it: `object` is
+    /// shown on top there.
+    static bool on_top(const SceneObject& object, const std::vector<UiNode>& nodes, glm::vec2 point);
 };
 
 } // namespace th

@@ -283,9 +283,10 @@ void DesktopBackend::draw() {
     look.world_texts = &world_scene_->texts;
     // The button under the cursor, for its highlight.
     if (!input_->mouse_look() && Input::mouse_present())
-        for (SceneObject* o = UiLayout::hit(nodes, Input::mouse_position()); o && !look.cursor; o = o->parent())
-            if (const Button* b = o->get<Button>(); b && b->enabled && UiRenderer::drawn_for(*o, look.device))
-                look.cursor = o;
+        look.cursor = UiLayout::hit_within(nodes, Input::mouse_position(), [&](const SceneObject& o) {
+            const Button* b = o.get<Button>();
+            return b && b->enabled && UiRenderer::drawn_for(o, look.device);
+        });
     ui_->draw(nodes, drawable_, look);
     if (ad_overlay_) ui_->draw_overlay(ad_overlay_->items(drawable_), drawable_);
     if (share_) ui_->draw_overlay(share_->items(engine_.real_time(), drawable_), drawable_);
@@ -294,9 +295,7 @@ void DesktopBackend::draw() {
 glm::vec2 DesktopBackend::free_spot(const std::vector<UiNode>& nodes) const {
     const glm::vec2 centre = glm::vec2(drawable_) * 0.5f;
     const auto on_button = [&](glm::vec2 at) {
-        for (SceneObject* o = UiLayout::hit(nodes, at); o; o = o->parent())
-            if (o->get<Button>()) return true;
-        return false;
+        return UiLayout::hit_within(nodes, at, [](const SceneObject& o) { return o.get<Button>() != nullptr; }) != nullptr;
     };
     if (!on_button(centre)) return centre;
     const float reach = 0.5f * static_cast<float>(std::min(drawable_.x, drawable_.y));

@@ -105,8 +105,7 @@ SceneObject* DesktopControls::back_button() const {
         const Button* b = o.get<Button>();
         if (!b || !b->enabled || !b->interactable) continue;
         // Under another panel it is not the panel's way back.
-        for (SceneObject* hit = UiLayout::hit(nodes, it->frame.screen_rect().centre()); hit; hit = hit->parent())
-            if (hit == &o) return &o;
+        if (UiLayout::on_top(o, nodes, it->frame.screen_rect().centre())) return &o;
     }
     return nullptr;
 }

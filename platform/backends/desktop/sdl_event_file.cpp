@@ -119,9 +119,7 @@ std::optional<glm::vec2> SdlEventFile::place(const Line& l, glm::ivec2 window_si
     if (!rect) return std::nullopt;
     const glm::vec2 centre = rect->screen_rect().centre();
     // Shown and on top at its centre: what a player would see and could click.
-    const SceneObject* top = UiLayout::hit(UiLayout::lay_out(glm::vec2(drawable)), centre);
-    while (top && top != o) top = top->parent();
-    if (!top) return std::nullopt;
+    if (!UiLayout::on_top(*o, UiLayout::lay_out(glm::vec2(drawable)), centre)) return std::nullopt;
     return SdlInput::to_window(centre, window_size, drawable);
 }
 
