@@ -221,10 +221,8 @@ bool DesktopBackend::pump_events() {
             // still reach it, so nothing stays held).
             if (ad_overlay_ && AdOverlay::covering()) {
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                    const glm::vec2 scale = glm::vec2(drawable_) / glm::max(glm::vec2(window_size_), glm::vec2(1));
-                    const glm::vec2 at(static_cast<float>(e.button.x) * scale.x,
-                                       static_cast<float>(drawable_.y) - static_cast<float>(e.button.y) * scale.y);
-                    ad_overlay_->click(at, drawable_);
+                    const glm::vec2 window_point(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    ad_overlay_->click(SdlInput::to_screen(window_point, window_size_, drawable_), drawable_);
                 }
                 break;
             }
