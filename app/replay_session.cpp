@@ -294,17 +294,7 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
         std::ofstream out(folder / name, std::ios::binary);
         out << bytes;
     }
-    if (!record_.prefs.empty()) {
-        const std::unique_ptr<PrefStore> store = PrefStore::open(folder);
-        for (const PrefStore::Entry& e : record_.prefs) {
-            if (const int* i = std::get_if<int>(&e.value))
-                store->set_int(e.key, *i);
-            else if (const float* f = std::get_if<float>(&e.value))
-                store->set_float(e.key, *f);
-            else
-                store->set_string(e.key, std::get<std::string>(e.value));
-        }
-    }
+    if (!record_.prefs.empty()) PrefStore::open(folder)->set_together(record_.prefs);
     run.data_dir = folder.string();
     run.seed = record_.seed;
     run.date = record_.date;
