@@ -1,5 +1,7 @@
 #include "app/script_line.h"
 
+#include <utility>
+
 namespace th {
 
 namespace {
@@ -49,8 +51,7 @@ std::optional<ScriptLine> ScriptLine::parse(const std::string& raw, int number, 
     line.text = raw.substr(0, end_of_text);
     line.command = tokens.front();
     line.words.assign(tokens.begin() + 1, tokens.end());
-    line.ends_.assign(ends.begin() + 1, ends.end());
-    line.ends_.insert(line.ends_.begin(), ends.front());
+    line.ends_ = std::move(ends);
     return line;
 }
 
