@@ -19,6 +19,15 @@ ScriptDriver::Result ScriptCall::failed(const std::string& found) const {
     return ScriptDriver::expectation_failed;
 }
 
+std::optional<std::regex> ScriptCall::pattern(size_t skip, Result& bad) const {
+    try {
+        return std::regex(rest(skip));
+    } catch (const std::regex_error& e) {
+        bad = this->bad(fmt::format("the pattern cannot be read: {}", e.what()));
+        return std::nullopt;
+    }
+}
+
 SceneObject* ScriptCall::object(const std::string& path, std::string& why) const {
     SceneObject* o = engine.find_path(path);
     if (!o) why = fmt::format("no object at '{}'", path);

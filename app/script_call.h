@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     /// An expectation failed: exit 1; `found` says what was found instead.
     Result failed(const std::string& found) const;
     Result expect(bool held, const std::string& found) const { return held ? passed() : failed(found); }
+
+    /// The pattern written after the first `skip` arguments, or nullopt with `bad` set to the
+    /// line's failure when it cannot be read.
+    std::optional<std::regex> pattern(size_t skip, Result& bad) const;
 
     /// The object at `path`, or null with `why` set (for `bad`).
     SceneObject* object(const std::string& path, std::string& why) const;

@@ -21,15 +21,6 @@ namespace th {
 
 namespace {
 
-std::optional<std::regex> pattern_of(ScriptCall& c, size_t from, ScriptDriver::Result& bad) {
-    try {
-        return std::regex(c.rest(from));
-    } catch (const std::regex_error& e) {
-        bad = c.bad(fmt::format("the pattern cannot be read: {}", e.what()));
-        return std::nullopt;
-    }
-}
-
 Get_Data_From_Server* downloader(ScriptCall& c) {
     SceneObject* ads = c.engine.find_with_tag("ads_obj");
     return ads ? ads->get<Get_Data_From_Server>() : nullptr;
@@ -108,7 +99,7 @@ ScriptDriver::Result expect_picture(ScriptCall& c) {
     SceneObject* o = c.object(c.words()[0], why);
     if (!o) return c.failed(why);
     ScriptDriver::Result bad = ScriptDriver::passed;
-    const auto pattern = pattern_of(c, 1, bad);
+    const auto pattern = c.pattern(1, bad);
     if (!pattern) return bad;
     std::string name;
     if (const Image* image = o->get<Image>(); image && image->sprite.picture()) name = image->sprite.picture()->name();
@@ -141,7 +132,7 @@ ScriptDriver::Result expect_analytics(ScriptCall& c) {
     AnalyticsService* service = AnalyticsService::current();
     if (!service) return c.failed("there is no analytics service in this run");
     ScriptDriver::Result bad = ScriptDriver::passed;
-    const auto pattern = pattern_of(c, 0, bad);
+    const auto pattern = c.pattern(0, bad);
     if (!pattern) return bad;
     std::ifstream in(service->file());
     int lines = 0;

@@ -68,14 +68,11 @@ ScriptDriver::Result expect_no_sound(ScriptCall& c) {
 
 ScriptDriver::Result expect_log(ScriptCall& c) {
     if (c.words().empty()) return c.bad("expect-log takes a pattern");
-    std::regex pattern;
-    try {
-        pattern = std::regex(c.rest(0));
-    } catch (const std::regex_error& e) {
-        return c.bad(fmt::format("the pattern cannot be read: {}", e.what()));
-    }
+    ScriptDriver::Result bad = ScriptDriver::passed;
+    const auto pattern = c.pattern(0, bad);
+    if (!pattern) return bad;
     for (const std::string& line : c.session.log)
-        if (std::regex_search(line, pattern)) return c.passed();
+        if (std::regex_search(line, *pattern)) return c.passed();
     return c.failed(fmt::format("no line of the log matches ({} lines since the script started)", c.session.log.size()));
 }
 

@@ -56,13 +56,10 @@ ScriptDriver::Result expect_text_match(ScriptCall& c) {
     std::string why;
     TextLabel* t = label(c, why);
     if (!t) return c.bad(why);
-    std::regex pattern;
-    try {
-        pattern = std::regex(c.rest(1));
-    } catch (const std::regex_error& e) {
-        return c.bad(fmt::format("the pattern cannot be read: {}", e.what()));
-    }
-    return c.expect(std::regex_search(t->text, pattern), fmt::format("the text is \"{}\"", t->text));
+    ScriptDriver::Result bad = ScriptDriver::passed;
+    const auto pattern = c.pattern(1, bad);
+    if (!pattern) return bad;
+    return c.expect(std::regex_search(t->text, *pattern), fmt::format("the text is \"{}\"", t->text));
 }
 
 ScriptDriver::Result print_text(ScriptCall& c) {
