@@ -140,9 +140,11 @@ int main(int argc, char** argv) {
         th::log_info("{}; running headless: the bot plays the demo level (saved state in {})", why_no_window,
                      data_folder.empty() ? std::string("memory") : data_folder.string());
 
-    std::unique_ptr<th::PrefStore> store = demo && data_folder.empty()
-                                               ? th::PrefStore::in_memory()
-                                               : th::PrefStore::open(th::data_dir("tarnhollow", data_folder), store_options);
+    // The demo without a folder of its own keeps everything in memory; every other run has a data folder.
+    const bool in_memory = demo && data_folder.empty();
+    const std::filesystem::path folder = in_memory ? std::filesystem::path() : th::data_dir("tarnhollow", data_folder);
+    std::unique_ptr<th::PrefStore> store =
+        in_memory ? th::PrefStore::in_memory() : th::PrefStore::open(folder, store_options);
     // What the store said as it opened (a damaged file moved aside, a run from memory only) is
     // also told on the first screen.
     th::StoreNotice::set_opening_words(store->notice());
@@ -165,8 +167,7 @@ int main(int argc, char** argv) {
     // The ad network and the remote configuration read their settings from the data folder; the
     // command line has the last word.
     th::AdNetworkSettings ads;
-    if (!data_folder.empty() || !demo) {
-        const std::filesystem::path folder = th::data_dir("tarnhollow", data_folder);
+    if (!in_memory) {
         ads = th::AdNetworkSettings::read_file(folder / "ad_network.toml", ads);
         th::RemoteConfig::instance().use_file(folder / "remote_config.toml");
     }
@@ -188,9 +189,8 @@ int main(int argc, char** argv) {
             cl.promo_site.back() == '/' ? cl.promo_site : cl.promo_site + "/";
     // The analytics service lives as long as the engine whose frames it posts in.
     std::unique_ptr<th::AnalyticsService> analytics;
-    if (!(demo && data_folder.empty()))
-        analytics = std::make_unique<th::AnalyticsService>(
-            engine, th::AnalyticsService::Settings{th::data_dir("tarnhollow", data_folder), cl.analytics_url});
+    if (!in_memory)
+        analytics = std::make_unique<th::AnalyticsService>(engine, th::AnalyticsService::Settings{folder, cl.analytics_url});
     // The window brings its own pointer dispatcher; one engine must never have two.
     std::unique_ptr<th::DesktopBackend> window;
     std::unique_ptr<th::SdlEventFile> input_events;
