@@ -131,7 +131,6 @@ void register_gameplay_scene(Engine& engine) {
         const std::optional<WeaponLoadout> carried = carry_shop_weapon(shop, player_settings);
         const PlayerRig rig = build_player_rig(e, player_settings);
         if (carried && !rig.weapon_behaviours.empty()) carried->apply(*rig.weapon_behaviours.front());
-        for (WeaponBehavior* w : rig.weapon_behaviours) w->hitSound = GameClips::load("hit_marker");
         // The HUD's sounds play from the player's camera, the main camera of this scene.
         rig.camera->add<AudioSource>();
         play_fx& fx = rig.camera->add<play_fx>();
@@ -441,7 +440,7 @@ void register_gameplay_scene(Engine& engine) {
         starter.TutSecondLevel = &tut2;
         starter.JoyStickPanel = &move_hint;
         starter.FirePanel = &fire_hint;
-        add_level_motion(e, waves);
+        add_level_motion(e);
         add_level_props(e);
         add_level_sound(e, rig, voice, starter, waves, gui);
         apply_player_settings(rig);

@@ -63,7 +63,7 @@ void dress_success_panel(Engine& e, SceneObject& success) {
 
 } // namespace
 
-void add_level_motion(Engine& e, EnemyWaveSystem&) {
+void add_level_motion(Engine& e) {
     // The black cover lifts as play begins (the start button shows it) and is gone in 1.25 s.
     if (SceneObject* fade = e.find_path("HudCanvas/Fade")) {
         if (Image* cover = fade->get<Image>()) cover->colour = {0, 0, 0, 1};

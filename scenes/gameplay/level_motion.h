@@ -4,10 +4,8 @@
 namespace th {
 
 class Engine;
-class EnemyWaveSystem;
 
-/// Attaches the level's slide-ins, pop-ups and fades. The waves are not used any more (the soldiers'
-/// death cries come with their other sounds, `add_level_sound`).
-void add_level_motion(Engine& e, EnemyWaveSystem& waves);
+/// Attaches the level's slide-ins, pop-ups and fades.
+void add_level_motion(Engine& e);
 
 } // namespace th

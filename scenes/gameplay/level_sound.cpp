@@ -117,6 +117,7 @@ void add_level_sound(Engine& e, const PlayerRig& rig, SceneObject& voice, game_s
         w.fireSound = shot_of(weapon_kind(rig.weapon_objects[i]->name()));
         w.reloadSound = GameClips::load("reload");
         w.emptySound = GameClips::load("empty_click");
+        w.hitSound = GameClips::load("hit_marker");
         effects(*rig.weapon_objects[i]);
     }
 
