@@ -341,12 +341,9 @@ std::unique_ptr<ReplaySession::Ending> ReplaySession::attach(Engine& engine, con
 std::optional<uint64_t> ReplaySession::sounds_now() {
     const auto* device = dynamic_cast<const RecordingAudioDevice*>(&AudioDevice::current());
     if (!device) return std::nullopt;
-    const std::vector<PlayRecord>& plays = device->plays();
-    if (plays.size() < sounds_seen_) sounds_seen_ = 0; // the list was cleared
     Digest d;
     d.h = sounds_;
-    for (; sounds_seen_ < plays.size(); ++sounds_seen_) {
-        const PlayRecord& p = plays[sounds_seen_];
+    for (const PlayRecord& p : device->plays_since(sounds_seen_)) {
         d.text(p.clip);
         d.text(p.source);
         d.value(p.volume_scale);

@@ -101,7 +101,8 @@ class ReplaySession {
     /// Replaying a run of input: the desktop's actions on the on-screen controls, as in the window.
     std::unique_ptr<DesktopControls> controls_;
     uint64_t sounds_ = 0;
-    size_t sounds_seen_ = 0;
+    /// Plays of the recording device already digested, counted as the device counts them.
+    long long sounds_seen_ = 0;
     int64_t sound_count_ = 0;
     bool finished_ = false;
     /// Replaying: the record's frames checked so far, and the first difference.

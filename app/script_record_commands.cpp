@@ -18,13 +18,8 @@ namespace {
 
 /// The sounds played since the last expect-sound or expect-no-sound; marks them seen.
 std::vector<PlayRecord> new_sounds(ScriptCall& c, const RecordingAudioDevice& device) {
-    const auto& plays = device.plays();
-    // A device cleared by someone else starts over; plays it has forgotten are gone.
-    if (c.session.sounds_seen > device.recorded()) c.session.sounds_seen = 0;
-    const long long first = std::max(c.session.sounds_seen, device.forgotten()) - device.forgotten();
-    std::vector<PlayRecord> fresh(plays.begin() + static_cast<std::ptrdiff_t>(first), plays.end());
-    c.session.sounds_seen = device.recorded();
-    return fresh;
+    const std::span<const PlayRecord> fresh = device.plays_since(c.session.sounds_seen);
+    return {fresh.begin(), fresh.end()};
 }
 
 std::string listed(const std::vector<PlayRecord>& sounds) {

@@ -49,6 +49,13 @@ int RecordingAudioDevice::sounding() const {
                                           [&](const Voice& v) { return now < v.ends; }));
 }
 
+std::span<const PlayRecord> RecordingAudioDevice::plays_since(long long& seen) const {
+    if (seen > recorded()) seen = 0;
+    const auto first = static_cast<size_t>(std::max(seen, forgotten_) - forgotten_);
+    seen = recorded();
+    return std::span<const PlayRecord>(plays_).subspan(first);
+}
+
 int RecordingAudioDevice::count(std::string_view clip) const {
     const auto it = counts_.find(clip);
     return it == counts_.end() ? 0 : it->second;

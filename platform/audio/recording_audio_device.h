@@ -6,6 +6,7 @@
 #include "platform/audio/audio_device.h"
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     long long recorded() const { return forgotten_ + static_cast<long long>(plays_.size()); }
     /// Plays no longer in `plays()`.
     long long forgotten() const { return forgotten_; }
+    /// The kept plays after the first `seen` recorded ones, with `seen` moved on to `recorded()`:
+    /// plays forgotten meanwhile are gone, and a `seen` past `recorded()` (the device was cleared
+    /// since) starts over from the first play. Valid until the next play or clear.
+    std::span<const PlayRecord> plays_since(long long& seen) const;
     /// How many plays were of the clip named `clip` since the last `clear`.
     int count(std::string_view clip) const;
     /// How many sounds are still sounding, on every source.

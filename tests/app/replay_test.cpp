@@ -242,6 +242,35 @@ frames 30
     EXPECT_EQ(prefs, dump(dir / "a", dir.path));
 }
 
+TEST(Replay, ALongRunCountsEverySoundOnce) {
+    // Each tap on the store's tab plays one click; thousands of them outlast the headless audio
+    // device's kept plays, which drops its older half as it fills.
+    Folder dir;
+    const auto sounds_of = [&](int taps) -> long long {
+        std::ofstream script(dir / "run.th");
+        script << "frames 2\npress PreloadCanvas/ConsentDialog/Box/YesButton\nwait-scene main_menu 20\nframes 2\n"
+                  "press MenuCanvas/Languages/EnglishButton\npress MenuCanvas/MainMenu/StoreButton\n";
+        for (int i = 0; i < taps; ++i) script << "press MenuCanvas/ItemStore/TabButton0\n";
+        script.close();
+        const std::string name = "run" + std::to_string(taps);
+        const Ran r = tarnhollow({"--headless", "--script", (dir / "run.th").string(), "--data-dir",
+                                  (dir / name).string(), "--record", (dir / (name + ".rec")).string()},
+                                 dir.path);
+        EXPECT_EQ(r.status, 0) << r.err;
+        // The record ends "end <frames> <state> <sounds> <count of sounds>".
+        const std::vector<std::string> lines = lines_of(slurp(dir / (name + ".rec")));
+        if (lines.empty() || lines.back().rfind("end ", 0) != 0) {
+            ADD_FAILURE() << "the record of " << taps << " taps has no end line";
+            return -1;
+        }
+        return std::stoll(lines.back().substr(lines.back().rfind(' ') + 1));
+    };
+    const int taps = 12000; // about three times the 4096 plays the device keeps whole
+    const long long before = sounds_of(0);
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(sounds_of(taps) - before, taps);
+}
+
 TEST(Replay, ADivergingReplayNamesItsFirstDifferingFrame) {
     Folder dir;
     ASSERT_EQ(tarnhollow({"--autoplay", "1", "--data-dir", (dir / "a").string(), "--record",
