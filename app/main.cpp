@@ -24,6 +24,7 @@
 #include "platform/input/pointer_dispatcher.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/core/temp_folder.h"
 #include "platform/prefs/pref_text.h"
 #include "platform/prefs/prefs.h"
 #include "ads/get_data_from_server.h"
@@ -42,26 +43,6 @@
 #include <string>
 
 namespace {
-
-/// A data folder for one run that is removed when the run ends: the demo played where there is
-/// no display never touches the player's saved state.
-class ThrowawayFolder {
-public:
-    ThrowawayFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnhollow-demo-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ThrowawayFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ThrowawayFolder(const ThrowawayFolder&) = delete;
-    ThrowawayFolder& operator=(const ThrowawayFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 int run_script(th::Engine& engine, th::HeadlessBackend& backend, const std::string& script) {
     std::ifstream in(script);
@@ -130,10 +111,12 @@ int main(int argc, char** argv) {
         headless = true;
         autoplay_levels = 1;
     }
-    std::unique_ptr<ThrowawayFolder> throwaway;
+    // The demo played where there is no display has a data folder for this run only, removed when
+    // it ends: it never touches the player's saved state.
+    std::unique_ptr<th::TempFolder> throwaway;
     std::filesystem::path data_folder = cl.data_dir;
     if (demo && cl.data_dir.empty()) {
-        throwaway = std::make_unique<ThrowawayFolder>();
+        throwaway = std::make_unique<th::TempFolder>("tarnhollow-demo");
         data_folder = throwaway->path();
     }
     if (demo)

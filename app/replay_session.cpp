@@ -106,8 +106,6 @@ constexpr std::string_view settings_files[] = {"ad_network.toml", "remote_config
 ReplaySession::~ReplaySession() {
     InputRecorder::listen({}, {});
     Clock::set_run_start(std::nullopt);
-    std::error_code ec;
-    if (!throwaway_.empty()) fs::remove_all(throwaway_, ec);
 }
 
 uint64_t ReplaySession::build_digest() {
@@ -276,12 +274,12 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
     fs::path folder = cl.data_dir;
     std::error_code ec;
     if (folder.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "tarnhollow-replay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        throwaway_.emplace("tarnhollow-replay");
+        if (throwaway_->path().empty()) {
             err << "replay: cannot make a data folder for the replay\n";
             return bad_record;
         }
-        throwaway_ = folder = pattern;
+        folder = throwaway_->path();
     } else if (fs::exists(folder, ec) && !fs::is_empty(folder, ec)) {
         err << "replay: " << folder.string()
             << " already holds files; a replay starts from its record's own saved state in a new or empty folder\n";

@@ -20,6 +20,7 @@
 #include "app/replay_record.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
+#include "platform/core/temp_folder.h"
 #include "platform/input/frame_start_hook.h"
 
 #include <filesystem>
@@ -109,7 +110,7 @@ class ReplaySession {
     size_t checked_ = 0;
     std::optional<int64_t> differs_at_;
     std::string difference_;
-    std::filesystem::path throwaway_;
+    std::optional<TempFolder> throwaway_;
 };
 
 } // namespace th

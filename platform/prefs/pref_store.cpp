@@ -1,6 +1,7 @@
 #include "platform/prefs/pref_store.h"
 
 #include "platform/core/log.h"
+#include "platform/core/temp_folder.h"
 #include "platform/prefs/pref_text.h"
 
 #include <sqlite3.h>
@@ -144,22 +145,6 @@ void mend_side_permissions(const std::filesystem::path& file) {
 }
 
 /// A private folder, removed with what is in it when this goes.
-struct PrivateFolder {
-    std::filesystem::path path;
-    PrivateFolder() {
-        std::error_code ec;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(ec) / "tarnhollow-read-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~PrivateFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-};
-
 /// Copies the plain file at `from` to `to` without following a link; false with `error` when it
 /// cannot. `size` and `changed` describe the source, to tell whether it moved during the copy.
 bool copy_plain(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -402,9 +387,9 @@ bool PrefStore::read_copy(const std::filesystem::path& file, const Options& opti
     // Another program may write while the copy is taken; a copy of files that changed under it
     // is taken again.
     for (int attempt = 0;; ++attempt) {
-        PrivateFolder folder;
-        if (folder.path.empty()) return fail(fmt::format("no private copy: {}", std::strerror(errno)));
-        const std::filesystem::path copy = folder.path / file_name;
+        const TempFolder folder("tarnhollow-read");
+        if (folder.path().empty()) return fail(fmt::format("no private copy: {}", std::strerror(errno)));
+        const std::filesystem::path copy = folder.path() / file_name;
         std::string error;
         struct stat store_was {}, log_was {}, now {};
         if (!copy_plain(file, copy, error, store_was)) return fail(error);
