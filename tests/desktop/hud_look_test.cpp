@@ -14,6 +14,7 @@
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/kit/character_damage.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text_mesh.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
@@ -303,6 +304,21 @@ TEST_F(HudLookTest, ZoomingInDrawsTheScopeBlackRoundItsCircle) {
     EXPECT_LE(std::max({dark.r, dark.g, dark.b}), 2) << "black round the scope";
     const glm::ivec4 seen = pixel(inside);
     EXPECT_GT(std::max({seen.r, seen.g, seen.b}), 30) << "the yard through it";
+    // Words painted in the world, where the mask is, stay behind it.
+    const Transform& eye = Camera::main()->transform();
+    const float reach = 3.0f, half = std::tan(glm::radians(Camera::main()->field_of_view) * 0.5f) * reach;
+    const glm::vec2 band(30.0f, height / 2.0f);
+    SceneObject& sign = engine.create_object("PaintedWords");
+    sign.transform().set_position(eye.position() + eye.forward() * reach +
+                                  eye.right() * ((band.x - width / 2.0f) / (height / 2.0f) * half));
+    sign.transform().set_rotation(Transform::look_rotation(-eye.forward()));
+    auto& words = sign.add<TextMesh>();
+    words.text = "\u2588\u2588\u2588";
+    words.character_size = half * 0.4f;
+    words.colour = {1, 1, 1, 1};
+    const glm::ivec4 masked = pixel(band);
+    EXPECT_LE(std::max({masked.r, masked.g, masked.b}), 2) << "the world's words under the mask";
+    engine.destroy(sign);
     e.type = SDL_MOUSEBUTTONUP;
     push(e);
     frames(40);

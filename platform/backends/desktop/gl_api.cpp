@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace th {
 
 bool GlApi::load(std::string& missing) {
@@ -13,6 +15,8 @@ bool GlApi::load(std::string& missing) {
     }
     TH_GL_FUNCTIONS(TH_GL_LOAD)
 #undef TH_GL_LOAD
+    const auto* version = reinterpret_cast<const char*>(GetString(GL_VERSION));
+    glsl = version && std::strstr(version, "OpenGL ES") ? GlslTarget::es : GlslTarget::desktop;
     return true;
 }
 

@@ -2,6 +2,8 @@
 // The OpenGL 3.3 core functions the desktop backend draws with, looked up through SDL once a
 // context is current. Loading by hand keeps the program free of a loader library and works the
 // same with GLX (a window under X or Xvfb) and EGL (the offscreen driver).
+#include "platform/backends/desktop/shader_source.h"
+
 #include <GL/glcorearb.h>
 
 #include <string>
@@ -51,8 +53,11 @@ class GlApi {
 #undef TH_GL_MEMBER
 
     /// Looks every function up in the current context; false, naming the first one missing in
-    /// `missing`, when one is not there.
+    /// `missing`, when one is not there. Learns which shading language the context speaks.
     bool load(std::string& missing);
+
+    /// The shading language of the context (an ES or WebGL context says so in its version).
+    GlslTarget glsl = GlslTarget::desktop;
 };
 
 } // namespace th

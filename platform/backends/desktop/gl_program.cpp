@@ -30,18 +30,20 @@ GlProgram::~GlProgram() {
     if (gl_ && id_) gl_->DeleteProgram(id_);
 }
 
-bool GlProgram::build(const GlApi& gl, std::string_view name, const char* vertex,
-                      const char* fragment,
+bool GlProgram::build(const GlApi& gl, const ShaderSource& source, std::string_view defines,
                       std::initializer_list<std::pair<GLuint, const char*>> attributes,
                       std::string& error) {
     gl_ = &gl;
+    const std::string_view name = source.name;
+    const std::string vertex = ShaderSource::text(source.vertex, gl.glsl, defines);
+    const std::string fragment = ShaderSource::text(source.fragment, gl.glsl, defines);
     std::string why;
-    const GLuint vs = compile(gl, GL_VERTEX_SHADER, vertex, why);
+    const GLuint vs = compile(gl, GL_VERTEX_SHADER, vertex.c_str(), why);
     if (!vs) {
         error = std::string(name) + " vertex shader: " + why;
         return false;
     }
-    const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, fragment, why);
+    const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, fragment.c_str(), why);
     if (!fs) {
         gl.DeleteShader(vs);
         error = std::string(name) + " fragment shader: " + why;

@@ -1,6 +1,7 @@
 #pragma once
 // A linked pair of GLSL shaders with its uniforms looked up by name once.
 #include "platform/backends/desktop/gl_api.h"
+#include "platform/backends/desktop/shader_source.h"
 
 #include <glm/glm.hpp>
 
@@ -19,9 +20,10 @@ class GlProgram {
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    /// Compiles and links the two sources with the attributes bound to the given locations;
-    /// false, with the compiler's words in `error`, when either fails.
-    bool build(const GlApi& gl, std::string_view name, const char* vertex, const char* fragment,
+    /// Compiles the variant of `source` with `defines` in the context's shading language and
+    /// links it with the attributes bound to the given locations; false, with the compiler's
+    /// words in `error`, when either stage fails.
+    bool build(const GlApi& gl, const ShaderSource& source, std::string_view defines,
                std::initializer_list<std::pair<GLuint, const char*>> attributes,
                std::string& error);
     /// Makes this the program in use.

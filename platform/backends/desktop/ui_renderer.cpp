@@ -24,53 +24,6 @@ namespace {
 
 constexpr GLuint slot_position = 0, slot_uv = 1, slot_colour = 2, slot_shape = 3, slot_radius = 4;
 
-const char* vertex_source = R"(#version 330 core
-in vec2 a_position;
-in vec2 a_uv;
-in vec4 a_colour;
-in vec4 a_shape;
-in float a_radius;
-uniform vec2 u_screen;
-out vec2 v_uv;
-out vec4 v_colour;
-out vec4 v_shape;
-out float v_radius;
-void main() {
-    v_uv = a_uv;
-    v_colour = a_colour;
-    v_shape = a_shape;
-    v_radius = a_radius;
-    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Plain rectangles and pictures have shaders of their own: a software driver would otherwise
-// look up a texture for every pixel of every panel, and work out rounded corners for every
-// letter.
-const char* flat_fragment = R"(#version 330 core
-in vec2 v_uv;
-in vec4 v_colour;
-in vec4 v_shape;
-in float v_radius;
-out vec4 frag;
-void main() {
-    vec4 c = v_colour;
-    // Rounded corners: the distance to a rounded box, smoothed over one pixel.
-    vec2 q = abs(v_shape.xy) - v_shape.zw + v_radius;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_radius;
-    c.a *= clamp(0.5 - d, 0.0, 1.0);
-    frag = c;
-}
-)";
-
-const char* textured_fragment = R"(#version 330 core
-in vec2 v_uv;
-in vec4 v_colour;
-uniform sampler2D u_texture;
-out vec4 frag;
-void main() { frag = texture(u_texture, v_uv) * v_colour; }
-)";
-
 /// The tint a button gives its own image in each state.
 glm::vec4 button_tint(const Button& b, bool under_cursor, const glm::vec4& colour) {
     if (!b.interactable) return {glm::vec3(colour) * 0.78f, colour.a * 0.5f};
@@ -112,8 +65,8 @@ bool UiRenderer::init(const GlApi& gl, const std::string& font_path, std::string
                                                                          {slot_colour, "a_colour"},
                                                                          {slot_shape, "a_shape"},
                                                                          {slot_radius, "a_radius"}};
-    if (!flat_.build(gl, "ui", vertex_source, flat_fragment, slots, error) ||
-        !textured_.build(gl, "ui pictures", vertex_source, textured_fragment, slots, error))
+    if (!flat_.build(gl, ShaderSource::named("ui"), "", slots, error) ||
+        !textured_.build(gl, ShaderSource::named("ui pictures"), "", slots, error))
         return false;
     if (!text_.init(gl, font_path, error)) return false;
     gl.GenVertexArrays(1, &vao_);
@@ -415,7 +368,7 @@ void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const U
     batches_.clear();
     screen_ = glm::vec2(size);
     backdrop_seen_ = false;
-    if (look.combat) add_combat(*look.combat);
+    // Words painted in the world lie behind the scope's mask, which covers all of the world.
     if (look.world_texts)
         for (const WorldText& t : *look.world_texts) {
             const int pixels = static_cast<int>(std::lround(t.pixels));
@@ -423,6 +376,7 @@ void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const U
             const TextCache::Entry* e = text_.get(t.text, pixels, 0, TextCache::LineAlign::centre);
             if (e) add_centred_text(*e, t.centre, t.colour);
         }
+    if (look.combat) add_combat(*look.combat);
     for (const UiNode& node : nodes)
         if (drawn_for(*node.object, look.device)) {
             opacity_ = node.opacity;

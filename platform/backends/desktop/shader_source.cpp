@@ -1,0 +1,265 @@
+#include "platform/backends/desktop/shader_source.h"
+
+#include <stdexcept>
+
+namespace th {
+
+namespace {
+
+constexpr std::string_view ui_vertex = R"(in vec2 a_position;
+in vec2 a_uv;
+in vec4 a_colour;
+in vec4 a_shape;
+in float a_radius;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_colour;
+out vec4 v_shape;
+out float v_radius;
+void main() {
+    v_uv = a_uv;
+    v_colour = a_colour;
+    v_shape = a_shape;
+    v_radius = a_radius;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Plain rectangles and pictures have shaders of their own: a software driver would otherwise
+// look up a texture for every pixel of every panel, and work out rounded corners for every
+// letter.
+constexpr std::string_view ui_flat_fragment = R"(in vec2 v_uv;
+in vec4 v_colour;
+in vec4 v_shape;
+in float v_radius;
+out vec4 frag;
+void main() {
+    vec4 c = v_colour;
+    // Rounded corners: the distance to a rounded box, smoothed over one pixel.
+    vec2 q = abs(v_shape.xy) - v_shape.zw + v_radius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_radius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+    frag = c;
+}
+)";
+
+constexpr std::string_view ui_textured_fragment = R"(in vec2 v_uv;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+out vec4 frag;
+void main() { frag = texture(u_texture, v_uv) * v_colour; }
+)";
+
+constexpr std::string_view world_vertex = R"(in vec3 a_position;
+in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_projection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec3 v_local;
+void main() {
+    vec4 w = u_model * vec4(a_position, 1.0);
+    v_world = w.xyz;
+    v_normal = u_normal_matrix * a_normal;
+    v_local = a_position;
+    gl_Position = u_view_projection * w;
+}
+)";
+
+// The shading of every surface, compiled once per kind of surface (VARIANT: 0 ground, 1 masonry,
+// 2 crate, 3 plain, 4 metal): a software driver runs every branch of a shader for every pixel, so
+// one shader with all the patterns would cost them all everywhere.
+constexpr std::string_view world_fragment = R"(in vec3 v_world;
+in vec3 v_normal;
+in vec3 v_local;
+uniform vec4 u_colour;
+uniform vec3 u_size;
+uniform float u_emissive;
+uniform vec3 u_eye;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_colour;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
+uniform vec3 u_fog_colour;
+uniform float u_fog_density;
+out vec4 frag;
+
+// A value from 0 to 1 that differs from cell to cell (cells are whole units of p). Cheap
+// arithmetic: a software driver pays dearly for texture lookups and sines per pixel.
+float cell(vec2 p) {
+    vec2 c = floor(p);
+    return fract((c.x * 0.7548777 + c.y * 0.5698403) * 7.3 + c.x * c.y * 0.0131);
+}
+// 1 on a line of the given width (metres) at every multiple of `step`, 0 between.
+float lines(float x, float step, float width) {
+    float d = abs(fract(x / step + 0.5) - 0.5) * step;
+    return 1.0 - smoothstep(width * 0.5, width * 0.5 + 0.01, d);
+}
+// Metres from the two nearest faces of a box, for dark seams along its edges.
+float edge_distance() {
+    vec3 inside = (0.5 - abs(v_local)) * u_size;
+    return min(min(max(inside.x, inside.y), max(inside.y, inside.z)), max(inside.x, inside.z));
+}
+
+void main() {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 base = u_colour.rgb;
+#if VARIANT == 0
+    vec2 g = v_world.xz;
+    float tile = mod(floor(g.x / 3.0) + floor(g.y / 3.0), 2.0);
+    base *= mix(0.93, 1.04, tile) * (0.9 + 0.12 * cell(g / 3.0)) * (0.95 + 0.07 * cell(g * 1.7));
+    base *= 1.0 - 0.18 * max(lines(g.x, 3.0, 0.05), lines(g.y, 3.0, 0.05));
+    float occlusion = 1.0;
+#else
+    // Faces near the ground sit in its shade.
+    float occlusion = mix(0.72, 1.0, smoothstep(0.0, 0.7, v_world.y));
+#endif
+#if VARIANT == 1
+    float along = abs(n.x) > 0.5 ? v_world.z : v_world.x;
+    float row = floor(v_world.y / 0.5);
+    float mortar = max(lines(v_world.y, 0.5, 0.035), lines(along + mod(row, 2.0) * 0.6, 1.2, 0.035));
+    if (abs(n.y) > 0.5) mortar = 0.0;
+    base *= (0.9 + 0.16 * cell(vec2((along + mod(row, 2.0) * 0.6) / 1.2, row))) * (1.0 - 0.28 * mortar);
+    base *= 1.0 - 0.45 * (1.0 - smoothstep(0.03, 0.07, edge_distance()));
+#elif VARIANT == 2
+    float along = abs(n.y) > 0.5 ? v_world.x : v_world.y;
+    base *= (0.88 + 0.2 * cell(vec2(along / 0.2, 0.5))) * (1.0 - 0.35 * lines(along, 0.2, 0.018));
+    base *= 1.0 - 0.5 * (1.0 - smoothstep(0.05, 0.09, edge_distance()));
+#endif
+    float sun = max(dot(n, u_sun_direction), 0.0);
+    vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+    vec3 lit = base * (ambient * occlusion + u_sun_colour * sun * 0.85);
+#if VARIANT == 4
+    vec3 view = normalize(u_eye - v_world);
+    float shine = pow(max(dot(reflect(-u_sun_direction, n), view), 0.0), 24.0);
+    lit += u_sun_colour * shine * 0.35;
+#endif
+    lit = mix(lit, base * 1.2, u_emissive);
+    float fog = 1.0 - exp(-length(v_world - u_eye) * u_fog_density);
+    frag = vec4(mix(lit, u_fog_colour, fog), u_colour.a);
+}
+)";
+
+constexpr std::string_view glow_vertex = R"(in vec3 a_position;
+uniform vec3 u_centre;
+uniform vec3 u_axis_u;
+uniform vec3 u_axis_v;
+uniform mat4 u_view_projection;
+out vec2 v_at;
+void main() {
+    v_at = a_position.xy;
+    gl_Position = u_view_projection * vec4(u_centre + a_position.x * u_axis_u + a_position.y * u_axis_v, 1.0);
+}
+)";
+
+constexpr std::string_view glow_fragment = R"(in vec2 v_at;
+uniform vec4 u_colour;
+uniform int u_additive;
+out vec4 frag;
+void main() {
+    float r2 = dot(v_at, v_at);
+    if (r2 > 1.0) discard;
+    if (u_additive == 1) {
+        // A white-hot core fading through the flash's colour.
+        float glow = exp(-r2 * 4.0) * (1.0 - r2);
+        vec3 c = mix(u_colour.rgb, vec3(1.0), exp(-r2 * 30.0));
+        frag = vec4(c * glow * u_colour.a, 1.0);
+    } else {
+        frag = vec4(u_colour.rgb, u_colour.a * (1.0 - smoothstep(0.25, 1.0, r2)));
+    }
+}
+)";
+
+// The sky is worked out at the corners of a grid over the screen and blended between them, except
+// for the sun's disc: a gradient from the horizon's haze to the zenith, soft clouds on a plane
+// above the yard, and the sun's glow.
+constexpr std::string_view sky_vertex = R"(in vec3 a_position;
+uniform vec3 u_forward;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform vec2 u_half_extent;
+uniform vec3 u_sun_direction;
+uniform vec3 u_horizon;
+uniform vec3 u_zenith;
+uniform vec3 u_sun_colour;
+uniform float u_clouds;
+out vec3 v_colour;
+out vec3 v_direction;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+void main() {
+    vec3 dir = normalize(u_forward + a_position.x * u_half_extent.x * u_right + a_position.y * u_half_extent.y * u_up);
+    float h = dir.y;
+    vec3 c = mix(u_horizon, u_zenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    if (h < 0.0) c = mix(u_horizon, vec3(0.52, 0.50, 0.45), clamp(-h * 4.0, 0.0, 1.0));
+    if (h > 0.0) {
+        vec2 p = dir.xz / (h + 0.08) * 1.6;
+        float cloud = noise(p) * 0.5 + noise(p * 2.1 + 3.7) * 0.3 + noise(p * 4.3 + 9.1) * 0.2;
+        cloud = smoothstep(1.0 - u_clouds, 1.35 - u_clouds, cloud) * smoothstep(0.0, 0.25, h);
+        c = mix(c, mix(vec3(0.97, 0.97, 0.98), u_horizon, 0.25), cloud * 0.75);
+    }
+    float s = max(dot(dir, u_sun_direction), 0.0);
+    c += u_sun_colour * vec3(1.0, 0.9, 0.75) * pow(s, 8.0) * 0.25;
+    v_colour = c;
+    v_direction = dir;
+    // On the far plane: drawn after the world, only where nothing else is.
+    gl_Position = vec4(a_position.xy, 1.0, 1.0);
+}
+)";
+
+constexpr std::string_view sky_fragment = R"(in vec3 v_colour;
+in vec3 v_direction;
+uniform vec3 u_sun_direction;
+out vec4 frag;
+void main() {
+    float s = dot(normalize(v_direction), u_sun_direction);
+    float disc = smoothstep(0.9990, 0.9996, s) + 0.35 * smoothstep(0.985, 1.0, s);
+    frag = vec4(v_colour + vec3(1.0, 0.9, 0.7) * disc, 1.0);
+}
+)";
+
+} // namespace
+
+std::string ShaderSource::text(std::string_view body, GlslTarget target, std::string_view defines) {
+    std::string out = target == GlslTarget::es ? "#version 300 es\n"
+                                                 "precision highp float;\n"
+                                                 "precision highp int;\n"
+                                                 "precision highp sampler2D;\n"
+                                                 "precision highp sampler2DShadow;\n"
+                                               : "#version 330 core\n";
+    while (!defines.empty()) {
+        const size_t end = defines.find(';');
+        const std::string_view one = defines.substr(0, end);
+        if (!one.empty()) out.append("#define ").append(one).append("\n");
+        if (end == std::string_view::npos) break;
+        defines.remove_prefix(end + 1);
+    }
+    out.append(body);
+    return out;
+}
+
+const std::vector<ShaderSource>& ShaderSource::all() {
+    static const std::vector<ShaderSource> sources = {
+        {"ui", ui_vertex, ui_flat_fragment},
+        {"ui pictures", ui_vertex, ui_textured_fragment},
+        {"world", world_vertex, world_fragment,
+         {"VARIANT 0", "VARIANT 1", "VARIANT 2", "VARIANT 3", "VARIANT 4"}},
+        {"glow", glow_vertex, glow_fragment},
+        {"sky", sky_vertex, sky_fragment},
+    };
+    return sources;
+}
+
+const ShaderSource& ShaderSource::named(std::string_view name) {
+    for (const ShaderSource& s : all())
+        if (s.name == name) return s;
+    throw std::out_of_range("no shader named " + std::string(name));
+}
+
+} // namespace th
