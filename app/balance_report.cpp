@@ -1,6 +1,7 @@
 #include "app/balance_report.h"
 
 #include "scenes/shop_data.h"
+#include "platform/core/local_file.h"
 
 #include <fmt/format.h>
 
@@ -28,14 +29,10 @@ template <class T> T percentile(std::vector<T> v, double p) {
 }
 
 bool write_file(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        error = fmt::format("cannot write {}", path.string());
-        return false;
-    }
-    return true;
+    std::string why;
+    if (replace_local_file(path, text, why)) return true;
+    error = "cannot write " + why;
+    return false;
 }
 
 std::string html_escaped(std::string_view s) {
@@ -135,9 +132,11 @@ bool BalanceReport::write_rows(const std::filesystem::path& folder, std::vector<
 
 bool BalanceReport::read_rows(const std::filesystem::path& folder, std::vector<BalanceRow>& rows, std::string& error) {
     const std::filesystem::path file = folder / "levels.csv";
-    std::ifstream in(file);
+    // A table of a million rows is some tens of MB.
+    const LocalFileText read = read_local_file(file, 1024 * 1024 * 1024);
+    std::istringstream in(read.text);
     std::string line;
-    if (!in || !std::getline(in, line) || line != csv_header) {
+    if (!read || !std::getline(in, line) || line != csv_header) {
         error = fmt::format("{} is not the levels table of a study", file.string());
         return false;
     }

@@ -9,6 +9,7 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/local_file.h"
 #include "platform/core/random.h"
 #include "platform/input/pointer_dispatcher.h"
 #include "platform/prefs/pref_store.h"
@@ -98,7 +99,7 @@ std::string study_text(const BalanceOptions& o) {
 
 /// The settings of a study folder; false when it is not one.
 bool read_study(const std::filesystem::path& folder, BalanceOptions& o) {
-    std::ifstream in(folder / study_file);
+    std::istringstream in(read_local_file(folder / study_file, 64 * 1024).text);
     std::map<std::string, std::string> kv;
     for (std::string line; std::getline(in, line);)
         if (const size_t eq = line.find('='); eq != std::string::npos) kv[line.substr(0, eq)] = line.substr(eq + 1);

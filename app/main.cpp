@@ -19,6 +19,7 @@
 #include "platform/backends/desktop/sdl_event_file.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
+#include "platform/core/local_file.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/pointer_dispatcher.h"
@@ -40,27 +41,29 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace {
 
 int run_script(th::Engine& engine, th::HeadlessBackend& backend, const std::string& script) {
-    std::ifstream in(script);
-    if (!in) {
-        std::fprintf(stderr, "tarnhollow: cannot read the script %s\n", script.c_str());
+    const th::LocalFileText read = th::read_local_file(script, th::ScriptDriver::max_script_bytes);
+    if (!read) {
+        std::fprintf(stderr, "tarnhollow: cannot read the script %s\n", read.error.c_str());
         return th::ScriptDriver::cannot_run;
     }
+    std::istringstream in(read.text);
     th::ScriptDriver driver(engine, backend, std::cout, std::cerr);
     return driver.run(in, script);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+/// The program; `replay` outlives it, so a record written as the run ends can still fail it.
+static int run(int argc, char** argv, th::ReplaySession& replay) {
     th::CommandLine cl;
     if (const auto status = th::CommandLine::parse(argc, argv, cl, std::cout, std::cerr)) return *status;
     // --record and --replay (app/replay_session.h): a replay turns the command line into the record's.
-    th::ReplaySession replay;
     if (const auto status = replay.prepare(argc, argv, cl, std::cerr)) return *status;
     if (!cl.game_data.empty()) th::set_game_data_dir(cl.game_data);
     // A study forks its players from here, before the game has started anything.
@@ -236,10 +239,22 @@ int main(int argc, char** argv) {
             bot.on_level_start = [&memory](int level) { memory.level_started(level); };
         }
         bot.play(autoplay_levels);
+        if (!memory.failure().empty()) {
+            std::fprintf(stderr, "tarnhollow: %s\n", memory.failure().c_str());
+            return 1;
+        }
         // Lost levels count as played; a bot that could not go on (it said why) fails the run.
         return bot.levels_played() == autoplay_levels ? 0 : 1;
     }
     backend.frames(cl.frames);
     th::log_info("ran {} frames headless", cl.frames);
     return 0;
+}
+
+int main(int argc, char** argv) {
+    // --record and --replay (app/replay_session.h): a replay turns the command line into the record's.
+    th::ReplaySession replay;
+    const int status = run(argc, argv, replay);
+    if (replay.record_failed()) return status == 0 ? 1 : status;
+    return status;
 }

@@ -1,30 +1,28 @@
 #include "app/memory_log.h"
 
 #include "platform/app/memory_use.h"
+#include "platform/core/local_file.h"
 
 #include <fmt/format.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace th {
 
 bool MemoryLog::open(const std::filesystem::path& file, std::string& error) {
-    out_.open(file, std::ios::trunc);
-    if (!out_) {
-        error = fmt::format("cannot write the memory log {}: {}", file.string(), std::strerror(errno));
+    std::string why;
+    if (!replace_local_file(file, "run_level,level,resident_kb,heap_kb\n", why)) {
+        error = "cannot write the memory log " + why;
         return false;
     }
-    out_ << "run_level,level,resident_kb,heap_kb\n";
-    out_.flush();
+    file_ = file;
     return true;
 }
 
 void MemoryLog::level_started(int level) {
-    if (!out_.is_open()) return;
+    if (file_.empty() || !failure_.empty()) return;
     const MemoryUse m = MemoryUse::now();
-    out_ << fmt::format("{},{},{},{}\n", ++started_, level, m.resident_kb, m.heap_kb);
-    out_.flush();
+    std::string why;
+    if (!append_local_file(file_, fmt::format("{},{},{},{}\n", ++started_, level, m.resident_kb, m.heap_kb), why))
+        failure_ = "cannot write the memory log " + why;
 }
 
 } // namespace th

@@ -7,6 +7,7 @@
 #include "app/replay_event.h"
 #include "platform/prefs/pref_store.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -33,6 +34,8 @@ struct ReplayRecord {
     /// The number of this layout of the file; a file of another layout is refused.
     static constexpr int format = 1;
     static constexpr std::string_view magic = "tarnhollow-replay";
+    /// Largest replay file read, in bytes (hours of play at a line a frame).
+    static constexpr std::size_t max_bytes = 256 * 1024 * 1024;
 
     /// Digests of the program and of the game's data folder that made the run.
     uint64_t build = 0;

@@ -11,6 +11,7 @@
 #include "platform/audio/recording_audio_device.h"
 #include "platform/backends/desktop/desktop_controls.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/local_file.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recorder.h"
 #include "platform/prefs/data_dir.h"
@@ -21,7 +22,10 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -71,11 +75,9 @@ void digest_object(Digest& d, const SceneObject& o) {
 }
 
 bool read_whole(const fs::path& p, std::string& into) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    into = s.str();
+    LocalFileText read = read_local_file(p, ReplayRecord::max_bytes);
+    if (!read) return false;
+    into = std::move(read.text);
     return true;
 }
 
@@ -171,15 +173,18 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
         }
         file_ = cl.record;
         {
-            const std::string part = file_ + ".part";
-            std::ofstream probe(part);
-            if (!probe) {
-                err << "--record: cannot write " << file_ << "\n";
+            // Refused now rather than after the run: a device, a pipe, a link or a folder at the
+            // name, or a folder the record cannot be written in.
+            std::string why;
+            const fs::path parent = fs::path(file_).parent_path();
+            if (!local_file_writable(file_, why)) {
+                err << "--record: cannot write " << why << "\n";
                 return CommandLine::usage_error;
             }
-            probe.close();
-            std::error_code ec;
-            fs::remove(part, ec);
+            if (::access(parent.empty() ? "." : parent.c_str(), W_OK | X_OK) != 0) {
+                err << "--record: cannot write " << file_ << ": " << std::strerror(errno) << "\n";
+                return CommandLine::usage_error;
+            }
         }
         if (!cl.game_data.empty()) set_game_data_dir(cl.game_data);
         record_.build = build_digest();
@@ -205,7 +210,7 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
         std::error_code ec;
         for (std::string_view name : settings_files) {
             std::string bytes;
-            if (fs::is_regular_file(folder / name, ec) && read_whole(folder / name, bytes))
+            if (read_whole(folder / name, bytes))
                 record_.files.emplace_back(std::string(name), bytes);
         }
         if (fs::exists(folder / PrefStore::file_name, ec)) {
@@ -228,11 +233,12 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
         return CommandLine::usage_error;
     }
     file_ = cl.replay;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        err << "replay: cannot read " << file_ << "\n";
+    const LocalFileText file = read_local_file(file_, ReplayRecord::max_bytes);
+    if (!file) {
+        err << "replay: cannot read " << file.error << "\n";
         return bad_record;
     }
+    std::istringstream in(file.text);
     std::string why;
     std::optional<ReplayRecord> read = ReplayRecord::read(in, why);
     if (!read) {
@@ -486,19 +492,13 @@ void ReplaySession::finish() {
     record_.final_state = state_digest(*engine_);
     record_.final_sounds = sounds_now();
     record_.sound_count = sound_count_;
-    const std::string part = file_ + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        record_.write(out);
-        out.flush();
-        if (!out) {
-            std::fprintf(stderr, "--record: cannot write %s\n", file_.c_str());
-            return;
-        }
+    std::ostringstream text;
+    record_.write(text);
+    std::string why;
+    if (!replace_local_file(file_, text.str(), why)) {
+        std::fprintf(stderr, "--record: cannot write %s\n", why.c_str());
+        record_failed_ = true;
     }
-    std::error_code ec;
-    fs::rename(part, file_, ec);
-    if (ec) std::fprintf(stderr, "--record: cannot write %s: %s\n", file_.c_str(), ec.message().c_str());
 }
 
 } // namespace th

@@ -52,6 +52,8 @@ class ReplaySession {
     std::optional<int> prepare(int argc, const char* const* argv, CommandLine& cl, std::ostream& err);
     bool recording() const { return recording_; }
     bool replaying() const { return replaying_; }
+    /// The record could not be written as the run ended (it said why): the run fails.
+    bool record_failed() const { return record_failed_; }
 
     /// What ends a recording: when it goes (before the engine), the record is written.
     class Ending {
@@ -106,6 +108,7 @@ class ReplaySession {
     long long sounds_seen_ = 0;
     int64_t sound_count_ = 0;
     bool finished_ = false;
+    bool record_failed_ = false;
     /// Replaying: the record's frames checked so far, and the first difference.
     size_t checked_ = 0;
     std::optional<int64_t> differs_at_;

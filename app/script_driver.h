@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 
 #include <istream>
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace th {
 class ScriptDriver {
 public:
     enum Result { passed = 0, expectation_failed = 1, cannot_run = 2 };
+    /// Largest script file read, in bytes.
+    static constexpr std::size_t max_script_bytes = 16 * 1024 * 1024;
 
     /// `out` receives what printing commands print; `err` the failure message.
     ScriptDriver(Engine& engine, HeadlessBackend& backend, std::ostream& out, std::ostream& err);

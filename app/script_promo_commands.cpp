@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <fstream>
+#include <sstream>
 #include <regex>
 #include <thread>
 
@@ -122,7 +122,7 @@ ScriptDriver::Result print_analytics(ScriptCall& c) {
     if (!c.words().empty()) return c.bad("print-analytics takes nothing");
     AnalyticsService* service = AnalyticsService::current();
     if (!service) return c.failed("there is no analytics service in this run");
-    std::ifstream in(service->file());
+    std::istringstream in(service->file_text());
     for (std::string line; std::getline(in, line);) c.out << line << "\n";
     return c.passed();
 }
@@ -134,7 +134,7 @@ ScriptDriver::Result expect_analytics(ScriptCall& c) {
     ScriptDriver::Result bad = ScriptDriver::passed;
     const auto pattern = c.pattern(0, bad);
     if (!pattern) return bad;
-    std::ifstream in(service->file());
+    std::istringstream in(service->file_text());
     int lines = 0;
     for (std::string line; std::getline(in, line); ++lines)
         if (std::regex_search(line, *pattern)) return c.passed();

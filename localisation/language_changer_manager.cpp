@@ -5,6 +5,7 @@
 #include "platform/app/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/local_file.h"
 #include "platform/core/utf8.h"
 #include "platform/services/arabic_shaper.h"
 
@@ -127,25 +128,12 @@ void Language_Changer_Manager::load_tables() {
     if (Current_Language_Number < 0 || static_cast<size_t>(Current_Language_Number) >= languageFiles.size()) return;
     const std::filesystem::path& file = languageFiles[static_cast<size_t>(Current_Language_Number)];
     const std::string name = file.filename().string();
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        log_warning("language file {} cannot be read: {}", file.string(), ec.message());
+    const LocalFileText read = read_local_file(file, max_file_bytes);
+    if (!read) {
+        log_warning("language file {} cannot be read: {}; not loaded", name, read.error);
         return;
     }
-    if (size > max_file_bytes) {
-        log_warning("language file {} is {} bytes, more than the {} a language file may hold; not loaded", name, size,
-                    max_file_bytes);
-        return;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        log_warning("language file {} cannot be read", file.string());
-        return;
-    }
-    const std::string problem = parse_language_file(text.str(), name, lang_dictionary, key_text_dictionary);
+    const std::string problem = parse_language_file(read.text, name, lang_dictionary, key_text_dictionary);
     if (!problem.empty()) log_warning("{}", problem);
 }
 

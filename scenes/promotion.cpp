@@ -28,6 +28,7 @@
 #include "platform/app/game_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/local_file.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
@@ -55,9 +56,10 @@ struct BuiltInPromo {
 };
 
 std::string read_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) log_warning("promotion material {} is missing", file.string());
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // The built-in material: a list of games and a few pictures of at most a few hundred kB.
+    LocalFileText read = read_local_file(file, 16 * 1024 * 1024);
+    if (!read) log_warning("promotion material {} is missing ({})", file.string(), read.error);
+    return std::move(read.text);
 }
 
 std::shared_ptr<const Picture> read_picture(const std::filesystem::path& file) {

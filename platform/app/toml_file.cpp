@@ -1,8 +1,9 @@
 #include "platform/app/toml_file.h"
 
+#include "platform/core/local_file.h"
+
 #include <fmt/format.h>
 
-#include <fstream>
 
 namespace th {
 
@@ -83,21 +84,12 @@ std::optional<toml::table> parse_toml(std::string_view text, const std::string& 
 }
 
 std::optional<toml::table> read_toml_file(const std::filesystem::path& path, std::string& error) {
-    const std::string name = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot be read", name);
+    const LocalFileText file = read_local_file(path, max_toml_bytes);
+    if (!file) {
+        error = file.error;
         return std::nullopt;
     }
-    // One byte past the bound is enough to know the file is too large.
-    std::string text(max_toml_bytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        error = fmt::format("{}: cannot be read", name);
-        return std::nullopt;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    return parse_toml(text, name, error);
+    return parse_toml(file.text, path.string(), error);
 }
 
 } // namespace th

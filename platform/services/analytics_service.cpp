@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/local_file.h"
 #include "platform/web/web_client.h"
 
 #include <fmt/chrono.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 
 namespace th {
 
@@ -70,7 +72,7 @@ AnalyticsService::AnalyticsService(Engine& engine, Settings settings) : engine_(
     previous_ = current_service;
     current_service = this;
     if (!settings_.collector_url.empty()) {
-        std::ifstream in(settings_.folder / "analytics_queue.jsonl");
+        std::istringstream in(read_local_file(settings_.folder / "analytics_queue.jsonl", max_file_bytes).text);
         for (std::string line; std::getline(in, line);)
             if (!line.empty()) {
                 next_seq_ = std::max(next_seq_, seq_of(line) + 1);
@@ -79,7 +81,7 @@ AnalyticsService::AnalyticsService(Engine& engine, Settings settings) : engine_(
         if (!queue_.empty()) log_info("analytics: {} events from an earlier run wait for the collector", queue_.size());
     }
     // Sequence numbers keep growing over runs: the written file tells where they stood.
-    std::ifstream log(settings_.folder / "analytics.jsonl");
+    std::istringstream log(file_text());
     for (std::string line; std::getline(log, line);) next_seq_ = std::max(next_seq_, seq_of(line) + 1);
     hook_.install(engine_, [this] { on_frame(); });
 }
@@ -91,6 +93,8 @@ AnalyticsService::~AnalyticsService() {
 }
 
 AnalyticsService* AnalyticsService::current() { return current_service; }
+
+std::string AnalyticsService::file_text() const { return read_local_file(file(), max_file_bytes).text; }
 
 void AnalyticsService::initialize(std::function<void()> done) {
     engine_.post([this, done = std::move(done)] {
@@ -107,13 +111,9 @@ void AnalyticsService::request_consents(std::function<void()> done) {
 
 void AnalyticsService::custom_event(const std::string& name, const Parameters& parameters) {
     const std::string line = json_line(now_text(), next_seq_++, name, parameters);
-    std::ofstream out(settings_.folder / "analytics.jsonl", std::ios::app);
-    out << line << '\n';
-    out.flush();
-    if (!out) {
-        if (!file_failed_)
-            log_error("analytics: cannot write {}; events are not kept on this machine",
-                      (settings_.folder / "analytics.jsonl").string());
+    std::string error;
+    if (!append_local_file(file(), line + '\n', error)) {
+        if (!file_failed_) log_error("analytics: cannot write {}; events are not kept on this machine", error);
         file_failed_ = true;
     }
     if (settings_.collector_url.empty()) return;

@@ -30,6 +30,8 @@ public:
         double retry_seconds = 5.0;
     };
     using Parameters = std::map<std::string, int>;
+    /// Largest events file or queue read back, in bytes.
+    static constexpr size_t max_file_bytes = 64 * 1024 * 1024;
 
     AnalyticsService(Engine& engine, Settings settings);
     ~AnalyticsService();
@@ -48,6 +50,8 @@ public:
     bool initialized() const { return initialized_; }
     /// The file every event is written to.
     std::filesystem::path file() const { return settings_.folder / "analytics.jsonl"; }
+    /// What the file holds now (empty when it cannot be read).
+    std::string file_text() const;
     /// Events waiting for the collector.
     size_t queued() const { return queue_.size(); }
     /// A batch is on its way to the collector.

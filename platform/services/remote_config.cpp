@@ -1,6 +1,7 @@
 #include "platform/services/remote_config.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/local_file.h"
 #include "platform/app/toml_file.h"
 #include "platform/core/log.h"
 #include "platform/web/web_client.h"
@@ -65,23 +66,13 @@ void RemoteConfig::fetch_file(uint64_t generation) {
         std::error_code ec;
         if (file.empty()) {
             // No source configured: every key reads as absent.
-        } else if (!std::filesystem::exists(file, ec)) {
+        } else if (const LocalFileText read = read_local_file(file, limits.max_bytes); read.missing()) {
             log_info("remote configuration: no file {}; every value reads as absent", file.string());
+        } else if (!read) {
+            // A settings file of a few lines; anything longer, or anything but a file, is not ours.
+            log_warning("remote configuration: {}; every value reads as absent", read.error);
         } else {
-            std::ifstream in(file, std::ios::binary);
-            // A settings file of a few lines; anything longer is not ours.
-            const std::streamsize limit = static_cast<std::streamsize>(limits.max_bytes);
-            std::string buffer(static_cast<size_t>(limit) + 1, '\0');
-            in.read(buffer.data(), limit + 1);
-            buffer.resize(static_cast<size_t>(in.gcount()));
-            if (in.bad()) {
-                log_warning("remote configuration: {} cannot be read; every value reads as absent", file.string());
-            } else if (static_cast<std::streamsize>(buffer.size()) > limit) {
-                log_warning("remote configuration: {} is larger than {} bytes; every value reads as absent",
-                            file.string(), limit);
-            } else {
-                values = parse(buffer, file.string());
-            }
+            values = parse(read.text, file.string());
         }
         complete(std::move(values));
     };

@@ -1,6 +1,7 @@
 #include "platform/ui/picture.h"
 
 #include "platform/core/log.h"
+#include "platform/core/local_file.h"
 
 #include <png.h>
 #include <turbojpeg.h>
@@ -145,13 +146,13 @@ std::vector<uint8_t> Picture::encode_jpeg(int quality) const {
 }
 
 std::shared_ptr<const Picture> Picture::load_png(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log_error("picture '{}': cannot be opened", path);
+    // Four bytes a pixel at the largest side is more than any PNG of that size takes.
+    const LocalFileText read = read_local_file(path, std::size_t{4} * max_side * max_side);
+    if (!read) {
+        log_error("picture '{}': cannot be opened ({})", path, read.error);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes(read.text.begin(), read.text.end());
     return decode_png(bytes, path);
 }
 

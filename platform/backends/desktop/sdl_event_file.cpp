@@ -2,6 +2,7 @@
 
 #include "platform/backends/desktop/sdl_input.h"
 #include "platform/core/log.h"
+#include "platform/core/local_file.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
@@ -30,11 +31,13 @@ constexpr SDL_FingerID file_finger = 1;
 } // namespace
 
 std::unique_ptr<SdlEventFile> SdlEventFile::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the input events file " + path;
+    // A file of a few thousand lines written by hand or by a recording.
+    const LocalFileText read = read_local_file(path, 16 * 1024 * 1024);
+    if (!read) {
+        error = "cannot read the input events file " + read.error;
         return nullptr;
     }
+    std::istringstream in(read.text);
     std::unique_ptr<SdlEventFile> file(new SdlEventFile());
     file->file_ = path;
     static const std::vector<std::pair<std::string, Op>> ops{
