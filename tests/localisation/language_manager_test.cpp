@@ -337,7 +337,7 @@ TEST_F(LanguageTest, ABadFileLogsOneLineAndLabelsKeepTheirEnglish) {
         std::string text;
         const char* log;
     } cases[] = {{"not XML", "PLAY = jouer; BACK = retour", "is not XML"},
-                 {"50 MB", huge, "more than the"},
+                 {"50 MB", huge, "is larger than 1048576 bytes"},
                  {"billion laughs", laughs, "declares a document type"},
                  {"invalid UTF-8", table("ID=\"0\" LANG=\"x\"", {{"PLAY", "jou\xff\xfe"}}), "is not UTF-8 (byte"}};
     for (const auto& c : cases) {
