@@ -117,21 +117,25 @@ void LevelVoiceCues::watch_waves() {
         // The first wave is met by the open-fire order; later ones are announced.
         if (waves_seen_ >= 2) cue(waves_seen_ % 2 == 0 ? "play_wave_sound" : "play_kill_em_all");
     }
-    std::vector<ObjectId> alive;
-    bool attacking = false;
+    // Deaths are looked for among the soldiers alive at the last look, not in the wave's list:
+    // the kill that clears a wave places the next one at once, and the list then holds only it.
     int died = 0;
     bool cried = false;
+    for (const ObjectHandle& h : alive_) {
+        SceneObject* enemy = h.get();
+        if (!enemy) continue;
+        if (const CharacterDamage* body = enemy->get<CharacterDamage>(); body && body->dead()) {
+            ++died;
+            cried = cried || behaviour_offering_in_tree(*enemy, CharacterDamage::death_sound_operation);
+        }
+    }
+    std::vector<ObjectHandle> alive;
+    bool attacking = false;
     for (const ObjectHandle& h : waves->EnemySpawned) {
         SceneObject* enemy = h.get();
         if (!enemy) continue;
-        const bool was_alive = std::find(alive_.begin(), alive_.end(), enemy->id()) != alive_.end();
-        if (const CharacterDamage* body = enemy->get<CharacterDamage>(); body && body->dead()) {
-            if (!was_alive) continue;
-            ++died;
-            cried = cried || behaviour_offering_in_tree(*enemy, CharacterDamage::death_sound_operation);
-            continue;
-        }
-        alive.push_back(enemy->id());
+        if (const CharacterDamage* body = enemy->get<CharacterDamage>(); body && body->dead()) continue;
+        alive.push_back(h);
         if (const AI* ai = enemy->get<AI>(); ai && ai->isenemyfound) attacking = true;
     }
     if (attacking && !wave_spotted_) {

@@ -77,7 +77,7 @@ class LevelVoiceCues : public Behaviour {
     bool ended_ = false;
     int waves_seen_ = 0;
     /// The soldiers alive at the last look.
-    std::vector<ObjectId> alive_;
+    std::vector<ObjectHandle> alive_;
     bool wave_spotted_ = false;
     int misses_ = 0;
     int body_kills_ = 0;

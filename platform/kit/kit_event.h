@@ -4,6 +4,7 @@
 // callbacks of one raise are the ones that were listening when it began and are still listening.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,8 @@ public:
 
     /// Adds a listener; returns its id.
     ListenerId add(Callback callback) {
-        listeners_.push_back({++last_id_, std::move(callback)});
+        listeners_.push_back(
+            {++last_id_, callback ? std::make_shared<Callback>(std::move(callback)) : nullptr});
         return last_id_;
     }
     /// Removes the listener with this id; unknown ids are ignored.
@@ -44,8 +46,10 @@ public:
         // Indexes, not iterators: a listener may add listeners and so grow the vector.
         for (size_t i = 0; i < listeners_.size() && listeners_[i].id <= last; ++i) {
             if (!listeners_[i].callback) continue;
-            Callback copy = listeners_[i].callback; // a listener may remove itself mid-call
-            copy(args...);
+            // The listener itself, not a copy (a listener keeps state between calls), held alive
+            // by a second owner: it may remove itself mid-call.
+            const std::shared_ptr<Callback> held = listeners_[i].callback;
+            (*held)(args...);
         }
         --raising_;
         prune();
@@ -54,7 +58,7 @@ public:
 private:
     struct Listener {
         ListenerId id;
-        Callback callback;
+        std::shared_ptr<Callback> callback;
     };
     void prune() {
         if (raising_ > 0) return;

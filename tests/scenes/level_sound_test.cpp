@@ -17,6 +17,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/kit/ai.h"
+#include "platform/kit/character_damage.h"
 #include "platform/kit/fps_player.h"
 #include "platform/kit/fps_rigid_body_walker.h"
 #include "platform/kit/player_weapons.h"
@@ -194,6 +195,31 @@ TEST_F(LevelSoundTest, AWonLevelIsHeardFromTheStartVoiceToThePraise) {
     EXPECT_EQ(plays_of("mans_left_").size(), 1u);
 }
 
+TEST_F(LevelSoundTest, EveryKillSaysHowManyEnemiesAreLeftTheWaveClearingOnesToo) {
+    start_level(7);
+    backend.frames(2);
+    EnemyWaveSystem* waves = engine.find_object_of_type<EnemyWaveSystem>();
+    ASSERT_NE(waves, nullptr);
+    std::vector<int> said;
+    long long seen = device.recorded();
+    // One soldier at a time, each kill heard before the next.
+    for (int kill = 0; kill < 40 && !gui->ended(); ++kill) {
+        CharacterDamage* target = nullptr;
+        for (const ObjectHandle& h : waves->EnemySpawned)
+            if (CharacterDamage* body = h ? h->get<CharacterDamage>() : nullptr; body && !body->dead()) {
+                target = body;
+                break;
+            }
+        ASSERT_NE(target, nullptr) << "no soldier left to kill, and the level has not ended";
+        target->ApplyDamage(10000.0f);
+        backend.frames(3);
+        for (const PlayRecord& p : device.plays_since(seen))
+            if (p.clip.starts_with("mans_left_")) said.push_back(std::stoi(p.clip.substr(10)));
+    }
+    ASSERT_TRUE(gui->won());
+    EXPECT_EQ(said, (std::vector<int>{6, 5, 4, 3, 2, 1}));
+}
+
 TEST_F(LevelSoundTest, ALostFightIsHeardWithShotsHurtsTheDeathAndTheTaunts) {
     start_level(5);
     backend.frames_until([&] { return gui->ended(); }, 60 * 180);
@@ -329,6 +355,24 @@ TEST_F(LevelSoundTest, TheAirStrikeIsCalledInAndItsBombsAreHeard) {
     // The bombs burst once, when the jet first hits.
     backend.frames(60 * 5);
     EXPECT_EQ(plays_of("barrel_blast").size(), 1u);
+}
+
+TEST_F(LevelSoundTest, AMedicKitHealsWithItsSoundEachTimeAndAHitMakesNone) {
+    keys::medic_pack_count.write(2);
+    start_level(3);
+    backend.frame();
+    Button* medic = engine.find_path("HudCanvas/GamePlayCanvas/ingame_penel/MedicButton")->get<Button>();
+    ASSERT_NE(medic, nullptr);
+    for (int kit = 1; kit <= 2; ++kit) {
+        player->ApplyDamage(60.0f); // the button heals only under 80
+        backend.frame();
+        EXPECT_EQ(plays_of("medic_sound").size(), static_cast<size_t>(kit - 1)) << "a hit is no heal";
+        medic->click();
+        backend.frame();
+        const auto heals = plays_of("medic_sound");
+        ASSERT_EQ(heals.size(), static_cast<size_t>(kit)) << "kit " << kit << " in " << heard_list();
+        EXPECT_FLOAT_EQ(heals.back().volume_scale, 0.3f);
+    }
 }
 
 TEST_F(LevelSoundTest, ShotsIntoNothingAreWarnedAgainst) {
