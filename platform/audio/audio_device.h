@@ -8,6 +8,8 @@
 // sounds. Sounds run in real time: pausing the game does not hold them.
 #include "platform/audio/audio_clip.h"
 
+#include <string_view>
+
 namespace th {
 
 class AudioSource;
@@ -24,6 +26,11 @@ public:
     virtual void stop(const AudioSource& source) = 0;
     /// True while some sound of `source` is still sounding.
     virtual bool is_playing(const AudioSource& source) const = 0;
+    /// Headphones: sound placed around the head where the device can (else ignored).
+    virtual void set_headphones(bool) {}
+    /// The room the listener is in, by reverb preset ("outdoors", "street", "hall"; empty for
+    /// none); a device without room sound ignores it.
+    virtual void set_room(std::string_view) {}
 
     /// The installed device (the built-in recorder when none is installed).
     static AudioDevice& current();

@@ -24,6 +24,8 @@ public:
     bool spatial = false;
     float minDistance = 3.0f;
     float maxDistance = 80.0f;
+    /// Rings in the room's reverb as well, though not spatial (the player's own weapon).
+    bool in_room = false;
 
     /// The listener: sounds are heard at the object with this tag.
     static constexpr const char* listener_tag = "MainCamera";

@@ -33,6 +33,11 @@ public:
               bool one_shot) override;
     void stop(const AudioSource& source) override;
     bool is_playing(const AudioSource& source) const override;
+    void set_headphones(bool on) override { headphones_ = on; }
+    void set_room(std::string_view preset) override { room_ = preset; }
+    /// As last set: headphones on, and the room's reverb preset (empty: none).
+    bool headphones() const { return headphones_; }
+    const std::string& room() const { return room_; }
 
     /// Plays kept whole; past it, the older half is forgotten.
     static constexpr size_t max_records = 4096;
@@ -70,6 +75,8 @@ private:
     // Plays per clip name; as many entries as there are clips.
     std::map<std::string, int, std::less<>> counts_;
     std::vector<Voice> voices_;
+    bool headphones_ = false;
+    std::string room_;
 };
 
 } // namespace th

@@ -1,6 +1,8 @@
 #include "platform/backends/desktop/sdl_audio_device.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 
 #include <SDL.h>
 
@@ -65,7 +67,12 @@ bool SdlAudioDevice::try_open(const Options& options, std::string& error) {
     const char* driver = SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "";
     sample_rate_ = have.freq;
-    mixer_ = std::make_unique<AudioMixer>(have.freq, output_channels);
+    mixer_ = std::make_unique<AudioMixer>(have.freq, headphones_);
+    if (!mixer_->ok()) {
+        error = "the sound library's mixer did not open";
+        close();
+        return false;
+    }
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -95,7 +102,10 @@ void SdlAudioDevice::play(const AudioSource& source, const ClipRef& clip, float 
     if (!clip || !mixer_) return;
     sources_.insert_or_assign(&source, Handle<const AudioSource>(&source));
     Locked lock(device_);
-    mixer_->start(&source, clip, level_of(source), volume_scale, one_shot, source.loop);
+    float level = 0.0f;
+    const AudioMixer::Place place = place_of(source, level);
+    if (place.placed) follow_listener(source.object().engine());
+    mixer_->start(&source, clip, level, volume_scale, one_shot, source.loop, place);
 }
 
 void SdlAudioDevice::stop(const AudioSource& source) {
@@ -111,9 +121,36 @@ bool SdlAudioDevice::is_playing(const AudioSource& source) const {
     return mixer_->playing(&source);
 }
 
+AudioMixer::Place SdlAudioDevice::place_of(const AudioSource& source, float& level) {
+    AudioMixer::Place place;
+    place.in_room = source.in_room;
+    const SceneObject* listener =
+        source.spatial ? source.object().engine().find_with_tag(AudioSource::listener_tag) : nullptr;
+    if (!listener) {
+        level = source.level();
+        return place;
+    }
+    place.placed = true;
+    place.position = source.object().transform().position();
+    place.near_distance = source.minDistance;
+    place.far_distance = source.maxDistance;
+    // The library lowers it with distance; past the far distance it is not heard at all.
+    const float d = glm::distance(listener->transform().position(), place.position);
+    level = source.mute || !(d < source.maxDistance) ? 0.0f : source.volume();
+    return place;
+}
+
+void SdlAudioDevice::follow_listener(Engine& engine) {
+    const SceneObject* listener = engine.find_with_tag(AudioSource::listener_tag);
+    if (!listener) return;
+    const Transform& t = listener->transform();
+    mixer_->set_listener(t.position(), t.forward(), t.up());
+}
+
 void SdlAudioDevice::update() {
     if (!mixer_) return;
     Locked lock(device_);
+    if (engine_) follow_listener(*engine_);
     for (auto it = sources_.begin(); it != sources_.end();) {
         const AudioSource* source = it->second.get();
         if (!source) {
@@ -122,13 +159,17 @@ void SdlAudioDevice::update() {
         } else if (!mixer_->playing(it->first)) {
             it = sources_.erase(it);
         } else {
-            mixer_->set_level(it->first, level_of(*source));
+            float level = 0.0f;
+            const AudioMixer::Place place = place_of(*source, level);
+            mixer_->set_place(it->first, place);
+            mixer_->set_level(it->first, level);
             ++it;
         }
     }
 }
 
 void SdlAudioDevice::follow(Engine& engine) {
+    engine_ = &engine;
     hook_.install(engine, [this] { update(); });
 }
 
@@ -136,6 +177,25 @@ void SdlAudioDevice::set_master_volume(float volume) {
     if (!mixer_) return;
     Locked lock(device_);
     mixer_->set_master_volume(volume);
+}
+
+void SdlAudioDevice::set_headphones(bool on) {
+    headphones_ = on;
+    if (!mixer_) return;
+    Locked lock(device_);
+    mixer_->set_headphones(on);
+}
+
+bool SdlAudioDevice::headphones() const {
+    if (!mixer_) return false;
+    Locked lock(device_);
+    return mixer_->headphones();
+}
+
+void SdlAudioDevice::set_room(std::string_view preset) {
+    if (!mixer_) return;
+    Locked lock(device_);
+    mixer_->set_room(preset);
 }
 
 size_t SdlAudioDevice::voice_count() const {

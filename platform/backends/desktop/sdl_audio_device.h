@@ -1,11 +1,12 @@
 #pragma once
-// The window's sound output: an `AudioMixer` fed to an SDL2 audio device. When no sound device
+// The window's sound output: an `AudioMixer` (OpenAL) rendering into an SDL2 audio device. When no sound device
 // can be opened (no sound card, no sound server), it falls back to SDL's dummy driver, which
 // takes the samples at the device's pace and plays them nowhere, so sources still play for the
 // real length of their clips.
 //
-// Sources' levels (volume, mute, distance to the listener) are taken when a sound starts and again on every `update`, which
-// `follow` runs at the start of every frame of an engine.
+// Sources' levels (volume, mute) and places, and the listener's (the object tagged "MainCamera"),
+// are taken when a sound starts and again on every `update`, which `follow` runs at the start of
+// every frame of an engine. A spatial source is placed in the world; every other one is flat.
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/backends/desktop/audio_mixer.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace th {
@@ -56,6 +58,13 @@ class SdlAudioDevice : public AudioDevice {
     int sample_rate() const { return sample_rate_; }
     /// Multiplies everything the device plays (0 to 1).
     void set_master_volume(float volume);
+    void set_headphones(bool on) override;
+    void set_room(std::string_view preset) override;
+    /// Whether sound is rendered for headphones (HRTF) now.
+    bool headphones() const;
+    /// What the mixer is told of `source`: its place (a spatial source with a listener to hear
+    /// it is placed, every other one flat) and its level there before the library's fall-off.
+    static AudioMixer::Place place_of(const AudioSource& source, float& level);
     /// Voices sounding now.
     size_t voice_count() const;
 
@@ -65,7 +74,8 @@ class SdlAudioDevice : public AudioDevice {
     bool try_open(const Options& options, std::string& error);
     void close();
     static void fill(void* self, uint8_t* stream, int length);
-    static float level_of(const AudioSource& source) { return source.level(); }
+    /// Puts the mixer's listener where `engine`'s listener object is, if it has one.
+    void follow_listener(Engine& engine);
 
     uint32_t device_ = 0;
     bool subsystem_ = false;
@@ -75,6 +85,8 @@ class SdlAudioDevice : public AudioDevice {
     // Main-thread record of the sources that have sounds, to find them again in `update`.
     std::unordered_map<const AudioSource*, Handle<const AudioSource>> sources_;
     FrameStartHook hook_;
+    Engine* engine_ = nullptr;
+    bool headphones_ = false;
 };
 
 } // namespace th
