@@ -79,7 +79,7 @@ struct Clipping {
 /// The loud moments of a fight: the voice's cues at their scales of 2 and 5 over a shot and the
 /// music, as the level plays them at full volume.
 Clipping mix_loud_moments(bool limiting) {
-    AudioMixer m(22050, 2);
+    AudioMixer m(22050);
     m.set_limiting(limiting);
     char voice, gun, music;
     m.start(&music, GameClips::load("level_music"), 1.0f, 1.0f, false, true);
