@@ -6,6 +6,7 @@
 #include "level/in_game_gui.h"
 #include "menus/saved_keys.h"
 #include "platform/core/log.h"
+#include "platform/kit/fps_player.h"
 #include "platform/ui/text_label.h"
 
 #include <fmt/format.h>
@@ -165,7 +166,7 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     const double started = engine_.time();
     CombatPilot pilot(engine_);
     pilot.reaction_time = profile.reaction_time;
-    pilot.aim_error = profile.aim_error;
+    pilot.aim_error = 4.0f * (1.0f - profile.skill);
     pilot.medic_below = profile.medic_below;
     pilot.seed(profile.seed);
     // With no kit left the button only offers the store, which the bot closes again.
@@ -173,6 +174,7 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
         if (keys::medic_pack_count.read() > 0 && shown(engine_, medic_button)) finger.tap(engine_, medic_button);
     };
     InGameGUI* gui = engine_.find_object_of_type<InGameGUI>();
+    const Handle<FPSPlayer> player = engine_.find_object_of_type<FPSPlayer>();
     // Bounded in frames too: an offer that pauses the game stops its clock.
     const auto frame_limit = static_cast<int64_t>(level_time_limit / backend_.frame_time());
     for (int64_t frames = 0; gui && !gui->ended() && engine_.time() - started < level_time_limit && frames < frame_limit;
@@ -188,6 +190,7 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     LevelRecord record;
     record.level = level;
     record.won = win;
+    record.died = !win && (!player || player->dead());
     record.kills = GameManager::soldier_killed;
     record.coins_spent = coins_after_last_ < 0 ? 0 : std::max(0, coins_after_last_ - coins_before);
     record.items_used = std::max(0, items_before - keys::medic_pack_count.read() - keys::air_strike_count.read());

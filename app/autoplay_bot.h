@@ -22,6 +22,8 @@ namespace th {
 struct LevelRecord {
     int level = 0;
     bool won = false;
+    /// The player was killed (a level lost otherwise ran out of time).
+    bool died = false;
     int kills = 0;
     /// Coins gained from the level's start to its settled results.
     int coins_earned = 0;

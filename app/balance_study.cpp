@@ -3,6 +3,7 @@
 #include "app/autoplay_bot.h"
 #include "app/balance_report.h"
 #include "app/bot_profile.h"
+#include "app/csv_text.h"
 #include "app/scene_registry.h"
 #include "platform/app/application.h"
 #include "platform/app/internet_reachability.h"
@@ -15,10 +16,14 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/ad_network.h"
+#include "scenes/gameplay/arena_data.h"
+#include "scenes/level_data.h"
+#include "scenes/shop_data.h"
 
 #include <fmt/format.h>
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +41,7 @@ namespace {
 
 constexpr const char* study_file = "study.txt";
 /// The form of a study's folder; a merge refuses folders of another form.
-constexpr int study_format = 1;
+constexpr int study_format = 2;
 
 /// Plays one player's levels and writes its rows to `fd`; runs in a forked process, never returns.
 [[noreturn]] void play_player(const BalanceOptions& o, int player, int fd) {
@@ -64,6 +69,7 @@ constexpr int study_format = 1;
             row.played = ++played;
             row.level = r.level;
             row.won = r.won;
+            row.died = r.died;
             row.kills = r.kills;
             row.coins_earned = r.coins_earned;
             row.coins_spent = r.coins_spent;
@@ -97,8 +103,9 @@ std::string study_text(const BalanceOptions& o) {
                        o.seed, o.shard, o.shards);
 }
 
-/// The settings of a study folder; false when it is not one.
-bool read_study(const std::filesystem::path& folder, BalanceOptions& o) {
+} // namespace
+
+bool BalanceStudy::read_settings(const std::filesystem::path& folder, BalanceOptions& o) {
     std::istringstream in(read_local_file(folder / study_file, 64 * 1024).text);
     std::map<std::string, std::string> kv;
     for (std::string line; std::getline(in, line);)
@@ -119,24 +126,52 @@ bool read_study(const std::filesystem::path& folder, BalanceOptions& o) {
     }
 }
 
+namespace {
+
 /// players.csv: every player's skill profile.
 void write_players(const BalanceOptions& o, const std::filesystem::path& folder) {
-    std::ofstream out(folder / "players.csv");
-    out << BotProfile::csv_header << "\n";
-    for (int p = 0; p < o.players; ++p) out << BotProfile::draw(o.seed, p).csv(p) << "\n";
+    std::ofstream out(folder / "players.csv", std::ios::binary);
+    out << BotProfile::csv_header << CsvText::eol;
+    for (int p = 0; p < o.players; ++p) out << BotProfile::draw(o.seed, p).csv(p) << CsvText::eol;
 }
 
-std::string report_title(const BalanceOptions& o) {
-    return fmt::format("Balancing study: {} players, {} levels each (seed {})", o.players, o.levels, o.seed);
+/// What the report says of the study besides its rows: its title, the shop's prices and every
+/// player's skill band.
+ReportSetup report_setup(const BalanceOptions& o) {
+    ReportSetup setup;
+    setup.title = fmt::format("Balancing study: {} players, {} levels each (seed {})", o.players, o.levels, o.seed);
+    setup.weapons = BalanceReport::shop_weapons();
+    setup.bands.assign(BotProfile::bands.begin(), BotProfile::bands.end());
+    for (int p = 0; p < o.players; ++p) setup.band_of_player[p] = BotProfile::draw(o.seed, p).band();
+    return setup;
 }
 
-/// Draws the progress bar on a terminal.
+/// Reads the designer tables every player's levels are made of; false, with the first fault said
+/// once (file, line and field), when one cannot be used.
+bool game_data_usable(std::ostream& err) {
+    std::string error;
+    if (!load_level_data(level_data_file(), error) || !load_shop_data(shop_data_file(), error) ||
+        !load_arenas(arena_data_file(), error)) {
+        err << "balance: the game's data cannot be played: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+/// Minutes and seconds, "1:05".
+std::string clock_text(double seconds) {
+    const long s = std::lround(std::max(0.0, seconds));
+    return fmt::format("{}:{:02}", s / 60, s % 60);
+}
+
+/// Draws the progress bar on a terminal, with the time the rest should take at the pace so far.
 void progress(std::ostream& err, bool terminal, size_t done, size_t total, int players_done, double seconds) {
     if (!terminal || total == 0) return;
     constexpr int width = 30;
-    const int filled = static_cast<int>(width * done / total);
-    err << fmt::format("\r[{}{}] {}/{} levels, {} players done, {:.0f} s ", std::string(filled, '#'),
-                       std::string(width - filled, '.'), done, total, players_done, seconds)
+    const int filled = static_cast<int>(width * std::min(done, total) / total);
+    const std::string left = done == 0 ? "-:--" : clock_text(seconds * static_cast<double>(total - std::min(done, total)) / done);
+    err << fmt::format("\r[{}{}] {}/{} levels, {} players done, {} gone, {} left ", std::string(filled, '#'),
+                       std::string(width - filled, '.'), done, total, players_done, clock_text(seconds), left)
         << std::flush;
 }
 
@@ -160,12 +195,21 @@ bool BalanceStudy::make_new_folder(const std::filesystem::path& out, std::ostrea
     return true;
 }
 
-int BalanceStudy::run(const BalanceOptions& o, std::ostream& err) {
+int BalanceStudy::cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+int BalanceStudy::run(const BalanceOptions& options, std::ostream& err) {
+    BalanceOptions o = options;
+    if (o.jobs == 0) o.jobs = cores();
     if (o.players < 1 || o.levels < 1 || o.jobs < 1 || o.shards < 1 || o.shard < 0 || o.shard >= o.shards) {
         err << "balance: PLAYERS, --levels and --jobs must be at least 1, and the shard I/N must have 0 <= I < N\n";
         return usage_error;
     }
-    if (!make_new_folder(o.out, err)) return usage_error;
+    if (!game_data_usable(err) || !make_new_folder(o.out, err)) return usage_error;
 
     std::vector<int> todo;
     for (int p = o.shard; p < o.players; p += o.shards) todo.push_back(p);
@@ -249,7 +293,7 @@ int BalanceStudy::run(const BalanceOptions& o, std::ostream& err) {
     }
     if (o.shards == 1) {
         write_players(o, o.out);
-        if (!BalanceReport::write_report(o.out, rows, BalanceReport::shop_weapons(), report_title(o), err, error)) {
+        if (!BalanceReport::write_report(o.out, rows, report_setup(o), err, error)) {
             err << "balance: " << error << "\n";
             return incomplete;
         }
@@ -273,7 +317,7 @@ int BalanceStudy::merge(const std::vector<std::filesystem::path>& shards, const 
     std::vector<BalanceRow> rows;
     for (const std::filesystem::path& folder : shards) {
         BalanceOptions o;
-        if (!read_study(folder, o)) {
+        if (!read_settings(folder, o)) {
             err << fmt::format("balance: {} is not the folder of a study's shard\n", folder.string());
             return usage_error;
         }
@@ -303,7 +347,7 @@ int BalanceStudy::merge(const std::vector<std::filesystem::path>& shards, const 
     write_players(whole, out);
     std::string error;
     if (!BalanceReport::write_rows(out, rows, error) ||
-        !BalanceReport::write_report(out, rows, BalanceReport::shop_weapons(), report_title(whole), err, error)) {
+        !BalanceReport::write_report(out, rows, report_setup(whole), err, error)) {
         err << "balance: " << error << "\n";
         return incomplete;
     }

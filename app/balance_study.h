@@ -15,7 +15,8 @@ namespace th {
 struct BalanceOptions {
     int players = 0;
     int levels = 0;
-    int jobs = 1;
+    /// Worker processes at a time; 0 for one per core this process may run on.
+    int jobs = 0;
     std::filesystem::path out;
     uint32_t seed = 1;
     int shard = 0;
@@ -35,6 +36,10 @@ class BalanceStudy {
     /// Builds one report in `out` (a new folder) from the folders of a study's shards.
     static int merge(const std::vector<std::filesystem::path>& shards, const std::filesystem::path& out,
                      std::ostream& err);
+    /// The settings of the study (or shard) whose folder is `folder`; false when it is none.
+    static bool read_settings(const std::filesystem::path& folder, BalanceOptions& o);
+    /// The cores this process may run on (its affinity, which a batch system may have narrowed).
+    static int cores();
     /// Makes `out` as a new folder; false, with the line said on `err`, when it exists or cannot be
     /// made (nothing is overwritten).
     static bool make_new_folder(const std::filesystem::path& out, std::ostream& err);

@@ -213,7 +213,7 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
     CLI::Option* levels =
         app.add_option("--levels", checks.levels_text, "Levels each player of a study plays (default 10)")->type_name("N");
     CLI::Option* jobs =
-        app.add_option("--jobs", checks.jobs_text, "Worker processes a study runs at a time (default 1)")->type_name("J");
+        app.add_option("--jobs", checks.jobs_text, "Worker processes a study runs at a time (default: one per core)")->type_name("J");
     CLI::Option* shard = app.add_option("--shard", checks.shard_text,
                                         "Play only the I-th of N shards of the study (every N-th player from the I-th)")
                              ->type_name("I/N");
@@ -221,16 +221,28 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
         app.add_option("--merge", c.merge, "Build one report in --out from the folders of a study's shards")
             ->type_name("DIR...")
             ->expected(1, -1);
-    app.add_option("--out", c.out, "The new folder a study or a merge writes its report to")->type_name("DIR");
-    checks.after.push_back([&c, balance, levels, jobs, shard, merge, &checks] {
-        if (balance->count() == 0 && merge->count() == 0) {
+    CLI::Option* compare =
+        app.add_option("--compare", c.compare,
+                       "A report in --out of study B against study A: per level the change in win rate, time and "
+                       "coins, with confidence intervals")
+            ->type_name("A B")
+            ->expected(2);
+    app.add_option("--out", c.out, "The new folder a study, a merge or a comparison writes its report to")
+        ->type_name("DIR");
+    checks.after.push_back([&c, balance, levels, jobs, shard, merge, compare, &checks] {
+        if (balance->count() == 0 && merge->count() == 0 && compare->count() == 0) {
             if (levels->count() + jobs->count() + shard->count() > 0)
                 throw Mistake{"--levels, --jobs and --shard belong to a study (--balance PLAYERS)"};
             return;
         }
-        if (balance->count() > 0 && merge->count() > 0) throw Mistake{"--balance and --merge are run one at a time"};
+        if ((balance->count() > 0) + (merge->count() > 0) + (compare->count() > 0) > 1)
+            throw Mistake{"--balance, --merge and --compare are run one at a time"};
         if (c.out.empty()) throw Mistake{"a study writes its report to a new folder: give it with --out DIR"};
-        if (merge->count() > 0) return;
+        if (merge->count() > 0 || compare->count() > 0) {
+            if (levels->count() + jobs->count() + shard->count() > 0)
+                throw Mistake{"--levels, --jobs and --shard belong to a study (--balance PLAYERS)"};
+            return;
+        }
         c.balance = static_cast<int>(whole_number("--balance", checks.balance_text, 1, 1000000,
                                                   "a whole number of players, at least 1"));
         if (levels->count() > 0)

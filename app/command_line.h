@@ -55,12 +55,15 @@ struct CommandLine {
     /// folder, the shard of the study to play ("I/N" read into shard and shards).
     std::optional<int> balance;
     int balance_levels = 10;
-    int jobs = 1;
+    /// 0: one worker per core.
+    int jobs = 0;
     std::string out;
     int shard = 0;
     int shards = 1;
     /// Shard folders to build one report from (into `out`).
     std::vector<std::string> merge;
+    /// Two study folders, A then B: a report of B against A (into `out`).
+    std::vector<std::string> compare;
     /// How the local purchase store answers: "ask" (the player confirms in the window),
     /// "approve", "decline" or "fail"; empty for the default (ask in the window, approve headless).
     std::string purchase_answer;

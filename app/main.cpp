@@ -2,6 +2,7 @@
 // modes: the window, a screenshot, a script, the bot, a number of headless frames, or a listing
 // of the saved state.
 #include "app/autoplay_bot.h"
+#include "app/balance_compare.h"
 #include "app/balance_study.h"
 #include "app/command_line.h"
 #include "app/desktop_figures.h"
@@ -67,6 +68,7 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
     if (const auto status = replay.prepare(argc, argv, cl, std::cerr)) return *status;
     if (!cl.game_data.empty()) th::set_game_data_dir(cl.game_data);
     // A study forks its players from here, before the game has started anything.
+    if (!cl.compare.empty()) return th::BalanceCompare::run(cl.compare.at(0), cl.compare.at(1), cl.out, std::cerr);
     if (!cl.merge.empty()) {
         std::vector<std::filesystem::path> shards(cl.merge.begin(), cl.merge.end());
         return th::BalanceStudy::merge(shards, cl.out, std::cerr);

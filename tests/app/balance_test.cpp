@@ -2,11 +2,18 @@
 // shards merged give the same report as one run, and mistakes end with one line and status 2
 // without touching anything.
 #include "app/balance_report.h"
+#include "app/bot_profile.h"
 #include "app/program_run.h"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
+#include "app/balance_study.h"
+#include "platform/app/game_data.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,10 +28,29 @@ class BalanceTest : public ::testing::Test {
     Folder dir;
     const fs::path& root = dir.path;
     Ran tarnhollow(const std::vector<std::string>& args) { return testing::tarnhollow(args, root); }
+    /// A designer's copy of the game's data in `name`, with `from` replaced by `to` in `file`.
+    fs::path changed_data(const std::string& name, const std::string& file, const std::string& from,
+                          const std::string& to) {
+        const fs::path data = root / name;
+        fs::copy(game_data_dir(), data, fs::copy_options::recursive);
+        std::string text = slurp(data / file);
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from << " is not in the shipped " << file;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        std::ofstream(data / file, std::ios::binary | std::ios::trunc) << text;
+        return data;
+    }
 };
 
+/// The number of times `part` is in `text`.
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 TEST_F(BalanceTest, EveryLevelPlayedAddsUpToTheSummary) {
-    const Ran r = tarnhollow({"--balance", "20", "--levels", "3", "--jobs", "2", "--seed", "11", "--out",
+    const Ran r = tarnhollow({"--balance", "20", "--levels", "3", "--seed", "11", "--out",
                               (root / "study").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<BalanceRow> rows;
@@ -51,9 +77,150 @@ TEST_F(BalanceTest, EveryLevelPlayedAddsUpToTheSummary) {
         ++levels;
     }
     EXPECT_EQ(levels, static_cast<int>(plays_wins.size()));
-    for (const char* file : {"index.html", "coins.png", "win_rate.png", "time.png", "coins.csv", "weapons.csv"})
+    for (const char* file : {"index.html", "coins.png", "win_rate.png", "time.png", "coins.csv", "weapons.csv",
+                             "bands.csv", "players.csv"})
         EXPECT_TRUE(fs::exists(root / "study" / file)) << file;
     EXPECT_NE(slurp(root / "study" / "index.html").find("<img src=\"win_rate.png\""), std::string::npos);
+    // No --jobs: one worker per core.
+    EXPECT_NE(r.err.find(fmt::format("on {} workers at a time", BalanceStudy::cores())), std::string::npos) << r.err;
+    // Every player's band is its skill's, and the band table adds up to the levels played.
+    std::map<int, std::string> band;
+    std::ifstream players(root / "study" / "players.csv");
+    std::getline(players, line);
+    while (std::getline(players, line)) {
+        int player = 0;
+        float skill = 0;
+        char name[16] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%f,%15[a-z]", &player, &skill, name), 3) << line;
+        EXPECT_STREQ(name, BotProfile::bands[std::min(3, static_cast<int>(skill * 4))]) << line;
+        band[player] = name;
+    }
+    EXPECT_EQ(band.size(), 20u);
+    std::map<std::string, int> plays_per_band, rows_per_band;
+    for (const BalanceRow& row : rows) ++rows_per_band[band[row.player]];
+    std::ifstream bands(root / "study" / "bands.csv");
+    std::getline(bands, line);
+    while (std::getline(bands, line)) {
+        char name[16] = {};
+        int level = 0, plays = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%15[a-z],%d,%d", name, &level, &plays), 3) << line;
+        plays_per_band[name] += plays;
+    }
+    EXPECT_EQ(plays_per_band, rows_per_band);
+}
+
+TEST_F(BalanceTest, TheReportRedrawsFromItsOwnFolderWhereverItIsMoved) {
+    const fs::path study = root / "study";
+    ASSERT_EQ(tarnhollow({"--balance", "4", "--levels", "2", "--jobs", "2", "--out", study.string()}).status, 0);
+    const std::string plot = slurp(study / "plots.gp");
+    EXPECT_EQ(plot.find(root.string()), std::string::npos) << "plots.gp names no folder:\n" << plot;
+    // Every weapon's price is a line on the coins plot, and the levels are counted in whole numbers.
+    for (const char* line : {"'Scout Pistol (0)'", "'Tarn Breaker (2000)'", "set xtics 1 format '%.0f'",
+                             "set format y '%.0f%%'", "set format y '%.1f'", "'coins held'"})
+        EXPECT_NE(plot.find(line), std::string::npos) << line;
+    fs::rename(study, root / "moved");
+    for (const char* png : {"coins.png", "win_rate.png", "time.png"}) fs::remove(root / "moved" / png);
+    ASSERT_TRUE(BalanceReport::run_gnuplot(root / "moved", "plots.gp"));
+    for (const char* png : {"coins.png", "win_rate.png", "time.png"}) EXPECT_TRUE(fs::exists(root / "moved" / png)) << png;
+}
+
+TEST_F(BalanceTest, AWeaponsNameReadsBackAsItselfInACsvReader) {
+    const fs::path data = changed_data("data", "shop.toml", "name = \"Hollow Rifle\"", "name = \"Hollow \\\"Long\\\" Rifle, mk 2\"");
+    ASSERT_EQ(tarnhollow({"--game-data", data.string(), "--balance", "2", "--levels", "1", "--out",
+                          (root / "study").string()})
+                  .status,
+              0);
+    if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "no python3 to read the table with";
+    const std::string read = "python3 -c \"import csv,sys; print([r[0] for r in csv.reader(open(sys.argv[1], newline=''))][3])\" " +
+                             (root / "study" / "weapons.csv").string() + " > " + (root / "name.txt").string();
+    ASSERT_EQ(std::system(read.c_str()), 0);
+    EXPECT_EQ(slurp(root / "name.txt"), "Hollow \"Long\" Rifle, mk 2\n");
+}
+
+TEST_F(BalanceTest, BrokenDesignerTablesAreRefusedOnceBeforeAnyPlayerStarts) {
+    const struct {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {"levels.toml", "time = 110", "time = \"long\"", "levels.toml:49: time"},
+        {"shop.toml", "price = 400", "price = \"dear\"", "shop.toml:39: weapon.price"},
+        {"arenas.toml", "wall_height = 4", "wall_height = [4]", "arenas.toml:21: wall_height"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path data = changed_data("data" + std::to_string(n++), c.file, c.from, c.to);
+        const fs::path out = root / ("study" + std::to_string(n));
+        const Ran r = tarnhollow({"--game-data", data.string(), "--balance", "6", "--jobs", "3", "--out", out.string()});
+        EXPECT_EQ(r.status, 2) << c.file;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(occurrences(r.err, "\n"), 1u) << "said once:\n" << r.err;
+        EXPECT_FALSE(fs::exists(out)) << "nothing is written for a study that cannot be played";
+    }
+}
+
+TEST_F(BalanceTest, AComparisonMarksTheLevelsAChangeMoved) {
+    const std::vector<std::string> study = {"--balance", "16", "--levels", "2", "--jobs", "4", "--seed", "3"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = extra;
+        a.insert(a.end(), study.begin(), study.end());
+        return a;
+    };
+    ASSERT_EQ(tarnhollow(with({"--out", (root / "a").string()})).status, 0);
+    // Three seconds on every level's clock: few players can clear one.
+    fs::path data = root / "short";
+    fs::copy(game_data_dir(), data, fs::copy_options::recursive);
+    std::string levels = slurp(data / "levels.toml");
+    for (size_t at; (at = levels.find("time = 110")) != std::string::npos;) levels.replace(at, 10, "time = 3");
+    std::ofstream(data / "levels.toml", std::ios::binary | std::ios::trunc) << levels;
+    ASSERT_EQ(tarnhollow(with({"--game-data", data.string(), "--out", (root / "b").string()})).status, 0);
+
+    const Ran r = tarnhollow({"--compare", (root / "a").string(), (root / "b").string(), "--out", (root / "ab").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(root / "ab" / "compare.csv");
+    std::string line;
+    std::getline(in, line);
+    int rows = 0;
+    while (std::getline(in, line)) {
+        ++rows;
+        int level = 0;
+        double change = 0, low = 0, high = 0;
+        char significant[4] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%*d,%*d,%*f,%*f,%lf,%lf,%lf,%3[a-z]", &level, &change, &low, &high,
+                              significant),
+                  5)
+            << line;
+        EXPECT_LT(change, -30) << line;
+        EXPECT_LE(low, change);
+        EXPECT_GE(high, change);
+        EXPECT_STREQ(significant, "yes") << line;
+    }
+    EXPECT_EQ(rows, 2);
+    for (const char* file : {"index.html", "win_rate.png", "time.png", "coins.png"})
+        EXPECT_TRUE(fs::exists(root / "ab" / file)) << file;
+    EXPECT_NE(slurp(root / "ab" / "index.html").find(" *</b>"), std::string::npos);
+
+    // A study against itself changes nothing.
+    const Ran same = tarnhollow({"--compare", (root / "a").string(), (root / "a").string(), "--out", (root / "aa").string()});
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_NE(same.err.find("2 levels compared, 0 with a significant change"), std::string::npos) << same.err;
+
+    // Only whole studies of the same levels compare.
+    ASSERT_EQ(tarnhollow({"--balance", "2", "--levels", "1", "--out", (root / "one").string()}).status, 0);
+    ASSERT_EQ(tarnhollow({"--balance", "2", "--levels", "2", "--shard", "0/2", "--out", (root / "s").string()}).status, 0);
+    const struct {
+        fs::path b;
+        const char* says;
+    } refused[] = {{root / "one", "the studies played different levels"},
+                   {root / "s", "merge its shards first"},
+                   {root / "nothing", "is not the folder of a study"}};
+    for (const auto& c : refused) {
+        const Ran no = tarnhollow({"--compare", (root / "a").string(), c.b.string(), "--out", (root / "x").string()});
+        EXPECT_EQ(no.status, 2) << c.says;
+        EXPECT_NE(no.err.find(c.says), std::string::npos) << no.err;
+        EXPECT_FALSE(fs::exists(root / "x"));
+    }
 }
 
 TEST_F(BalanceTest, ShardsMergedGiveTheReportOfOneRun) {
@@ -88,6 +255,10 @@ TEST_F(BalanceTest, MistakesEndWithOneLineAndOverwriteNothing) {
     } cases[] = {
         {{"--balance", "0", "--out", (root / "n").string()}, "--balance must be a whole number of players, at least 1"},
         {{"--balance", "2", "--jobs", "0", "--out", (root / "n").string()}, "--jobs must be a whole number from 1 to 256"},
+        {{"--compare", (root / "taken").string(), "--out", (root / "n").string()}, "--compare"},
+        {{"--compare", (root / "taken").string(), (root / "taken").string(), "--levels", "2", "--out",
+          (root / "n").string()},
+         "belong to a study"},
         {{"--balance", "2", "--out", (root / "taken").string()}, "already exists"},
         {{"--balance", "2", "--out", (root / "a_file" / "inside").string()}, "cannot make the folder"},
         {{"--balance", "2"}, "give it with --out DIR"},
