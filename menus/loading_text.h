@@ -23,6 +23,8 @@ class loading_text : public Behaviour {
     static constexpr int hold_frames = 15;
     /// Game seconds before the background load starts.
     static constexpr float start_delay = 1.8f;
+    /// Share of the bar filled, evenly, over the wait before the load starts.
+    static constexpr float wait_share = 0.3f;
 
     // Set in the scene.
     /// Shows the percentage as a plain number.

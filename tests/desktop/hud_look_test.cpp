@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
@@ -228,6 +229,22 @@ TEST_F(HudLookTest, APanelOverAnotherHidesItAndOneOverTheLevelDimsIt) {
     backdrop->see_through = false;
     not_enough->set_active(false);
     EXPECT_LE(difference(pixel(at), failed), 3);
+}
+
+TEST_F(HudLookTest, TheLoadingScreenHidesTheFailedPanelFromItsFirstFrame) {
+    if (!open()) GTEST_SKIP() << "no OpenGL window here";
+    SceneObject* fail = engine.find_path("HudCanvas/level_fail_panel");
+    SceneObject* loading = engine.find_path("HudCanvas/Loading");
+    ASSERT_TRUE(fail && loading);
+    fail->set_active(true);
+    frames(2);
+    // The left end of the home button, where the loading screen draws nothing of its own.
+    const ScreenRect home = engine.find_path("HudCanvas/level_fail_panel/HomeButton")->get<UiRect>()->screen_rect();
+    const glm::vec2 at(home.min.x + 6.0f, home.centre().y);
+    loading->set_active(true); // as RESTART shows it
+    const glm::vec4 c = loading->get<RawImage>()->colour;
+    const glm::ivec4 backdrop(glm::round(glm::vec3(c) * 255.0f), 255);
+    EXPECT_LE(difference(pixel(at), backdrop), 3) << "the failed panel shows through the loading screen";
 }
 
 TEST_F(HudLookTest, TheLevelSelectionShowsItsPage) {

@@ -85,6 +85,17 @@ TEST_F(LoadingTextTest, ShowsZeroToHundredHoldingNinetyNineForFifteenFrames) {
     EXPECT_FLOAT_EQ(frames.back().fill, 1.0f) << "the last frame drawn shows the bar full";
 }
 
+TEST_F(LoadingTextTest, TheBarFillsThroughTheWaitAndNeverRunsBack) {
+    ask("there");
+    const std::vector<Frame> frames = follow("there");
+    ASSERT_GT(frames.size(), 120u);
+    // Half-way through the wait the bar already shows part of the load.
+    EXPECT_GT(frames[54].fill, 0.1f);
+    EXPECT_LT(frames[54].fill, frames[104].fill);
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_GE(frames[i].fill, frames[i - 1].fill) << "frame " << i;
+}
+
 TEST_F(LoadingTextTest, TheWaitCountsGameTime) {
     Time::set_scale(0.0f);
     ask("there");

@@ -231,6 +231,10 @@ void UiRenderer::add_reticle(const Quad& base, const Reticle& reticle, float sca
     }
 }
 
+bool UiRenderer::covers_screen(const ScreenRect& r) const {
+    return glm::all(glm::lessThanEqual(r.min, glm::vec2(1.0f))) && glm::all(glm::greaterThanEqual(r.max, screen_ - 1.0f));
+}
+
 void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
     const SceneObject* cursor = look.cursor;
     SceneObject& o = *node.object;
@@ -253,9 +257,7 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             Quad q = base;
             q.colour = button ? button_tint(*button, cursor == &o, image->colour) : image->colour;
             if (!button && !image->see_through && image->pointer_target && image->sprite.empty() &&
-                q.colour.a > 0.2f &&
-                glm::all(glm::lessThanEqual(rect.min, glm::vec2(1.0f))) &&
-                glm::all(glm::greaterThanEqual(rect.max, screen_ - 1.0f))) {
+                q.colour.a > 0.2f && covers_screen(rect)) {
                 // A panel's backdrop: over another panel it hides that panel altogether.
                 if (backdrop_seen_) q.colour.a = 1.0f;
                 backdrop_seen_ = true;
@@ -277,6 +279,12 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             if (!raw->enabled || raw->colour.a <= 0.0f) continue;
             Quad q = base;
             q.colour = raw->colour;
+            if (!raw->texture && covers_screen(rect)) {
+                // A screen's own backdrop (the loading screen's, fading in): over a panel it
+                // hides that panel from its first frame, so their texts never mix.
+                if (backdrop_seen_) q.colour.a = 1.0f;
+                backdrop_seen_ = true;
+            }
             // uv_rect counts from the bottom; textures here count rows from the top.
             const glm::vec4 r = raw->uv_rect;
             q.uv = {r.x, 1.0f - (r.y + r.w), r.x + r.z, 1.0f - r.y};

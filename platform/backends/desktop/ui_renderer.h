@@ -106,6 +106,8 @@ class UiRenderer {
     };
 
     void draw_node(const UiNode& node, const UiLook& look);
+    /// `r` covers the whole screen.
+    bool covers_screen(const ScreenRect& r) const;
     void add_combat(const CombatOverlay& combat);
     void add_reticle(const Quad& base, const class Reticle& reticle, float scale, glm::vec4 colour);
     /// Adds the triangles of `fan` (points in the quad's unit square).
