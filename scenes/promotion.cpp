@@ -97,11 +97,14 @@ Custom_Interstitial& build_interstitial(Engine& e, SceneObject& canvas) {
     picture.add<Button>().on_click.add(Binding::to(inst, "open_game"));
     ui::button(e, picture, "CloseButton", "\u00d7", {1.0f, 1.0f}, {-60, -60}, {80, 80}, &inst, "UI_Close_btn");
     ui::button(e, picture, "PrivacyButton", "?", {0.0f, 0.0f}, {50, 50}, {60, 60}, &inst, "open_privacy");
-    // The countdown lies over the close button until its time is up.
+    // The countdown lies over the close button until its time is up: a ring that runs out round
+    // an opaque face with the seconds, so the cross under it never shows through the count.
     SceneObject& timer = ui::rect(e, picture, "Timer", {1.0f, 1.0f}, {-60, -60}, {80, 80});
-    Image& fill = ui::image(timer, menu_style::backdrop);
+    Image& fill = ui::image(timer, menu_style::gold);
     fill.fill_method = FillMethod::radial_360;
     auto& countdown = timer.add<timer_counter>();
+    SceneObject& face = ui::rect(e, timer, "Face", {0.5f, 0.5f}, {0, 0}, {68, 68});
+    ui::image(face, menu_style::backdrop).pointer_target = false;
     SceneObject& count = ui::rect(e, timer, "Count", {0.5f, 0.5f}, {0, 0}, {80, 80});
     countdown.counter_text = &ui::label(count, "5", 36);
     inst.inst_bg = &bg;

@@ -116,6 +116,20 @@ TEST_F(AdOverlayTest, ARewardedVideoCannotBeSkippedAndClosesWatchedToItsEnd) {
     EXPECT_EQ(listener.heard.back(), "completed Rewarded_Android completed");
 }
 
+TEST_F(AdOverlayTest, EscapeWorksTheCardsButtonOnceItShows) {
+    EXPECT_FALSE(overlay.back()) << "no card, no key taken";
+    show("Rewarded_Android");
+    EXPECT_TRUE(overlay.back()) << "the card takes the key";
+    backend.frame();
+    EXPECT_TRUE(AdOverlay::covering()) << "a reward cannot be left before its end";
+    backend.frames(130);
+    ASSERT_TRUE(says("Close"));
+    EXPECT_TRUE(overlay.back());
+    backend.frame();
+    EXPECT_FALSE(AdOverlay::covering()) << "Escape closes the card once its close button shows";
+    EXPECT_EQ(listener.heard.back(), "completed Rewarded_Android completed");
+}
+
 TEST_F(AdOverlayTest, TheBannerIsAStripAtTheBottomCentre) {
     AdNetwork::instance().banner_load("Banner_Android");
     backend.frame();

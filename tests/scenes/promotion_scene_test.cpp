@@ -137,6 +137,29 @@ TEST_F(PromotionSceneTest, InALevelTheOwnBannerIsOnTheStartAndPausePanelsAndStan
     EXPECT_TRUE(shows(strip));
 }
 
+TEST_F(PromotionSceneTest, TheInterstitialsCountdownHidesItsCloseCrossUntilItEnds) {
+    SceneObject* picture = engine.find_path("MenuCanvas/CustomInterstitial");
+    SceneObject* timer = engine.find_path("MenuCanvas/CustomInterstitial/Timer");
+    SceneObject* cross = engine.find_path("MenuCanvas/CustomInterstitial/CloseButton");
+    ASSERT_TRUE(picture && timer && cross);
+    picture->set_active(true);
+    timer->set_active(true);
+    backend.frames(2);
+    const ScreenRect close = cross->get<UiRect>()->screen_rect();
+    const glm::vec2 c = close.centre(), half = close.size() * 0.4f;
+    // Something opaque of the countdown, drawn after its ring, covers the middle of the cross.
+    bool covered = false;
+    for (const auto& o : timer->children()) {
+        const Image* img = o->get<Image>();
+        if (!img || img->colour.a < 0.99f || img->fill_method != FillMethod::none || !o->active_in_hierarchy()) continue;
+        const ScreenRect r = o->get<UiRect>()->screen_rect();
+        covered = covered || (r.contains(c - half) && r.contains(c + half));
+    }
+    EXPECT_TRUE(covered) << "the count is drawn over the close cross";
+    backend.frames(6 * 60);
+    EXPECT_FALSE(timer->active_in_hierarchy()) << "the countdown ends and the cross is free";
+}
+
 TEST_F(PromotionSceneTest, TheInfoButtonSlidesThePrivacyButtonOutAndBackOffTheScreen) {
     const std::string privacy = "MenuCanvas/MainMenu/PrivacyPolicyButton";
     const UiRect* rect = engine.find_path(privacy)->get<UiRect>();

@@ -156,6 +156,26 @@ std::vector<UiRenderer::OverlayItem> AdOverlay::items(glm::ivec2 size) const {
     return out;
 }
 
+void AdOverlay::press_button() {
+    AdNetwork& net = AdNetwork::instance();
+    const std::optional<AdOnScreen> ad = net.on_screen();
+    if (!ad) return;
+    auto answer = [](ControlEvent::Kind kind) { InputRecorder::note(ControlEvent{kind, 0, {}}); };
+    if (ad->can_close) {
+        answer(ControlEvent::Kind::ad_finish);
+        net.finish();
+    } else if (ad->can_skip) {
+        answer(ControlEvent::Kind::ad_skip);
+        net.skip();
+    }
+}
+
+bool AdOverlay::back() {
+    if (!covering()) return false;
+    press_button();
+    return true;
+}
+
 bool AdOverlay::click(glm::vec2 point, glm::ivec2 size) {
     AdNetwork& net = AdNetwork::instance();
     const std::optional<AdOnScreen> ad = net.on_screen();
@@ -164,13 +184,7 @@ bool AdOverlay::click(glm::vec2 point, glm::ivec2 size) {
     // What the player did to the card is told to the input recorder, so a replay does it again.
     auto answer = [](ControlEvent::Kind kind) { InputRecorder::note(ControlEvent{kind, 0, {}}); };
     if (l.button.contains(point)) {
-        if (ad->can_close) {
-            answer(ControlEvent::Kind::ad_finish);
-            net.finish();
-        } else if (ad->can_skip) {
-            answer(ControlEvent::Kind::ad_skip);
-            net.skip();
-        }
+        press_button();
     } else if (l.picture.contains(point)) {
         answer(ControlEvent::Kind::ad_click);
         net.click();

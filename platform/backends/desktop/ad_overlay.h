@@ -34,6 +34,9 @@ class AdOverlay {
     std::vector<UiRenderer::OverlayItem> items(glm::ivec2 size) const;
     /// A click at `point` (pixels from the bottom left); true when the ad card took it.
     bool click(glm::vec2 point, glm::ivec2 size);
+    /// Escape on the card: presses its button as a click would (closes it once its close button
+    /// shows, skips it where a skip shows); true when a card is up, which takes the key.
+    bool back();
     /// An ad card is up.
     static bool covering();
 
@@ -46,6 +49,8 @@ class AdOverlay {
     static Layout layout(glm::ivec2 size);
 
   private:
+    void press_button();
+
     std::vector<Card> cards_;
     Card banner_;
 };

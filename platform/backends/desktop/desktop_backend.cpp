@@ -213,6 +213,11 @@ bool DesktopBackend::pump_events() {
                 set_fullscreen(!fullscreen_);
                 break;
             }
+            // Escape on an ad card works its button; the game under the card hears nothing.
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && ad_overlay_ && AdOverlay::covering()) {
+                if (!e.key.repeat) ad_overlay_->back();
+                break;
+            }
             input_->handle(e);
             break;
         case SDL_MOUSEBUTTONDOWN:
