@@ -64,7 +64,7 @@ void build_level_ads(Engine& e, const LevelAdPanels& p) {
     remove_button(p.pause);
     if (p.success) {
         auto& doubled = offer(e, *p.success, "DoubleCoinsButton", "DOUBLE COINS (VIDEO)", {0.5f, 0.5f},
-                              {380, 50}, {340, 70});
+                              {0, -225}, {340, 70});
         doubled.is_double_coins = true;
     }
     if (p.fail) {

@@ -5,6 +5,7 @@
 // radar, zoom slider and bullet icons, the pause panel, the end panels with their offers, the
 // item store with the coin packs and the gift panel (scenes/gameplay/), and the loading screen.
 #include "scenes/gameplay_scene.h"
+#include "ui/objects_enabling_or_disabling.h"
 #include "scenes/gameplay/level_refused_screen.h"
 
 #include "audio/game_clips.h"
@@ -87,7 +88,7 @@ SceneObject& overlay(Engine& e, SceneObject& parent, std::string name, std::stri
 void value_label(Engine& e, SceneObject& parent, std::string name, std::string caption, show_values::value_type type,
                  glm::vec2 anchor, glm::vec2 offset) {
     hud_text(e, parent, name + "Caption", std::move(caption), anchor, offset + glm::vec2(-90, 0), {160, 40}, 26);
-    TextLabel& text = hud_text(e, parent, name, "0", anchor, offset + glm::vec2(40, 0), {100, 40}, 30);
+    TextLabel& text = hud_text(e, parent, name, "0", anchor, offset + glm::vec2(50, 0), {100, 40}, 30);
     show_values& label = text.object().add<show_values>();
     label.type = type;
     label.text = &text;
@@ -300,24 +301,29 @@ void register_gameplay_scene(Engine& engine) {
         hud_text(e, success, "CoinsCaption", "COINS", {0.5f, 0.5f}, {-120, 50}, {200, 50}, 32);
         TextLabel& end_coins = hud_text(e, success, "Coins", "0", {0.5f, 0.5f}, {100, 50}, {200, 50}, 36);
         hud_button(e, success, "NextButton", "NEXT", {0.5f, 0.5f}, {0, -30}, {320, 90}, &gui, "next_button_pressed");
-        hud_button(e, success, "RestartButton", "RESTART", {0.5f, 0.5f}, {-180, -130}, {300, 80}, &gui,
+        hud_button(e, success, "RestartButton", "RESTART", {0.5f, 0.5f}, {-140, -130}, {260, 80}, &gui,
                    "restart_btn_pressed");
-        hud_button(e, success, "HomeButton", "HOME", {0.5f, 0.5f}, {180, -130}, {300, 80}, &gui, "home_btn_pressed");
-        hud_button(e, success, "ShareButton", "SHARE", {1, 0}, {-120, 60}, {180, 70}, &gui, "simple_share");
-        // The share offer stands on the complete panel until it is used, closed, or the rate
-        // decision puts it away.
-        SceneObject& share_panel = ui::rect(e, success, "share_us_panel", {0.5f, 0}, {0, 125}, {560, 120});
+        hud_button(e, success, "HomeButton", "HOME", {0.5f, 0.5f}, {140, -130}, {260, 80}, &gui, "home_btn_pressed");
+        SceneObject& simple_share =
+            hud_button(e, success, "ShareButton", "SHARE", {1, 0}, {-120, 60}, {180, 70}, &gui, "simple_share");
+        // The share offer stands as a card of its own at the right, clear of NEXT and its row,
+        // until it is used, closed, or the rate decision puts it away; while it is up the corner's
+        // plain share button steps aside, so one SHARE shows at a time.
+        SceneObject& share_panel = ui::rect(e, success, "share_us_panel", {1, 0.5f}, {-170, -60}, {300, 220});
         ui::image(share_panel, colour_from_bytes(30, 60, 90, 230));
-        hud_text(e, share_panel, "Offer", "Share the game: +100 coins", {0.5f, 1}, {0, -30}, {540, 44}, 26);
-        hud_button(e, share_panel, "ShareButton", "SHARE", {0.5f, 0}, {-110, 40}, {180, 56}, &gui, "share_game");
-        hud_button(e, share_panel, "CloseButton", "NO THANKS", {0.5f, 0}, {110, 40}, {180, 56}, &gui, "share_close_btn");
+        hud_text(e, share_panel, "Offer", "Share the game: +100 coins", {0.5f, 1}, {0, -42}, {280, 70}, 26);
+        hud_button(e, share_panel, "ShareButton", "SHARE", {0.5f, 0}, {0, 100}, {240, 56}, &gui, "share_game");
+        hud_button(e, share_panel, "CloseButton", "NO THANKS", {0.5f, 0}, {0, 35}, {240, 50}, &gui, "share_close_btn");
+        auto& one_share = share_panel.add<ObjectsEnablingOrDisabling>();
+        one_share.DisableWithThis = &simple_share;
+        one_share.NeedOnDisable = true;
 
         SceneObject& fail = overlay(e, hud, "level_fail_panel", "MISSION FAILED");
         hud_button(e, fail, "RestartButton", "RESTART", {0.5f, 0.5f}, {0, 40}, {320, 90}, &gui, "restart_btn_pressed");
         hud_button(e, fail, "HomeButton", "HOME", {0.5f, 0.5f}, {0, -70}, {320, 90}, &gui, "home_btn_pressed");
         hud_button(e, fail, "BuyButton", "STORE", {0.5f, 0.5f}, {0, -180}, {320, 90}, &gui, "buy_button_pressed");
         value_label(e, fail, "Coins", "COINS", show_values::value_type::coins, {0, 1}, {160, -60});
-        hud_button(e, fail, "AddCoinsButton", "+", {0, 1}, {290, -60}, {50, 50}, &gui, "coins_add_pressed");
+        hud_button(e, fail, "AddCoinsButton", "+", {0, 1}, {300, -60}, {50, 50}, &gui, "coins_add_pressed");
 
         // Overlays of the end panels, drawn over them.
         SceneObject& share_added = overlay(e, hud, "share_added_coins", "+100 COINS");

@@ -62,7 +62,8 @@ void tutorial_beacon(Engine& e, SceneObject& enemy_marker, SceneObject* first_hi
 /// "GO!" in the middle of the screen as play begins, popping in and gone after a second and a half,
 /// or at once when the game is paused (the paused clock would otherwise keep it over the pause panel).
 void go_call(Engine& e, SceneObject& hud, Button& start_button, Button* pause_button) {
-    SceneObject& go = ui::rect(e, hud, "GoCall", {0.5f, 0.5f}, {0, 120}, {400, 120});
+    // Below the crosshair: the tutorial's hint hangs above it, under the read-outs.
+    SceneObject& go = ui::rect(e, hud, "GoCall", {0.5f, 0.5f}, {0, -150}, {400, 120});
     ui::caption(go, "GO!", 96, {1.0f, 0.85f, 0.3f, 1.0f}).alignment = TextAlignment::middle_centre;
     go.add<diable_after>();
     motion::pop_in(go, 0.3f, 3.0f);

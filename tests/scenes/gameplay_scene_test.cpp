@@ -23,6 +23,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_bindings.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/main_menu_scene.h"
@@ -35,11 +36,41 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <set>
 
 namespace th {
 namespace {
+
+/// Every pair of shown buttons and worded labels under `root` whose rectangles overlap or come
+/// within `gap` pixels of each other (a control and what lies inside it aside), as "A / B".
+std::vector<std::string> crowded(SceneObject& root, float gap = 8.0f) {
+    std::vector<SceneObject*> parts;
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        if (!o.active_in_hierarchy()) return;
+        const TextLabel* t = o.get<TextLabel>();
+        if (o.get<Button>() || (t && !t->text.empty())) parts.push_back(&o);
+        for (const auto& c : o.children()) walk(*c);
+    };
+    walk(root);
+    const auto related = [](const SceneObject* a, const SceneObject* b) {
+        for (const SceneObject* p = a; p; p = p->parent())
+            if (p == b) return true;
+        for (const SceneObject* p = b; p; p = p->parent())
+            if (p == a) return true;
+        return false;
+    };
+    std::vector<std::string> out;
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            if (related(parts[i], parts[j])) continue;
+            const ScreenRect a = parts[i]->get<UiRect>()->screen_rect(), b = parts[j]->get<UiRect>()->screen_rect();
+            const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max, b.max);
+            if (hi.x - lo.x > -gap && hi.y - lo.y > -gap) out.push_back(parts[i]->name() + " / " + parts[j]->name());
+        }
+    return out;
+}
 
 class GameplaySceneTest : public ::testing::Test {
 protected:
@@ -91,6 +122,55 @@ protected:
     FPSRigidBodyWalker* walker = nullptr;
     WeaponBehaviorComponent* trigger = nullptr;
 };
+
+TEST_F(GameplaySceneTest, NoScreenOfTheLevelCrowdsItsControlsOrTexts) {
+    start_level(1);
+    backend.frames(2);
+    const struct {
+        const char* screen;
+        std::vector<const char*> shown;
+    } cases[] = {
+        {"the tutorial's hint with GO!",
+         {"HudCanvas/GamePlayCanvas/TutorialMian", "HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel",
+          "HudCanvas/GoCall"}},
+        {"the complete panel with every offer",
+         {"HudCanvas/level_success_panel", "HudCanvas/level_success_panel/share_us_panel",
+          "HudCanvas/level_success_panel/DoubleCoinsButton", "HudCanvas/level_success_panel/GiftButton"}},
+        {"the failed panel with every offer",
+         {"HudCanvas/level_fail_panel", "HudCanvas/level_fail_panel/FreeMedicKitButton",
+          "HudCanvas/level_fail_panel/FreeAirStrikeButton"}},
+        {"the pause panel", {"HudCanvas/pause_panel"}},
+    };
+    SceneObject* hud = engine.find_path("HudCanvas");
+    ASSERT_TRUE(hud);
+    for (const auto& c : cases) {
+        std::vector<SceneObject*> opened;
+        for (const char* path : c.shown) {
+            SceneObject* o = engine.find_path(path);
+            ASSERT_TRUE(o) << path;
+            o->set_active(true);
+            opened.push_back(o);
+        }
+        backend.frame();
+        // Only what the case opens (and the panel it lies on) is looked at.
+        SceneObject* top = opened.front();
+        EXPECT_EQ(crowded(*top), std::vector<std::string>{}) << c.screen;
+        int shares = 0;
+        std::function<void(SceneObject&)> count = [&](SceneObject& o) {
+            if (!o.active_in_hierarchy()) return;
+            if (const TextLabel* t = o.get<TextLabel>(); t && t->text == "SHARE") ++shares;
+            for (const auto& ch : o.children()) count(*ch);
+        };
+        count(*top);
+        EXPECT_LE(shares, 1) << c.screen << ": one SHARE at a time";
+        if (std::string(c.shown.back()) == "HudCanvas/GoCall") {
+            const ScreenRect go = opened.back()->get<UiRect>()->screen_rect();
+            const ScreenRect hint = opened.front()->get<UiRect>()->screen_rect();
+            EXPECT_TRUE(go.max.y <= hint.min.y || go.min.y >= hint.max.y) << "GO! lies over the tutorial's hint";
+        }
+        for (auto it = opened.rbegin(); it != opened.rend(); ++it) (*it)->set_active(false);
+    }
+}
 
 TEST_F(GameplaySceneTest, SceneHoldsTheMarkersTaggedObjectsAndBindingsItPromises) {
     LogCapture log;
