@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libgl-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libpugixml-dev libfribidi-dev libcurl4-openssl-dev libturbojpeg0-dev libpng-dev libcpp-httplib-dev libsndfile1-dev libebur128-dev
   libopenal-dev libsamplerate0-dev
+  libtinygltf-dev
   espeak-ng sox xvfb xauth glslang-tools
   clang-14 libclang-rt-14-dev gnuplot-nox
 )

@@ -1,0 +1,104 @@
+# Renders a strip of a model's poses to a PNG for a quick look (not part of the game's data):
+#   blender -b --factory-startup --python scripts/assets/preview.py -- MODEL.glb OUT.png VIEW POSE...
+# VIEW is "figure" (a soldier seen from the front left), "held" (from the player's eye), "prop"
+# (from above and aside) or "sky" (from the middle, looking at the horizon); each POSE is "rest"
+# or "clip:seconds".
+import bpy
+import math
+import os
+import sys
+
+import numpy as np
+from mathutils import Vector, Euler
+
+argv = sys.argv[sys.argv.index("--") + 1:]
+model, out, view = argv[0], argv[1], argv[2]
+poses = argv[3:] or ["rest"]
+
+# Blender 3.4's importer still names numpy's old alias, gone from the numpy Debian ships.
+if not hasattr(np, "bool"):
+    np.bool = bool
+
+bpy.ops.wm.read_factory_settings(use_empty=True)
+bpy.ops.import_scene.gltf(filepath=model)
+sc = bpy.context.scene
+sc.render.engine = "BLENDER_WORKBENCH"
+sc.display.shading.light = "STUDIO"
+sc.display.shading.studio_light = "outdoor.sl"
+sc.display.shading.color_type = "TEXTURE"
+sc.display.shading.show_shadows = True
+sc.display.shading.show_cavity = False
+sc.render.film_transparent = False
+sc.world = bpy.data.worlds.new("w")
+sc.display_settings.display_device = "sRGB"
+sc.view_settings.view_transform = "Standard"
+w, h = (300, 420) if view == "figure" else (480, 300)
+sc.render.resolution_x, sc.render.resolution_y = w, h
+sc.render.resolution_percentage = 100
+
+cam_data = bpy.data.cameras.new("cam")
+cam = bpy.data.objects.new("cam", cam_data)
+sc.collection.objects.link(cam)
+sc.camera = cam
+
+meshes = [o for o in sc.objects if o.type == "MESH"]
+lo = Vector((1e9, 1e9, 1e9))
+hi = -lo
+for o in meshes:
+    for c in o.bound_box:
+        p = o.matrix_world @ Vector(c)
+        lo = Vector(map(min, lo, p))
+        hi = Vector(map(max, hi, p))
+centre, size = (lo + hi) / 2, (hi - lo).length
+if view == "figure":
+    cam.location = (-2.2, -3.6, 1.35)
+    cam.rotation_euler = Euler((math.radians(86), 0, math.radians(-31)))
+    cam_data.lens = 70
+elif view == "held":
+    cam.location = (0, 0, 0)
+    cam.rotation_euler = Euler((math.radians(90), 0, math.radians(180)))
+    cam_data.sensor_fit = "VERTICAL"
+    cam_data.angle = math.radians(60)  # the player's field of view
+    cam_data.clip_start = 0.01
+elif view == "sky":
+    cam.location = (0, 0, 0)
+    cam.rotation_euler = Euler((math.radians(95), 0, math.radians(180)))
+    cam_data.lens = 14
+    cam_data.clip_end = 5000
+else:
+    d = max(size, 0.5) * 1.3
+    cam.location = centre + Vector((-0.6 * d, -0.9 * d, 0.6 * d))
+    direction = centre - cam.location
+    cam.rotation_euler = direction.to_track_quat("-Z", "Y").to_euler()
+    cam_data.lens = 40
+    cam_data.clip_end = 1000
+
+arm = next((o for o in sc.objects if o.type == "ARMATURE"), None)
+tiles = []
+for i, pose in enumerate(poses):
+    if arm is not None and arm.animation_data is not None:
+        for t in arm.animation_data.nla_tracks:
+            t.mute = True
+        arm.animation_data.action = None
+        if pose != "rest":
+            clip, t = pose.split(":")
+            acts = [a for a in bpy.data.actions if a.name == clip or a.name.startswith(clip + "_")]
+            arm.animation_data.action = acts[0]
+            sc.frame_set(int(round(float(t) * sc.render.fps)))
+        else:
+            for pb in arm.pose.bones:
+                pb.matrix_basis.identity()
+            sc.frame_set(0)
+    path = f"{out}.{i}.png"
+    sc.render.filepath = path
+    bpy.ops.render.render(write_still=True)
+    img = bpy.data.images.load(path)
+    tiles.append(np.array(img.pixels[:], dtype=np.float32).reshape(h, w, 4))
+    os.remove(path)
+
+strip = np.concatenate(tiles, axis=1)
+res = bpy.data.images.new("strip", w * len(tiles), h)
+res.pixels.foreach_set(strip.ravel())
+res.filepath_raw = out
+res.file_format = "PNG"
+res.save()

@@ -1,0 +1,327 @@
+# The player's six weapons as he holds them, with his gloved hands and sleeves, and their clips.
+# Writes weapon_<kind>.glb for every kind. The eye is the origin; the weapon points ahead.
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import common as C
+from mathutils import Matrix, Vector
+
+STEEL = (0.21, 0.22, 0.23)
+PARK = (0.33, 0.34, 0.32)
+POLY = (0.15, 0.15, 0.14)
+WOOD = (0.45, 0.27, 0.14)
+OLIVE = (0.33, 0.33, 0.22)
+SAND = (0.62, 0.55, 0.41)
+SLEEVE = [(0.32, 0.34, 0.22), (0.22, 0.24, 0.15), (0.42, 0.38, 0.26), (0.14, 0.14, 0.10)]
+
+
+def rot(deg, axis="X"):
+    return Matrix.Rotation(math.radians(deg), 4, axis)
+
+
+def paint(kind):
+    a = C.Atlas(512, 4)
+    a.add("steel", C.panels(STEEL, [], border=0.05, seed=2, grain=0.07, dark=1.6))
+    a.add("park", C.panels(PARK, [], border=0.05, seed=3, grain=0.09, dark=1.4))
+    a.add("poly", C.panels(POLY, [], border=0.05, seed=4, grain=0.05, dark=1.8))
+    a.add("wood", C.planks(WOOD, 1, seed=5, grain=0.25))
+    a.add("olive", C.panels(OLIVE, [], border=0.05, seed=6, grain=0.06, dark=1.3))
+    a.add("sand", C.panels(SAND, [], border=0.05, seed=7, grain=0.06, dark=0.8))
+    a.add("glove", C.panels((0.17, 0.16, 0.14), [("u", 0.5)], border=0.06, seed=8, grain=0.06, dark=0.7))
+    a.add("knuckle", C.panels((0.13, 0.12, 0.11), [("v", 0.5)], border=0.06, seed=9, grain=0.06, dark=0.7))
+    a.add("sleeve", C.camo(SLEEVE, seed=10, period=3))
+    a.add("cuff", C.panels((0.22, 0.24, 0.16), [("u", 0.5)], border=0.1, seed=11, dark=0.7))
+    a.add("glass", C.flat((0.10, 0.16, 0.22), 0.02, 12))
+    a.add("brass", C.panels((0.72, 0.55, 0.25), [("u", 0.25), ("u", 0.5), ("u", 0.75)], border=0.08, seed=13, dark=0.6))
+    a.add("rail", C.panels(STEEL, [("u", 0.2), ("u", 0.4), ("u", 0.6), ("u", 0.8)], border=0.08, seed=14, dark=0.5))
+    a.add("skin", C.flat((0.78, 0.58, 0.45), 0.04, 15))
+    return a
+
+
+class Gun:
+    """One weapon's parts, in its own axes: the origin is where the right hand grips, the barrel
+    points -Y, up is +Z. Parts name the bone they follow."""
+
+    def __init__(self, b):
+        self.b = b
+
+    def box(self, c, s, cell, bone="weapon", **kw):
+        self.b.box(c, s, cell, bone, **kw)
+
+    def tube(self, p0, p1, r0, r1, cell, bone="weapon", **kw):
+        self.b.tube(p0, p1, r0, r1, cell, bone, **kw)
+
+
+# Each weapon: where its grip sits before the eye, where the left hand holds it, its magazine,
+# moving part, muzzle, ejection port and sight (all in its own axes), and its parts.
+
+def pistol(g):
+    g.box((0, -0.07, 0.058), (0.03, 0.19, 0.034), "steel", "bolt")               # slide
+    g.box((0, -0.165, 0.078), (0.006, 0.008, 0.01), "steel", "bolt")             # front sight
+    g.box((0, 0.02, 0.078), (0.022, 0.01, 0.01), "steel", "bolt")                # rear sight
+    g.box((0, -0.06, 0.028), (0.027, 0.17, 0.026), "poly")                       # frame
+    g.box((0, 0.005, -0.035), (0.03, 0.05, 0.11), "poly", m=rot(-14))           # grip
+    g.box((0, -0.045, -0.005), (0.008, 0.05, 0.008), "poly")                     # trigger guard
+    g.box((0, -0.07, 0.0), (0.008, 0.008, 0.03), "poly")
+    g.box((0, 0.012, -0.094), (0.026, 0.042, 0.012), "steel", "mag", m=rot(-14))  # magazine base
+    g.tube((0, -0.16, 0.052), (0, -0.17, 0.052), 0.007, 0.007, "steel", "bolt", sides=6)
+
+
+def smg(g):
+    g.box((0, -0.08, 0.045), (0.045, 0.30, 0.065), "steel")                     # receiver
+    g.box((0, -0.08, 0.085), (0.016, 0.22, 0.014), "rail")                       # top rail
+    g.box((0, 0.01, 0.093), (0.03, 0.03, 0.025), "steel")                        # rear sight
+    g.box((0, -0.2, 0.093), (0.01, 0.02, 0.03), "steel")                         # front sight
+    g.box((0, 0.0, -0.035), (0.034, 0.05, 0.1), "poly", m=rot(-12))             # grip
+    g.box((0, -0.085, -0.07), (0.03, 0.04, 0.18), "steel", "mag", m=rot(6))     # magazine
+    g.box((0, -0.19, 0.03), (0.05, 0.1, 0.05), "poly")                           # handguard
+    g.tube((0, -0.24, 0.045), (0, -0.33, 0.045), 0.013, 0.013, "steel", sides=8)  # barrel
+    g.box((0.0, 0.12, 0.055), (0.01, 0.2, 0.014), "steel")                       # stock struts
+    g.box((0.0, 0.12, 0.01), (0.01, 0.2, 0.012), "steel")
+    g.box((0.0, 0.22, 0.03), (0.035, 0.02, 0.09), "poly")                        # butt pad
+    g.box((0.03, -0.05, 0.055), (0.012, 0.02, 0.012), "steel", "bolt")           # cocking knob
+
+
+def rifle(g):
+    g.box((0, -0.05, 0.045), (0.052, 0.3, 0.075), "park")                       # receiver
+    g.box((0, -0.05, 0.092), (0.02, 0.26, 0.018), "rail")                        # top rail
+    g.box((0, 0.03, 0.115), (0.03, 0.04, 0.03), "steel")                         # rear sight
+    g.box((0, -0.33, 0.105), (0.012, 0.02, 0.04), "steel")                       # front sight post
+    g.box((0, 0.2, 0.035), (0.046, 0.26, 0.08), "poly", top=(1.0, 1.0))        # stock
+    g.box((0, 0.33, 0.025), (0.05, 0.02, 0.13), "poly")                          # butt pad
+    g.box((0, 0.11, 0.075), (0.04, 0.08, 0.02), "poly")                          # cheek rest
+    g.box((0, 0.012, -0.04), (0.034, 0.05, 0.1), "poly", m=rot(-16))            # grip
+    g.box((0, -0.025, -0.005), (0.008, 0.06, 0.008), "park")                     # trigger guard
+    g.box((0, -0.115, -0.04), (0.03, 0.07, 0.1), "park", "mag", m=rot(8))       # magazine, upper
+    g.box((0, -0.135, -0.125), (0.029, 0.07, 0.08), "park", "mag", m=rot(22))   # and its curve
+    g.box((0, -0.32, 0.045), (0.062, 0.26, 0.066), "poly")                       # handguard
+    for z, w in ((0.08, 0.02), (0.01, 0.02)):
+        g.box((0, -0.32, z), (w, 0.24, 0.012), "rail")
+    g.tube((0, -0.45, 0.045), (0, -0.6, 0.045), 0.011, 0.011, "steel", sides=8)  # barrel
+    g.tube((0, -0.6, 0.045), (0, -0.65, 0.045), 0.016, 0.016, "steel", sides=8)  # flash hider
+    g.box((0.032, -0.03, 0.055), (0.012, 0.05, 0.014), "steel", "bolt")          # charging handle
+
+
+def shotgun(g):
+    g.box((0, -0.04, 0.04), (0.05, 0.24, 0.07), "steel")                        # receiver
+    g.box((0, 0.17, 0.015), (0.045, 0.24, 0.085), "wood", top=(1.0, 1.0))     # stock
+    g.box((0, 0.29, 0.0), (0.05, 0.02, 0.12), "poly")                            # butt pad
+    g.box((0, 0.035, -0.035), (0.034, 0.06, 0.09), "wood", m=rot(-22))          # wrist
+    g.box((0, -0.02, -0.003), (0.008, 0.06, 0.008), "steel")
+    g.tube((0, -0.16, 0.055), (0, -0.72, 0.055), 0.015, 0.015, "steel", sides=8)  # barrel
+    g.tube((0, -0.16, 0.02), (0, -0.66, 0.02), 0.013, 0.013, "steel", sides=8)   # magazine tube
+    g.tube((0, -0.3, 0.02), (0, -0.48, 0.02), 0.026, 0.026, "wood", "bolt", sides=8)  # pump
+    g.box((0, -0.7, 0.075), (0.008, 0.012, 0.012), "brass")                       # bead sight
+    g.box((0, -0.06, 0.08), (0.02, 0.16, 0.01), "rail")
+
+
+def sniper(g):
+    g.box((0, -0.04, 0.04), (0.048, 0.22, 0.06), "steel")                       # action
+    g.box((0, 0.12, 0.015), (0.05, 0.3, 0.09), "olive", top=(1.0, 1.0))        # stock
+    g.box((0, 0.1, 0.07), (0.045, 0.14, 0.035), "olive")                         # cheek piece
+    g.box((0, 0.28, 0.0), (0.052, 0.02, 0.14), "poly")                           # butt pad
+    g.box((0, 0.02, -0.035), (0.035, 0.06, 0.09), "olive", m=rot(-18))          # grip
+    g.box((0, -0.28, 0.015), (0.05, 0.34, 0.055), "olive", top=(0.9, 1.0))     # fore-end
+    g.box((0, -0.09, -0.02), (0.03, 0.07, 0.05), "steel", "mag")                 # magazine
+    g.tube((0, -0.45, 0.045), (0, -0.92, 0.045), 0.013, 0.01, "steel", sides=8)  # barrel
+    g.tube((0, -0.92, 0.045), (0, -0.97, 0.045), 0.016, 0.016, "steel", sides=8)  # brake
+    # Scope with its mounts and bells.
+    g.tube((0, 0.06, 0.105), (0, -0.22, 0.105), 0.018, 0.018, "steel", sides=10)
+    g.tube((0, 0.1, 0.105), (0, 0.06, 0.105), 0.024, 0.02, "steel", sides=10)
+    g.tube((0, -0.22, 0.105), (0, -0.28, 0.105), 0.02, 0.028, "steel", sides=10, caps=(True, False))
+    g.tube((0, -0.279, 0.105), (0, -0.28, 0.105), 0.026, 0.026, "glass", sides=10, caps=(False, True))
+    g.tube((0, 0.101, 0.105), (0, 0.1, 0.105), 0.022, 0.022, "glass", sides=10, caps=(False, True))
+    g.tube((0, -0.08, 0.128), (0, -0.08, 0.15), 0.01, 0.01, "steel", sides=6)   # turret
+    for y in (0.0, -0.15):
+        g.box((0, y, 0.08), (0.024, 0.02, 0.03), "steel")
+    g.tube((0.03, 0.02, 0.06), (0.07, 0.03, 0.05), 0.005, 0.005, "steel", "bolt", sides=6)  # bolt handle
+    g.box((0.075, 0.03, 0.05), (0.016, 0.016, 0.016), "steel", "bolt")
+    g.box((0, -0.4, -0.02), (0.012, 0.2, 0.012), "park")                          # bipod, folded
+    g.box((0.018, -0.4, -0.02), (0.012, 0.2, 0.012), "park")
+
+
+def machine_gun(g):
+    g.box((0, -0.03, 0.045), (0.075, 0.34, 0.09), "park")                       # receiver
+    g.box((0, -0.05, 0.1), (0.07, 0.18, 0.02), "steel")                          # feed cover
+    g.box((0, 0.0, 0.13), (0.012, 0.1, 0.02), "steel")                           # carry handle
+    g.box((0, 0.2, 0.03), (0.05, 0.24, 0.09), "poly", top=(1.0, 1.0))          # stock
+    g.box((0, 0.33, 0.02), (0.055, 0.02, 0.13), "poly")
+    g.box((0, 0.01, -0.04), (0.036, 0.05, 0.1), "poly", m=rot(-14))             # grip
+    g.box((0.075, -0.08, -0.02), (0.08, 0.12, 0.12), "olive", "mag")            # belt box
+    g.box((0.075, -0.08, 0.045), (0.084, 0.124, 0.012), "olive", "mag")
+    g.box((0.04, -0.08, 0.05), (0.03, 0.03, 0.02), "brass", "mag")               # the belt
+    g.box((0, -0.26, 0.04), (0.06, 0.14, 0.07), "poly")                          # handguard
+    g.tube((0, -0.33, 0.045), (0, -0.6, 0.045), 0.024, 0.024, "rail", sides=8)   # barrel shroud
+    g.tube((0, -0.6, 0.045), (0, -0.7, 0.045), 0.013, 0.016, "steel", sides=8)   # barrel, hider
+    g.box((0, -0.6, 0.09), (0.01, 0.02, 0.04), "steel")                          # front sight
+    g.box((0.015, -0.55, -0.05), (0.01, 0.012, 0.16), "steel", m=rot(-60))      # bipod legs
+    g.box((-0.015, -0.55, -0.05), (0.01, 0.012, 0.16), "steel", m=rot(-60))
+    g.box((-0.045, -0.02, 0.06), (0.014, 0.03, 0.014), "steel", "bolt")          # cocking handle
+
+
+WEAPONS = {
+    # grip before the eye, left hand, magazine, moving part's travel, muzzle, port, sight.
+    "pistol": dict(build=pistol, grip=(-0.10, -0.36, -0.10), left=(0.012, 0.01, -0.045), two_hand=True,
+                   mag=(0, 0.005, -0.05), travel=0.035, muzzle=(0, -0.17, 0.052), eject=(-0.016, -0.03, 0.06),
+                   sight=(0, 0.0, 0.085), kick=7, fire=6),
+    "smg": dict(build=smg, grip=(-0.11, -0.32, -0.10), left=(0, -0.19, 0.0), mag=(0, -0.085, -0.07),
+                travel=0.05, muzzle=(0, -0.33, 0.045), eject=(-0.025, -0.05, 0.06), sight=(0, 0.0, 0.1),
+                kick=3, fire=3),
+    "rifle": dict(build=rifle, grip=(-0.12, -0.30, -0.12), left=(0, -0.30, 0.005), mag=(0, -0.12, -0.07),
+                  travel=0.06, muzzle=(0, -0.65, 0.045), eject=(-0.028, -0.04, 0.055), sight=(0, 0.03, 0.12),
+                  kick=4, fire=4),
+    "shotgun": dict(build=shotgun, grip=(-0.12, -0.28, -0.12), left=(0, -0.39, 0.0), mag=(0, -0.3, 0.02),
+                    travel=0.09, muzzle=(0, -0.72, 0.055), eject=(-0.027, -0.05, 0.05), sight=(0, -0.1, 0.085),
+                    kick=10, fire=15, pump=True),
+    "sniper": dict(build=sniper, grip=(-0.12, -0.28, -0.10), left=(0, -0.3, -0.015), mag=(0, -0.09, -0.02),
+                   travel=0.07, muzzle=(0, -0.97, 0.045), eject=(-0.026, -0.05, 0.06), sight=(0, 0.1, 0.105),
+                   kick=9, fire=18, bolt_action=True),
+    "machine_gun": dict(build=machine_gun, grip=(-0.13, -0.28, -0.12), left=(0, -0.26, 0.0),
+                        mag=(0.075, -0.08, -0.02), travel=0.07, muzzle=(0, -0.7, 0.045),
+                        eject=(-0.04, -0.05, 0.04), sight=(0, 0.0, 0.14), kick=3, fire=3),
+}
+
+
+def hands(b, w):
+    """The gloved hands and the sleeves, right on the grip, left where the weapon says."""
+    # Right hand around the grip, thumb over the left side, the sleeve running back and down.
+    b.box((-0.026, 0.012, -0.03), (0.03, 0.08, 0.1), "glove", "hand.R", m=rot(-14))
+    b.box((0.0, -0.022, -0.03), (0.05, 0.028, 0.085), "knuckle", "hand.R", m=rot(-14))
+    b.box((0.022, -0.005, 0.012), (0.015, 0.055, 0.018), "glove", "hand.R", m=rot(-20, "Z"))
+    wrist = Vector((-0.04, 0.06, -0.075))
+    end = wrist + Vector((-0.14, 0.42, -0.36))
+    b.tube(tuple(wrist), tuple(wrist + (end - wrist) * 0.12), 0.045, 0.05, "skin", "hand.R", sides=8)
+    b.tube(tuple(wrist + (end - wrist) * 0.12), tuple(wrist + (end - wrist) * 0.2), 0.06, 0.062, "cuff", "hand.R", sides=8)
+    b.tube(tuple(wrist + (end - wrist) * 0.2), tuple(end), 0.058, 0.072, "sleeve", "hand.R", sides=8)
+    # Left hand.
+    f = Vector(w["left"])
+    if w.get("two_hand"):
+        # A pistol: the left hand cups the right from below and aside.
+        b.box(tuple(f + Vector((0.02, 0.0, -0.01))), (0.03, 0.085, 0.09), "glove", "hand.L", m=rot(-14))
+        b.box(tuple(f + Vector((0.0, -0.03, -0.035))), (0.05, 0.03, 0.06), "knuckle", "hand.L", m=rot(-14))
+        wrist_l = f + Vector((0.04, 0.05, -0.06))
+    else:
+        b.box(tuple(f + Vector((0.0, 0.0, -0.045))), (0.075, 0.09, 0.03), "glove", "hand.L")
+        b.box(tuple(f + Vector((-0.035, 0.0, -0.01))), (0.02, 0.08, 0.06), "knuckle", "hand.L")
+        b.box(tuple(f + Vector((0.033, 0.005, -0.02))), (0.018, 0.07, 0.04), "glove", "hand.L")
+        wrist_l = f + Vector((0.03, 0.06, -0.07))
+    end_l = wrist_l + Vector((0.2, 0.44, -0.36))
+    b.tube(tuple(wrist_l), tuple(wrist_l + (end_l - wrist_l) * 0.1), 0.045, 0.05, "skin", "hand.L", sides=8)
+    b.tube(tuple(wrist_l + (end_l - wrist_l) * 0.1), tuple(wrist_l + (end_l - wrist_l) * 0.18), 0.06, 0.062, "cuff", "hand.L", sides=8)
+    b.tube(tuple(wrist_l + (end_l - wrist_l) * 0.18), tuple(end_l), 0.058, 0.072, "sleeve", "hand.L", sides=8)
+
+
+def build(kind):
+    w = WEAPONS[kind]
+    atlas = paint(kind)
+    img = atlas.canvas.image(f"weapon_{kind}")
+    mat = C.material(f"weapon_{kind}", img, roughness=0.55, metallic=0.0, repeat=False)
+    G = Vector(w["grip"])
+    b = C.Builder(atlas)
+    # Parts are built around the grip, then the whole is moved before the eye.
+    w["build"](Gun(b))
+    hands(b, w)
+    b.verts = [tuple(Vector(v) + G) for v in b.verts]
+    mag, muzzle, eject, sight = (G + Vector(w[k]) for k in ("mag", "muzzle", "eject", "sight"))
+    left = G + Vector(w["left"])
+    bones = [
+        ("root", (0, 0, 0), (0, -0.1, 0), None),
+        ("weapon", tuple(G), tuple(G + Vector((0, -0.1, 0))), "root"),
+        ("hand.R", tuple(G), tuple(G + Vector((0, 0, -0.08))), "weapon"),
+        ("hand.L", tuple(left), tuple(left + Vector((0, 0, -0.08))), "weapon"),
+        ("mag", tuple(mag), tuple(mag + Vector((0, 0, -0.06))), "weapon"),
+        ("bolt", tuple(G + Vector((0, 0, 0.06))), tuple(G + Vector((0, 0.06, 0.06))), "weapon"),
+        ("muzzle", tuple(muzzle), tuple(muzzle + Vector((0, -0.05, 0))), "weapon"),
+        ("eject", tuple(eject), tuple(eject + Vector((-0.05, 0, 0))), "weapon"),
+        ("sight", tuple(sight), tuple(sight + Vector((0, -0.05, 0))), "weapon"),
+    ]
+    arm = C.armature(f"weapon_{kind}", bones)
+    b.build(f"weapon_{kind}_mesh", [mat], arm)
+    C.report(f"weapon_{kind}", b)
+    clips(C.Animator(arm), w, G, mag, left, sight)
+
+
+def clips(an, w, G, mag, left, sight):
+    travel = w["travel"]
+    kick = w["kick"]
+    an.action("idle", [
+        (0, {}),
+        (30, {"weapon": ((0.6, 0, 0.4), (0, 0, -0.004))}),
+        (60, {}),
+    ])
+    # A shot: the weapon kicks back and up, the moving part cycles; a pump or a bolt is worked.
+    fire = [
+        (0, {}),
+        (1, {"weapon": ((-kick, 0, kick * 0.15), (0, 0.035, 0.01)), "bolt": (None, (0, travel, 0))}),
+        (3, {"weapon": ((-kick * 0.4, 0, 0), (0, 0.012, 0.004)), "bolt": (None, (0, travel * 0.3, 0))}),
+    ]
+    n = w["fire"]
+    if w.get("pump") or w.get("bolt_action"):
+        fire += [
+            (5, {"weapon": ((-2, 0, -3), (0, 0.005, 0))}),
+            (round(n * 0.5), {"weapon": ((2, 0, -8), (0, 0.01, -0.01)), "bolt": (None, (0, travel, 0))}),
+            (round(n * 0.8), {"weapon": ((0, 0, -3), None)}),
+            (n, {}),
+        ]
+    else:
+        fire.append((n, {}))
+    an.action("fire", fire)
+    # The magazine drops away, the left hand brings a fresh one up and in, and the action is
+    # worked; 45 frames, played to the weapon's own reload time.
+    tilt = {"weapon": ((8, -22, 10), (0.03, 0.02, -0.04))}
+    drop = Vector((0, 0, -0.4))
+    below = Vector((0.02, 0.05, -0.3))
+    well = Vector((0, 0, -0.07))
+    to_mag = mag - left
+    reload = [
+        (0, {}),
+        (8, merge(tilt, {})),
+        (12, merge(tilt, {"mag": (None, (0, 0, -0.04)), "hand.L": (None, tuple(to_mag + Vector((0, 0.02, -0.05))))})),
+        (18, merge(tilt, {"mag": (None, tuple(drop)), "hand.L": (None, tuple(to_mag + below))})),
+        (19, merge(tilt, {"mag": (None, tuple(below)), "hand.L": (None, tuple(to_mag + below))})),
+        (27, merge(tilt, {"mag": ((6, 0, 0), tuple(well)), "hand.L": (None, tuple(to_mag + well))})),
+        (31, merge(tilt, {"mag": (None, None), "hand.L": (None, tuple(to_mag + Vector((0, 0, -0.01))))})),
+        (36, merge({"weapon": ((4, -10, 4), (0.01, 0.01, -0.02))}, {"bolt": (None, (0, travel, 0))})),
+        (39, {"weapon": ((-2, 0, 0), None)}),
+        (45, {}),
+    ]
+    an.action("reload", reload)
+    # Out of rounds: the slide or bolt stays back, the weapon dips.
+    an.action("empty", [
+        (0, {}),
+        (3, {"weapon": ((-kick * 0.5, 0, 0), (0, 0.02, 0)), "bolt": (None, (0, travel, 0))}),
+        (10, {"weapon": ((5, 0, -4), (0, 0.01, -0.015)), "bolt": (None, (0, travel, 0))}),
+    ])
+    # Drawn: up from below the view; played backwards to put it away.
+    an.action("switch", [
+        (0, {"weapon": ((45, 0, -10), (0.02, 0.05, -0.3))}),
+        (10, {"weapon": ((-3, 0, 0), (0, 0, 0.005))}),
+        (15, {}),
+    ])
+    # Aimed: the sight comes onto the line of the eye.
+    ads = (-sight.x, -0.04 if not w.get("bolt_action") else 0.02, -sight.z)
+    an.action("scope_in", [
+        (0, {}),
+        (8, {"weapon": ((0, 0, 0), ads)}),
+    ])
+
+
+def merge(*poses):
+    out = {}
+    for p in poses:
+        out.update(p)
+    return out
+
+
+def main():
+    out = C.out_dir()
+    kinds = C.args()[1:] or list(WEAPONS)
+    for kind in kinds:
+        C.reset()
+        build(kind)
+        C.export(os.path.join(out, f"weapon_{kind}.glb"))
+
+
+main()
