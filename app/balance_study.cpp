@@ -1,6 +1,8 @@
 #include "app/balance_study.h"
 
 #include "app/autoplay_bot.h"
+#include "audio/game_clips.h"
+#include "platform/audio/clip_loader.h"
 #include "app/balance_report.h"
 #include "app/bot_profile.h"
 #include "app/csv_text.h"
@@ -210,6 +212,11 @@ int BalanceStudy::run(const BalanceOptions& options, std::ostream& err) {
         return usage_error;
     }
     if (!game_data_usable(err) || !make_new_folder(o.out, err)) return usage_error;
+
+    // Read once here, shared by every player forked from here: the clips (their lengths only,
+    // for nothing is heard) and the designer tables read above.
+    ClipLoader::set_lengths_only(true);
+    GameClips::load_all();
 
     std::vector<int> todo;
     for (int p = o.shard; p < o.players; p += o.shards) todo.push_back(p);

@@ -13,6 +13,7 @@
 #include "app/script_driver.h"
 #include "menus/store_notice.h"
 #include "platform/app/application.h"
+#include "platform/audio/clip_loader.h"
 #include "platform/app/clock.h"
 #include "platform/app/game_data.h"
 #include "platform/app/internet_reachability.h"
@@ -103,6 +104,8 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
     // The run mode. A script or the bot runs headless unless a screenshot is asked for.
     const bool shooting = !cl.screenshot.empty();
     bool headless = cl.headless || (!shooting && (!cl.script.empty() || cl.autoplay));
+    // Nothing is heard headless: clips are read for their lengths only.
+    th::ClipLoader::set_lengths_only(headless);
     int autoplay_levels = cl.autoplay.value_or(0);
     bool demo = false;
     std::string why_no_window;
@@ -114,6 +117,7 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
         // Where there is no display the bot plays the demo level, on a data folder of its own.
         demo = true;
         headless = true;
+        th::ClipLoader::set_lengths_only(true);
         autoplay_levels = 1;
     }
     // The demo played where there is no display has a data folder for this run only, removed when

@@ -59,6 +59,16 @@ std::vector<ClipRef> GameClips::load_numbered(std::string_view stem, int first) 
     return out;
 }
 
+int GameClips::load_all() {
+    std::error_code ec;
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder(), ec)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".ogg" && valid_name(stem) && load(stem)) ++n;
+    }
+    return n;
+}
+
 std::vector<std::string> GameClips::loaded() {
     std::vector<std::string> names;
     for (const auto& [name, clip] : cache()) names.push_back(name);

@@ -19,6 +19,9 @@ class GameClips {
     static ClipRef load(std::string_view name);
     /// The clips `stem`_`first`, `stem`_`first`+1, ... up to the first number without a file.
     static std::vector<ClipRef> load_numbered(std::string_view stem, int first = 1);
+    /// Reads every clip of data/audio/ now (a study reads them once, before its players fork);
+    /// returns how many were read.
+    static int load_all();
     /// True when data/audio/ holds a file for the clip `name`.
     static bool exists(std::string_view name);
     /// The names of the clips read since the last `forget`, in name order.

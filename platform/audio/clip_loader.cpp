@@ -8,6 +8,13 @@
 
 namespace th {
 
+namespace {
+bool g_lengths_only = false;
+} // namespace
+
+void ClipLoader::set_lengths_only(bool lengths_only) { g_lengths_only = lengths_only; }
+bool ClipLoader::lengths_only() { return g_lengths_only; }
+
 ClipRef ClipLoader::load(const std::filesystem::path& path, std::string name) {
     if (name.empty()) name = path.stem().string();
     SF_INFO info{};
@@ -30,6 +37,7 @@ ClipRef ClipLoader::load(const std::filesystem::path& path, std::string name) {
                   max_seconds);
         return nullptr;
     }
+    if (g_lengths_only) return AudioClip::length_only(std::move(name), info.samplerate, info.channels, info.frames);
     std::vector<float> samples(static_cast<size_t>(info.frames) *
                                static_cast<size_t>(info.channels));
     // The header's frame count can promise more than the file holds: keep what is really there.

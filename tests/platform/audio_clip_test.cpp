@@ -179,6 +179,31 @@ TEST_F(ClipLoaderTest, DamagedOrMissingFilesAreRefusedWithOneLineNamingThem) {
     EXPECT_EQ(log.count("missing.wav"), 1);
 }
 
+TEST_F(ClipLoaderTest, HeadlessReadsEveryClipsLengthWithoutDecodingIt) {
+    Wave w;
+    w.channels = 2;
+    for (int i = 0; i < 2 * 4410; ++i) w.add<int16_t>(1000);
+    const std::vector<fs::path> files = {write("stereo.wav", w.bytes()),
+                                         fs::path(TARNHOLLOW_SOURCE_DIR) / "data/audio/reload.ogg",
+                                         fs::path(TARNHOLLOW_SOURCE_DIR) / "data/audio/level_music.ogg"};
+    for (const fs::path& file : files) {
+        const ClipRef whole = ClipLoader::load(file);
+        ClipLoader::set_lengths_only(true);
+        const ClipRef length = ClipLoader::load(file);
+        ClipLoader::set_lengths_only(false);
+        ASSERT_TRUE(whole && length) << file;
+        EXPECT_TRUE(whole->has_samples());
+        EXPECT_FALSE(length->has_samples()) << file;
+        EXPECT_TRUE(length->samples().empty());
+        EXPECT_EQ(length->frames(), whole->frames()) << file;
+        EXPECT_EQ(length->channels(), whole->channels());
+        EXPECT_DOUBLE_EQ(length->length(), whole->length()) << file;
+    }
+    ClipLoader::set_lengths_only(true);
+    EXPECT_FALSE(ClipLoader::load(write("empty.wav", {}))) << "a file that is no sound is refused all the same";
+    ClipLoader::set_lengths_only(false);
+}
+
 TEST(AudioClipTest, ClipsMustFillWholeFramesAtAPositiveRate) {
     LogCapture log;
     EXPECT_FALSE(AudioClip::create("odd", 8000, 2, std::vector<float>(3)));

@@ -222,7 +222,7 @@ void AudioMixer::apply(const Voice& v) const {
 
 void AudioMixer::start(SourceKey source, const ClipRef& clip, float level, float volume_scale,
                        bool one_shot, bool loop, const Place& place) {
-    if (!ok() || !clip || clip->frames() == 0) return;
+    if (!ok() || !clip || clip->frames() == 0 || !clip->has_samples()) return;
     select();
     drop_finished();
     if (!one_shot) {
