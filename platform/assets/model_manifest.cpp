@@ -106,9 +106,56 @@ struct ManifestReader {
         }
         return true;
     }
+
+    /// A model named by `key` of `t`, which the list must hold with kind `kind`.
+    bool model_of(const toml::table& t, std::string_view key, const ModelManifest& list, ModelEntry::Kind kind,
+                  std::string& out) {
+        if (!text(t, key, out)) return false;
+        return is(*t.get(key), key, list, kind, out);
+    }
+
+    bool is(const toml::node& at, std::string_view key, const ModelManifest& list, ModelEntry::Kind kind,
+            const std::string& name) {
+        const ModelEntry* m = list.find(name);
+        if (!m) return fail(at, key, fmt::format("there is no model '{}'", name));
+        if (m->kind != kind) {
+            std::string_view want;
+            for (const auto& [word, value] : kinds)
+                if (value == kind) want = word;
+            return fail(at, key, fmt::format("'{}' is not a \"{}\" model", name, want));
+        }
+        return true;
+    }
+
+    bool dressing(const toml::table& t, const ModelManifest& list, ArenaDressing& d) {
+        using K = ModelEntry::Kind;
+        if (!text(t, "name", d.arena) || !model_of(t, "sky", list, K::sky, d.sky) ||
+            !model_of(t, "floor", list, K::prop, d.floor) || !model_of(t, "wall", list, K::prop, d.wall) ||
+            !model_of(t, "soldier", list, K::figure, d.soldier))
+            return false;
+        if (!list.find(d.floor)->size) return fail(*t.get("floor"), "floor", "the model needs a size to be laid");
+        if (!list.find(d.wall)->size) return fail(*t.get("wall"), "wall", "the model needs a size to be laid");
+        const toml::node* c = t.get("cover");
+        if (!c) return fail(t, "cover", "missing");
+        const toml::array* a = c->as_array();
+        if (!a || a->empty()) return fail(*c, "cover", "must be a list of prop names");
+        for (const toml::node& n : *a) {
+            const auto name = n.value_exact<std::string>();
+            if (!name) return fail(n, "cover", "must be a list of prop names");
+            if (!is(n, "cover", list, K::prop, *name)) return false;
+            d.cover.push_back(*name);
+        }
+        return true;
+    }
 };
 
 } // namespace
+
+const ArenaDressing* ModelManifest::dressing(std::string_view arena) const {
+    for (const ArenaDressing& d : dressings_)
+        if (d.arena == arena) return &d;
+    return nullptr;
+}
 
 const ModelEntry* ModelManifest::find(std::string_view name) const {
     for (const ModelEntry& m : models_)
@@ -141,6 +188,27 @@ std::optional<ModelManifest> ModelManifest::load(const std::filesystem::path& pa
             return std::nullopt;
         }
         out.models_.push_back(std::move(m));
+    }
+    if (const toml::node* arenas = parsed->get("arena")) {
+        const toml::array* a = arenas->as_array();
+        if (!a) {
+            r.fail(*arenas, "arena", "must be [[arena]] tables");
+            return std::nullopt;
+        }
+        for (const toml::node& n : *a) {
+            const toml::table* t = n.as_table();
+            ArenaDressing d;
+            if (!t) {
+                r.fail(n, "arena", "must be a table");
+                return std::nullopt;
+            }
+            if (!r.dressing(*t, out, d)) return std::nullopt;
+            if (out.dressing(d.arena)) {
+                r.fail(n, "name", fmt::format("arena '{}' is dressed twice", d.arena));
+                return std::nullopt;
+            }
+            out.dressings_.push_back(std::move(d));
+        }
     }
     return out;
 }

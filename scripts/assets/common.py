@@ -231,6 +231,11 @@ def material(name, image=None, colour=(1, 1, 1), roughness=0.8, metallic=0.0, re
     bsdf.inputs["Roughness"].default_value = roughness
     bsdf.inputs["Metallic"].default_value = metallic
     bsdf.inputs["Specular"].default_value = 0.3
+    if image is None:
+        # A plain colour still gets a small grainy picture, so every surface has some tooth.
+        c = Canvas(32)
+        c.fill((0, 0, 32, 32), flat(colour, 0.06, sum(ord(ch) for ch in name), 4))
+        image = c.image(name)
     if image is not None:
         tex = m.node_tree.nodes.new("ShaderNodeTexImage")
         tex.image = image
@@ -261,7 +266,11 @@ class Builder:
         self.vbone.append(bone)
         return len(self.verts) - 1
 
-    def face(self, pts, uvs, bone=None, mat=0):
+    def face(self, pts, uvs, bone=None, mat=0, facing=None):
+        """A face of corners `pts`, counter-clockwise seen from its front; given `facing` (a
+        direction), it is turned to look that way whatever the corners' order."""
+        if facing is not None and newell(pts).dot(Vector(facing)) < 0:
+            pts, uvs = list(reversed(pts)), list(reversed(uvs))
         idx = [self._v(p, bone) for p in pts]
         self.faces.append((idx, uvs, mat))
 
@@ -293,12 +302,12 @@ class Builder:
         }
         for key, q in quads.items():
             pts = [P(*p) for p in q]
+            fc = (cells or {}).get(key, cell)
+            if fc == "skip":
+                continue
             if world_uv:
                 uvs = planar_uvs(pts, world_uv)
             else:
-                fc = (cells or {}).get(key, cell)
-                if fc == "skip":
-                    continue
                 uvs = self.cell_uvs(fc, [(0, 0), (1, 0), (1, 1), (0, 1)])
             self.face(pts, uvs, bone, mat)
 
@@ -373,6 +382,17 @@ class Builder:
             mod = ob.modifiers.new("Armature", "ARMATURE")
             mod.object = armature
         return ob
+
+
+def newell(pts):
+    """The normal of a polygon (not normalised), by Newell's method."""
+    n = Vector((0, 0, 0))
+    for i in range(len(pts)):
+        a, b = Vector(pts[i]), Vector(pts[(i + 1) % len(pts)])
+        n.x += (a.y - b.y) * (a.z + b.z)
+        n.y += (a.z - b.z) * (a.x + b.x)
+        n.z += (a.x - b.x) * (a.y + b.y)
+    return n
 
 
 def planar_uvs(pts, metres):

@@ -28,6 +28,8 @@ sc.display.shading.studio_light = "outdoor.sl"
 sc.display.shading.color_type = "TEXTURE"
 sc.display.shading.show_shadows = True
 sc.display.shading.show_cavity = False
+# Faces turned the wrong way vanish, as they do in the game.
+sc.display.shading.show_backface_culling = True
 sc.render.film_transparent = False
 sc.world = bpy.data.worlds.new("w")
 sc.display_settings.display_device = "sRGB"
@@ -61,6 +63,7 @@ elif view == "held":
     cam_data.angle = math.radians(60)  # the player's field of view
     cam_data.clip_start = 0.01
 elif view == "sky":
+    sc.display.shading.light = "FLAT"  # the game draws its sky unlit
     cam.location = (0, 0, 0)
     cam.rotation_euler = Euler((math.radians(95), 0, math.radians(180)))
     cam_data.lens = 14

@@ -2,6 +2,7 @@
 // its pictures inside, carries the clips the game plays and the joints the game looks for, stands
 // in the axes the game draws in, and the folder stays small enough to ship.
 #include "platform/assets/model_manifest.h"
+#include "scenes/gameplay/arena_data.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,6 +12,7 @@
 #include <tiny_gltf.h>
 
 #include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -271,6 +273,48 @@ TEST(Models, HeldWeaponsSitBeforeTheEyeAndTheirSightComesOntoItsLine) {
         EXPECT_TRUE(mag_moves) << "a reload takes the magazine out";
     }
     EXPECT_GE(held, 6) << "the six weapons";
+}
+
+int triangles_of(const ModelManifest& list, const std::string& name) {
+    const ModelEntry* e = list.find(name);
+    if (!e) return 0;
+    tinygltf::Model m;
+    std::string problem;
+    EXPECT_TRUE(load(list.path_of(*e), m, problem)) << name << ": " << problem;
+    return triangles(m);
+}
+
+TEST(Models, EveryArenaIsDressedInItsOwnLookAndStaysUnderItsBudget) {
+    const ModelManifest& list = manifest();
+    std::string error;
+    const auto arenas = load_arenas(arena_data_file(), error);
+    ASSERT_TRUE(arenas) << error;
+    std::set<std::string> looks, skies;
+    // What every arena may show besides its own pieces: the yard's sign, the tutorial's crate and
+    // its two ammunition boxes, a medic kit, and the air strike's jet with its bombs.
+    const int shared = triangles_of(list, "yard_sign") + triangles_of(list, "supply_crate") +
+                       2 * triangles_of(list, "ammo_box") + triangles_of(list, "medic_kit") +
+                       triangles_of(list, "jet") + 12 * triangles_of(list, "bomb");
+    for (const Arena& a : *arenas) {
+        SCOPED_TRACE(a.name);
+        const ArenaDressing* d = list.dressing(a.name);
+        ASSERT_NE(d, nullptr) << "the arena is not dressed";
+        looks.insert(d->soldier);
+        skies.insert(d->sky);
+        const ModelEntry& wall = *list.find(d->wall);
+        const ModelEntry& floor = *list.find(d->floor);
+        const int segments = static_cast<int>(std::ceil(2.0f * (a.size.x + a.size.y) / wall.size->x));
+        const int tiles = static_cast<int>(std::ceil(a.size.x / floor.size->x) * std::ceil(a.size.y / floor.size->z));
+        int heaviest_cover = 0;
+        for (const std::string& c : d->cover) heaviest_cover = std::max(heaviest_cover, triangles_of(list, c));
+        // The most the arena can cost: every cover block drawn as its heaviest prop.
+        const int total = segments * triangles_of(list, d->wall) + tiles * triangles_of(list, d->floor) +
+                          triangles_of(list, d->sky) + static_cast<int>(a.cover.size()) * heaviest_cover + shared;
+        EXPECT_LE(total, 100000);
+        EXPECT_GT(segments * triangles_of(list, d->wall), 0);
+    }
+    EXPECT_EQ(looks.size(), arenas->size()) << "a soldier's look of its own in every arena";
+    EXPECT_EQ(skies.size(), arenas->size()) << "a sky of its own in every arena";
 }
 
 TEST(Models, TheFolderHoldsOnlyListedModelsAndStaysUnderTwentyMegabytes) {

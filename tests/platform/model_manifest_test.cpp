@@ -93,5 +93,98 @@ TEST(ModelManifest, RefusesABrokenListNamingTheLineAndField) {
     }
 }
 
+const char* dressed_list = R"(
+[[model]]
+name = "sky"
+file = "sky.glb"
+kind = "sky"
+surface = "ground"
+max_triangles = 10
+
+[[model]]
+name = "ground"
+file = "ground.glb"
+kind = "prop"
+surface = "sand"
+max_triangles = 10
+size = [10, 0.01, 10]
+
+[[model]]
+name = "fence"
+file = "fence.glb"
+kind = "prop"
+surface = "metal"
+max_triangles = 10
+size = [4, 3, 0.3]
+
+[[model]]
+name = "crate"
+file = "crate.glb"
+kind = "prop"
+surface = "wood"
+max_triangles = 10
+
+[[model]]
+name = "man"
+file = "man.glb"
+kind = "figure"
+surface = "flesh"
+max_triangles = 10
+)";
+
+TEST(ModelManifest, ReadsHowEachArenaIsDressed) {
+    testing::TempDir dir;
+    std::string error;
+    const auto m = ModelManifest::load(write(dir, std::string(dressed_list) + R"(
+[[arena]]
+name = "yard"
+sky = "sky"
+floor = "ground"
+wall = "fence"
+soldier = "man"
+cover = ["crate", "fence"]
+)"), error);
+    ASSERT_TRUE(m) << error;
+    const ArenaDressing* d = m->dressing("yard");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->sky, "sky");
+    EXPECT_EQ(d->floor, "ground");
+    EXPECT_EQ(d->wall, "fence");
+    EXPECT_EQ(d->soldier, "man");
+    EXPECT_EQ(d->cover, (std::vector<std::string>{"crate", "fence"}));
+    EXPECT_EQ(m->dressing("depot"), nullptr);
+}
+
+TEST(ModelManifest, RefusesAnArenaDressedWithWhatTheListLacksOrCannotUse) {
+    const std::string head = "[[arena]]\nname = \"yard\"\n";
+    struct Case {
+        const char* what;
+        std::string arena;
+        std::string message;
+    } cases[] = {
+        {"a sky that is not there", head + "sky = \"night\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = [\"crate\"]\n",
+         "sky: there is no model 'night'"},
+        {"a soldier who is a prop", head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"crate\"\ncover = [\"crate\"]\n",
+         "soldier: 'crate' is not a \"figure\" model"},
+        {"a wall with no size", head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"crate\"\nsoldier = \"man\"\ncover = [\"crate\"]\n",
+         "wall: the model needs a size to be laid"},
+        {"cover that is a sky", head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = [\"crate\", \"sky\"]\n",
+         "cover: 'sky' is not a \"prop\" model"},
+        {"no cover", head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\n", "cover: missing"},
+        {"an arena twice", head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = [\"crate\"]\n" + head +
+         "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = [\"crate\"]\n",
+         "name: arena 'yard' is dressed twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        std::string error;
+        EXPECT_FALSE(ModelManifest::load(write(dir, std::string(dressed_list) + c.arena), error));
+        ASSERT_NE(error.find(": "), std::string::npos) << error;
+        // The message names the line after the file.
+        EXPECT_EQ(error.substr(error.find(": ") + 2), c.message);
+    }
+}
+
 } // namespace
 } // namespace th
