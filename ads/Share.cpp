@@ -12,7 +12,7 @@ ShareService* Share::sharePluginClass = nullptr;
 
 void Share::on_first_frame() {
     sharePluginClass = &ShareService::current();
-    log_info("{}", sharePluginClass ? "sharePluginClass is not null" : "sharePluginClass is null");
+    log_debug("{}", sharePluginClass ? "sharePluginClass is not null" : "sharePluginClass is null");
 }
 
 // Every platform here has a share call (the desktop copies the text to the clipboard), so the
@@ -24,10 +24,10 @@ void Share::CallShare() {
 }
 
 void Share::CallShare(const std::string& handline, const std::string& subject, const std::string& text) {
-    log_info("share call start");
+    log_debug("share call start");
     // The share call goes to the service installed now (the handle only says one was found).
     if (sharePluginClass) ShareService::current().share(handline, subject, text);
-    log_info("share call end");
+    log_debug("share call end");
 }
 
 } // namespace th

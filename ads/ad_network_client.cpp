@@ -49,7 +49,7 @@ void AdNetworkClient::on_initialization_complete() {
 }
 
 void AdNetworkClient::on_initialization_failed(std::string_view error, std::string_view message) {
-    log_info("Init Failed: [{}]: {}", error, message);
+    log_debug("Init Failed: [{}]: {}", error, message);
 }
 
 void AdNetworkClient::on_load_succeeded(std::string_view placement) {

@@ -48,8 +48,8 @@ void BannerHandlerScript::panel_shown() {
     CanDoCHeck = IsAdmob;
     hide_network_banner();
     if (MyBannerOption != BANNEROPTION::ShowBanner) {
-        if (MyBannerOption == BANNEROPTION::HideBanner) log_info("ComeToMe");
-        else log_info("ComeToMe 1");
+        if (MyBannerOption == BANNEROPTION::HideBanner) log_debug("ComeToMe");
+        else log_debug("ComeToMe 1");
         stop_custom_banner(true);
         CanDoCHeck = false;
         return;

@@ -24,7 +24,7 @@ void custom_banner_timer::on_created() {
 }
 
 void custom_banner_timer::on_shown() {
-    log_info("====MyText =======  {}", MyTextFile);
+    log_debug("====MyText =======  {}", MyTextFile);
     promo_games::build(MyTextFile, MyIcons, game_images, game_names, games_links);
     if (SceneObject* ads = object().engine().find_with_tag("ads_obj")) server_script = ads->get<Get_Data_From_Server>();
     Handle<custom_banner_timer> self(this);
@@ -94,7 +94,7 @@ void custom_banner_timer::open_link() {
 }
 
 void custom_banner_timer::disable_all() {
-    log_info("CallingDisabling   ");
+    log_debug("CallingDisabling   ");
     if (SceneObject* strip = banner_obj.get()) strip->set_active(false);
     else log_warning("Banner obj not assigned");
 }

@@ -156,7 +156,7 @@ Routine Get_Data_From_Server::DownloadInstImage() {
     WebResponse answer = co_await wait_web(request_for(url, max_picture_bytes));
     if (!self) co_return;
     if (!answer.ok) {
-        log_info("{}", answer.error);
+        log_debug("{}", answer.error);
         co_return;
     }
     auto picture = Picture::decode(bytes_of(answer.body), url, max_inst_side);

@@ -35,7 +35,7 @@ void read_date::on_destroyed() { unsubscribe(); }
 
 void read_date::FetchCompleted() {
     const int level = RemoteConfig::instance().get_int("Priority", 0);
-    log_info("{}", level);
+    log_debug("{}", level);
     MyAdSettingValue = level;
     const int weekday = Clock::today_local().weekday;
     if (level == 1 && (weekday == 6 || weekday == 0)) MyAdSettingValue = 2;

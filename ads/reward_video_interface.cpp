@@ -164,7 +164,7 @@ void reward_video_interface::VideoAdCompleted() {
     if (revive_functionality) {
         OffMe();
         ingameGUI_script = e.find_object_of_type<InGameGUI>();
-        if (ingameGUI_script) log_info("GIVE LIFR");
+        if (ingameGUI_script) log_debug("GIVE LIFR");
         start_repeating_check();
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/balance_report.h"
 #include "app/bot_profile.h"
 #include "app/csv_text.h"
+#include "app/run_seed.h"
 #include "app/scene_registry.h"
 #include "platform/app/application.h"
 #include "platform/app/internet_reachability.h"
@@ -47,10 +48,10 @@ constexpr int study_format = 2;
 
 /// Plays one player's levels and writes its rows to `fd`; runs in a forked process, never returns.
 [[noreturn]] void play_player(const BalanceOptions& o, int player, int fd) {
-    Log::set_quiet(true);
+    Log::set_terminal_level(LogLevel::warning);
     std::unique_ptr<PrefStore> store = PrefStore::in_memory();
     Prefs::install(store.get());
-    Random::seed(o.seed + static_cast<uint32_t>(player));
+    RunSeed::apply(o.seed + static_cast<uint32_t>(player));
     Application::set_development_build(false);
     InternetReachability::force(false);
     AdNetwork::instance().configure(AdNetworkSettings{});

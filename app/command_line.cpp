@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "platform/app/build_identity.h"
 #include "platform/app/clock.h"
 #include "platform/services/ad_network.h"
 
@@ -68,6 +69,9 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
     std::string& seed_text = checks.seed_text;
     std::string& autoplay_text = checks.autoplay_text;
     frames_text = std::to_string(c.frames);
+
+    app.add_flag("--verbose", c.verbose, "Also show the informational lines of the log on the terminal");
+    app.add_flag("--debug", c.debug, "Show every line of the log on the terminal, the debugging lines too");
 
     app.add_flag("--headless", c.headless, "Run without a window, at a fixed 1/60 s frame time");
 
@@ -272,6 +276,10 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, Command
                                       std::ostream& err) {
     CLI::App app{"Tarnhollow: a first-person shooter of enemy waves"};
     app.name("tarnhollow");
+    const std::string& build = BuildIdentity::build_id();
+    app.set_version_flag("--version", "tarnhollow " + BuildIdentity::version() +
+                                          (build.empty() ? std::string() : " (build " + build + ")"),
+                         "Print the version and the build id, and exit");
     Checks checks;
     add_flags(app, into, checks);
     auto usage = [&](const std::string& message) {
@@ -283,6 +291,9 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, Command
         for (const auto& check : checks.after) check();
     } catch (const CLI::CallForHelp&) {
         out << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& version) {
+        out << version.what() << "\n";
         return 0;
     } catch (const CLI::CallForAllHelp&) {
         out << app.help("", CLI::AppFormatMode::All);

@@ -11,6 +11,10 @@
 namespace th {
 
 struct CommandLine {
+    /// How much the terminal shows: warnings and errors, plus the info lines (--verbose), plus
+    /// the debug lines (--debug).
+    bool verbose = false;
+    bool debug = false;
     bool headless = false;
     int64_t frames = 600;
     std::optional<uint32_t> seed;

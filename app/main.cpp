@@ -9,6 +9,7 @@
 #include "app/desktop_keys.h"
 #include "app/memory_log.h"
 #include "app/replay_session.h"
+#include "app/run_seed.h"
 #include "app/scene_registry.h"
 #include "app/script_driver.h"
 #include "menus/store_notice.h"
@@ -65,6 +66,8 @@ int run_script(th::Engine& engine, th::HeadlessBackend& backend, const std::stri
 static int run(int argc, char** argv, th::ReplaySession& replay) {
     th::CommandLine cl;
     if (const auto status = th::CommandLine::parse(argc, argv, cl, std::cout, std::cerr)) return *status;
+    if (cl.debug) th::Log::set_terminal_level(th::LogLevel::debug);
+    else if (cl.verbose) th::Log::set_terminal_level(th::LogLevel::info);
     // --record and --replay (app/replay_session.h): a replay turns the command line into the record's.
     if (const auto status = replay.prepare(argc, argv, cl, std::cerr)) return *status;
     if (!cl.game_data.empty()) th::set_game_data_dir(cl.game_data);
@@ -129,7 +132,7 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
         data_folder = throwaway->path();
     }
     if (demo)
-        th::log_info("{}; running headless: the bot plays the demo level (saved state in {})", why_no_window,
+        th::log_warning("{}; running headless: the bot plays the demo level (saved state in {})", why_no_window,
                      data_folder.empty() ? std::string("memory") : data_folder.string());
 
     // The demo without a folder of its own keeps everything in memory; every other run has a data folder.
@@ -147,7 +150,7 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
         ~Uninstall() { th::Prefs::install(nullptr); }
     } uninstall;
 
-    th::Random::seed(cl.seed ? *cl.seed : static_cast<uint32_t>(std::random_device{}()));
+    th::RunSeed::apply(cl.seed ? *cl.seed : static_cast<uint32_t>(std::random_device{}()));
     th::Application::set_development_build(cl.dev);
     if (cl.offline) th::InternetReachability::force(false);
     if (cl.online) th::InternetReachability::force(true);

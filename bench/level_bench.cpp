@@ -21,7 +21,7 @@ namespace {
 using namespace th;
 
 void BM_LevelSimulated(benchmark::State& state) {
-    Log::set_quiet(true);
+    const LogLevel shown = Log::set_terminal_level(LogLevel::warning);
     double game_seconds = 0.0;
     double real_seconds = 0.0;
     int won = 0;
@@ -58,7 +58,7 @@ void BM_LevelSimulated(benchmark::State& state) {
     state.counters["speedup"] = real_seconds > 0 ? game_seconds / real_seconds : 0.0;
     state.counters["game_s_per_level"] = game_seconds / static_cast<double>(state.iterations());
     state.counters["won"] = static_cast<double>(won) / static_cast<double>(state.iterations());
-    Log::set_quiet(false);
+    Log::set_terminal_level(shown);
 }
 BENCHMARK(BM_LevelSimulated)->Unit(benchmark::kMillisecond);
 

@@ -30,7 +30,7 @@ using namespace th;
 
 void BM_WindowFrameFullWave(benchmark::State& state) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Log::set_quiet(true);
+    const LogLevel shown = Log::set_terminal_level(LogLevel::warning);
     std::vector<double> ms;
     double enemies = 0.0;
     for (auto _ : state) {
@@ -87,7 +87,7 @@ void BM_WindowFrameFullWave(benchmark::State& state) {
         }
         Prefs::install(nullptr);
     }
-    Log::set_quiet(false);
+    Log::set_terminal_level(shown);
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];

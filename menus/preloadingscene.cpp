@@ -115,7 +115,7 @@ void preloadingscene::set_player_prefs() {
     put_when_absent(keys::yes_no_rate_us, can_show_direct_rate_us ? 1 : -1);
     if (put_first_run(keys::sound_value)) {
         GameManager1::sound_volume = *keys::sound_value.first_run;
-        log_info("dddd");
+        log_debug("dddd");
     }
     if (put_first_run(keys::music_value)) GameManager1::music_volume = *keys::music_value.first_run;
     put_first_run(keys::grenade_count);

@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
 # Installs what the game needs from Debian's archive (idempotent), then configures and builds.
-#   scripts/setup.sh          set up and build the release preset
-#   scripts/setup.sh run ...  set up, build, and run the game with the given flags
-#   scripts/setup.sh test     set up, build and run every test (the dev workflow)
+#   scripts/setup.sh          set up and build the release preset (what playing needs only)
+#   scripts/setup.sh run ...  the same, then run the game with the given flags
+#   scripts/setup.sh test     also install the developer's tools, build and run every test (the dev workflow)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# What building and playing the game needs.
 packages=(
-  build-essential cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential dpkg-dev cmake ninja-build pkg-config git
   libsqlite3-dev libglm-dev libfmt-dev libcli11-dev libtomlplusplus-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libgl-dev libegl1 libegl-mesa0 libgl1-mesa-dri
-  libpugixml-dev libfribidi-dev libcurl4-openssl-dev libturbojpeg0-dev libpng-dev libcpp-httplib-dev libsndfile1-dev libebur128-dev
-  libopenal-dev libsamplerate0-dev
-  libtinygltf-dev
-  espeak-ng sox xvfb xauth glslang-tools
-  clang-14 libclang-rt-14-dev gnuplot-nox
+  libpugixml-dev libfribidi-dev libcurl4-openssl-dev libturbojpeg0-dev libpng-dev libsndfile1-dev
+  libopenal-dev libsamplerate0-dev libtinygltf-dev
+  xdg-utils
 )
+# What the developer's tests, benchmarks, fuzzing and package checks need besides.
+dev_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libebur128-dev
+  espeak-ng sox xvfb xauth glslang-tools
+  clang-14 libclang-rt-14-dev clang-format gnuplot-nox shellcheck
+  lintian desktop-file-utils appstream help2man
+)
+
+mode=${1:-build}
+if [ "$mode" = test ]; then packages+=("${dev_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -34,7 +42,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
-mode=${1:-build}
 case "$mode" in
   build)
     cmake --preset release && cmake --build --preset release ;;

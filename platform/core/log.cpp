@@ -13,7 +13,7 @@ Log::Sink& sink() {
     static Log::Sink s;
     return s;
 }
-bool quiet = false;
+LogLevel terminal_level = LogLevel::warning;
 struct Listening {
     uint64_t id;
     Log::Listener listener;
@@ -60,8 +60,11 @@ size_t Log::listener_count() {
 }
 
 void Log::to_stderr(LogLevel level, std::string_view line) {
-    if (level == LogLevel::info && quiet) return;
-    const char* prefix = level == LogLevel::error ? "error: " : level == LogLevel::warning ? "warning: " : "";
+    if (level < terminal_level) return;
+    const char* prefix = level == LogLevel::error     ? "error: "
+                         : level == LogLevel::warning ? "warning: "
+                         : level == LogLevel::debug   ? "debug: "
+                                                      : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
 
@@ -71,7 +74,7 @@ Log::Sink Log::set_sink(Sink s) {
     return previous;
 }
 
-void Log::set_quiet(bool q) { quiet = q; }
+LogLevel Log::set_terminal_level(LogLevel lowest) { return std::exchange(terminal_level, lowest); }
 
 LogCapture::LogCapture() {
     previous_ = Log::set_sink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });

@@ -12,7 +12,7 @@
 
 namespace th {
 
-enum class LogLevel { info, warning, error };
+enum class LogLevel { debug, info, warning, error };
 
 class Log {
 public:
@@ -25,8 +25,9 @@ public:
     static Sink set_sink(Sink sink);
     /// Writes one line to standard error as the default sink does (for sinks that pass lines on).
     static void to_stderr(LogLevel level, std::string_view line);
-    /// Silences informational lines on standard error (warnings and errors still show).
-    static void set_quiet(bool quiet);
+    /// The least level standard error shows (warning by default: a player's terminal shows
+    /// warnings and errors only); returns the previous one. Sinks and listeners hear every level.
+    static LogLevel set_terminal_level(LogLevel lowest);
     /// Adds a listener that hears every line after the sink; the id removes it again. A line
     /// written from inside a listener reaches the sink only.
     static uint64_t add_listener(Listener listener);
@@ -52,6 +53,9 @@ private:
     Log::Sink previous_;
 };
 
+template <class... A> void log_debug(fmt::format_string<A...> f, A&&... a) {
+    Log::write(LogLevel::debug, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A> void log_info(fmt::format_string<A...> f, A&&... a) {
     Log::write(LogLevel::info, fmt::format(f, std::forward<A>(a)...));
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -48,6 +49,28 @@ TEST(Program, WithoutADisplayTheDemoLevelIsPlayedInAThrowawayFolder) {
     EXPECT_NE(r.out.find("level 1 "), std::string::npos) << "the bot played the demo level:\n" << r.out;
     EXPECT_FALSE(fs::exists(home / "data" / "tarnhollow" / "saved_state.db")) << "the player's saved state is untouched";
     EXPECT_TRUE(fs::is_empty(home / "tmp")) << "the throwaway folder is gone";
+}
+
+TEST(Program, TheTerminalShowsWarningsAndErrorsUnlessAskedForMore) {
+    const th::testing::TempDir scratch;
+    struct Case {
+        const char* flag;
+        bool info, debug;
+    } cases[] = {{"", false, false}, {"--verbose", true, false}, {"--debug", true, true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string folder = (scratch.path() / std::to_string(n++)).string();
+        // A first start: the preloading scene writes its first sound value and its debug line.
+        const Ran r = run("", std::string("--headless --frames 120 --offline --seed 3 --data-dir ") + folder + " " + c.flag);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out.find("ran 120 frames headless") != std::string::npos, c.info) << c.flag << "\n" << r.out;
+        if (!c.info) EXPECT_EQ(r.out, "") << "a clean run says nothing by default";
+        EXPECT_EQ(r.out.find("debug: dddd") != std::string::npos, c.debug) << c.flag << "\n" << r.out;
+    }
+    const Ran version = run("", "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("tarnhollow [0-9]+\\.[0-9]+\\.[0-9]+ \\(build [0-9a-f]{40}\\)\n")))
+        << version.out;
 }
 
 TEST(Program, ADamagedSavedGameIsToldOnTheFirstScreen) {

@@ -25,6 +25,16 @@ elseif(MODE STREQUAL "deb")
       message(FATAL_ERROR "the package does not declare ${want}:\n${fields}")
     endif()
   endforeach()
+  # The checks a distribution runs on a package: no error and no warning, pedantic tags included.
+  find_program(LINTIAN lintian)
+  if(LINTIAN)
+    execute_process(COMMAND "${LINTIAN}" --pedantic --fail-on error,warning "${deb}"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "lintian finds fault with the package:\n${said}")
+    endif()
+    message(STATUS "lintian:\n${said}")
+  endif()
   execute_process(COMMAND dpkg-deb -x "${deb}" "${WORK}/root" RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "dpkg-deb -x ended with ${result}")
@@ -34,8 +44,11 @@ else()
   message(FATAL_ERROR "MODE must be prefix or deb")
 endif()
 
-foreach(file bin/tarnhollow share/tarnhollow/levels.toml share/applications/tarnhollow.desktop
-             share/icons/hicolor/256x256/apps/tarnhollow.png)
+foreach(file games/tarnhollow share/tarnhollow/levels.toml share/applications/tarnhollow.desktop
+             share/icons/hicolor/16x16/apps/tarnhollow.png share/icons/hicolor/512x512/apps/tarnhollow.png
+             share/icons/hicolor/scalable/apps/tarnhollow.svg share/metainfo/tarnhollow.metainfo.xml
+             share/man/man6/tarnhollow.6.gz share/bash-completion/completions/tarnhollow
+             share/doc/tarnhollow/copyright share/doc/tarnhollow/changelog.gz)
   if(NOT EXISTS "${root}/${file}")
     message(FATAL_ERROR "${file} was not installed under ${root}")
   endif()
@@ -48,8 +61,20 @@ foreach(want "Exec=tarnhollow" "Icon=tarnhollow" "Type=Application")
   endif()
 endforeach()
 
+foreach(check "desktop-file-validate;${root}/share/applications/tarnhollow.desktop"
+              "appstreamcli;validate;--no-net;${root}/share/metainfo/tarnhollow.metainfo.xml")
+  list(GET check 0 tool)
+  find_program(found_${tool} ${tool})
+  if(found_${tool})
+    execute_process(COMMAND ${check} RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "${tool} finds fault:\n${said}")
+    endif()
+  endif()
+endforeach()
+
 # Run from somewhere else, so nothing is found by the working folder either.
-execute_process(COMMAND "${root}/bin/tarnhollow" --headless --script "${SCRIPT}" --seed 7
+execute_process(COMMAND "${root}/games/tarnhollow" --headless --script "${SCRIPT}" --seed 7
                         --data-dir "${WORK}/saved" --offline
                 WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE result ERROR_VARIABLE log)
 if(NOT result EQUAL 0)
