@@ -3,6 +3,7 @@
 #include "app/autoplay_bot.h"
 #include "app/desktop_keys.h"
 #include "app/script_driver.h"
+#include "platform/app/build_identity.h"
 #include "platform/app/clock.h"
 #include "platform/app/game_data.h"
 #include "platform/app/internet_reachability.h"
@@ -112,6 +113,12 @@ ReplaySession::~ReplaySession() {
 
 uint64_t ReplaySession::build_digest() {
     Digest d;
+    // The linker's build id names the build whether or not the program was stripped since (a
+    // package strips it); a program linked without one is known by its bytes.
+    if (const std::string& id = BuildIdentity::build_id(); !id.empty()) {
+        d.text("build-id " + id);
+        return d.done();
+    }
     std::ifstream in("/proc/self/exe", std::ios::binary);
     std::vector<char> buf(1 << 20);
     while (in) {
@@ -229,7 +236,11 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
             if (name == a) ++i;
             continue;
         }
-        err << "--replay takes no flag but --data-dir (the record holds the run's own): " << a << "\n";
+        // A replay is always headless, and how much the terminal shows shapes nothing of the run.
+        if (a == "--headless" || a == "--verbose" || a == "--debug") continue;
+        err << "--replay takes no flag but --data-dir, --headless, --verbose and --debug (the record holds the "
+               "run's own): "
+            << a << "\n";
         return CommandLine::usage_error;
     }
     file_ = cl.replay;

@@ -43,10 +43,11 @@ struct Folder {
     fs::path operator/(const std::string& name) const { return path / name; }
 };
 
-/// Runs the game's program with `args` (no shell), collecting its standard output and error; with
-/// `quit_after` seconds, it is asked to quit then (as closing the window does) unless it has
-/// ended by itself.
-inline Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch, double quit_after = 0) {
+/// Runs the game's program (or `program_file`) with `args` (no shell), collecting its standard
+/// output and error; with `quit_after` seconds, it is asked to quit then (as closing the window
+/// does) unless it has ended by itself.
+inline Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch, double quit_after = 0,
+                      const std::string& program_file = TARNHOLLOW_BINARY) {
     const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
     const pid_t child = fork();
     if (child == 0) {
@@ -60,7 +61,7 @@ inline Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scra
         dup2(o, 1);
         dup2(e, 2);
         std::vector<std::string> copy = args;
-        std::string program = TARNHOLLOW_BINARY;
+        std::string program = program_file;
         std::vector<char*> argv{program.data()};
         for (std::string& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -81,6 +82,27 @@ TEST(Replay, ThreeBotLevelsReplayByteForByte) {
     EXPECT_EQ(again.out, more.out);
     EXPECT_EQ(dump(dir / "e", dir.path), dump(dir / "d", dir.path));
     EXPECT_EQ(slurp(dir / "e" / "analytics.jsonl"), slurp(dir / "d" / "analytics.jsonl"));
+}
+
+TEST(Replay, ARecordOfTheBuildTreesProgramReplaysOnItsStrippedPackagedCopy) {
+    // A package strips the program; the record is stamped with the build, not the file's bytes.
+    Folder dir;
+    const Ran recorded = tarnhollow({"--autoplay", "1", "--offline", "--data-dir", (dir / "a").string(), "--record",
+                                     (dir / "run.rec").string()},
+                                    dir.path);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    fs::create_directories(dir / "package");
+    const fs::path stripped = dir / "package" / "tarnhollow";
+    ASSERT_EQ(std::system(("strip -o '" + stripped.string() + "' '" + TARNHOLLOW_BINARY + "'").c_str()), 0);
+    ASSERT_NE(fs::file_size(stripped), fs::file_size(TARNHOLLOW_BINARY));
+    fs::create_directory_symlink(fs::path(TARNHOLLOW_SOURCE_DIR) / "data", dir / "package" / "data");
+    // A replay is always headless: saying so is not a mistake.
+    const Ran replayed = tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string(),
+                                     "--headless"},
+                                    dir.path, 0, stripped.string());
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_NE(replayed.err.find("played back as recorded"), std::string::npos) << replayed.err;
+    EXPECT_EQ(replayed.out, recorded.out);
 }
 
 TEST(Replay, AWindowSessionReplaysHeadlessWithItsOwnFrameTimes) {
