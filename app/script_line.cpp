@@ -41,7 +41,8 @@ std::optional<ScriptLine> ScriptLine::parse(const std::string& raw, int number, 
                 return line;
             }
         } else {
-            while (i < raw.size() && !blank(raw[i]) && raw[i] != '#') token += raw[i++];
+            // A `#` starts a comment only where a word would start, so a pattern may hold one.
+            while (i < raw.size() && !blank(raw[i])) token += raw[i++];
         }
         tokens.push_back(std::move(token));
         ends.push_back(i);

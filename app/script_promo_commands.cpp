@@ -102,7 +102,9 @@ ScriptDriver::Result expect_picture(ScriptCall& c) {
     const auto pattern = c.pattern(1, bad);
     if (!pattern) return bad;
     std::string name;
-    if (const Image* image = o->get<Image>(); image && image->sprite.picture()) name = image->sprite.picture()->name();
+    // A cell of a sheet is named after the sheet and its number (promo/icons.jpg#3).
+    if (const Image* image = o->get<Image>(); image && image->sprite.picture())
+        name = image->sprite.name().empty() ? image->sprite.picture()->name() : image->sprite.name();
     else if (const RawImage* raw = o->get<RawImage>(); raw && raw->texture) name = raw->texture->name();
     else return c.failed("the object shows no picture");
     return c.expect(std::regex_search(name, *pattern), "the picture is " + name);

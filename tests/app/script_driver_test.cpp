@@ -170,6 +170,10 @@ TEST(ScriptLine, ArgumentsSplitAtBlanksAndQuotesHoldThem) {
     EXPECT_EQ(l->rest(4), "");
     EXPECT_FALSE(ScriptLine::parse("   # only a comment", 1, error));
     EXPECT_TRUE(ScriptLine::parse(R"(expect-text A "# kept")", 1, error)->words[1] == "# kept");
+    const auto pattern = ScriptLine::parse(R"(expect-picture A promo/icons\.jpg#(3|4)   # a comment)", 1, error);
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(pattern->words, (std::vector<std::string>{"A", R"(promo/icons\.jpg#(3|4))"}));
+    EXPECT_EQ(pattern->rest(1), R"(promo/icons\.jpg#(3|4))");
     ScriptLine::parse(R"(press "open)", 1, error);
     EXPECT_EQ(error, "a quote is left open");
 }
