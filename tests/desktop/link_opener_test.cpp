@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +82,24 @@ TEST_F(LinkOpenerSpawn, TheAddressReachesTheOpenerAsOneArgumentUntouched) {
     opener.wait_all();
     EXPECT_EQ(arguments_seen(), address + std::string(1, '\0'));
     EXPECT_FALSE(fs::exists(dir / "pwned"));
+}
+
+TEST_F(LinkOpenerSpawn, AnOpenerThatStaysOpenNeverHoldsTheGame) {
+    // A browser that keeps running after it took the address: the game quits without waiting for
+    // it, and it lives on in a session of its own.
+    std::ofstream(program) << "#!/bin/sh\nexec sleep 60\n";
+    pid_t pid = 0;
+    {
+        DesktopLinkOpener opener(program);
+        ASSERT_TRUE(opener.open("https://example.com/"));
+        ASSERT_EQ(opener.running().size(), 1u);
+        pid = opener.running().front();
+    }
+    EXPECT_EQ(::kill(pid, 0), 0) << "the opener was waited for or ended with the game";
+    EXPECT_NE(::getsid(pid), ::getsid(0));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
 }
 
 TEST_F(LinkOpenerSpawn, ARefusedAddressStartsNothingAndSaysSo) {

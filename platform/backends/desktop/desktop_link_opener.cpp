@@ -25,7 +25,9 @@ std::string lower(std::string_view s) {
 
 } // namespace
 
-DesktopLinkOpener::~DesktopLinkOpener() { wait_all(); }
+// Openers still running are left to finish on their own: a browser that stays open must never
+// hold the game's quit. Their own session keeps them alive when the game's terminal goes.
+DesktopLinkOpener::~DesktopLinkOpener() { reap(); }
 
 bool DesktopLinkOpener::allowed(std::string_view address) {
     for (char c : address)
@@ -63,7 +65,11 @@ bool DesktopLinkOpener::open(std::string_view address) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv.data(), environ);
+    posix_spawnattr_t detached;
+    posix_spawnattr_init(&detached);
+    posix_spawnattr_setflags(&detached, POSIX_SPAWN_SETSID);
+    const int failed = posix_spawnp(&pid, program_.c_str(), nullptr, &detached, argv.data(), environ);
+    posix_spawnattr_destroy(&detached);
     if (failed != 0) {
         log_warning("the address \"{}\" could not be opened: {} did not start ({})", address, program_,
                     std::strerror(failed));

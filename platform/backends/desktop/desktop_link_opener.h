@@ -3,8 +3,9 @@
 // separate process, the address as one argument of its own, never through a shell. Only web
 // addresses (http, https with a host) and the store addresses the game uses ("market:",
 // "itms-apps:", "itms-appss:", "amzn:") are opened; anything else, and any address holding
-// spaces or control characters, is refused with a log line. Finished openers are reaped on the
-// next `open` and when this opener goes.
+// spaces or control characters, is refused with a log line. Each opener runs in a session of its
+// own and is never waited for: finished ones are reaped on the next `open` and when this opener
+// goes, and one still running when the game quits carries on by itself.
 #include "platform/app/link_opener.h"
 
 #include <string>
@@ -31,7 +32,7 @@ class DesktopLinkOpener : public LinkOpener {
     std::vector<std::string> arguments(std::string_view address) const;
     /// Process ids of openers started and not yet seen to finish.
     const std::vector<pid_t>& running() const { return running_; }
-    /// Waits for every opener started to finish (tests, and closing the program).
+    /// Waits for every opener started to finish (tests).
     void wait_all();
 
   private:
