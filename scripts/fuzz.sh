@@ -7,8 +7,8 @@
 # One summary line per target: executions, executions a second, coverage, and the verdict. A
 # crash, a leak, undefined behaviour or a time-out fails the run; the input that caused it is kept
 # under build/fuzz/findings/ and named in the line.
-set -uo pipefail
-cd "$(dirname "$0")/.."
+set -euo pipefail
+cd "$(dirname "$0")/.." || exit 2
 bin=build/fuzz/fuzz
 seconds=20
 runs=-1
@@ -41,12 +41,13 @@ run_one() {
 summary() {
   local target=$1 status=$2 name=${1##*/fuzz_} log="$work/${1##*/fuzz_}.log"
   local execs rate cov verdict
-  execs=$(grep -o 'stat::number_of_executed_units:[[:space:]]*[0-9]*' "$log" | awk '{ print $2 }')
-  rate=$(grep -o 'stat::average_exec_per_sec:[[:space:]]*[0-9]*' "$log" | awk '{ print $2 }')
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | awk '{ print $2 }')
+  # A figure the log lacks is shown as "?", never a reason to stop.
+  execs=$(grep -o 'stat::number_of_executed_units:[[:space:]]*[0-9]*' "$log" | awk '{ print $2 }' || true)
+  rate=$(grep -o 'stat::average_exec_per_sec:[[:space:]]*[0-9]*' "$log" | awk '{ print $2 }' || true)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | awk '{ print $2 }' || true)
   if [ "$status" -eq 0 ]; then verdict=clean; else
-    verdict="FAILED ($(grep -m1 -o 'ERROR: [A-Za-z]*: [^ ]*\|SUMMARY: .*\|runtime error: .*' "$log" | head -c 160));"
-    verdict="$verdict input $(grep -o "$findings/$name-[^ ]*" "$log" | tail -n 1)"
+    verdict="FAILED ($(grep -m1 -o 'ERROR: [A-Za-z]*: [^ ]*\|SUMMARY: .*\|runtime error: .*' "$log" | head -c 160 || true));"
+    verdict="$verdict input $(grep -o "$findings/$name-[^ ]*" "$log" | tail -n 1 || true)"
     cp "$log" "$findings/$name.log"
   fi
   printf '%-12s %12s executions %8s/s  coverage %6s  %s\n' "$name" "${execs:-?}" "${rate:-?}" "${cov:-?}" "$verdict"
@@ -57,12 +58,12 @@ if [ "$parallel" -eq 1 ]; then
   declare -A pids
   for t in "${targets[@]}"; do run_one "$t" & pids[$t]=$!; done
   for t in "${targets[@]}"; do
-    wait "${pids[$t]}"; status=$?
+    status=0; wait "${pids[$t]}" || status=$?
     summary "$t" "$status"; [ "$status" -eq 0 ] || failed=1
   done
 else
   for t in "${targets[@]}"; do
-    run_one "$t"; status=$?
+    status=0; run_one "$t" || status=$?
     summary "$t" "$status"; [ "$status" -eq 0 ] || failed=1
   done
 fi

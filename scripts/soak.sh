@@ -15,8 +15,8 @@
 # thread starts (it stops the run at random after some hundreds of levels), so an offline soak
 # measures the sanitizer rather than the game (docs/reliability.md). A run forced offline
 # (--offline) sends no request and starts no such thread.
-set -uo pipefail
-cd "$(dirname "$0")/.."
+set -euo pipefail
+cd "$(dirname "$0")/.." || exit 2
 levels=${1:-1000}
 program=${2:-build/soak/tarnhollow}
 [ -x "$program" ] || { echo "no program at $program: cmake --workflow --preset soak" >&2; exit 2; }
@@ -37,27 +37,28 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-exitcode=23}
 PROMO_SITE_BIN=$site_bin scripts/promo-site.sh 0 >"$work/site" 2>&1 &
 site=$!
 url=
-for wait in $(seq 100); do
-  url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$work/site" | head -1)
+for _ in $(seq 100); do
+  url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$work/site" | head -1 || true)
   [ -n "$url" ] || ! kill -0 "$site" 2>/dev/null && break
   sleep 0.1
 done
 [ -n "$url" ] || { echo "soak: the promotion site did not start:" >&2; cat "$work/site" >&2; exit 2; }
 
 start=$(date +%s)
+status=0
 "$program" --autoplay "$levels" --data-dir "$work/data" --seed 1 --online --promo-site "$url" \
-  --memory-log "$csv" >"$work/out" 2>"$work/err"
-status=$?
+  --memory-log "$csv" >"$work/out" 2>"$work/err" || status=$?
 elapsed=$(($(date +%s) - start))
 
-played=$(grep -c '^level ' "$work/out")
-won=$(grep -c '^level [0-9]* won' "$work/out")
+played=$(grep -c '^level ' "$work/out" || true)
+won=$(grep -c '^level [0-9]* won' "$work/out" || true)
 echo "soak: $played levels played ($won won, $((played - won)) lost) in ${elapsed}s, exit status $status"
-grep -E '^error: ' "$work/err" | head -5
+grep -E '^error: ' "$work/err" | head -5 || true
 if grep -q 'ERROR: LeakSanitizer' "$work/err"; then
   echo "soak: the leak sanitizer reported:"
-  grep -A12 'ERROR: LeakSanitizer' "$work/err" | head -40
+  grep -A12 'ERROR: LeakSanitizer' "$work/err" | head -40 || true
 fi
+flat=0
 awk -F, 'NR > 1 { rss[$1] = $3; heap[$1] = $4; last = $1 }
   function span(name, v,   l, top, low) {
     top = low = v[10]
@@ -82,6 +83,5 @@ awk -F, 'NR > 1 { rss[$1] = $3; heap[$1] = $4; last = $1 }
     curve("heap in use", heap)
     if (bad) { print "soak: memory grew by more than 5 % after the tenth level"; exit 1 }
     print "soak: memory flat within 5 % after the tenth level"
-  }' "$csv"
-flat=$?
+  }' "$csv" || flat=$?
 [ "$status" -eq 0 ] && [ "$played" -eq "$levels" ] && [ "$flat" -eq 0 ]
