@@ -159,12 +159,14 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
         th::LocalPurchaseService::mode_named(cl.purchase_answer)
             .value_or(headless ? th::LocalPurchaseService::Mode::approve : th::LocalPurchaseService::Mode::ask));
 
-    // The ad network and the remote configuration read their settings from the data folder; the
-    // command line has the last word.
+    // The ad network and the remote configuration read their settings from the data folder, or
+    // where it has none from the player's settings folder ($XDG_CONFIG_HOME/tarnhollow); the
+    // command line has the last word. A replay has its record's files alone.
     th::AdNetworkSettings ads;
     if (!in_memory) {
-        ads = th::AdNetworkSettings::read_file(folder / "ad_network.toml", ads);
-        th::RemoteConfig::instance().use_file(folder / "remote_config.toml");
+        const std::filesystem::path config = replay.replaying() ? std::filesystem::path() : th::config_dir("tarnhollow");
+        ads = th::AdNetworkSettings::read_file(th::settings_file(folder, config, "ad_network.toml"), ads);
+        th::RemoteConfig::instance().use_file(th::settings_file(folder, config, "remote_config.toml"));
     }
     if (cl.ad_fill) ads.fill_rate = *cl.ad_fill;
     if (cl.ad_latency) ads.load_latency = *cl.ad_latency;

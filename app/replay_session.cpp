@@ -212,13 +212,15 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
             err << "tarnhollow: cannot read the script " << cl.script << "\n";
             return CommandLine::usage_error;
         }
-        // What the data folder starts from.
+        // What the data folder starts from; a settings file the run takes from the player's
+        // settings folder is kept as the data folder's, so the replay reads the same.
         const fs::path folder = data_dir("tarnhollow", cl.data_dir);
+        const fs::path config = config_dir("tarnhollow");
         std::error_code ec;
         for (std::string_view name : settings_files) {
             std::string bytes;
-            if (read_whole(folder / name, bytes))
-                record_.files.emplace_back(std::string(name), bytes);
+            const fs::path file = name == "analytics.jsonl" ? folder / name : settings_file(folder, config, name);
+            if (read_whole(file, bytes)) record_.files.emplace_back(std::string(name), bytes);
         }
         if (fs::exists(folder / PrefStore::file_name, ec)) {
             const std::unique_ptr<PrefStore> store = PrefStore::open(folder);

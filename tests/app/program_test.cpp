@@ -73,6 +73,24 @@ TEST(Program, TheTerminalShowsWarningsAndErrorsUnlessAskedForMore) {
         << version.out;
 }
 
+TEST(Program, SettingsFilesComeFromTheSettingsFolderWhereTheDataFolderHasNone) {
+    // The remote configuration's "Priority" is the first debug line of a run's ad settings.
+    const th::testing::TempDir scratch;
+    const fs::path& dir = scratch.path();
+    fs::create_directories(dir / "config" / "tarnhollow");
+    std::ofstream(dir / "config" / "tarnhollow" / "remote_config.toml") << "Priority = 1\n";
+    const std::string env = "XDG_CONFIG_HOME=" + (dir / "config").string();
+    const auto priority = [&](const std::string& folder) {
+        const Ran r = run(env, "--headless --frames 60 --offline --debug --data-dir " + (dir / folder).string());
+        std::smatch m;
+        return std::regex_search(r.out, m, std::regex("debug: ([0-9])\n")) ? m[1].str() : "none:\n" + r.out;
+    };
+    EXPECT_EQ(priority("a"), "1") << "the settings folder's file is read";
+    fs::create_directories(dir / "b");
+    std::ofstream(dir / "b" / "remote_config.toml") << "Priority = 0\n";
+    EXPECT_EQ(priority("b"), "0") << "the data folder's own file comes first";
+}
+
 TEST(Program, ADamagedSavedGameIsToldOnTheFirstScreen) {
     const th::testing::TempDir scratch;
     const fs::path& dir = scratch.path();
