@@ -94,6 +94,7 @@ const std::vector<KeyInfo>& all() {
         fixed(Audio),
         fixed(sen_value),
         fixed(PlayerSen),
+        fixed(graphics_quality),
         fixed(language_selected),
         fixed(SelLangPanel),
     };

@@ -10,6 +10,7 @@
 //
 // Value conventions installed games already hold: presence flags (the key's existence is the flag,
 // its value 1 is never read), int switches 0/1 or -1/0/1, and the strings "yes"/"no" for the mutes.
+#include "platform/app/graphics_settings.h"
 #include "platform/prefs/prefs.h"
 
 #include <optional>
@@ -291,6 +292,8 @@ inline constexpr StringKey Audio{"Audio", none, ""};
 inline constexpr FloatKey sen_value{"sen_value", 0.5f, 0.0f};
 /// Player movement speed, 0 to 1; 0.5 is written back when absent.
 inline constexpr FloatKey PlayerSen{"PlayerSen", none, 0.5f};
+/// Graphics quality: 0 low, 1 medium, 2 high (absent reads as high); read by the window.
+inline constexpr IntKey graphics_quality{GraphicsSettings::key, none, 2};
 /// Chosen language number; the main menu writes 1 when absent. An absent key reads as 1, the
 /// first-run language, for the language manager too: the manager loads its tables in the
 /// preloading scene of the first run, before the main menu writes 1, and reading 0 there would

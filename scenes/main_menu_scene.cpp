@@ -25,6 +25,7 @@
 #include "menus/main_menu_1.h"
 #include "menus/mission_sel_locking.h"
 #include "menus/placeholder_panel.h"
+#include "menus/graphics_quality_button.h"
 #include "menus/player_speed_slider.h"
 #include "menus/sensitivity_value.h"
 #include "menus/show_random_texts.h"
@@ -153,6 +154,24 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
     return p;
 }
 
+/// The GRAPHICS button: its faces LOW, MEDIUM and HIGH, one shown, and a click moves on.
+void graphics_button(Engine& e, SceneObject& parent, glm::vec2 offset) {
+    SceneObject& o = ui::rect(e, parent, "GraphicsButton", {0.5f, 0.5f}, offset, {260, 70});
+    ui::image(o, steel);
+    auto& choice = o.add<GraphicsQualityButton>();
+    o.add<Button>().on_click.add(Binding::to(choice, "cycle"));
+    SceneObject& caption = ui::rect(e, o, "Caption", {0.5f, 1.0f}, {0, -18}, {250, 30});
+    ui::caption(caption, "GRAPHICS", 22, text_light);
+    ObjectHandle* faces[] = {&choice.low, &choice.medium, &choice.high};
+    const char* names[] = {"Low", "Medium", "High"};
+    const char* words[] = {"LOW", "MEDIUM", "HIGH"};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& face = ui::rect(e, o, names[i], {0.5f, 0.0f}, {0, 22}, {250, 36});
+        ui::caption(face, words[i], 28, text_light);
+        *faces[i] = &face;
+    }
+}
+
 SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
     SceneObject& p = panel(e, canvas, "Settings", "SETTINGS");
     SceneObject& box = ui::rect(e, p, "Options", {0.5f, 0.5f}, {0, -10}, {900, 440});
@@ -182,6 +201,7 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     auto& walk_value = walk.object().add<PlayerSpeedSlider>();
     walk.on_value_changed.add(Binding::to(walk_value, "OnSliderChange"));
 
+    graphics_button(e, box, {-300, -160});
     // The language chooser returns to the main menu, so it is opened from there only.
     button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {0, 60}, {240, 70}, &menu, "store_open", 0,
            steel);

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
+
 namespace th {
 
 struct Lighting {
@@ -28,6 +30,9 @@ struct Lighting {
     glm::vec4 wall{0.62f, 0.60f, 0.56f, 1.0f};
     glm::vec4 crate{0.55f, 0.38f, 0.20f, 1.0f};
     glm::vec4 barrier{0.50f, 0.52f, 0.54f, 1.0f};
+    /// Which set of models dresses the scene ("yard": its soldiers are "soldier_yard"); empty
+    /// for the first set.
+    std::string look;
 };
 
 class SceneLighting : public Component {

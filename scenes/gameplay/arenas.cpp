@@ -52,7 +52,9 @@ BuiltArena build_arena(Engine& e, const Arena& arena) {
     if (facing != glm::vec2(0.0f))
         out.tutorial_enemy->transform().set_rotation(Transform::look_rotation({facing.x, 0, facing.y}));
 
-    e.create_object("Lighting").add<SceneLighting>().light = arena.light;
+    SceneLighting& lighting = e.create_object("Lighting").add<SceneLighting>();
+    lighting.light = arena.light;
+    lighting.light.look = arena.name;
     return out;
 }
 

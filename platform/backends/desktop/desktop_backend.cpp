@@ -1,8 +1,11 @@
 #include "platform/backends/desktop/desktop_backend.h"
 
+#include "platform/backends/desktop/model_library.h"
+
 #include "platform/app/application.h"
 #include "platform/app/camera.h"
 #include "platform/app/game_data.h"
+#include "platform/app/graphics_settings.h"
 #include "platform/backends/desktop/ad_overlay.h"
 #include "platform/backends/desktop/desktop_share.h"
 #include "platform/services/share_service.h"
@@ -100,8 +103,10 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
+    models_ = std::make_unique<ModelLibrary>(game_data_dir() / "models");
     world_scene_ = std::make_unique<WorldScene>();
     world_scene_->figures = options.figures;
+    world_scene_->library = models_.get();
     world_ = std::make_unique<WorldRenderer>();
     ui_ = std::make_unique<UiRenderer>();
     combat_ = std::make_unique<CombatOverlay>();
@@ -272,9 +277,14 @@ bool DesktopBackend::step_and_draw(float real_seconds) {
     return !quit_ && !Application::quit_requested();
 }
 
+const WorldRenderer::Quality& DesktopBackend::graphics() const { return world_->quality(); }
+
 void DesktopBackend::draw() {
     gl_.Viewport(0, 0, drawable_.x, drawable_.y);
     world_scene_->screen = drawable_;
+    // The player's choice, read every frame: a change in the settings shows at once.
+    world_->set_quality(WorldRenderer::Quality::of(GraphicsSettings::saved()));
+    world_scene_->particle_share = world_->quality().particles;
     world_scene_->collect(engine_);
     world_->draw(*world_scene_, drawable_);
     const std::vector<UiNode> nodes = UiLayout::lay_out(glm::vec2(drawable_));

@@ -22,6 +22,7 @@
 #include "platform/backends/desktop/desktop_controls.h"
 #include "platform/backends/desktop/gl_api.h"
 #include "platform/backends/desktop/text_cache.h"
+#include "platform/backends/desktop/world_renderer.h"
 #include "platform/input/input_device.h"
 #include "platform/core/engine.h"
 
@@ -50,6 +51,7 @@ class SdlInput;
 class SdlEventFile;
 class UiRenderer;
 class WorldRenderer;
+class ModelLibrary;
 class WorldScene;
 struct UiNode;
 
@@ -114,6 +116,8 @@ class DesktopBackend {
     /// The OpenGL renderer's name, as the driver gives it.
     std::string renderer_name() const;
     bool fullscreen() const { return fullscreen_; }
+    /// How much the world is drawn with (the player's graphics choice as of the last frame).
+    const WorldRenderer::Quality& graphics() const;
     void set_fullscreen(bool on);
     /// Mouse look is on (the cursor is held in the window).
     bool mouse_look() const;
@@ -155,6 +159,8 @@ class DesktopBackend {
     bool focused_ = true;
     bool quit_ = false;
     bool previous_touch_from_mouse_ = false;
+    // Before the world's scene and renderer, which hold its models.
+    std::unique_ptr<ModelLibrary> models_;
     std::unique_ptr<WorldScene> world_scene_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;

@@ -70,19 +70,12 @@ void main() {
 // The shading of every surface, compiled once per kind of surface (VARIANT: 0 ground, 1 masonry,
 // 2 crate, 3 plain, 4 metal): a software driver runs every branch of a shader for every pixel, so
 // one shader with all the patterns would cost them all everywhere.
-constexpr std::string_view world_fragment = R"(in vec3 v_world;
+constexpr std::string_view world_fragment_body = R"(in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_local;
 uniform vec4 u_colour;
 uniform vec3 u_size;
 uniform float u_emissive;
-uniform vec3 u_eye;
-uniform vec3 u_sun_direction;
-uniform vec3 u_sun_colour;
-uniform vec3 u_sky_ambient;
-uniform vec3 u_ground_ambient;
-uniform vec3 u_fog_colour;
-uniform float u_fog_density;
 out vec4 frag;
 
 // A value from 0 to 1 that differs from cell to cell (cells are whole units of p). Cheap
@@ -128,17 +121,14 @@ void main() {
     base *= (0.88 + 0.2 * cell(vec2(along / 0.2, 0.5))) * (1.0 - 0.35 * lines(along, 0.2, 0.018));
     base *= 1.0 - 0.5 * (1.0 - smoothstep(0.05, 0.09, edge_distance()));
 #endif
-    float sun = max(dot(n, u_sun_direction), 0.0);
-    vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
-    vec3 lit = base * (ambient * occlusion + u_sun_colour * sun * 0.85);
 #if VARIANT == 4
-    vec3 view = normalize(u_eye - v_world);
-    float shine = pow(max(dot(reflect(-u_sun_direction, n), view), 0.0), 24.0);
-    lit += u_sun_colour * shine * 0.35;
+    float shine = 0.35;
+#else
+    float shine = 0.0;
 #endif
+    vec3 lit = shade(base, n, v_world, occlusion, shine, 24.0);
     lit = mix(lit, base * 1.2, u_emissive);
-    float fog = 1.0 - exp(-length(v_world - u_eye) * u_fog_density);
-    frag = vec4(mix(lit, u_fog_colour, fog), u_colour.a);
+    frag = vec4(finish(lit, v_world), u_colour.a);
 }
 )";
 
@@ -224,6 +214,191 @@ void main() {
 }
 )";
 
+// The light every lit surface shares: the sun (with its shadow map), the sky's and the ground's
+// light, the haze, and a tone map that rolls bright colours off instead of clipping them.
+constexpr std::string_view light_chunk = R"(uniform vec3 u_eye;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_colour;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
+uniform vec3 u_fog_colour;
+uniform float u_fog_density;
+// 0: no shadows; 1: one lookup (its edge softened by the comparison's filter); 2: four.
+uniform int u_shadow_taps;
+uniform sampler2DShadow u_shadow_map;
+uniform mat4 u_shadow_matrix;
+uniform float u_shadow_texel;
+
+float sun_seen(vec3 world, vec3 n) {
+    if (u_shadow_taps == 0) return 1.0;
+    vec4 p = u_shadow_matrix * vec4(world + n * 0.05, 1.0);
+    vec3 c = p.xyz / p.w;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    if (u_shadow_taps == 1) return texture(u_shadow_map, c);
+    float d = u_shadow_texel * 1.2;
+    return 0.25 * (texture(u_shadow_map, c + vec3(-d, -d * 0.4, 0.0)) + texture(u_shadow_map, c + vec3(d, d * 0.4, 0.0)) +
+                   texture(u_shadow_map, c + vec3(-d * 0.4, d, 0.0)) + texture(u_shadow_map, c + vec3(d * 0.4, -d, 0.0)));
+}
+
+// Surface colour `base` with normal `n` at `world`, lit by the sun (as far as it reaches) and the
+// hemisphere of sky and ground; `shine` is the strength of the sun's highlight, `hardness` its
+// tightness.
+vec3 shade(vec3 base, vec3 n, vec3 world, float occlusion, float shine, float hardness) {
+    float facing = dot(n, u_sun_direction);
+    float sun = max(facing, 0.0) * (facing > 0.0 ? sun_seen(world, n) : 1.0);
+    vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+    vec3 lit = base * (ambient * occlusion + u_sun_colour * sun * 0.85);
+    if (shine > 0.0) {
+        vec3 view = normalize(u_eye - world);
+        lit += u_sun_colour * pow(max(dot(reflect(-u_sun_direction, n), view), 0.0), hardness) * shine * sun;
+    }
+    return lit;
+}
+
+vec3 tone(vec3 c) {
+    vec3 over = max(c - 0.75, 0.0);
+    return min(c, vec3(0.75)) + over / (1.0 + over * 1.4);
+}
+
+// The haze over `lit` at `world`, then the tone map.
+vec3 finish(vec3 lit, vec3 world) {
+    float fog = 1.0 - exp(-length(world - u_eye) * u_fog_density);
+    return tone(mix(lit, u_fog_colour, fog));
+}
+)";
+
+// A model: textured, lit like the world, moved by its skin's joints (SKINNED) or placed whole.
+constexpr std::string_view model_vertex = R"(in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+in vec4 a_joints;
+in vec4 a_weights;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+#if SKINNED
+uniform mat4 u_joints[64];
+#endif
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+#if SKINNED
+    mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+                a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+    mat4 m = u_model * skin;
+#else
+    mat4 m = u_model;
+#endif
+    vec4 w = m * vec4(a_position, 1.0);
+    v_world = w.xyz;
+    // Joints turn and move but do not stretch unevenly: their upper 3x3 turns normals well enough.
+    v_normal = mat3(m) * a_normal;
+    v_uv = a_uv;
+    gl_Position = u_view_projection * w;
+}
+)";
+
+constexpr std::string_view model_fragment_body = R"(in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform sampler2D u_albedo;
+uniform vec4 u_colour;
+uniform vec3 u_tint;
+uniform float u_emissive;
+uniform vec3 u_emissive_colour;
+uniform float u_shine;
+uniform float u_hardness;
+uniform float u_lift;
+out vec4 frag;
+void main() {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 base = texture(u_albedo, v_uv).rgb * u_colour.rgb * u_tint;
+    float occlusion = mix(0.72, 1.0, smoothstep(0.0, 0.7, v_world.y + u_lift));
+    vec3 lit = shade(base, n, v_world, occlusion, u_shine, u_hardness);
+    lit = mix(lit, u_emissive_colour, u_emissive);
+    frag = vec4(finish(lit, v_world), u_colour.a);
+}
+)";
+
+// The depth of everything that casts a shadow, seen from the sun.
+constexpr std::string_view shadow_vertex = R"(in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+in vec4 a_joints;
+in vec4 a_weights;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+#if SKINNED
+uniform mat4 u_joints[64];
+#endif
+void main() {
+#if SKINNED
+    mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+                a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+    gl_Position = u_view_projection * (u_model * skin * vec4(a_position, 1.0));
+#else
+    gl_Position = u_view_projection * (u_model * vec4(a_position, 1.0));
+#endif
+}
+)";
+
+constexpr std::string_view shadow_fragment = R"(out vec4 frag;
+void main() { frag = vec4(1.0); }
+)";
+
+// Particles and marks, each a square whose corners the backend has already placed in the world
+// (facing the camera, stretched along a streak, or lying on a surface), drawn premultiplied so
+// that one pass both blends smoke over the world and adds fire to it (alpha 0 adds).
+// a_shape 0: a soft puff (smoke, dust, blood); 1: a glow (fire, sparks, tracers, flashes), white
+// hot in the middle; 2: a mark on a surface (a bullet hole or a scorch), dark with a soft rim.
+constexpr std::string_view particle_vertex = R"(in vec3 a_position;
+in vec2 a_corner;
+in vec4 a_colour;
+in float a_shape;
+uniform mat4 u_view_projection;
+out vec2 v_at;
+out vec4 v_colour;
+out vec3 v_world;
+out float v_shape;
+void main() {
+    v_at = a_corner;
+    v_colour = a_colour;
+    v_world = a_position;
+    v_shape = a_shape;
+    gl_Position = u_view_projection * vec4(a_position, 1.0);
+}
+)";
+
+constexpr std::string_view particle_fragment = R"(in vec2 v_at;
+in vec4 v_colour;
+in vec3 v_world;
+in float v_shape;
+uniform vec3 u_eye;
+uniform vec3 u_fog_colour;
+uniform float u_fog_density;
+out vec4 frag;
+void main() {
+    float r2 = dot(v_at, v_at);
+    if (r2 > 1.0) discard;
+    float fog = 1.0 - exp(-length(v_world - u_eye) * u_fog_density);
+    if (v_shape < 0.5) {
+        float a = v_colour.a * (1.0 - smoothstep(0.15, 1.0, r2));
+        vec3 c = mix(v_colour.rgb, u_fog_colour, fog);
+        frag = vec4(c * a, a);
+    } else if (v_shape < 1.5) {
+        float glow = exp(-r2 * 4.0) * (1.0 - r2);
+        vec3 c = mix(v_colour.rgb, vec3(1.0), exp(-r2 * 24.0));
+        frag = vec4(c * glow * v_colour.a * (1.0 - fog), 0.0);
+    } else {
+        float a = v_colour.a * (1.0 - smoothstep(0.55, 1.0, r2));
+        float core = 1.0 - smoothstep(0.0, 0.35, r2);
+        vec3 c = v_colour.rgb * (1.0 - 0.7 * core);
+        frag = vec4(c * a, a);
+    }
+}
+)";
+
 } // namespace
 
 std::string ShaderSource::text(std::string_view body, GlslTarget target, std::string_view defines) {
@@ -245,6 +420,9 @@ std::string ShaderSource::text(std::string_view body, GlslTarget target, std::st
 }
 
 const std::vector<ShaderSource>& ShaderSource::all() {
+    // Lit surfaces share the light's functions, put in front of their own.
+    static const std::string world_fragment = std::string(light_chunk) + std::string(world_fragment_body);
+    static const std::string model_fragment = std::string(light_chunk) + std::string(model_fragment_body);
     static const std::vector<ShaderSource> sources = {
         {"ui", ui_vertex, ui_flat_fragment},
         {"ui pictures", ui_vertex, ui_textured_fragment},
@@ -252,6 +430,9 @@ const std::vector<ShaderSource>& ShaderSource::all() {
          {"VARIANT 0", "VARIANT 1", "VARIANT 2", "VARIANT 3", "VARIANT 4"}},
         {"glow", glow_vertex, glow_fragment},
         {"sky", sky_vertex, sky_fragment},
+        {"model", model_vertex, model_fragment, {"SKINNED 0", "SKINNED 1"}},
+        {"shadow", shadow_vertex, shadow_fragment, {"SKINNED 0", "SKINNED 1"}},
+        {"particles", particle_vertex, particle_fragment},
     };
     return sources;
 }

@@ -186,21 +186,23 @@ void SoldierFigure::add(WorldScene& scene, SceneObject& root, double now, glm::v
         }
     }
     if (!dead) scene.add_shadow(root.transform().position(), 0.55f, 0.5f);
-    if (firing) {
-        const glm::vec3 muzzle = flash_object->transform().position();
-        scene.add_glow(muzzle, 0.45f, {1.0f, 0.78f, 0.35f, 1.0f});
-        // A tracer streaks from the muzzle toward the player's chest.
-        const glm::vec3 to = eye - glm::vec3(0, 0.4f, 0) - muzzle;
-        const float reach = glm::length(to);
-        if (reach > 2.0f) {
-            const glm::vec3 dir = to / reach;
-            const float phase = static_cast<float>(std::fmod(now * 9.0, 1.0));
-            const glm::vec3 a = muzzle + dir * (0.6f + phase * std::min(6.0f, reach - 1.5f));
-            const glm::vec3 b = a + dir * std::min(2.5f, reach - 1.0f - glm::length(a - muzzle));
-            if (glm::dot(b - a, dir) > 0.2f) {
-                scene.add_rod(glm::mat4(1.0f), a, b, 0.018f, tracer, Surface::plain);
-                scene.shapes.back().emissive = 1.0f;
-            }
+    if (firing) add_shot(scene, *flash_object, now, eye);
+}
+
+void SoldierFigure::add_shot(WorldScene& scene, const SceneObject& flash, double now, glm::vec3 eye) {
+    const glm::vec3 muzzle = flash.transform().position();
+    scene.add_glow(muzzle, 0.45f, {1.0f, 0.78f, 0.35f, 1.0f});
+    // A tracer streaks from the muzzle toward the player's chest.
+    const glm::vec3 to = eye - glm::vec3(0, 0.4f, 0) - muzzle;
+    const float reach = glm::length(to);
+    if (reach > 2.0f) {
+        const glm::vec3 dir = to / reach;
+        const float phase = static_cast<float>(std::fmod(now * 9.0, 1.0));
+        const glm::vec3 a = muzzle + dir * (0.6f + phase * std::min(6.0f, reach - 1.5f));
+        const glm::vec3 b = a + dir * std::min(2.5f, reach - 1.0f - glm::length(a - muzzle));
+        if (glm::dot(b - a, dir) > 0.2f) {
+            scene.add_rod(glm::mat4(1.0f), a, b, 0.018f, tracer, Surface::plain);
+            scene.shapes.back().emissive = 1.0f;
         }
     }
 }

@@ -30,6 +30,8 @@ class SoldierFigure {
     void add(WorldScene& scene, SceneObject& root, double now, glm::vec3 eye);
     /// Forgets the soldiers not drawn since the last call (they were removed).
     void end_frame();
+    /// Adds the flash at a soldier's shown muzzle `flash` and the tracer of his shot toward `eye`.
+    static void add_shot(WorldScene& scene, const SceneObject& flash, double now, glm::vec3 eye);
 
   private:
     struct Stride {

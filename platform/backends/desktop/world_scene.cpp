@@ -1,6 +1,7 @@
 #include "platform/backends/desktop/world_scene.h"
 
 #include "platform/animation/renderer.h"
+#include "platform/backends/desktop/model_library.h"
 #include "platform/app/camera.h"
 #include "platform/app/scene_lighting.h"
 #include "platform/core/engine.h"
@@ -110,6 +111,10 @@ void WorldScene::collect(Engine& engine) {
     shadows.clear();
     flashes.clear();
     held_shapes.clear();
+    held_models.clear();
+    models.clear();
+    sprites.clear();
+    marks.clear();
     held_flashes.clear();
     const SceneLighting* lighting = engine.find_object_of_type<SceneLighting>();
     light = lighting ? lighting->light : Lighting{};
@@ -133,6 +138,7 @@ void WorldScene::collect(Engine& engine) {
     const SceneObject* viewer_root = cam_object.parent() ? &cam_object.root() : nullptr;
     for (SceneObject* root : engine.roots()) walk(*root, viewer_root);
     soldiers_.end_frame();
+    soldier_models_.end_frame();
     add_held_weapons(cam_object);
 }
 
@@ -255,19 +261,38 @@ void WorldScene::add_colliders(SceneObject& o) {
     }
 }
 
-void WorldScene::add_soldier(SceneObject& root) { soldiers_.add(*this, root, now_, camera.eye); }
+void WorldScene::add_soldier(SceneObject& root) {
+    const GltfModel* model = library ? library->get("soldier_" + (light.look.empty() ? std::string("yard") : light.look)) : nullptr;
+    if (!model) {
+        soldiers_.add(*this, root, now_, camera.eye);
+        return;
+    }
+    soldier_models_.add(*this, root, *model, now_, camera.eye);
+    const CharacterDamage* damage = root.get<CharacterDamage>();
+    const bool dead = damage && damage->dead();
+    if (!dead) add_shadow(root.transform().position(), 0.55f, 0.5f);
+    SceneObject* gun = root.child("Gun");
+    SceneObject* flash = gun ? gun->child("MuzzleFlash") : nullptr;
+    if (flash && flash->active_in_hierarchy() && !dead) SoldierFigure::add_shot(*this, *flash, now_, camera.eye);
+}
 
 void WorldScene::add_held_weapons(SceneObject& camera_object) {
-    if (const WeaponZoom* zoom = camera_object.get_in_children<WeaponZoom>(); zoom && zoom->zoom() > 0.5f) return;
+    const WeaponZoom* zoom = camera_object.get_in_children<WeaponZoom>();
+    const float zoomed = zoom ? zoom->zoom() : 0.0f;
+    if (zoomed > 0.5f) return;
     std::vector<WeaponBehavior*> weapons;
     camera_object.get_all_in_children<WeaponBehavior>(weapons);
     for (WeaponBehavior* w : weapons) {
         if (!w->active_and_enabled()) continue;
-        held_.add(*this, *w, now_);
+        if (const GltfModel* model = library ? library->get(HeldWeaponModel::model_name(*w)) : nullptr)
+            held_models_.add(*this, *w, *model, camera_object.transform().local_to_world(), zoomed, now_);
+        else
+            held_.add(*this, *w, now_);
         if (SceneObject* flash = w->muzzleFlash.get(); flash && flash->active_in_hierarchy())
             add_flash(*flash, 0.16f, held_flashes);
     }
     held_.end_frame();
+    held_models_.end_frame();
 }
 
 void WorldScene::add_flash(const SceneObject& flash, float radius, std::vector<WorldGlow>& out) const {

@@ -17,8 +17,11 @@
 //   `HeldWeaponFigure`) with its muzzle flash; nothing while the view is zoomed in more than half
 //   way.
 #include "platform/app/scene_lighting.h"
+#include "platform/backends/desktop/gltf_model.h"
 #include "platform/backends/desktop/held_weapon_figure.h"
+#include "platform/backends/desktop/held_weapon_model.h"
 #include "platform/backends/desktop/soldier_figure.h"
+#include "platform/backends/desktop/soldier_model.h"
 
 #include <glm/glm.hpp>
 
@@ -30,6 +33,7 @@
 namespace th {
 
 class Engine;
+class ModelLibrary;
 class SceneObject;
 
 /// How a shape's surface is shaded.
@@ -57,6 +61,36 @@ struct WorldGlow {
     glm::vec4 colour{1.0f};
     /// Added to what lies behind (a flash) rather than blended over it (a shadow).
     bool additive = true;
+};
+
+/// A model placed in the world in a pose.
+struct WorldModel {
+    const GltfModel* model = nullptr;
+    /// The model's space to the world (mirrored: see `GltfModel::to_world`).
+    glm::mat4 world{1.0f};
+    /// Each skin joint's vertex matrix in the model's space (empty for a model without a skin).
+    std::vector<glm::mat4> joints;
+    /// Every node's matrix in the model's space (for models placed whole, part by part).
+    std::vector<glm::mat4> nodes;
+    /// Multiplies the model's colours (grey for the dead).
+    glm::vec3 tint{1.0f};
+    /// How far the model shines in `glow` instead of its light (a hit's red flash).
+    float emissive = 0.0f;
+    glm::vec3 glow{1.0f, 0.25f, 0.12f};
+    /// Casts a shadow from the sun.
+    bool shadow = true;
+};
+
+/// A particle or a mark, as the backend draws it: a square of `half` size about `centre`
+/// spanned by `u` and `v` (unit; facing the camera, along a streak, or lying on a surface).
+struct WorldSprite {
+    enum class Shape { puff = 0, glow = 1, mark = 2 };
+    glm::vec3 centre{0.0f};
+    glm::vec3 u{1.0f, 0.0f, 0.0f};
+    glm::vec3 v{0.0f, 1.0f, 0.0f};
+    glm::vec2 half{0.1f};
+    glm::vec4 colour{1.0f};
+    Shape shape = Shape::puff;
 };
 
 struct WorldCamera {
@@ -121,18 +155,35 @@ class WorldScene {
     std::vector<WorldGlow> shadows;
     /// Flashes, added over everything in the world.
     std::vector<WorldGlow> flashes;
+    /// Models in the world.
+    std::vector<WorldModel> models;
+    /// Particles over the world, and marks lying on its surfaces.
+    std::vector<WorldSprite> sprites;
+    std::vector<WorldSprite> marks;
     /// The weapon in hand and its flash, drawn over the world.
     std::vector<WorldShape> held_shapes;
+    std::vector<WorldModel> held_models;
     std::vector<WorldGlow> held_flashes;
     /// Texts in the world the camera sees on a screen of `screen` pixels: in front of it, not
     /// from behind and not hidden behind a collider.
     std::vector<WorldText> texts;
     /// The screen size `texts` are placed on; set it before `collect`.
     glm::ivec2 screen{1280, 720};
+    /// Where models come from; without one (or until a model is read) everything is drawn with
+    /// its stand-in of shapes.
+    ModelLibrary* library = nullptr;
+    /// The share of effect particles gathered (the graphics choice), 0 to 1.
+    float particle_share = 1.0f;
+    /// The soldiers' clips (for whoever checks what they play).
+    const SoldierModel& soldier_models() const { return soldier_models_; }
+    /// The weapons' clips in hand.
+    const HeldWeaponModel& held_weapon_models() const { return held_models_; }
 
   private:
     SoldierFigure soldiers_;
+    SoldierModel soldier_models_;
     HeldWeaponFigure held_;
+    HeldWeaponModel held_models_;
     double now_ = 0.0;
     // The camera's view and perspective on `screen`, made once a frame for the texts.
     glm::mat4 view_projection_{1.0f};
