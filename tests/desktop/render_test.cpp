@@ -250,6 +250,24 @@ TEST_F(RenderTest, AnElementIsDrawnAsFaintAsItsClipMakesIt) {
     EXPECT_EQ(pixel(70, 70), glm::ivec4(255, 0, 0, 255));
 }
 
+TEST_F(RenderTest, TheWorldIsDrawnAsThePlayersGraphicsChoiceSaysFromTheNextFrame) {
+    camera_at({0, 1.5f, -5});
+    const struct {
+        int saved;
+        int shadow_size;
+        float scale;
+    } cases[] = {{0, 0, 0.6f}, {1, 1024, 0.85f}, {2, 2048, 1.0f}, {7, 2048, 1.0f}};
+    for (const auto& c : cases) {
+        Prefs::set_int("graphics_quality", c.saved);
+        draw();
+        EXPECT_EQ(window->graphics().shadow_size, c.shadow_size) << c.saved;
+        EXPECT_FLOAT_EQ(window->graphics().resolution_scale, c.scale) << c.saved;
+    }
+    Prefs::set_int("graphics_quality", 0);
+    draw();
+    EXPECT_LT(window->graphics().particles, 0.5f) << "fewer particles on low";
+}
+
 TEST_F(RenderTest, TheRunEndsWhenTheWindowClosesOrTheGameQuits) {
     EXPECT_TRUE(window->frame(1.0f / 60.0f));
     Application::quit();

@@ -336,6 +336,32 @@ TEST_F(MenuScenesTest, SettingsSwitchesAndTheStoreRoundTrip) {
     EXPECT_FALSE(Application::quit_requested());
 }
 
+TEST_F(MenuScenesTest, TheGraphicsButtonStepsThroughItsChoicesAndSavesEach) {
+    keys::language_selected.write(1);
+    engine.start_scene("main_menu");
+    backend.frame();
+    tap("MenuCanvas/MainMenu/SettingsButton");
+    const std::string button = "MenuCanvas/Settings/Options/GraphicsButton";
+    EXPECT_TRUE(shows(button + "/High")) << "high when nothing is saved";
+    EXPECT_FALSE(shows(button + "/Low"));
+    const struct {
+        int saved;
+        const char* face;
+    } steps[] = {{0, "Low"}, {1, "Medium"}, {2, "High"}, {0, "Low"}};
+    for (const auto& s : steps) {
+        tap(button);
+        EXPECT_EQ(keys::graphics_quality.read(), s.saved);
+        EXPECT_TRUE(shows(button + "/" + s.face)) << s.face;
+        for (const char* other : {"Low", "Medium", "High"})
+            if (std::string(other) != s.face) EXPECT_FALSE(shows(button + "/" + other)) << other;
+    }
+    // A saved choice is what the panel shows next time.
+    tap("MenuCanvas/Settings/BackButton");
+    keys::graphics_quality.write(1);
+    tap("MenuCanvas/MainMenu/SettingsButton");
+    EXPECT_TRUE(shows(button + "/Medium"));
+}
+
 TEST_F(MenuScenesTest, AWholeRunFromTheFirstStartIntoLevelOneAndBackToTheLevels) {
     LogCapture log;
     engine.start_scene(first_scene(engine));

@@ -96,10 +96,13 @@ void SoldierModel::add(WorldScene& scene, SceneObject& root, const GltfModel& mo
         if (s.died_at < 0.0) s.died_at = now;
         const size_t pick = std::hash<std::string>{}(root.name()) % 3;
         action = deaths[pick];
-    } else if (ai && ai->attacking()) {
-        action = firing ? "shoot" : "aim";
+    } else if (firing) {
+        action = "shoot";
     } else if (ai && ai->taking_cover() && s.speed < walk_from) {
+        // Down in cover, between bursts.
         action = "reload";
+    } else if (ai && ai->attacking()) {
+        action = "aim";
     } else {
         action = "move";
     }
@@ -144,7 +147,7 @@ void SoldierModel::add(WorldScene& scene, SceneObject& root, const GltfModel& mo
             push(a, looped(model, model.clip(a), seconds), weight);
         }
     };
-    const float fade = std::clamp(static_cast<float>(since) / fade_seconds, 0.0f, 1.0f);
+    const float fade = s.previous_action.empty() ? 1.0f : std::clamp(static_cast<float>(since) / fade_seconds, 0.0f, 1.0f);
     add_action(s.action, since, fade);
     add_action(s.previous_action, s.previous_time + since, 1.0f - fade);
     const float hit_age = static_cast<float>(now - s.hit_at);

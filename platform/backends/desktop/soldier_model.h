@@ -3,8 +3,8 @@
 // him each frame:
 // - standing, he idles; moving, he walks or runs, blended by his speed over the ground and paced
 //   with it so his feet do not slide;
-// - noticing the player and allowed to attack, he aims; while his muzzle flashes, he shoots;
-//   crouched in cover he reloads;
+// - attacking the player, he aims; while his muzzle flashes, he shoots; once he has reached his
+//   cover, he reloads there;
 // - hit, he flinches forward or back (from where the player stands) for a moment and flashes red;
 // - dead, he plays one of his deaths (chosen by the soldier, the same each time he is drawn) and
 //   lies greyed until the kit removes him. The kit tips a dead body over; the model is stood up
