@@ -48,7 +48,7 @@ TEST(SavedKeysTest, NoKeyIsSpelledTwice) {
         for (const auto& f : forms)
             EXPECT_FALSE(is_form_key(f, text))
                 << "\"" << text << "\" is also a key of the form " << f.text << "n" << f.suffix;
-    EXPECT_EQ(fixed.size(), 52u);
+    EXPECT_EQ(fixed.size(), 53u);
     EXPECT_EQ(forms.size(), 7u);
 }
 
