@@ -1,6 +1,7 @@
 # Renders a strip of a model's poses to a PNG for a quick look (not part of the game's data):
 #   blender -b --factory-startup --python scripts/assets/preview.py -- MODEL.glb OUT.png VIEW POSE...
-# VIEW is "figure" (a soldier seen from the front left), "held" (from the player's eye), "prop"
+# VIEW is "figure" (a soldier seen from the front left), "held" (from the player's eye), "card"
+# (a held weapon alone, from its left side), "prop"
 # (from above and aside) or "sky" (from the middle, looking at the horizon); each POSE is "rest"
 # or "clip:seconds".
 import bpy
@@ -34,7 +35,10 @@ sc.render.film_transparent = False
 sc.world = bpy.data.worlds.new("w")
 sc.display_settings.display_device = "sRGB"
 sc.view_settings.view_transform = "Standard"
-w, h = (300, 420) if view == "figure" else (480, 300)
+w, h = (300, 420) if view == "figure" else (480, 270)
+if len(argv) > 3 and argv[3].startswith("--size="):
+    w, h = (int(x) for x in argv[3][7:].split("x"))
+    poses = argv[4:] or ["rest"]
 sc.render.resolution_x, sc.render.resolution_y = w, h
 sc.render.resolution_percentage = 100
 
@@ -61,6 +65,24 @@ elif view == "held":
     cam.rotation_euler = Euler((math.radians(90), 0, math.radians(180)))
     cam_data.sensor_fit = "VERTICAL"
     cam_data.angle = math.radians(60)  # the player's field of view
+    cam_data.clip_start = 0.01
+elif view == "card":
+    # The weapon alone from its left side, as a shop card shows it.
+    for o in meshes:
+        if o.name.startswith("hands"):
+            o.hide_render = True
+    meshes = [o for o in meshes if not o.name.startswith("hands")]
+    lo = Vector((1e9, 1e9, 1e9))
+    hi = -lo
+    for o in meshes:
+        for c in o.bound_box:
+            p = o.matrix_world @ Vector(c)
+            lo = Vector(map(min, lo, p))
+            hi = Vector(map(max, hi, p))
+    centre, size = (lo + hi) / 2, (hi - lo).length
+    cam.location = centre + Vector((size * 1.9, 0, size * 0.2))
+    cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
+    cam_data.lens = 50
     cam_data.clip_start = 0.01
 elif view == "sky":
     sc.display.shading.light = "FLAT"  # the game draws its sky unlit

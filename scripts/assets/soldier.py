@@ -75,6 +75,8 @@ def paint_atlas(look):
     a.add("furniture", C.flat(FURNITURE, 0.05, s + 10))
     a.add("pack", C.panels(L["pack"], [("u", 0.5), ("v", 0.3)], border=0.06, seed=s + 11, dark=0.75))
     a.add("hair", C.flat(tuple(c * 0.35 for c in L["skin"]), 0.1, s + 12))
+    a.add("scarf", C.panels((0.56, 0.30, 0.22), [("u", 0.25), ("u", 0.5), ("u", 0.75)], border=0.04, seed=s + 13, dark=0.8))
+    a.add("lens", C.flat((0.10, 0.14, 0.16), 0.05, s + 14))
     return a
 
 
@@ -149,7 +151,7 @@ def rifle(b, origin):
     b.box(P(0.03, -0.06, 0.06), (0.01, 0.05, 0.012), "metal", bone)                      # charging handle
 
 
-def figure(atlas):
+def figure(atlas, look):
     bones, joints = skeleton()
     b = C.Builder(atlas)
     # Legs and boots.
@@ -179,8 +181,9 @@ def figure(atlas):
     for x in (-0.12, 0.12):
         b.box((x, -0.01, 1.455), (0.06, 0.24, 0.03), "webbing", "chest")                  # straps
     # Neck, head and helmet.
-    b.tube((0, 0.0, 1.46), (0, 0.0, 1.59), 0.052, 0.048, "skin", "neck", sides=8, caps=(False, False))
-    b.box((0, -0.005, 1.665), (0.18, 0.205, 0.2), "skin", "head", top=(0.92, 0.9),
+    b.tube((0, 0.0, 1.46), (0, 0.0, 1.59), 0.058, 0.054, "skin", "neck", sides=8, caps=(False, False))
+    b.tube((0, 0.01, 1.44), (0, 0.01, 1.5), 0.085, 0.075, "uniform", "chest", sides=8, caps=(False, False))  # collar
+    b.box((0, -0.005, 1.665), (0.19, 0.21, 0.2), "skin", "head", top=(0.92, 0.9),
           cells={"-y": "face", "+y": "hair", "+z": "hair"})
     b.box((0, -0.105, 1.64), (0.03, 0.02, 0.04), "skin", "head")                         # nose
     rings = []
@@ -200,6 +203,18 @@ def figure(atlas):
         d = (w - e).normalized()
         b.box(tuple(w + d * 0.045), (0.075, 0.045, 0.1), "gloves", f"hand.{side}", m=along(d))
         b.box(tuple(s + Vector((0, 0, 0.03))), (0.13, 0.15, 0.06), "uniform", f"upper_arm.{side}")  # shoulder
+    # What tells the looks apart at a distance besides the colours.
+    if look == "yard":
+        b.tube((0, 0.012, 1.715), (0, 0.012, 1.74), 0.138, 0.134, "webbing", "head", sides=10, caps=(False, False),
+               squash=(1.0, 1.1))                                                             # helmet band
+    elif look == "depot":
+        b.box((0, -0.15, 1.75), (0.17, 0.03, 0.05), "webbing", "head")                        # goggles
+        for x in (-0.045, 0.045):
+            b.box((x, -0.166, 1.75), (0.06, 0.012, 0.04), "lens", "head")
+        b.tube((0.1, 0.2, 1.4), (0.12, 0.2, 1.85), 0.006, 0.004, "furniture", "chest", sides=4)   # radio aerial
+    else:
+        b.tube((0, 0.0, 1.455), (0, 0.0, 1.56), 0.09, 0.07, "scarf", "neck", sides=8, caps=(False, False))  # scarf
+        b.box((0, 0.09, 1.44), (0.12, 0.04, 0.12), "scarf", "chest", top=(0.4, 1.0))
     rifle(b, GRIP)
     return bones, b
 
@@ -334,7 +349,7 @@ def main():
         atlas = paint_atlas(look)
         img = atlas.canvas.image(f"soldier_{look}")
         mat = C.material(f"soldier_{look}", img, roughness=0.85, repeat=False)
-        bones, b = figure(atlas)
+        bones, b = figure(atlas, look)
         arm = C.armature("soldier", bones)
         ob = b.build(f"soldier_{look}_body", [mat], arm)
         C.report(f"soldier_{look}", b)

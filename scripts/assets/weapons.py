@@ -87,8 +87,14 @@ def smg(g):
 def rifle(g):
     g.box((0, -0.05, 0.045), (0.052, 0.3, 0.075), "park")                       # receiver
     g.box((0, -0.05, 0.092), (0.02, 0.26, 0.018), "rail")                        # top rail
-    g.box((0, 0.03, 0.115), (0.03, 0.04, 0.03), "steel")                         # rear sight
-    g.box((0, -0.33, 0.105), (0.012, 0.02, 0.04), "steel")                       # front sight post
+    g.box((0, 0.03, 0.106), (0.026, 0.035, 0.012), "steel")                      # rear sight base
+    for x in (-0.009, 0.009):
+        g.box((x, 0.035, 0.122), (0.005, 0.012, 0.022), "steel")                 # its aperture
+    g.box((0, -0.33, 0.105), (0.022, 0.02, 0.012), "steel")                      # front sight base
+    for x in (-0.008, 0.008):
+        g.box((x, -0.33, 0.12), (0.004, 0.012, 0.022), "steel")                  # its ears
+    g.box((0, -0.33, 0.118), (0.003, 0.006, 0.018), "steel")                     # and post
+    g.box((-0.027, -0.03, 0.05), (0.004, 0.07, 0.025), "poly")                   # ejection port
     g.box((0, 0.2, 0.035), (0.046, 0.26, 0.08), "poly", top=(1.0, 1.0))        # stock
     g.box((0, 0.33, 0.025), (0.05, 0.02, 0.13), "poly")                          # butt pad
     g.box((0, 0.11, 0.075), (0.04, 0.08, 0.02), "poly")                          # cheek rest
@@ -163,22 +169,22 @@ def machine_gun(g):
 
 WEAPONS = {
     # grip before the eye, left hand, magazine, moving part's travel, muzzle, port, sight.
-    "pistol": dict(build=pistol, grip=(-0.10, -0.36, -0.10), left=(0.012, 0.01, -0.045), two_hand=True,
+    "pistol": dict(build=pistol, grip=(-0.130, -0.42, -0.150), left=(0.012, 0.01, -0.045), two_hand=True,
                    mag=(0, 0.005, -0.05), travel=0.035, muzzle=(0, -0.17, 0.052), eject=(-0.016, -0.03, 0.06),
                    sight=(0, 0.0, 0.085), kick=7, fire=6),
-    "smg": dict(build=smg, grip=(-0.11, -0.32, -0.10), left=(0, -0.19, 0.0), mag=(0, -0.085, -0.07),
+    "smg": dict(build=smg, grip=(-0.150, -0.38, -0.165), left=(0, -0.19, 0.0), mag=(0, -0.085, -0.07),
                 travel=0.05, muzzle=(0, -0.33, 0.045), eject=(-0.025, -0.05, 0.06), sight=(0, 0.0, 0.1),
                 kick=3, fire=3),
-    "rifle": dict(build=rifle, grip=(-0.12, -0.30, -0.12), left=(0, -0.30, 0.005), mag=(0, -0.12, -0.07),
+    "rifle": dict(build=rifle, grip=(-0.155, -0.36, -0.170), left=(0, -0.30, 0.005), mag=(0, -0.12, -0.07),
                   travel=0.06, muzzle=(0, -0.65, 0.045), eject=(-0.028, -0.04, 0.055), sight=(0, 0.03, 0.12),
                   kick=4, fire=4),
-    "shotgun": dict(build=shotgun, grip=(-0.12, -0.28, -0.12), left=(0, -0.39, 0.0), mag=(0, -0.3, 0.02),
+    "shotgun": dict(build=shotgun, grip=(-0.155, -0.34, -0.170), left=(0, -0.39, 0.0), mag=(0, -0.3, 0.02),
                     travel=0.09, muzzle=(0, -0.72, 0.055), eject=(-0.027, -0.05, 0.05), sight=(0, -0.1, 0.085),
                     kick=10, fire=15, pump=True),
-    "sniper": dict(build=sniper, grip=(-0.12, -0.28, -0.10), left=(0, -0.3, -0.015), mag=(0, -0.09, -0.02),
+    "sniper": dict(build=sniper, grip=(-0.155, -0.34, -0.165), left=(0, -0.3, -0.015), mag=(0, -0.09, -0.02),
                    travel=0.07, muzzle=(0, -0.97, 0.045), eject=(-0.026, -0.05, 0.06), sight=(0, 0.1, 0.105),
                    kick=9, fire=18, bolt_action=True),
-    "machine_gun": dict(build=machine_gun, grip=(-0.13, -0.28, -0.12), left=(0, -0.26, 0.0),
+    "machine_gun": dict(build=machine_gun, grip=(-0.160, -0.35, -0.180), left=(0, -0.26, 0.0),
                         mag=(0.075, -0.08, -0.02), travel=0.07, muzzle=(0, -0.7, 0.045),
                         eject=(-0.04, -0.05, 0.04), sight=(0, 0.0, 0.14), kick=3, fire=3),
 }
@@ -192,7 +198,7 @@ def hands(b, w):
     b.box((0.022, -0.005, 0.012), (0.015, 0.055, 0.018), "glove", "hand.R", m=rot(-20, "Z"))
     wrist = Vector((-0.04, 0.06, -0.075))
     end = wrist + Vector((-0.14, 0.42, -0.36))
-    b.tube(tuple(wrist), tuple(wrist + (end - wrist) * 0.12), 0.045, 0.05, "skin", "hand.R", sides=8)
+    b.tube(tuple(wrist), tuple(wrist + (end - wrist) * 0.12), 0.04, 0.047, "glove", "hand.R", sides=8)
     b.tube(tuple(wrist + (end - wrist) * 0.12), tuple(wrist + (end - wrist) * 0.2), 0.06, 0.062, "cuff", "hand.R", sides=8)
     b.tube(tuple(wrist + (end - wrist) * 0.2), tuple(end), 0.058, 0.072, "sleeve", "hand.R", sides=8)
     # Left hand.
@@ -208,7 +214,7 @@ def hands(b, w):
         b.box(tuple(f + Vector((0.033, 0.005, -0.02))), (0.018, 0.07, 0.04), "glove", "hand.L")
         wrist_l = f + Vector((0.03, 0.06, -0.07))
     end_l = wrist_l + Vector((0.2, 0.44, -0.36))
-    b.tube(tuple(wrist_l), tuple(wrist_l + (end_l - wrist_l) * 0.1), 0.045, 0.05, "skin", "hand.L", sides=8)
+    b.tube(tuple(wrist_l), tuple(wrist_l + (end_l - wrist_l) * 0.1), 0.04, 0.047, "glove", "hand.L", sides=8)
     b.tube(tuple(wrist_l + (end_l - wrist_l) * 0.1), tuple(wrist_l + (end_l - wrist_l) * 0.18), 0.06, 0.062, "cuff", "hand.L", sides=8)
     b.tube(tuple(wrist_l + (end_l - wrist_l) * 0.18), tuple(end_l), 0.058, 0.072, "sleeve", "hand.L", sides=8)
 
@@ -219,28 +225,37 @@ def build(kind):
     img = atlas.canvas.image(f"weapon_{kind}")
     mat = C.material(f"weapon_{kind}", img, roughness=0.55, metallic=0.0, repeat=False)
     G = Vector(w["grip"])
+    # Parts are built around the grip, then the whole is moved before the eye. The weapon and the
+    # hands are meshes of their own ("gun", "hands"), so a shop card can show the weapon alone.
     b = C.Builder(atlas)
-    # Parts are built around the grip, then the whole is moved before the eye.
     w["build"](Gun(b))
-    hands(b, w)
-    b.verts = [tuple(Vector(v) + G) for v in b.verts]
-    mag, muzzle, eject, sight = (G + Vector(w[k]) for k in ("mag", "muzzle", "eject", "sight"))
-    left = G + Vector(w["left"])
+    bh = C.Builder(atlas)
+    hands(bh, w)
+    # Turned in a little toward the crosshair, so its side shows and its muzzle points ahead.
+    yaw = Matrix.Rotation(math.radians(w.get("yaw", 4.0)), 3, "Z")
+    place = lambda p: G + yaw @ Vector(p)
+    b.verts = [tuple(place(v)) for v in b.verts]
+    bh.verts = [tuple(place(v)) for v in bh.verts]
+    mag, muzzle, eject, sight = (place(w[k]) for k in ("mag", "muzzle", "eject", "sight"))
+    left = place(w["left"])
+    straight_sight = G + Vector(w["sight"])
+    ahead = yaw @ Vector((0, -0.1, 0))
     bones = [
         ("root", (0, 0, 0), (0, -0.1, 0), None),
-        ("weapon", tuple(G), tuple(G + Vector((0, -0.1, 0))), "root"),
+        ("weapon", tuple(G), tuple(G + ahead), "root"),
         ("hand.R", tuple(G), tuple(G + Vector((0, 0, -0.08))), "weapon"),
         ("hand.L", tuple(left), tuple(left + Vector((0, 0, -0.08))), "weapon"),
         ("mag", tuple(mag), tuple(mag + Vector((0, 0, -0.06))), "weapon"),
         ("bolt", tuple(G + Vector((0, 0, 0.06))), tuple(G + Vector((0, 0.06, 0.06))), "weapon"),
-        ("muzzle", tuple(muzzle), tuple(muzzle + Vector((0, -0.05, 0))), "weapon"),
+        ("muzzle", tuple(muzzle), tuple(muzzle + ahead * 0.5), "weapon"),
         ("eject", tuple(eject), tuple(eject + Vector((-0.05, 0, 0))), "weapon"),
-        ("sight", tuple(sight), tuple(sight + Vector((0, -0.05, 0))), "weapon"),
+        ("sight", tuple(sight), tuple(sight + ahead * 0.5), "weapon"),
     ]
     arm = C.armature(f"weapon_{kind}", bones)
-    b.build(f"weapon_{kind}_mesh", [mat], arm)
-    C.report(f"weapon_{kind}", b)
-    clips(C.Animator(arm), w, G, mag, left, sight)
+    b.build("gun", [mat], arm)
+    bh.build("hands", [mat], arm)
+    print(f"weapon_{kind}: {b.triangles() + bh.triangles()} triangles")
+    clips(C.Animator(arm), w, G, mag, left, straight_sight)
 
 
 def clips(an, w, G, mag, left, sight):
@@ -300,11 +315,12 @@ def clips(an, w, G, mag, left, sight):
         (10, {"weapon": ((-3, 0, 0), (0, 0, 0.005))}),
         (15, {}),
     ])
-    # Aimed: the sight comes onto the line of the eye.
+    # Aimed: turned straight and the sight brought onto the line of the eye (`sight` is where
+    # it stands with the weapon straight).
     ads = (-sight.x, -0.04 if not w.get("bolt_action") else 0.02, -sight.z)
     an.action("scope_in", [
         (0, {}),
-        (8, {"weapon": ((0, 0, 0), ads)}),
+        (8, {"weapon": ((0, 0, -w.get("yaw", 4.0)), ads)}),
     ])
 
 

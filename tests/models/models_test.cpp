@@ -256,6 +256,12 @@ TEST(Models, HeldWeaponsSitBeforeTheEyeAndTheirSightComesOntoItsLine) {
         EXPECT_GT(muzzle.z, 0.3f) << "the barrel points ahead (+Z)";
         EXPECT_LT(muzzle.y, 0.0f) << "held below the eye";
         EXPECT_LT(place(rest, node_named(m, "hand.R")).x, 0.0f) << "the right hand is on -X";
+        // The weapon and the hands are meshes of their own, so a shop card can draw the weapon alone.
+        for (const char* part : {"gun", "hands"}) {
+            const int n = node_named(m, part);
+            ASSERT_GE(n, 0) << "no mesh " << part;
+            EXPECT_GE(m.nodes[static_cast<size_t>(n)].mesh, 0) << part;
+        }
         const tinygltf::Animation* scope = clip_named(m, "scope_in");
         ASSERT_NE(scope, nullptr);
         const glm::vec3 sight = place(world_at_end(m, scope), node_named(m, "sight"));
