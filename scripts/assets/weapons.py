@@ -285,7 +285,8 @@ def clips(an, w, G, mag, left, sight):
     an.action("fire", fire)
     # The magazine drops away, the left hand brings a fresh one up and in, and the action is
     # worked; 45 frames, played to the weapon's own reload time.
-    tilt = {"weapon": ((8, -22, 10), (0.03, 0.02, -0.04))}
+    # Raised, turned in and rolled onto its right side, so the magazine well shows.
+    tilt = {"weapon": ((-10, -28, 14), (0.07, 0.02, 0.05))}
     drop = Vector((0, 0, -0.4))
     below = Vector((0.02, 0.05, -0.3))
     well = Vector((0, 0, -0.07))
@@ -298,7 +299,7 @@ def clips(an, w, G, mag, left, sight):
         (19, merge(tilt, {"mag": (None, tuple(below)), "hand.L": (None, tuple(to_mag + below))})),
         (27, merge(tilt, {"mag": ((6, 0, 0), tuple(well)), "hand.L": (None, tuple(to_mag + well))})),
         (31, merge(tilt, {"mag": (None, None), "hand.L": (None, tuple(to_mag + Vector((0, 0, -0.01))))})),
-        (36, merge({"weapon": ((4, -10, 4), (0.01, 0.01, -0.02))}, {"bolt": (None, (0, travel, 0))})),
+        (36, merge({"weapon": ((-4, -12, 6), (0.03, 0.01, 0.02))}, {"bolt": (None, (0, travel, 0))})),
         (39, {"weapon": ((-2, 0, 0), None)}),
         (45, {}),
     ]
