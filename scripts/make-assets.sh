@@ -4,16 +4,19 @@
 #   scripts/make-assets.sh               every model
 #   scripts/make-assets.sh soldier ...   the named scripts only
 #   scripts/make-assets.sh --preview     also renders a strip of each model to build/previews/
+#   scripts/make-assets.sh --docs        only renders the pictures of docs/art.md (docs/art_*.png)
 # Needs Debian's blender and python3-numpy (its glTF exporter uses it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 preview=0
+docs=0
 names=()
 for a in "$@"; do
   case "$a" in
     --preview) preview=1 ;;
-    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
+    --docs) docs=1 ;;
+    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
     *) names+=("$a") ;;
   esac
 done
@@ -26,6 +29,33 @@ fi
 
 command -v blender >/dev/null || { echo "make-assets: blender is not installed (apt-get install blender python3-numpy)" >&2; exit 1; }
 out=data/models
+
+render() { blender -b --factory-startup --python-exit-code 1 --python scripts/assets/preview.py -- "$@" >/dev/null 2>&1; }
+
+if [ $docs -eq 1 ]; then
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+  render "$out/soldier_yard.glb" "$tmp/clips.png" figure rest idle:0.5 walk:0.2 run:0.15 reload:0.6 hit_front:0.1 \
+    death_back:0.5 death_back:1.2 death_front:1.2
+  looks=()
+  for l in yard depot street; do render "$out/soldier_$l.glb" "$tmp/look_$l.png" figure --size=300x420 rest; looks+=("$tmp/look_$l.png"); done
+  render --montage docs/art_soldiers.png 1 "$tmp/clips.png"
+  render --montage docs/art_looks.png 3 "${looks[@]}"
+  cards=()
+  for k in pistol smg rifle shotgun sniper machine_gun; do render "$out/weapon_$k.glb" "$tmp/card_$k.png" card rest; cards+=("$tmp/card_$k.png"); done
+  render --montage docs/art_weapons.png 3 "${cards[@]}"
+  render "$out/weapon_rifle.glb" docs/art_held.png held --size=640x360 rest
+  props=()
+  for p in crate barrel sandbags barrier block_wall container shed house well cart low_wall yard_sign medic_kit supply_crate jet bomb; do
+    render "$out/$p.glb" "$tmp/prop_$p.png" prop --size=320x200 rest; props+=("$tmp/prop_$p.png")
+  done
+  render --montage docs/art_props.png 4 "${props[@]}"
+  skies=()
+  for a in yard depot street; do render "$out/sky_$a.glb" "$tmp/sky_$a.png" sky --size=480x270 rest; skies+=("$tmp/sky_$a.png"); done
+  render --montage docs/art_skies.png 3 "${skies[@]}"
+  echo "pictures in docs/art_*.png"
+  exit 0
+fi
 mkdir -p "$out"
 for n in "${names[@]}"; do
   script=scripts/assets/$n.py

@@ -1,5 +1,6 @@
 # Renders a strip of a model's poses to a PNG for a quick look (not part of the game's data):
-#   blender -b --factory-startup --python scripts/assets/preview.py -- MODEL.glb OUT.png VIEW POSE...
+#   blender -b --factory-startup --python scripts/assets/preview.py -- MODEL.glb OUT.png VIEW [--size=WxH] POSE...
+#   blender -b --factory-startup --python scripts/assets/preview.py -- --montage OUT.png COLUMNS PNG...
 # VIEW is "figure" (a soldier seen from the front left), "held" (from the player's eye), "card"
 # (a held weapon alone, from its left side), "prop"
 # (from above and aside) or "sky" (from the middle, looking at the horizon); each POSE is "rest"
@@ -13,6 +14,33 @@ import numpy as np
 from mathutils import Vector, Euler
 
 argv = sys.argv[sys.argv.index("--") + 1:]
+
+
+def montage(out, cols, files):
+    """Tiles pictures `files` into `out`, `cols` to a row, the first at the top left."""
+    imgs = []
+    for f in files:
+        im = bpy.data.images.load(f)
+        imgs.append(np.array(im.pixels[:], dtype=np.float32).reshape(im.size[1], im.size[0], 4))
+    h = max(i.shape[0] for i in imgs)
+    w = max(i.shape[1] for i in imgs)
+    rows = (len(imgs) + cols - 1) // cols
+    canvas = np.full((rows * h, cols * w, 4), 0.25, dtype=np.float32)
+    canvas[..., 3] = 1.0
+    for k, im in enumerate(imgs):
+        r, c = rows - 1 - k // cols, k % cols
+        canvas[r * h:r * h + im.shape[0], c * w:c * w + im.shape[1]] = im
+    res = bpy.data.images.new("montage", cols * w, rows * h)
+    res.pixels.foreach_set(canvas.ravel())
+    res.filepath_raw = out
+    res.file_format = "PNG"
+    res.save()
+
+
+if argv[0] == "--montage":
+    montage(argv[1], int(argv[2]), argv[3:])
+    sys.exit(0)
+
 model, out, view = argv[0], argv[1], argv[2]
 poses = argv[3:] or ["rest"]
 
