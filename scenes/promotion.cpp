@@ -132,7 +132,7 @@ void add_custom_banner(Engine& e, SceneObject* panel) {
     banner.icon = &picture;
     SceneObject& name = ui::rect(e, strip, "Name", {0.5f, 0.5f}, {0, 0}, {300, 52});
     banner.game_name = &ui::label(name, "", 24);
-    SceneObject& mark = ui::rect(e, strip, "AdMark", {0.0f, 1.0f}, {84, -11}, {36, 18});
+    SceneObject& mark = ui::rect(e, strip, "AdMark", {0.0f, 1.0f}, {86, -11}, {44, 20});
     ui::caption(mark, "AD", 14, menu_style::gold);
     mark.add<AdLabel>();
     ui::button(e, strip, "BannerClose", "\u00d7", {1.0f, 0.5f}, {-30, 0}, {48, 48}, &banner, "close_btn_banner");

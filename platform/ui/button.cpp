@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/ui_rect.h"
 
 namespace th {
 
@@ -9,6 +10,12 @@ bool Button::click() {
     ++clicks_;
     on_click.invoke(object(), "click");
     return true;
+}
+
+bool is_button_caption(const SceneObject& o) {
+    if (o.get<Button>()) return true;
+    const UiRect* r = o.get<UiRect>();
+    return o.parent() && o.parent()->get<Button>() && r && r->fills_parent();
 }
 
 } // namespace th

@@ -195,6 +195,37 @@ TEST_F(RenderTest, AButtonLightsUpUnderTheCursorAndDarkensWhilePressed) {
     draw();
 }
 
+TEST_F(RenderTest, AButtonsCaptionStaysOnOneLineClearOfItsEdges) {
+    camera_at({0, 1, -5});
+    // A long caption on a narrow button, as German's longer words are.
+    SceneObject& b = *element(*canvas, "Button", {100, 60}, {120, 60});
+    b.get<Image>()->colour = {0, 0, 0, 1};
+    b.add<Button>();
+    SceneObject& text = engine.create_object("Text", &b);
+    auto& r = text.add<UiRect>();
+    r.set_anchors({0, 0}, {1, 1});
+    r.size_offset = {0, 0};
+    auto& label = text.add<TextLabel>();
+    label.text = "MUNZEN HOLEN";
+    label.font_size = 24;
+    label.alignment = TextAlignment::middle_centre;
+    draw();
+    int left = width, right = -1, top = -1, bottom = height;
+    // Rows clear of the rounded corners, where the sky shows.
+    for (int y = 70; y < 110; ++y)
+        for (int x = 100; x < 220; ++x)
+            if (pixel(x, y).r > 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+    ASSERT_GE(right, left) << "the caption is drawn";
+    EXPECT_GE(left, 100 + 5) << "clear of the left edge";
+    EXPECT_LE(right, 220 - 5) << "clear of the right edge";
+    EXPECT_LT(top - bottom, 24) << "on one line";
+}
+
 TEST_F(RenderTest, ANewSceneIsFirstDrawnAfterItsFirstFrameStep) {
     // The scene is assembled blue and its behaviour makes it red on its first frame: no frame
     // may show it blue, neither in play nor in a screenshot taken as it switches.

@@ -17,6 +17,7 @@
 #include "platform/services/arabic_shaper.h"
 #include "platform/services/language_setting.h"
 #include "platform/ui/device_look.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/language_data.h"
@@ -27,7 +28,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -35,13 +38,19 @@
 namespace th {
 namespace {
 
-/// One label of a scene with its key and where it lies at 1280x720.
+/// The window sizes every label must fit at.
+const glm::vec2 screens[] = {{800.0f, 600.0f}, {1280.0f, 720.0f}, {1920.0f, 1080.0f}};
+constexpr size_t screen_count = std::size(screens);
+
+/// One label of a scene with its key and where it lies on each of `screens`.
 struct KeyedLabel {
     std::string scene;
     std::string path;
     std::string key;
-    int pixels = 0;
-    glm::vec2 box{0.0f};
+    /// A button's caption: drawn on one line, clear of the button's edges.
+    bool caption = false;
+    std::array<int, screen_count> pixels{};
+    std::array<glm::vec2, screen_count> box{};
 };
 
 std::string path_of(const SceneObject& o) {
@@ -97,11 +106,13 @@ class SceneTextsTest : public ::testing::Test {
                     KeyedLabel k;
                     k.scene = scene;
                     k.path = path_of(o);
-                    if (const UiRect* r = o.get<UiRect>()) {
-                        const UiFrame f = r->frame({1280.0f, 720.0f});
-                        k.box = f.screen_rect().size();
-                        k.pixels = static_cast<int>(std::lround(label->font_size * std::abs(f.scale.y)));
-                    }
+                    k.caption = is_button_caption(o);
+                    if (const UiRect* r = o.get<UiRect>())
+                        for (size_t i = 0; i < screen_count; ++i) {
+                            const UiFrame f = r->frame(screens[i]);
+                            k.box[i] = f.screen_rect().size();
+                            k.pixels[i] = static_cast<int>(std::lround(label->font_size * std::abs(f.scale.y)));
+                        }
                     // The words it says for the mouse and keys or a controller share its place.
                     std::vector<std::string> words{tag->save_orignal_word ? tag->temp : label->text};
                     if (const DeviceLook* look = o.get<DeviceLook>()) {
@@ -171,6 +182,7 @@ TEST_F(SceneTextsTest, EveryLabelWithWordsIsTranslatedAndEveryKeyIsInEveryLangua
 /// The widest word of `text`, and the height and lines of `text` wrapped at `width`.
 struct Measure {
     int widest_word = 0;
+    int widest_line = 0;
     int height = 0;
     int lines = 0;
 };
@@ -187,6 +199,13 @@ Measure measure(TTF_Font* font, const std::string& text, int width) {
         }
         start = end + 1;
     }
+    for (size_t from = 0; from <= text.size();) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        int w = 0, h = 0;
+        if (end > from) TTF_SizeUTF8(font, text.substr(from, end - from).c_str(), &w, &h);
+        m.widest_line = std::max(m.widest_line, w);
+        from = end + 1;
+    }
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                      static_cast<Uint32>(width));
     if (s) {
@@ -195,6 +214,28 @@ Measure measure(TTF_Font* font, const std::string& text, int width) {
         SDL_FreeSurface(s);
     }
     return m;
+}
+
+TEST(ShippedWording, OneThingOneWordAndNoWordForTwoThings) {
+    const std::vector<Table> tables = shipped_tables();
+    const auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    for (const Table& t : tables) {
+        ASSERT_TRUE(t.problem.empty()) << t.file << ": " << t.problem;
+        // The shop and the loading screen never read alike ("LADEN" reads as "load").
+        ASSERT_TRUE(t.strings.count("STORE") && t.strings.count("LOADING")) << t.file;
+        EXPECT_NE(lower(t.strings.at("STORE")), lower(t.strings.at("LOADING"))) << t.file;
+    }
+    // German names the air strike one way wherever it comes up.
+    const auto de = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.file == "de.xml"; });
+    ASSERT_NE(de, tables.end());
+    const std::string strike = lower(de->strings.at("AIR STRIKE"));
+    for (const auto& [key, text] : de->strings)
+        if (lower(key).find("air strike") != std::string::npos && lower(key).find("air strikes") == std::string::npos)
+            EXPECT_NE(lower(text).find(strike), std::string::npos) << "\"" << key << "\" reads \"" << text << "\"";
+    EXPECT_EQ(lower(de->strings.at("STORE")).find("laden"), std::string::npos);
 }
 
 TEST_F(SceneTextsTest, NoTranslationOverflowsItsLabelInTheWindowFont) {
@@ -212,24 +253,42 @@ TEST_F(SceneTextsTest, NoTranslationOverflowsItsLabelInTheWindowFont) {
     int measured = 0;
     for (size_t n = 0; n < tables.size(); ++n) {
         const bool arabic = static_cast<int>(n) == Language_Changer_Manager::arabic_language_number;
-        for (const KeyedLabel& l : labels) {
-            auto it = tables[n].strings.find(l.key);
-            if (it == tables[n].strings.end() || l.pixels <= 0) continue;
-            const std::string text = arabic ? ArabicShaper::shape(it->second, false, true) : it->second;
-            const int width = static_cast<int>(std::floor(l.box.x));
-            // The window draws a word too wide for its label smaller, down to half its size.
-            const int pixels = TextCache::fitting_size(font(l.pixels), text, l.pixels, width);
-            const Measure m = measure(font(pixels), text, width);
-            ++measured;
-            // Shaped lines are in display order, so an Arabic line the renderer wrapped would
-            // read its lines bottom to top: long Arabic texts carry their own line breaks.
-            const bool wrapped_arabic =
-                arabic && m.lines > static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
-            if (m.widest_word > width + 1 || m.height > l.box.y + 0.5f || wrapped_arabic)
-                overflows += fmt::format("\n  {} {}: {} \"{}\" at {} px ({} asked) needs {} wide, {} high ({} lines) in {}x{}",
-                                         tables[n].file, l.scene, l.path, it->second, pixels, l.pixels, m.widest_word, m.height,
-                                         m.lines, l.box.x, l.box.y);
-        }
+        for (const KeyedLabel& l : labels)
+            for (size_t i = 0; i < screen_count; ++i) {
+                auto it = tables[n].strings.find(l.key);
+                if (it == tables[n].strings.end() || l.pixels[i] <= 0) continue;
+                const std::string text = arabic ? ArabicShaper::shape(it->second, false, true) : it->second;
+                const glm::vec2 box = l.box[i];
+                const int asked = l.pixels[i];
+                const int newlines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+                bool over = false;
+                int pixels = asked;
+                Measure m;
+                if (l.caption) {
+                    // A caption is drawn smaller (down to half) to stay on its lines, clear of
+                    // the button's edges.
+                    const int room = static_cast<int>(std::floor(box.x * (1.0f - TextCache::caption_margin)));
+                    pixels = TextCache::caption_size(font, text, asked, room);
+                    m = measure(font(pixels), text, 0);
+                    over = m.widest_line > room + 1 || m.height > box.y + 0.5f;
+                } else {
+                    // The window draws a word too wide for its label smaller, down to half its size.
+                    const int width = static_cast<int>(std::floor(box.x));
+                    pixels = TextCache::fitting_size(font(asked), text, asked, width);
+                    m = measure(font(pixels), text, width);
+                    // Shaped lines are in display order, so an Arabic line the renderer wrapped would
+                    // read its lines bottom to top: long Arabic texts carry their own line breaks.
+                    const bool wrapped_arabic = arabic && m.lines > newlines + 1;
+                    over = m.widest_word > width + 1 || m.height > box.y + 0.5f || wrapped_arabic;
+                }
+                ++measured;
+                if (over)
+                    overflows += fmt::format(
+                        "\n  {} {} at {}x{}: {}{} \"{}\" at {} px ({} asked) needs {} wide, {} high ({} lines) in {}x{}",
+                        tables[n].file, l.scene, screens[i].x, screens[i].y, l.path, l.caption ? " (caption)" : "",
+                        it->second, pixels, asked, l.caption ? m.widest_line : m.widest_word, m.height, m.lines, box.x,
+                        box.y);
+            }
     }
     for (auto& [size, f] : fonts)
         if (f) TTF_CloseFont(f);

@@ -110,6 +110,43 @@ int TextCache::fitting_size(TTF_Font* f, const std::string& text, int pixel_size
     return std::max({smaller, pixel_size / 2, min_pixel_size});
 }
 
+namespace {
+
+/// The widest line of `text` in `f`, in pixels.
+int widest_line(TTF_Font* f, const std::string& text) {
+    int widest = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(f, text.substr(start, end - start).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+
+} // namespace
+
+int TextCache::caption_size(const std::function<TTF_Font*(int)>& font_at, const std::string& text, int pixel_size,
+                            int width) {
+    TTF_Font* f = font_at(pixel_size);
+    if (!f) return pixel_size;
+    const int widest = widest_line(f, text);
+    if (widest <= width) return pixel_size;
+    const int least = std::max(pixel_size / 2, min_pixel_size);
+    int size = std::max(pixel_size * width / widest, least);
+    // Glyphs do not shrink in exact proportion: step down until the caption fits.
+    while (size > least && font_at(size) && widest_line(font_at(size), text) > width) --size;
+    return size;
+}
+
+int TextCache::caption_pixels(const std::string& text, int pixel_size, int width) {
+    pixel_size = std::clamp(pixel_size, min_pixel_size, max_pixel_size);
+    return caption_size([this](int p) { return font(p); }, text, pixel_size, width);
+}
+
 void TextCache::end_frame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.used > keep_frames) {

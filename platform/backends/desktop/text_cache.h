@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -52,6 +53,14 @@ class TextCache {
     /// The size `get` draws `text` at: `pixel_size`, or smaller (down to half) so that every
     /// word fits in `width`; `font` is the font opened at `pixel_size`.
     static int fitting_size(TTF_Font* font, const std::string& text, int pixel_size, int width);
+    /// Share of a button's width its caption leaves free, half on each side.
+    static constexpr float caption_margin = 0.12f;
+    /// The size a button's caption is drawn at: `pixel_size`, or smaller (down to half) so that
+    /// each of its lines fits in `width` unbroken; `font_at` opens the font at a size.
+    static int caption_size(const std::function<TTF_Font*(int)>& font_at, const std::string& text, int pixel_size,
+                            int width);
+    /// `caption_size` in this cache's font.
+    int caption_pixels(const std::string& text, int pixel_size, int width);
 
   private:
     struct Slot {

@@ -299,8 +299,14 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             const TextCache::LineAlign align = column == 0   ? TextCache::LineAlign::left
                                                : column == 1 ? TextCache::LineAlign::centre
                                                              : TextCache::LineAlign::right;
-            const int pixels = static_cast<int>(std::lround(static_cast<float>(label->font_size) * scale));
-            const int wrap = static_cast<int>(std::floor(rect.size().x));
+            int pixels = static_cast<int>(std::lround(static_cast<float>(label->font_size) * scale));
+            int wrap = static_cast<int>(std::floor(rect.size().x));
+            // A button's caption stays on its line, drawn smaller if need be, clear of the edges.
+            if (is_button_caption(o)) {
+                const int room = static_cast<int>(std::floor(rect.size().x * (1.0f - TextCache::caption_margin)));
+                pixels = text_.caption_pixels(text, pixels, room);
+                wrap = 0;
+            }
             const TextCache::Entry* e = text_.get(text, pixels, wrap > 0 ? wrap : 0, align);
             if (!e) continue;
             // Too many lines for the rectangle: smaller, down to half the size.
