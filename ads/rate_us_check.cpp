@@ -3,6 +3,7 @@
 #include "ads/links.h"
 #include "menus/saved_keys.h"
 #include "platform/app/link_opener.h"
+#include "platform/ui/binding.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 
@@ -16,10 +17,13 @@ void rate_us_check::on_shown() { Do_Rate_Us_Things(); }
 void rate_us_check::Do_Rate_Us_Things() {
     if (Button* button = object().get<Button>()) {
         button->on_click.remove_all();
-        button->on_click.add(*this, [this] { call_listner(); });
+        button->on_click.add(Binding::to(*this, "call_listner"));
     }
-    if (keys::yes_no_rate_us.read() == 0)
+    const bool declined = keys::yes_no_rate_us.read() == 0;
+    if (declined)
         if (Image* image = icon.get()) image->sprite = more_Games;
+    if (SceneObject* words = rate_caption.get()) words->set_active(!declined);
+    if (SceneObject* words = more_games_caption.get()) words->set_active(declined);
 }
 
 void rate_us_check::call_listner() {

@@ -16,6 +16,10 @@ public:
     Handle<Image> icon;
     Sprite more_Games;
     Sprite rate_us;
+    /// The button's words: the one for rating shows until the player declined, then the one
+    /// for more games (either may be unset).
+    ObjectHandle rate_caption;
+    ObjectHandle more_games_caption;
 
     /// Makes `call_listner` the button's only click handler; shows the more-games icon once the
     /// player declined to rate.

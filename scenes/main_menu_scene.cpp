@@ -33,6 +33,7 @@
 #include "platform/app/camera.h"
 #include "platform/audio/audio_source.h"
 #include "platform/services/arabic_shaper.h"
+#include "ads/rate_us_check.h"
 #include "platform/services/language_setting.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -146,8 +147,16 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
     // Seven buttons of 156 with gaps of 14 along the bottom, the exit last.
     float x = -510.0f;
     for (const auto& r : row) {
-        button(e, p, r.name, r.caption, {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, r.op, {}, steel);
+        Button& b = button(e, p, r.name, r.caption, {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, r.op, {}, steel);
         x += 170.0f;
+        if (std::string_view(r.name) != "RateButton") continue;
+        // Rating, until the player declined to rate: then the same button offers more games.
+        SceneObject& more = ui::fill(e, b.object(), "MoreGamesText");
+        ui::caption(more, "MORE GAMES", b.object().child("Text")->get<TextLabel>()->font_size);
+        more.set_active(false);
+        auto& check = b.object().add<rate_us_check>();
+        check.rate_caption = b.object().child("Text");
+        check.more_games_caption = &more;
     }
     button(e, p, "ExitButton", "EXIT", {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, "exit", {}, danger);
     coin_balance(e, p);

@@ -160,6 +160,31 @@ TEST_F(PromotionSceneTest, TheInterstitialsCountdownHidesItsCloseCrossUntilItEnd
     EXPECT_FALSE(timer->active_in_hierarchy()) << "the countdown ends and the cross is free";
 }
 
+TEST_F(PromotionSceneTest, TheMainMenusRateButtonTurnsIntoMoreGamesOnceThePlayerDeclined) {
+    engine.find_path("MenuCanvas/Languages")->set_active(false);
+    backend.frames(2);
+    const struct {
+        int answer;
+        const char* reads;
+        std::string opens;
+    } cases[] = {{-1, "RATE US", links::rate_us_link}, {1, "RATE US", links::rate_us_link},
+                 {0, "MORE GAMES", links::more_games_link}};
+    for (const auto& c : cases) {
+        keys::yes_no_rate_us.write(c.answer);
+        SceneObject* menu = engine.find_path("MenuCanvas/MainMenu");
+        menu->set_active(false);
+        menu->set_active(true);
+        backend.frames(2);
+        const TextLabel* shown = nullptr;
+        for (const char* words : {"MenuCanvas/MainMenu/RateButton/Text", "MenuCanvas/MainMenu/RateButton/MoreGamesText"})
+            if (shows(words)) shown = engine.find_path(words)->get<TextLabel>();
+        ASSERT_TRUE(shown) << c.answer;
+        EXPECT_EQ(shown->text, c.reads) << c.answer;
+        tap("MenuCanvas/MainMenu/RateButton");
+        EXPECT_EQ(last_link(), c.opens) << c.answer;
+    }
+}
+
 TEST_F(PromotionSceneTest, TheInfoButtonSlidesThePrivacyButtonOutAndBackOffTheScreen) {
     const std::string privacy = "MenuCanvas/MainMenu/PrivacyPolicyButton";
     const UiRect* rect = engine.find_path(privacy)->get<UiRect>();
