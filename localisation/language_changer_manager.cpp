@@ -8,6 +8,7 @@
 #include "platform/core/local_file.h"
 #include "platform/core/utf8.h"
 #include "platform/services/arabic_shaper.h"
+#include "platform/ui/text_direction.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
@@ -62,6 +63,7 @@ Language_Changer_Manager* Language_Changer_Manager::Instance() {
 void Language_Changer_Manager::reset() {
     instance.reset();
     objCreated = false;
+    TextDirection::set_right_to_left(false);
 }
 
 void Language_Changer_Manager::on_created() {
@@ -123,6 +125,7 @@ std::string Language_Changer_Manager::parse_language_file(std::string_view text,
 
 void Language_Changer_Manager::load_tables() {
     Current_Language_Number = keys::language_selected.read();
+    TextDirection::set_right_to_left(Current_Language_Number == arabic_language_number);
     lang_dictionary.clear();
     key_text_dictionary.clear();
     if (Current_Language_Number < 0 || static_cast<size_t>(Current_Language_Number) >= languageFiles.size()) return;

@@ -128,12 +128,12 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
         .child("Text")
         ->get<TextLabel>()
         ->colour = backdrop;
-    button(e, p, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {-405, -125}, {250, 80}, &menu,
-           "setting_btn_pressed");
-    button(e, p, "StoreButton", "STORE", {0.5f, 0.5f}, {-135, -125}, {250, 80}, &menu, "store_open",
-           0);
-    button(e, p, "CoinsButton", "GET COINS", {0.5f, 0.5f}, {135, -125}, {250, 80}, &menu,
-           "nec_open");
+    ui::mirror_in_rtl(button(e, p, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {-405, -125}, {250, 80}, &menu,
+                             "setting_btn_pressed").object());
+    ui::mirror_in_rtl(button(e, p, "StoreButton", "STORE", {0.5f, 0.5f}, {-135, -125}, {250, 80}, &menu,
+                             "store_open", 0).object());
+    ui::mirror_in_rtl(button(e, p, "CoinsButton", "GET COINS", {0.5f, 0.5f}, {135, -125}, {250, 80}, &menu,
+                             "nec_open").object());
     const struct {
         const char* name;
         const char* caption;
@@ -148,6 +148,7 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
     float x = -510.0f;
     for (const auto& r : row) {
         Button& b = button(e, p, r.name, r.caption, {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, r.op, {}, steel);
+        ui::mirror_in_rtl(b.object());
         x += 170.0f;
         if (std::string_view(r.name) != "RateButton") continue;
         // Rating, until the player declined to rate: then the same button offers more games.
@@ -158,7 +159,7 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
         check.rate_caption = b.object().child("Text");
         check.more_games_caption = &more;
     }
-    button(e, p, "ExitButton", "EXIT", {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, "exit", {}, danger);
+    ui::mirror_in_rtl(button(e, p, "ExitButton", "EXIT", {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, "exit", {}, danger).object());
     coin_balance(e, p);
     return p;
 }
@@ -292,10 +293,10 @@ SceneObject& build_level_selection_panel(Engine& e, SceneObject& canvas, main_me
         for (float x : {-345.0f, -115.0f, 115.0f, 345.0f})
             build_level_slot(e, page, s++, {x, y}, menu, grid);
 
-    button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {80, -40}, {100, 170}, &grid, "pre_btn_click", {},
-           steel);
-    button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-80, -40}, {100, 170}, &grid, "next_btn_click",
-           {}, steel);
+    ui::mirror_in_rtl(button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {80, -40}, {100, 170}, &grid,
+                             "pre_btn_click", {}, steel).object(), true);
+    ui::mirror_in_rtl(button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-80, -40}, {100, 170}, &grid,
+                             "next_btn_click", {}, steel).object(), true);
     button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu,
            "back_of_level_selection_pressed");
     button(e, p, "StoreButton", "STORE", {1.0f, 0.0f}, {-130, 60}, {200, 70}, &menu, "store_open",
@@ -448,6 +449,7 @@ SceneObject& build_loading_screen(Engine& e, SceneObject& parent) {
     Image& bar = ui::image(bar_object, gold);
     bar.fill_method = FillMethod::horizontal;
     bar.set_fill_amount(0.0f);
+    ui::fill_in_reading_order(bar_object);
     TextLabel& percent = text(e, p, "Percentage", "0", {0.5f, 0.5f}, {0, -60}, {300, 60}, 40);
     TextLabel& tip = text(e, p, "Tip", "", {0.5f, 0.0f}, {0, 90}, {1100, 60}, 30, text_dim);
     tip.object().add<show_random_texts>().texts = loading_tips();

@@ -86,6 +86,7 @@ void register_preloading_scene(Engine& engine) {
         Image& bar = ui::image(bar_object, gold);
         bar.fill_method = FillMethod::horizontal;
         bar.set_fill_amount(0.0f);
+        ui::fill_in_reading_order(bar_object);
         TextLabel& percent =
             text(e, loading, "Percentage", "0%", {0.5f, 0.5f}, {0, -135}, {300, 60}, 36);
         TextLabel& tip =

@@ -1,5 +1,7 @@
 #include "scenes/ui_builder.h"
 
+#include "platform/ui/text_direction.h"
+
 #include "localisation/langauge_changer_ui_text.h"
 #include "platform/core/utf8.h"
 #include "platform/ui/button.h"
@@ -95,6 +97,21 @@ Button& button(Engine& e, SceneObject& parent, std::string name, std::string cap
         words_or_label(text, std::move(caption), static_cast<int>(size.y * 0.4f));
     }
     return b;
+}
+
+void mirror_in_rtl(SceneObject& element, bool flip_caption) {
+    element.add<MirrorInRtl>();
+    if (!flip_caption) return;
+    if (SceneObject* caption = element.child("Text")) {
+        auto& m = caption->add<MirrorInRtl>();
+        m.place = false;
+        m.flip = true;
+    }
+}
+
+void fill_in_reading_order(SceneObject& bar) {
+    auto& m = bar.add<MirrorInRtl>();
+    m.place = false;
 }
 
 } // namespace th::ui

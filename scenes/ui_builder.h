@@ -44,5 +44,11 @@ Button& button(Engine& e, SceneObject& parent, std::string name, std::string cap
                glm::vec2 offset, glm::vec2 size, Behaviour* target = nullptr, std::string operation = {},
                Arg argument = {});
 
+/// Mirrors `element`'s place in its parent while a right-to-left language is chosen; with
+/// `flip_caption`, its caption is drawn flipped too (an arrow points the other way).
+void mirror_in_rtl(SceneObject& element, bool flip_caption = false);
+/// A horizontal bar that fills from the right while a right-to-left language is chosen.
+void fill_in_reading_order(SceneObject& bar);
+
 } // namespace ui
 } // namespace th

@@ -5,6 +5,7 @@
 #include "platform/app/screen.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text_direction.h"
 
 #include <vector>
 
@@ -17,16 +18,24 @@ glm::vec2 current_screen() {
 } // namespace
 
 UiFrame UiRect::place_in(const UiFrame& parent) const {
+    glm::vec2 anchor_lo = anchor_min, anchor_hi = anchor_max, pivot_at = pivot, offset = anchored_position;
+    if (MirrorInRtl::placed_mirrored(object())) {
+        // Left for right within the parent.
+        anchor_lo.x = 1.0f - anchor_max.x;
+        anchor_hi.x = 1.0f - anchor_min.x;
+        pivot_at.x = 1.0f - pivot.x;
+        offset.x = -anchored_position.x;
+    }
     const glm::vec2 span = parent.max - parent.min;
-    const glm::vec2 a_min = parent.min + span * anchor_min;
-    const glm::vec2 a_max = parent.min + span * anchor_max;
+    const glm::vec2 a_min = parent.min + span * anchor_lo;
+    const glm::vec2 a_max = parent.min + span * anchor_hi;
     const glm::vec2 size = (a_max - a_min) + size_offset;
-    const glm::vec2 p = a_min + (a_max - a_min) * pivot + anchored_position;
+    const glm::vec2 p = a_min + (a_max - a_min) * pivot_at + offset;
     // A playing clip scales the element on top of its own scale.
     const glm::vec2 s = glm::vec2(object().transform().local_scale()) * ClipAnimation::look_of(object()).scale;
 
     UiFrame f;
-    f.min = p - size * pivot;
+    f.min = p - size * pivot_at;
     f.max = f.min + size;
     // Scaling about the pivot point: parent point = p + s * (own point - p).
     f.origin = parent.origin + parent.scale * (p * (glm::vec2(1.0f) - s));
@@ -77,7 +86,9 @@ glm::vec2 UiRect::position() const {
 void UiRect::set_position(glm::vec2 screen_point) {
     const UiFrame parent = parent_frame(current_screen());
     const glm::vec2 now = position();
-    anchored_position += parent.to_own(screen_point) - parent.to_own(now);
+    glm::vec2 by = parent.to_own(screen_point) - parent.to_own(now);
+    if (MirrorInRtl::placed_mirrored(object())) by.x = -by.x;
+    anchored_position += by;
 }
 
 } // namespace th

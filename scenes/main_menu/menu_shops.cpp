@@ -10,6 +10,7 @@
 #include "menus/menu_sound.h"
 #include "platform/app/application.h"
 #include "platform/ui/button.h"
+#include "scenes/ui_builder.h"
 #include "scenes/main_menu/shop_panels.h"
 
 namespace th {
@@ -25,6 +26,8 @@ void each_inventory(SceneObject& o, SceneObject& coin_packs) {
 void weapon_door(Engine& e, SceneObject& from, SceneObject& shop, glm::vec2 anchor, glm::vec2 offset,
                  glm::vec2 size) {
     Button& b = shop_button(e, from, "WeaponsButton", "WEAPONS", anchor, offset, size, nullptr, {});
+    // On the main menu it ends the row of SETTINGS, STORE and GET COINS, which reads both ways.
+    if (from.name() == "MainMenu") ui::mirror_in_rtl(b.object());
     auto& door = b.object().add<panel_door>();
     door.from = &from;
     door.to = &shop;

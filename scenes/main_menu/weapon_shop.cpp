@@ -30,6 +30,7 @@ Image& stat_bar(Engine& e, SceneObject& parent, glm::vec2 offset, glm::vec2 size
     bar.pointer_target = false;
     bar.fill_method = FillMethod::horizontal;
     bar.set_fill_amount(0.0f);
+    ui::fill_in_reading_order(fill);
     return bar;
 }
 
@@ -167,8 +168,12 @@ void build_weapon_shop(Engine& e, SceneObject& canvas, const ShopTables& shop, S
     }
     for (const ShopWeapon& w : data.weapons) upgrade_page(e, u, data, w, upgrades);
 
-    shop_button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {150, 0}, {100, 170}, &selection, "prev_weapon_btn_click");
-    shop_button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-150, 0}, {100, 170}, &selection, "next_weapon_btn_click");
+    ui::mirror_in_rtl(
+        shop_button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {150, 0}, {100, 170}, &selection, "prev_weapon_btn_click").object(),
+        true);
+    ui::mirror_in_rtl(
+        shop_button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-150, 0}, {100, 170}, &selection, "next_weapon_btn_click").object(),
+        true);
     Button& play =
         shop_button(e, p, "PlayButton", "PLAY", {1.0f, 0.0f}, {-150, 60}, {240, 80}, &selection, "next_pressed");
     play.object().get<Image>()->colour = gold;

@@ -21,6 +21,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/language_data.h"
+#include "scenes/shop_data.h"
 #include "scenes/ui_builder.h"
 
 #include <SDL.h>
@@ -236,6 +237,19 @@ TEST(ShippedWording, OneThingOneWordAndNoWordForTwoThings) {
         if (lower(key).find("air strike") != std::string::npos && lower(key).find("air strikes") == std::string::npos)
             EXPECT_NE(lower(text).find(strike), std::string::npos) << "\"" << key << "\" reads \"" << text << "\"";
     EXPECT_EQ(lower(de->strings.at("STORE")).find("laden"), std::string::npos);
+}
+
+TEST(ShippedWording, ArabicNamesEveryWeaponInArabic) {
+    std::string error;
+    const std::optional<ShopData> shop = load_shop_data(shop_data_file(), error);
+    ASSERT_TRUE(shop) << error;
+    const std::vector<Table> tables = shipped_tables();
+    const auto ar = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.file == "ar.xml"; });
+    ASSERT_NE(ar, tables.end());
+    for (const ShopWeapon& w : shop->weapons) {
+        ASSERT_TRUE(ar->strings.count(w.name)) << w.name;
+        EXPECT_NE(ar->strings.at(w.name), w.name) << "the weapon's name is left in English";
+    }
 }
 
 TEST_F(SceneTextsTest, NoTranslationOverflowsItsLabelInTheWindowFont) {

@@ -26,6 +26,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/ad_network_metadata.h"
+#include "platform/ui/text_direction.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_bindings.h"
 #include "platform/ui/ui_layout.h"
@@ -91,6 +92,45 @@ class MenuScenesTest : public ::testing::Test {
     PointerDispatcher pointers;
     Finger finger;
 };
+
+TEST_F(MenuScenesTest, ARightToLeftLanguageMirrorsRowsArrowsAndBarsAndUsesOneDigitSystem) {
+    keys::language_selected.write(1);
+    engine.start_scene("main_menu");
+    backend.frames(2);
+    const auto x_of = [&](const std::string& path) { return at(path).get<UiRect>()->screen_rect().centre().x; };
+    const struct {
+        const char* first;
+        const char* second;
+    } pairs[] = {{"MenuCanvas/MainMenu/LanguageButton", "MenuCanvas/MainMenu/ExitButton"},
+                 {"MenuCanvas/MainMenu/SettingsButton", "MenuCanvas/MainMenu/WeaponsButton"},
+                 {"MenuCanvas/LevelSelection/PrevButton", "MenuCanvas/LevelSelection/NextButton"},
+                 {"MenuCanvas/WeaponSelection/PrevButton", "MenuCanvas/WeaponSelection/NextButton"}};
+    for (const auto& p : pairs) EXPECT_LT(x_of(p.first), x_of(p.second)) << "English reads left to right: " << p.first;
+    EXPECT_EQ(TextDirection::display_digits("12 / 5"), "12 / 5");
+
+    at("MenuCanvas/Languages").set_active(true);
+    backend.frames(1);
+    tap("MenuCanvas/Languages/ArabicButton");
+    backend.frames(1);
+    ASSERT_TRUE(TextDirection::right_to_left());
+    for (const auto& p : pairs) EXPECT_GT(x_of(p.first), x_of(p.second)) << "Arabic reads right to left: " << p.first;
+    // Every number in Arabic's own digits, as the translated texts write them.
+    EXPECT_EQ(TextDirection::display_digits("12 / 5"), "\u0661\u0662 / \u0665");
+    // A tap lands where the button is drawn.
+    at("MenuCanvas/MainMenu").set_active(false);
+    at("MenuCanvas/LevelSelection").set_active(true);
+    backend.frames(1);
+    tap("MenuCanvas/LevelSelection/NextButton");
+    tap("MenuCanvas/LevelSelection/PrevButton");
+    at("MenuCanvas/LevelSelection").set_active(false);
+
+    at("MenuCanvas/Languages").set_active(true);
+    backend.frames(1);
+    tap("MenuCanvas/Languages/EnglishButton");
+    backend.frames(1);
+    EXPECT_FALSE(TextDirection::right_to_left());
+    for (const auto& p : pairs) EXPECT_LT(x_of(p.first), x_of(p.second)) << "back to English: " << p.first;
+}
 
 TEST_F(MenuScenesTest, ThePreloadingSceneHoldsItsDialogBarAndKeptAdObject) {
     LogCapture log;

@@ -44,6 +44,7 @@ class PromotionSceneTest : public ::testing::Test {
         Application::reset();
         GameManager::level_no = 1;
         keys::language_selected.write(1);
+        keys::yes_no_rate_us.write(-1); // not asked yet, as the first run leaves it
         register_game_scenes(engine);
         engine.start_scene("main_menu");
         backend.frames(2);

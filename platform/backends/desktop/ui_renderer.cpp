@@ -11,6 +11,7 @@
 #include "platform/ui/picture.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text_direction.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
 
@@ -245,6 +246,7 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
     base.angle = angle_of(o);
     base.pivot = rect.centre();
     const Button* button = o.get<Button>();
+    const MirrorInRtl* mirror = TextDirection::right_to_left() ? o.get<MirrorInRtl>() : nullptr;
     bool drew_graphic = false;
     for (const auto& c : o.components()) {
         if (const auto* image = dynamic_cast<const Image*>(c.get())) {
@@ -272,8 +274,10 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             } else if (button) {
                 q.radius = std::min(10.0f * scale, 0.5f * std::min(rect.size().x, rect.size().y));
             }
-            add_fan(texture, q,
-                    image_fill_fan(image->fill_method, image->fill_origin, image->fill_clockwise, image->fill_amount()));
+            int origin = image->fill_origin;
+            if (mirror && mirror->fill && image->fill_method == FillMethod::horizontal) origin = 1 - origin;
+            if (mirror && mirror->flip) std::swap(q.uv.x, q.uv.z);
+            add_fan(texture, q, image_fill_fan(image->fill_method, origin, image->fill_clockwise, image->fill_amount()));
         } else if (const auto* raw = dynamic_cast<const RawImage*>(c.get())) {
             drew_graphic = true;
             if (!raw->enabled || raw->colour.a <= 0.0f) continue;
@@ -292,7 +296,8 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
         } else if (const auto* label = dynamic_cast<const TextLabel*>(c.get())) {
             drew_graphic = true;
             const DeviceLook* device_look = o.get<DeviceLook>();
-            const std::string& text = device_look ? device_look->text_for(look.device, label->text) : label->text;
+            const std::string text = TextDirection::display_digits(
+                device_look ? device_look->text_for(look.device, label->text) : label->text);
             if (!label->enabled || label->colour.a <= 0.0f || text.empty()) continue;
             const int column = static_cast<int>(label->alignment) % 3;
             const int row = static_cast<int>(label->alignment) / 3;
@@ -332,6 +337,7 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
                 add_quad(e->texture, shadow);
             }
             q.colour = label->colour;
+            if (mirror && mirror->flip) std::swap(q.uv.x, q.uv.z);
             add_quad(e->texture, q);
         }
     }
