@@ -90,8 +90,13 @@ void add_flags(CLI::App& app, CommandLine& c, Checks& checks) {
                                                     "a whole number from 0 to 4294967295"));
     });
 
-    app.add_option("--data-dir", c.data_dir, "Folder of the saved state (default: $XDG_DATA_HOME/tarnhollow)")
-        ->type_name("DIR");
+    CLI::Option* data_dir =
+        app.add_option("--data-dir", c.data_dir, "Folder of the saved state (default: $XDG_DATA_HOME/tarnhollow)")
+            ->type_name("DIR");
+    checks.after.push_back([&c, data_dir] {
+        // An empty name would quietly mean the player's own folder.
+        if (data_dir->count() > 0 && c.data_dir.empty()) throw Mistake{"--data-dir must name a folder"};
+    });
 
     app.add_option("--game-data", c.game_data,
                    "Folder of the game's own data (levels.toml, clips), instead of the one installed with the game")

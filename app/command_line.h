@@ -74,6 +74,8 @@ struct CommandLine {
 
     /// Exit status of every usage error.
     static constexpr int usage_error = 2;
+    /// Exit status of a run that played as asked but whose saved state could not all be written.
+    static constexpr int not_saved = 3;
     /// Reads `argv`. Returns an exit status when the program should end here: 0 after --help,
     /// `usage_error` after a mistake, with the message written to `out` or `err`.
     static std::optional<int> parse(int argc, const char* const* argv, CommandLine& into, std::ostream& out,

@@ -31,6 +31,7 @@
 #include "platform/core/temp_folder.h"
 #include "platform/prefs/pref_text.h"
 #include "platform/prefs/prefs.h"
+#include "platform/prefs/saving_retry.h"
 #include "ads/get_data_from_server.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/analytics_service.h"
@@ -38,6 +39,7 @@
 #include "platform/web/web_client.h"
 #include "platform/services/local_purchase_service.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +60,29 @@ int run_script(th::Engine& engine, th::HeadlessBackend& backend, const std::stri
     std::istringstream in(read.text);
     th::ScriptDriver driver(engine, backend, std::cout, std::cerr);
     return driver.run(in, script);
+}
+
+/// Writes to the saved state that failed this run; the run fails with `not_saved` when any did, or
+/// when the store could not be opened for writing at all.
+int failed_saves = 0;
+
+/// Tells at the end of the run how saving went when a write failed, and notes it for the exit status.
+void note_saving(th::PrefStore& store) {
+    if (!store.keeps_changes()) {
+        // Told as the store opened (and on the first screen), and again as the run ends.
+        failed_saves = std::max(1, store.failed_writes());
+        std::fprintf(stderr, "tarnhollow: saving failed this run: %s\n",
+                     store.notice().empty() ? "the saved state could not be opened" : store.notice().c_str());
+        return;
+    }
+    if (store.failed_writes() == 0) return;
+    failed_saves = store.failed_writes();
+    store.save_unsaved();
+    const size_t lost = store.unsaved();
+    std::fprintf(stderr, "tarnhollow: %d %s to the saved state %s failed this run (%s); %s\n", failed_saves,
+                 failed_saves == 1 ? "write" : "writes", store.path().string().c_str(), store.last_failure().c_str(),
+                 lost == 0 ? "every change was saved later"
+                           : fmt::format("changes to {} {} are not saved", lost, lost == 1 ? "key" : "keys").c_str());
 }
 
 } // namespace
@@ -143,12 +168,19 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
     // What the store said as it opened (a damaged file moved aside, a run from memory only) is
     // also told on the first screen.
     th::StoreNotice::set_opening_words(store->notice());
+    if (!store->memory_only()) th::log_info("saved state: {}", store->path().string());
     th::Prefs::install(store.get());
     // Declared after the store and before the engine: behaviours saving while the engine shuts
-    // down still reach the store, which is closed only after it is uninstalled.
+    // down still reach the store, which is closed only after it is uninstalled. Whether saving
+    // failed is known only then, after the last write.
     struct Uninstall {
-        ~Uninstall() { th::Prefs::install(nullptr); }
-    } uninstall;
+        th::PrefStore& store;
+        bool kept; // a run meant to keep its saved state (not the demo's from memory)
+        ~Uninstall() {
+            th::Prefs::install(nullptr);
+            if (kept) note_saving(store);
+        }
+    } uninstall{*store, !in_memory};
 
     th::RunSeed::apply(cl.seed ? *cl.seed : static_cast<uint32_t>(std::random_device{}()));
     th::Application::set_development_build(cl.dev);
@@ -177,6 +209,8 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
     if (cl.date) th::Clock::set_today(th::Clock::parse(*cl.date));
 
     th::Engine engine;
+    // Changes the disk refused are written again every few seconds until it takes them.
+    th::SavingRetry saving_retry(engine);
     // Web requests of the game (the remote configuration among them) answer at frame starts.
     th::WebClient web(engine);
     th::register_game_scenes(engine);
@@ -267,5 +301,6 @@ int main(int argc, char** argv) {
     th::ReplaySession replay;
     const int status = run(argc, argv, replay);
     if (replay.record_failed()) return status == 0 ? 1 : status;
+    if (failed_saves > 0 && status == 0) return th::CommandLine::not_saved;
     return status;
 }

@@ -144,8 +144,10 @@ void PurchaseStore::grant(const PurchaseResult& r) {
     }
     const std::string& product = r.request.product;
     if (product == remove_ads_product) {
-        Prefs::set_together({{std::string(keys::RemoveAds.text), 1}, {granted_key, id}});
-        log_info("purchases: ads removed (request {})", id);
+        if (Prefs::set_together({{std::string(keys::RemoveAds.text), 1}, {granted_key, id}}))
+            log_info("purchases: ads removed (request {})", id);
+        else
+            log_error("purchases: ads removed for this run, but not saved yet (request {}); the purchase stays open", id);
     } else if (product.starts_with(coin_pack_product)) {
         const std::optional<int> balance = CoinPurse::balance("purchases");
         const std::optional<int> total =
@@ -155,8 +157,12 @@ void PurchaseStore::grant(const PurchaseResult& r) {
             Prefs::set_together({{granted_key, id}});
             return;
         }
-        Prefs::set_together({{std::string(keys::total_coins.text), *total}, {granted_key, id}});
-        log_info("purchases: {} coins granted (request {})", r.request.quantity, id);
+        if (Prefs::set_together({{std::string(keys::total_coins.text), *total}, {granted_key, id}}))
+            log_info("purchases: {} coins granted (request {})", r.request.quantity, id);
+        else
+            log_error("purchases: {} coins granted for this run, but not saved yet (request {}); the purchase stays "
+                      "open",
+                      r.request.quantity, id);
     } else {
         log_error("purchases: unknown product \"{}\" (request {}); nothing is granted", product, id);
         Prefs::set_together({{granted_key, id}});

@@ -33,6 +33,11 @@ constexpr size_t max_text_bytes = 100'000'000;
 // Past this many failed writes in one run, further ones are counted but not logged.
 constexpr int max_failures_logged = 10;
 
+// Opening a writable store that fails with an I/O error or a full disk is tried this many times,
+// this far apart.
+constexpr int max_open_tries = 3;
+constexpr useconds_t open_retry_pause_us = 100'000;
+
 struct Statement {
     sqlite3_stmt* s = nullptr;
     ~Statement() { sqlite3_finalize(s); }
@@ -251,9 +256,13 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
     std::error_code ec;
     if (!options.read_only) fs::create_directories(dir, ec);
     // This SQLite reads names starting with "file:" as URIs with options; a name from the command
-    // line must stay a plain path, so it is made absolute (or at least "./"-relative).
-    fs::path file = fs::absolute(dir / file_name, ec);
-    if (ec) file = fs::path(".") / dir / file_name;
+    // line must stay a plain path, so it is made absolute (or at least "./"-relative). The folder
+    // is resolved once, links on its way included (a home folder reached through a link): SQLite
+    // refuses a link anywhere in the path it opens, and only the store's own files must not be links.
+    fs::path folder = fs::absolute(dir, ec);
+    if (ec) folder = fs::path(".") / dir;
+    if (fs::path resolved = fs::weakly_canonical(folder, ec); !ec) folder = std::move(resolved);
+    fs::path file = folder / file_name;
     const std::string where = file.string();
     constexpr std::string_view memory_note =
         "running from memory only, changes this run will not be kept";
@@ -305,7 +314,11 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
 
     if (options.read_only) {
         Failure why;
-        if (!present(file) || store->read_copy(file, options, why)) return store;
+        if (!present(file)) return store;
+        if (store->read_copy(file, options, why)) {
+            if (store->cache_.empty()) log_info("saved state at {} is empty: nothing has been saved in it yet", where);
+            return store;
+        }
         if (why.damaged)
             store->tell("saved state at {} is damaged ({}); it is left as it is and nothing is read "
                         "from it",
@@ -320,7 +333,25 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
     const bool can_write = writable(file);
     if (can_write) {
         mend_side_permissions(file);
-        if (store->try_open(file, options, false, why)) return store;
+        // A disk that failed once (an I/O error, a full disk that is freed) is tried again
+        // before the run gives up on it; what happened is told either way.
+        std::string first_failure;
+        for (int attempt = 1;; ++attempt) {
+            if (store->try_open(file, options, false, why)) {
+                if (attempt > 1) {
+                    store->tell("saved state at {} could not be opened at first ({}); it opened on try {}",
+                                where, first_failure, attempt);
+                    store->failed_writes_ += attempt - 1;
+                    store->last_failure_ = first_failure;
+                }
+                return store;
+            }
+            const int primary = why.code & 0xff;
+            if (attempt == 1) first_failure = why.reason;
+            if (why.damaged || (primary != SQLITE_IOERR && primary != SQLITE_FULL) || attempt == max_open_tries)
+                break;
+            ::usleep(open_retry_pause_us);
+        }
         // Another running copy of the game holding the file is no damage: leave its file alone.
         const int primary = why.code & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
@@ -415,6 +446,7 @@ bool PrefStore::read_copy(const std::filesystem::path& file, const Options& opti
         // The copy's folder goes when this returns; the open file stays readable until closed.
         if (!try_open(copy, options, true, why)) return false;
         path_ = file;
+        read_copy_ = true;
         return true;
     }
 }
@@ -453,16 +485,17 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
                          Failure& why) {
     cache_.clear();
     unsaved_.clear();
+    const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
     int rc =
         read_only
             ? sqlite3_open_v2(immutable_uri(file).c_str(), &db_,
                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
                                   SQLITE_OPEN_NOFOLLOW,
-                              nullptr)
+                              vfs)
             : sqlite3_open_v2(file.c_str(), &db_,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
                                   SQLITE_OPEN_NOFOLLOW,
-                              nullptr);
+                              vfs);
     auto fail = [&](int code, std::string reason, bool damaged = false) {
         why.code = code;
         why.damaged = damaged || is_damage(code);
@@ -499,7 +532,9 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
                                 nullptr);
         if (rc != SQLITE_OK) return fail(rc, "unexpected table layout: " + error_of(db_, rc), true);
     } else if (read_only) {
-        return fail(SQLITE_READONLY, "the file is read-only and holds no saved state");
+        // A store killed before its first table was written: empty, and read as such.
+        path_ = file;
+        return true;
     }
 
     if (!read_only) {
@@ -602,6 +637,15 @@ PrefStore::~PrefStore() {
     if (db_ && !unsaved_.empty())
         log_error("saved state: changes to {} {} could not be saved to {} and are lost",
                   unsaved_.size(), unsaved_.size() == 1 ? "key" : "keys", path_.string());
+    if (db_ && !read_copy_) {
+        // Closing folds the write-ahead log into the store. When the disk refuses that, the log
+        // stays beside the store, whole, and is read at the next start: nothing is lost.
+        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+            log_warning("saved state: the log beside {} could not be folded into it ({}); it is kept and read "
+                        "at the next start, nothing is lost",
+                        path_.string(), error_of(db_, rc));
+    }
     close_db();
 }
 
@@ -641,6 +685,16 @@ void PrefStore::remove(std::string_view key) {
 bool PrefStore::set_together(const std::vector<Entry>& values) {
     for (const Entry& e : values) cache_.insert_or_assign(e.key, e.value);
     if (!db_) return true;
+    return commit(values, true);
+}
+
+bool PrefStore::save_unsaved() {
+    if (!db_ || unsaved_.empty()) return true;
+    // Tried again every few seconds while the disk refuses: told once, when it first failed.
+    return commit({}, false);
+}
+
+bool PrefStore::commit(const std::vector<Entry>& values, bool report) {
     // The keys waiting for a retry are folded into the same transaction.
     std::vector<std::string> keys;
     for (const Entry& e : values) keys.push_back(e.key);
@@ -656,7 +710,7 @@ bool PrefStore::set_together(const std::vector<Entry>& values) {
         // A failure inside the transaction is told once, below, for the whole set.
         if (!write_through(keys[i], false)) {
             ok = false;
-            error = "a write inside the transaction failed";
+            error = last_failure_;
         }
     }
     if (ok) {
@@ -669,8 +723,9 @@ bool PrefStore::set_together(const std::vector<Entry>& values) {
     if (!ok) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         ++failed_writes_;
+        last_failure_ = error;
         for (const std::string& k : keys) unsaved_.insert(k);
-        report_failure(keys.empty() ? std::string() : keys.front(), error);
+        if (report) report_failure(keys.empty() ? std::string() : keys.front(), error);
         return false;
     }
     unsaved_.clear();
@@ -682,7 +737,15 @@ bool PrefStore::write_through(const std::string& key, bool report) {
     const std::string* text = it == cache_.end() ? nullptr : std::get_if<std::string>(&it->second);
     if (key.size() > max_text_bytes || (text && text->size() > max_text_bytes)) {
         ++failed_writes_;
-        if (report) report_failure(key, "the key or value is too long to save");
+        last_failure_ = "the key or value is too long to save";
+        if (report) report_failure(key, last_failure_);
+        return false;
+    }
+    if (!upsert_) {
+        // A store read from a file that holds no table yet, without the right to write it.
+        ++failed_writes_;
+        last_failure_ = "the file cannot be written";
+        if (report) report_failure(key, last_failure_);
         return false;
     }
     sqlite3_stmt* st = it == cache_.end() ? erase_ : upsert_;
@@ -709,6 +772,7 @@ bool PrefStore::write_through(const std::string& key, bool report) {
     const std::string error = error_of(db_, rc);
     sqlite3_reset(st);
     ++failed_writes_;
+    last_failure_ = error;
     if (report) report_failure(key, error);
     return false;
 }

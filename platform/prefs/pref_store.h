@@ -50,6 +50,9 @@ struct PrefStoreOptions {
     /// Only read: the folder and its files are left exactly as they are (nothing created, moved
     /// or replaced); a damaged store is told and the run goes on from memory only.
     bool read_only = false;
+    /// Name of the SQLite file layer the store is opened with (one registered by a test that puts
+    /// a failing disk under the store); empty for the system's own.
+    std::string vfs = {};
 };
 
 class PrefStore {
@@ -124,9 +127,17 @@ public:
     const std::filesystem::path& path() const { return path_; }
     /// True when nothing is written to a file this run.
     bool memory_only() const { return db_ == nullptr; }
+    /// True when changes go to the store's own file (not from memory only, nor from a read copy).
+    bool keeps_changes() const { return db_ != nullptr && !read_copy_; }
     /// Writes to the file that failed this run, retries included (first failures are logged, up
     /// to a limit).
     int failed_writes() const { return failed_writes_; }
+    /// Keys whose value in use is not on the disk (their last write failed); 0 when all is saved.
+    size_t unsaved() const { return unsaved_.size(); }
+    /// Why the last failed write failed ("disk I/O error", "database or disk is full"), or empty.
+    const std::string& last_failure() const { return last_failure_; }
+    /// Writes the unsaved keys again now, in one transaction; true when nothing is left unsaved.
+    bool save_unsaved();
     /// What was told about the store when it opened (the log line), or empty when it opened
     /// clean.
     const std::string& notice() const { return notice_; }
@@ -159,6 +170,8 @@ private:
     bool write_through(const std::string& key, bool report);
     void report_failure(const std::string& key, const std::string& error);
     void retry_unsaved();
+    /// Writes `values` (already in the cache) and every unsaved key in one transaction.
+    bool commit(const std::vector<Entry>& values, bool report);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -170,6 +183,8 @@ private:
     std::string notice_;
     int failed_writes_ = 0;
     int failures_logged_ = 0;
+    std::string last_failure_;
+    bool read_copy_ = false;
 };
 
 } // namespace th

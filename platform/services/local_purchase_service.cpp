@@ -66,6 +66,7 @@ void LocalPurchaseService::load_ledger() {
     waiting_.reset();
     answers_.clear();
     unfinished_.clear();
+    held_.clear();
     std::istringstream in(Prefs::get_string(ledger_key));
     int damaged = 0;
     for (std::string line; std::getline(in, line);) {
@@ -136,6 +137,12 @@ void LocalPurchaseService::request(const PurchaseRequest& request) {
 
 std::vector<PurchaseResult> LocalPurchaseService::take_answers() {
     load_ledger();
+    // A held purchase tries to get its grant onto the disk at once rather than at the next retry.
+    if (!held_.empty() && Prefs::store().save_unsaved()) {
+        const std::vector<int> held = std::move(held_);
+        held_.clear();
+        for (const int id : held) finish(id);
+    }
     std::vector<PurchaseResult> out(answers_.begin(), answers_.end());
     answers_.clear();
     return out;
@@ -143,6 +150,15 @@ std::vector<PurchaseResult> LocalPurchaseService::take_answers() {
 
 void LocalPurchaseService::finish(int id) {
     load_ledger();
+    // A grant the disk refused is not a grant yet: the purchase stays in the ledger (and is handed
+    // out again by a later run) until the saved state holds it.
+    if (Prefs::store().unsaved() > 0) {
+        if (std::find(held_.begin(), held_.end(), id) == held_.end()) {
+            log_info("purchases: request {} is not finished while its grant is not saved", id);
+            held_.push_back(id);
+        }
+        return;
+    }
     const auto before = unfinished_.size();
     std::erase_if(unfinished_, [id](const PurchaseRequest& r) { return r.id == id; });
     if (unfinished_.size() != before) save_ledger();

@@ -29,6 +29,7 @@ public:
     void open_session() override;
     void request(const PurchaseRequest& request) override;
     std::vector<PurchaseResult> take_answers() override;
+    /// Held while the saved state has changes the disk refused, and done once it has none.
     void finish(int id) override;
     std::optional<PurchaseRequest> waiting() const override { return waiting_; }
     void answer(PurchaseAnswer answer) override;
@@ -45,6 +46,8 @@ private:
     std::optional<PurchaseRequest> waiting_;
     std::deque<PurchaseResult> answers_;
     std::vector<PurchaseRequest> unfinished_;
+    // Purchases the game granted while the saved state could not be written: finished once it can.
+    std::vector<int> held_;
     // The saved state the ledger was read from; another one (a new run in a test) is read anew.
     const PrefStore* loaded_from_ = nullptr;
 };

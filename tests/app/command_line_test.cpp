@@ -72,6 +72,7 @@ TEST(CommandLine, EveryMistakeEndsWithTwoAndSaysWhatIsWrong) {
         {{"--frames", "99999999999999999999999"}, "--frames must be a whole number of at least 0"},
         {{"--seed", "-4"}, "--seed must be a whole number from 0 to 4294967295"},
         {{"--autoplay", "0"}, "--autoplay must be a whole number of levels, at least 1"},
+        {{"--data-dir", ""}, "--data-dir must name a folder"},
         {{"--script", "/no/such/script.th"}, "--script: there is no file /no/such/script.th"},
         {{"--game-data", "/no/such/folder"}, "is not a folder of the game's data"},
         {{"--screenshot", "a.png", "--headless"}, "--screenshot needs the window"},

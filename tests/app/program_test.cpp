@@ -108,6 +108,17 @@ press PreloadCanvas/ConsentDialog/Box/YesButton
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
+TEST(Program, AStoreKilledBeforeItsFirstTableIsListedAsEmpty) {
+    const th::testing::TempDir scratch;
+    const fs::path& dir = scratch.path();
+    // What a kill leaves when it comes before the store's first table: the file, and nothing in it.
+    std::ofstream(dir / "saved_state.db").flush();
+    const Ran r = run("", "--dump-prefs --data-dir " + dir.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("is empty"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("read-only"), std::string::npos) << r.out;
+}
+
 TEST(Program, GameDataPointsTheGameAtAnotherLevelTable) {
     // A designer's copy of the data with the first level's clock at 77 s instead of 110.
     const th::testing::TempDir scratch;

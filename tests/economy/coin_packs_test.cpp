@@ -311,6 +311,36 @@ TEST(PurchaseKillTest, AnAnswerGrantedBeforeTheKillIsNotGrantedAgain) {
     Prefs::install(nullptr);
 }
 
+// A grant the disk refused is not a grant: while the saved state holds changes it could not write,
+// the service keeps the purchase open (in its ledger), and finishes it once they are on the disk.
+TEST(PurchaseKillTest, APurchaseIsNotFinishedWhileTheSavedStateCannotBeWritten) {
+    TempDir dir;
+    std::unique_ptr<PrefStore> store = PrefStore::open(dir.path(), {.max_size_bytes = 64 * 1024});
+    Prefs::install(store.get());
+    LocalPurchaseService& service = LocalPurchaseService::instance();
+    service.set_mode(LocalPurchaseService::Mode::approve);
+    service.open_session();
+    {
+        LogCapture log;
+        // A value the full disk cannot take: small writes still go through, this one never does.
+        Prefs::set_string("big", std::string(100000, 'b'));
+        ASSERT_EQ(store->unsaved(), 1u);
+        service.request({9, "coin_pack_3", 4000});
+        ASSERT_EQ(service.take_answers().size(), 1u);
+        service.finish(9);
+        EXPECT_NE(Prefs::get_string(LocalPurchaseService::ledger_key).find("9\t4000"), std::string::npos);
+        EXPECT_TRUE(log.contains("request 9 is not finished while its grant is not saved"));
+        EXPECT_TRUE(service.take_answers().empty()) << "held, not handed out again in the same run";
+        EXPECT_TRUE(Prefs::has(LocalPurchaseService::ledger_key));
+    }
+    Prefs::remove("big"); // the disk takes writes again
+    ASSERT_EQ(store->unsaved(), 0u);
+    EXPECT_TRUE(service.take_answers().empty());
+    EXPECT_FALSE(Prefs::has(LocalPurchaseService::ledger_key));
+    Prefs::install(nullptr);
+    EXPECT_FALSE(PrefStore::open(dir.path())->has(LocalPurchaseService::ledger_key));
+}
+
 TEST(PrefTogetherTest, EntriesWrittenTogetherAreAllSaved) {
     TempDir dir;
     {

@@ -8,6 +8,8 @@
 #include "platform/app/graphics_settings.h"
 #include "platform/backends/desktop/ad_overlay.h"
 #include "platform/backends/desktop/desktop_share.h"
+#include "platform/backends/desktop/saving_notice.h"
+#include "platform/prefs/prefs.h"
 #include "platform/services/share_service.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/kit_layers.h"
@@ -303,6 +305,7 @@ void DesktopBackend::draw() {
     ui_->draw(nodes, drawable_, look);
     if (ad_overlay_) ui_->draw_overlay(ad_overlay_->items(drawable_), drawable_);
     if (share_) ui_->draw_overlay(share_->items(engine_.real_time(), drawable_), drawable_);
+    ui_->draw_overlay(SavingNotice::items(Prefs::store(), drawable_), drawable_);
 }
 
 glm::vec2 DesktopBackend::free_spot(const std::vector<UiNode>& nodes) const {
