@@ -124,8 +124,15 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
         // One entry per line. Keys and string values escape backslash, tab, newline and carriage
         // return as \\ \t \n \r, and other control characters, U+2028/U+2029 and bytes that are not
         // UTF-8 as \xHH, so every line reads back exactly (pref_text.h).
-        for (const th::PrefStore::Entry& e : store->entries())
-            std::printf("%s\n", th::format_pref_entry(e).c_str());
+        const std::vector<th::PrefStore::Entry> entries = store->entries();
+        for (const th::PrefStore::Entry& e : entries) std::printf("%s\n", th::format_pref_entry(e).c_str());
+        if (entries.empty() && store->notice().empty()) {
+            const std::string said =
+                store->path().empty()
+                    ? "there is no saved state in " + th::data_dir("tarnhollow", cl.data_dir, false).string()
+                    : "the saved state at " + store->path().string() + " is empty: nothing has been saved in it yet";
+            std::fprintf(stderr, "tarnhollow: %s\n", said.c_str());
+        }
         return store->notice().empty() ? 0 : 1;
     }
 

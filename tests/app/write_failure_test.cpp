@@ -5,7 +5,6 @@
 // on a disk that stays full, it holds exactly what the disk had taken before the failure.
 #include "app/program_run.h"
 
-#include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/pref_text.h"
 
@@ -54,11 +53,6 @@ void in_parallel(int n, const std::function<void(int)>& job) {
 
 TEST(WriteFailure, EveryWriteOfAScriptedPlayFailingIsToldAndLosesNothingTheDiskTook) {
     Folder dir;
-    // Reading the many states back is not worth a line each.
-    th::Log::set_quiet(true);
-    struct Loud {
-        ~Loud() { th::Log::set_quiet(false); }
-    } loud;
     // The undisturbed run: how many writes it makes, and the saved state after each of them.
     const fs::path snaps = dir / "snapshots";
     fs::create_directories(snaps);
