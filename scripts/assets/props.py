@@ -96,8 +96,8 @@ def tex_slabs(base, seed):
         k = C.fbm(n, u, v)
         g = tones[i] * (0.92 + (k - 0.5) * 0.25)
         s = stain.at(u, v)
-        if s > 0.72:
-            g *= 0.8
+        t = min(1.0, max(0.0, (s - 0.6) / 0.25))
+        g *= 1.0 - 0.14 * t * t * (3 - 2 * t)
         return tuple(ch * g for ch in base)
     c.fill((0, 0, 512, 512), f)
     return c
@@ -274,6 +274,20 @@ def barrel():
     finish("barrel", b, [atlas_material("barrel", a, 0.6)])
 
 
+def pillow(b, centre, length, width, height, cell, m):
+    """A filled sack lying along x: a six-sided section, full in the middle, pinched at the ends."""
+    cx, cy, cz = centre
+    prof = [(-0.5, -0.2), (0.0, -0.5), (0.5, -0.2), (0.5, 0.25), (0.0, 0.5), (-0.5, 0.25)]
+
+    def ring(x, k):
+        return [tuple(Vector((cx, cy, cz)) + m.to_3x3() @ Vector((x, py * width * k, pz * height * k)))
+                for py, pz in prof]
+    # Profiles listed so each ring winds counter-clockwise looking along +x.
+    # The pinched ends hide against the next sack, so they need no caps.
+    b.loft([ring(-length / 2, 0.55), ring(-length / 2 + 0.06, 1.0), ring(length / 2 - 0.06, 1.0), ring(length / 2, 0.55)],
+           cell, cap_bottom=False, cap_top=False)
+
+
 def sandbags():
     C.reset()
     a = atlas_of([("bag", C.panels((0.62, 0.55, 0.40), [("u", 0.5)], border=0.12, seed=61, grain=0.12, dark=0.82)),
@@ -281,11 +295,11 @@ def sandbags():
     b = C.Builder(a)
     r = random.Random(63)
     length, height, depth = 3.0, 1.2, 1.0
-    layers = 8
+    layers = 7
     lh = height / layers
     for layer in range(layers):
         z = lh * (layer + 0.5)
-        shrink = 0.04 * layer  # a battered wall: each layer a little further in
+        shrink = 0.05 * layer  # a battered wall: each layer a little further in
         rows = 2 if layer < layers - 2 else 1
         for row in range(rows):
             y = 0.0 if rows == 1 else (-0.25 + 0.5 * row) * (depth - shrink) / depth
@@ -295,8 +309,8 @@ def sandbags():
             for k in range(count if not off else count - 1):
                 x = -length / 2 + shrink / 2 + bag_len * (k + 0.5) + off
                 jit = rot((r.random() - 0.5) * 8)
-                b.box((x, y + (r.random() - 0.5) * 0.03, z), (bag_len * 0.97, 0.46 if rows == 2 else 0.5, lh * 1.05),
-                      "bag" if (k + layer) % 2 else "bag2", m=jit, top=(0.86, 0.62))
+                pillow(b, (x, y + (r.random() - 0.5) * 0.03, z), bag_len * 1.02, 0.5 if rows == 2 else 0.55,
+                       lh * 1.15, "bag" if (k + layer) % 2 else "bag2", jit)
     finish("sandbags", b, [atlas_material("sandbags", a, 0.95)])
 
 
@@ -712,7 +726,7 @@ def ammo_box():
 
 ALL = {
     "wall_yard": wall_yard, "wall_depot": wall_depot, "wall_street": wall_street,
-    "floor_yard": lambda: floor("floor_yard", tex_ground((0.58, 0.53, 0.41), 201, stones=0.3, ruts=True), 5.0),
+    "floor_yard": lambda: floor("floor_yard", tex_ground((0.58, 0.53, 0.41), 201, stones=0.3), 5.0),
     "floor_depot": lambda: floor("floor_depot", tex_slabs((0.50, 0.51, 0.52), 202), 5.0),
     "floor_street": lambda: floor("floor_street", tex_cobbles((0.56, 0.49, 0.40), 203), 3.0),
     "crate": crate, "barrel": barrel, "sandbags": sandbags, "barrier": barrier, "block_wall": block_wall,

@@ -40,6 +40,11 @@ def paint(kind):
     return a
 
 
+def section(y, w, top, bottom):
+    """A rectangular section across the weapon at `y`, wound for a loft running toward -Y."""
+    return [(w / 2, y, bottom), (w / 2, y, top), (-w / 2, y, top), (-w / 2, y, bottom)]
+
+
 class Gun:
     """One weapon's parts, in its own axes: the origin is where the right hand grips, the barrel
     points -Y, up is +Z. Parts name the bone they follow."""
@@ -52,6 +57,10 @@ class Gun:
 
     def tube(self, p0, p1, r0, r1, cell, bone="weapon", **kw):
         self.b.tube(p0, p1, r0, r1, cell, bone, **kw)
+
+    def stock(self, sections, cell, bone="weapon"):
+        """A shaped stock from the butt forward: (y, width, top, bottom) a section."""
+        self.b.loft([section(*x) for x in sections], cell, bone)
 
 
 # Each weapon: where its grip sits before the eye, where the left hand holds it, its magazine,
@@ -95,8 +104,9 @@ def rifle(g):
         g.box((x, -0.33, 0.12), (0.004, 0.012, 0.022), "steel")                  # its ears
     g.box((0, -0.33, 0.118), (0.003, 0.006, 0.018), "steel")                     # and post
     g.box((-0.027, -0.03, 0.05), (0.004, 0.07, 0.025), "poly")                   # ejection port
-    g.box((0, 0.2, 0.035), (0.046, 0.26, 0.08), "poly", top=(1.0, 1.0))        # stock
-    g.box((0, 0.33, 0.025), (0.05, 0.02, 0.13), "poly")                          # butt pad
+    g.stock([(0.33, 0.046, 0.085, -0.045), (0.25, 0.044, 0.08, -0.03), (0.14, 0.04, 0.075, 0.0),
+             (0.08, 0.042, 0.08, 0.01)], "poly")                                   # stock
+    g.box((0, 0.34, 0.02), (0.05, 0.02, 0.135), "poly")                          # butt pad
     g.box((0, 0.11, 0.075), (0.04, 0.08, 0.02), "poly")                          # cheek rest
     g.box((0, 0.012, -0.04), (0.034, 0.05, 0.1), "poly", m=rot(-16))            # grip
     g.box((0, -0.025, -0.005), (0.008, 0.06, 0.008), "park")                     # trigger guard
@@ -112,8 +122,9 @@ def rifle(g):
 
 def shotgun(g):
     g.box((0, -0.04, 0.04), (0.05, 0.24, 0.07), "steel")                        # receiver
-    g.box((0, 0.17, 0.015), (0.045, 0.24, 0.085), "wood", top=(1.0, 1.0))     # stock
-    g.box((0, 0.29, 0.0), (0.05, 0.02, 0.12), "poly")                            # butt pad
+    g.stock([(0.29, 0.045, 0.06, -0.07), (0.2, 0.043, 0.055, -0.045), (0.09, 0.036, 0.05, -0.01),
+             (0.07, 0.04, 0.06, 0.0)], "wood")                                     # stock
+    g.box((0, 0.3, -0.005), (0.05, 0.02, 0.135), "poly")                         # butt pad
     g.box((0, 0.035, -0.035), (0.034, 0.06, 0.09), "wood", m=rot(-22))          # wrist
     g.box((0, -0.02, -0.003), (0.008, 0.06, 0.008), "steel")
     g.tube((0, -0.16, 0.055), (0, -0.72, 0.055), 0.015, 0.015, "steel", sides=8)  # barrel
@@ -125,9 +136,9 @@ def shotgun(g):
 
 def sniper(g):
     g.box((0, -0.04, 0.04), (0.048, 0.22, 0.06), "steel")                       # action
-    g.box((0, 0.12, 0.015), (0.05, 0.3, 0.09), "olive", top=(1.0, 1.0))        # stock
-    g.box((0, 0.1, 0.07), (0.045, 0.14, 0.035), "olive")                         # cheek piece
-    g.box((0, 0.28, 0.0), (0.052, 0.02, 0.14), "poly")                           # butt pad
+    g.stock([(0.28, 0.05, 0.075, -0.07), (0.2, 0.05, 0.085, -0.05), (0.12, 0.048, 0.085, -0.02),
+             (0.07, 0.04, 0.05, -0.02), (0.03, 0.05, 0.06, 0.0)], "olive")         # stock, cheek piece
+    g.box((0, 0.29, 0.0), (0.054, 0.02, 0.15), "poly")                           # butt pad
     g.box((0, 0.02, -0.035), (0.035, 0.06, 0.09), "olive", m=rot(-18))          # grip
     g.box((0, -0.28, 0.015), (0.05, 0.34, 0.055), "olive", top=(0.9, 1.0))     # fore-end
     g.box((0, -0.09, -0.02), (0.03, 0.07, 0.05), "steel", "mag")                 # magazine

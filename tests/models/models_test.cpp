@@ -183,6 +183,20 @@ TEST(Models, EveryListedClipIsThereAndMovesSomething) {
             SCOPED_TRACE(e.name);
             ASSERT_EQ(m.skins.size(), 1u) << "one skeleton";
             for (const std::string& j : joints.at(e.kind)) EXPECT_GE(node_named(m, j), 0) << "no joint " << j;
+            // Every clip turns and moves every joint, so any two clips blend joint by joint.
+            for (const std::string& name : e.animations) {
+                const tinygltf::Animation* clip = clip_named(m, name);
+                if (!clip) continue;
+                for (int joint : m.skins[0].joints) {
+                    bool turns = false, moves = false;
+                    for (const tinygltf::AnimationChannel& c : clip->channels)
+                        if (c.target_node == joint) {
+                            turns |= c.target_path == "rotation";
+                            moves |= c.target_path == "translation";
+                        }
+                    EXPECT_TRUE(turns && moves) << name << " leaves " << m.nodes[static_cast<size_t>(joint)].name;
+                }
+            }
             for (const tinygltf::Mesh& mesh : m.meshes)
                 for (const tinygltf::Primitive& p : mesh.primitives) {
                     EXPECT_TRUE(p.attributes.count("JOINTS_0") && p.attributes.count("WEIGHTS_0")) << "not skinned";
