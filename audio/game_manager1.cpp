@@ -1,5 +1,6 @@
 #include "audio/game_manager1.h"
 
+#include "audio/sound_options.h"
 #include "menus/saved_keys.h"
 
 namespace th {
@@ -19,6 +20,8 @@ void GameManager1::load_mutes() {
 
 void GameManager1::on_created() {
     load_mutes();
+    // Not one of the audio flags, but set with them wherever a scene starts: the headphones.
+    SoundOptions::apply();
 }
 
 } // namespace th

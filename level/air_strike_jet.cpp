@@ -31,21 +31,31 @@ void air_strike_jet::on_frame() {
     if (flown_ >= settings.distance) object().engine().destroy(object());
 }
 
+bool air_strike_jet::within_reach(const glm::vec3& feet, float metres_ahead) const {
+    // On the ground: the distance from the feet to the stretch of track from here to
+    // `metres_ahead` on.
+    const glm::vec3 at = transform().position();
+    const glm::vec2 from(at.x, at.z);
+    const glm::vec2 along(heading_.x, heading_.z);
+    const glm::vec2 p(feet.x, feet.z);
+    const float t = std::clamp(glm::dot(p - from, along), 0.0f, std::max(metres_ahead, 0.0f));
+    return glm::length(p - (from + along * t)) <= settings.radius;
+}
+
 void air_strike_jet::strike() {
     Engine& e = object().engine();
-    const glm::vec3 at = transform().position();
     // A copy: a death may place the next wave, which adds enemies to the tag's list.
     const std::vector<SceneObject*> enemies = e.find_all_with_tag(enemy_tag);
     std::vector<ObjectHandle> in_reach;
     for (SceneObject* enemy : enemies) {
-        const glm::vec3 d = enemy->transform().position() - at;
-        if (glm::length(glm::vec2(d.x, d.z)) > settings.radius) continue;
+        if (!within_reach(enemy->transform().position())) continue;
         if (std::find(hit_.begin(), hit_.end(), enemy->id()) != hit_.end()) continue;
         in_reach.emplace_back(enemy);
     }
     for (const ObjectHandle& enemy : in_reach) {
         if (!enemy) continue;
         hit_.push_back(enemy->id());
+        bursts_.push_back(enemy->transform().position());
         if (CharacterDamage* body = enemy->get<CharacterDamage>()) body->ApplyDamage(settings.damage);
     }
 }

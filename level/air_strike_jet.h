@@ -39,6 +39,11 @@ public:
     float flown() const { return flown_; }
     /// How many enemies it has hit.
     size_t hits() const { return hit_.size(); }
+    /// Where each hit enemy stood when his bomb burst, in the order they were hit.
+    const std::vector<glm::vec3>& bursts() const { return bursts_; }
+    /// Whether feet at `feet` are in the bombs' reach now, or will be within the next
+    /// `metres_ahead` of the track if they stay where they are.
+    bool within_reach(const glm::vec3& feet, float metres_ahead = 0.0f) const;
 
     /// A template "air_strike_jet" of the jet with these numbers.
     static SceneTemplate make_template(const AirStrikeSettings& settings);
@@ -53,6 +58,7 @@ private:
     glm::vec3 heading_{1.0f, 0.0f, 0.0f};
     float flown_ = 0.0f;
     std::vector<ObjectId> hit_;
+    std::vector<glm::vec3> bursts_;
 };
 
 } // namespace th

@@ -288,6 +288,10 @@ inline constexpr StringKey Sound{"Sound", none, "no"};
 inline constexpr FloatKey music_value{"music_value", 0.5f, 0.0f};
 inline constexpr FloatKey sound_value{"sound_value", 0.5f, 0.0f};
 inline constexpr StringKey Audio{"Audio", none, ""};
+/// Headphones: 1 places the battle's sounds around the head; 0 or absent, for speakers.
+inline constexpr IntKey audio_headphones{"audio_headphones", none, 0};
+/// Sound quality: "low" plays no arena air and no room reverb; "high" or absent plays both.
+inline constexpr StringKey audio_quality{"audio_quality", none, "high"};
 /// Look sensitivity, 0.1 to 2.0; the slider writes 1 when absent.
 inline constexpr FloatKey sen_value{"sen_value", 0.5f, 0.0f};
 /// Player movement speed, 0 to 1; 0.5 is written back when absent.

@@ -121,7 +121,8 @@ void register_gameplay_scene(Engine& engine) {
             return;
         }
         const LevelRow& this_level = level_row(*data);
-        const BuiltArena arena = build_arena(e, arena_named(*arenas, this_level.arena));
+        const Arena& arena_kind = arena_named(*arenas, this_level.arena);
+        const BuiltArena arena = build_arena(e, arena_kind);
         const std::vector<ObjectHandle>& markers = arena.markers;
         SceneObject& tutorial_player = *arena.tutorial_player;
         SceneObject& tutorial_enemy = *arena.tutorial_enemy;
@@ -448,7 +449,7 @@ void register_gameplay_scene(Engine& engine) {
         starter.FirePanel = &fire_hint;
         add_level_motion(e);
         add_level_props(e);
-        add_level_sound(e, rig, voice, starter, waves, gui);
+        add_level_sound(e, rig, voice, starter, waves, gui, consumables, arena_kind.sound);
         apply_player_settings(rig);
     });
 }

@@ -14,6 +14,7 @@
 #include "audio/music_sound_on_off.h"
 #include "audio/music_value.h"
 #include "audio/play_fx.h"
+#include "audio/sound_option_button.h"
 #include "audio/sound_value.h"
 #include "audio/sprite_switch.h"
 #include "ads/rate_us_panel.h"
@@ -52,6 +53,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace th {
@@ -215,6 +217,15 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     // The language chooser returns to the main menu, so it is opened from there only.
     button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {0, 60}, {240, 70}, &menu, "store_open", 0,
            steel);
+    // The two sound options either side of it, each captioned with its state.
+    for (const auto& [name, option, x] : {std::tuple{"HeadphonesButton", SoundOptionButton::Option::headphones, -290.0f},
+                                          std::tuple{"SoundQualityButton", SoundOptionButton::Option::quality, 290.0f}}) {
+        Button& b = button(e, box, name, "", {0.5f, 0.0f}, {x, 60}, {300, 70}, nullptr, {}, {}, steel);
+        auto& row = b.object().add<SoundOptionButton>();
+        row.option = option;
+        if (SceneObject* caption = b.object().child("Text")) row.caption = caption->get<TextLabel>();
+        b.on_click.add(Binding::to(row, "toggle"));
+    }
     button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu,
            "back_of_setting_pressed");
     return p;

@@ -198,10 +198,6 @@ mix sniper_shot sniper_crack sniper_body sniper_thump
 synth empty_click 0.03 noise vol 0.5 bandpass 4200 600 fade 0 0.03 0.028
 part enemy_body 0.3 noise vol 0.5 lowpass 1500 fade 0 0.3 0.29
 mix enemy_shot enemy_body shot_thump
-part reload_a 0.06 noise vol 0.5 bandpass 3000 900 fade 0 0.06 0.05
-part reload_gap 0.25 sine 0 vol 0
-part reload_b 0.09 noise vol 0.5 bandpass 2000 700 fade 0 0.09 0.08
-chain reload reload_a reload_gap reload_b
 # A shot that lands: a short bright tick.
 part hit_tick 0.03 square 2400 vol 0.4 fade 0 0.03 0.025
 part hit_snap 0.06 noise vol 0.5 bandpass 4000 1500 fade 0 0.06 0.055
@@ -218,6 +214,93 @@ chain spotted_sound alarm_hi alarm_gap alarm_hi alarm_gap alarm_hi
 part far_gun 0.6 noise vol 0.5 lowpass 900 fade 0 0.6 0.55 vol 0.6
 part far_boom 1.4 brownnoise vol 0.5 lowpass 300 fade 0.05 1.4 1.2
 chain random_military_sound far_gun far_gun far_boom
+
+# Footsteps, one of each foot and a scuff, on the two grounds of the arenas.
+step() {
+  local name=$1 secs=$2 centre=$3 width=$4 thump=$5
+  part "${name}_grit" "$secs" brownnoise vol 0.5 bandpass "$centre" "$width" fade 0 "$secs" "$(awk -v s="$secs" 'BEGIN { print s * 0.9 }')"
+  part "${name}_heel" 0.05 sine "$thump" fade 0 0.05 0.045
+  mix "$name" "${name}_grit" "${name}_heel"
+}
+step step_dirt_1 0.11 900 700 95-50
+step step_dirt_2 0.10 1100 800 90-45
+step step_dirt_3 0.12 800 600 100-55
+step step_concrete_1 0.06 2600 1400 140-70
+step step_concrete_2 0.05 3000 1600 130-65
+step step_concrete_3 0.07 2300 1200 150-75
+
+# A reload: the magazine pulled out, the new one slapped in, the bolt racked.
+part mag_slide 0.12 noise vol 0.5 bandpass 1800 900 fade 0.02 0.12 0.08
+part mag_click 0.03 noise vol 0.5 bandpass 3500 900 fade 0 0.03 0.028
+chain mag_out mag_click mag_slide
+part mag_slap 0.05 noise vol 0.5 bandpass 1200 700 fade 0 0.05 0.045
+part mag_thud 0.06 sine 180-90 fade 0 0.06 0.05
+mix mag_in mag_slap mag_thud mag_click
+part bolt_back 0.07 noise vol 0.5 bandpass 2400 1000 fade 0 0.07 0.05
+part bolt_gap 0.08 sine 0 vol 0
+part bolt_home 0.06 noise vol 0.5 bandpass 3200 1200 fade 0 0.06 0.055
+chain bolt_rack bolt_back bolt_gap bolt_home
+
+# Spent casings: brass bouncing twice on the ground.
+casing() {
+  local name=$1 hz=$2 gap=$3
+  part "${name}_ring" 0.09 sine "$hz" sine "$((hz * 27 / 10))" fade 0 0.09 0.085
+  part "${name}_quiet" 0.09 sine "$hz" fade 0 0.09 0.085 vol 0.4
+  part "${name}_gap" "$gap" sine 0 vol 0
+  chain "$name" "${name}_ring" "${name}_gap" "${name}_quiet"
+}
+casing casing_1 3900 0.07
+casing casing_2 4400 0.05
+casing casing_3 3500 0.09
+
+# Bullets striking what they hit.
+part imp_dirt_puff 0.16 brownnoise vol 0.5 lowpass 1400 fade 0 0.16 0.15
+part imp_dirt_thud 0.08 sine 110-50 fade 0 0.08 0.07
+mix impact_dirt_1 imp_dirt_puff imp_dirt_thud
+part imp_dirt_spray 0.2 noise vol 0.5 bandpass 1500 1200 fade 0 0.2 0.19
+mix impact_dirt_2 imp_dirt_spray imp_dirt_thud
+part imp_conc_crack 0.05 noise vol 0.5 highpass 2500 fade 0 0.05 0.045
+part imp_conc_chips 0.22 noise vol 0.5 bandpass 3500 2000 fade 0 0.22 0.21 vol 0.5
+mix impact_concrete_1 imp_conc_crack imp_conc_chips
+part imp_conc_ric 0.35 sine 3200-1900 fade 0 0.35 0.3 vol 0.5
+mix impact_concrete_2 imp_conc_crack imp_conc_ric
+part imp_wood_knock 0.09 noise vol 0.5 bandpass 700 400 fade 0 0.09 0.085
+part imp_wood_body 0.12 sine 240-160 fade 0 0.12 0.11
+mix impact_wood_1 imp_wood_knock imp_wood_body
+part imp_wood_split 0.14 noise vol 0.5 bandpass 1100 600 fade 0 0.14 0.13
+mix impact_wood_2 imp_wood_split imp_wood_body
+part imp_metal_ping 0.3 sine 2100 sine 5300 fade 0 0.3 0.28
+part imp_metal_hit 0.03 noise vol 0.5 highpass 3000 fade 0 0.03 0.028
+mix impact_metal_1 imp_metal_ping imp_metal_hit
+part imp_metal_clang 0.4 sine 1400 sine 3700 fade 0 0.4 0.38
+mix impact_metal_2 imp_metal_clang imp_metal_hit
+part imp_flesh_thud 0.1 brownnoise vol 0.5 lowpass 500 fade 0 0.1 0.09
+part imp_flesh_low 0.08 sine 80-40 fade 0 0.08 0.07
+mix impact_flesh_1 imp_flesh_thud imp_flesh_low
+part imp_flesh_slap 0.07 noise vol 0.5 bandpass 900 500 fade 0 0.07 0.065
+mix impact_flesh_2 imp_flesh_slap imp_flesh_low
+
+# The air strike: the jet's roar as it passes (looped while it flies), the far rumble of the
+# run coming in, the bombs' whistle as they fall, and each burst.
+part jet_roar 2.0 pinknoise vol 0.5 lowpass 3500 highpass 80 tremolo 0.5 10
+part jet_whine 2.0 sine 1800 vol 0.08
+mix jet_pass jet_roar jet_whine
+synth strike_rumble 2.2 brownnoise vol 0.5 lowpass 180 tremolo 3 40 fade 0.6 2.2 1.0
+synth bomb_whistle 0.9 sine 2600-900 vol 0.5 tremolo 18 15 fade 0.15 0.9 0.05
+part burst_crack 0.1 noise vol 0.5 highpass 1000 fade 0 0.1 0.09
+mix bomb_burst blast_body blast_boom burst_crack
+
+# Each arena's air: wind over the yard, the town's far hum in the street, machines in the depot.
+part wind_low 8.0 brownnoise vol 0.5 lowpass 350 tremolo 0.25 60
+part wind_high 8.0 pinknoise vol 0.5 bandpass 1200 900 tremolo 0.125 80 vol 0.15
+mix ambience_yard wind_low wind_high
+part town_hum 8.0 brownnoise vol 0.5 lowpass 220 tremolo 0.5 20
+part town_far 8.0 pinknoise vol 0.5 bandpass 600 400 tremolo 0.375 70 vol 0.3
+mix ambience_street town_hum town_far
+part depot_mains 8.0 sine 50 sine 100 vol 0.3 tremolo 0.25 10
+part depot_air 8.0 brownnoise vol 0.5 lowpass 400 vol 0.4
+part depot_fan 8.0 pinknoise vol 0.5 bandpass 2200 300 tremolo 6 30 vol 0.1
+mix ambience_depot depot_mains depot_air depot_fan
 
 # Jingles and music.
 chain_notes() {

@@ -295,6 +295,7 @@ void AI::shoot(SceneObject& target) {
     play_on(voice, fireSound);
     bool hit_player = false;
     if (const auto hit = Physics::raycast(from, dir, length + 2.0f, KitLayers::enemy_shots)) {
+        onImpact.raise(*hit);
         if (FPSPlayer* victim = hit->root->get_in_children<FPSPlayer>(true)) {
             victim->ApplyDamage(damage);
             hit_player = true;

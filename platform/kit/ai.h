@@ -23,6 +23,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/kit/kit_event.h"
+#include "platform/physics/physics.h"
 
 #include <glm/glm.hpp>
 
@@ -86,6 +87,8 @@ public:
 
     /// Raised at every shot, with whether it hit the player.
     KitEvent<bool> onShot;
+    /// Raised when a shot strikes anything (the player, a wall, the ground), with where and what.
+    KitEvent<RaycastHit> onImpact;
 
     /// The soldier notices the player now (a hit, a noise).
     void alert() { noticed_ = true; }

@@ -65,6 +65,7 @@ void WeaponBehavior::shoot_ray() {
     const glm::vec3 dir = glm::angleAxis(pitch, t.right()) * (glm::angleAxis(yaw, t.up()) * t.forward());
     const auto hit = Physics::raycast(t.position(), dir, range, hitMask);
     if (!hit) return;
+    onImpact.raise(*hit);
     CharacterDamage* body = hit->object->get_in_parents<CharacterDamage>();
     if (!body || body->dead()) return;
     ++hits_;

@@ -21,6 +21,7 @@
 #include "platform/core/handle.h"
 #include "platform/kit/kit_event.h"
 #include "platform/kit/kit_layers.h"
+#include "platform/physics/physics.h"
 
 namespace th {
 
@@ -70,6 +71,9 @@ public:
     /// Raised when a shot hits a body that takes damage: the body part's damage multiplier, and
     /// whether the shot killed it.
     KitEvent<float, bool> onHit;
+    /// Raised when a shot strikes anything, body or wall, with where and what it struck (before
+    /// the damage it does).
+    KitEvent<RaycastHit> onImpact;
 
     /// Fires one shot if the weapon is ready; true when a shot left.
     bool Fire();

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include <optional>
+#include <string>
 
 namespace th {
 
@@ -38,6 +39,10 @@ public:
     virtual WorldBounds world_bounds() const = 0;
     /// The rigid body on this object or a parent that moves this collider, or null (static).
     RigidBody* attached_body() const;
+
+    /// What the shape is made of, for the sound of steps and bullets on it ("dirt", "concrete",
+    /// "wood", "metal"; empty when it does not matter).
+    std::string surface;
 
 protected:
     /// Lengths of the object's world axes (the scale as seen from the world).

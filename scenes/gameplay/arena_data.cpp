@@ -104,6 +104,20 @@ struct ArenaReader {
             if (!l->as_table()) return fail(*l, "light", "must be a table");
             if (!light(*l->as_table(), a.light)) return false;
         }
+        if (const toml::node* s = t.get("sound")) {
+            const toml::table* st = s->as_table();
+            if (!st) return fail(*s, "sound", "must be a table");
+            for (auto [key, field] : {std::pair{"ground", &a.sound.ground}, std::pair{"room", &a.sound.room},
+                                      std::pair{"ambience", &a.sound.ambience}}) {
+                const toml::node* v = st->get(key);
+                if (!v) continue;
+                const std::optional<std::string> text = v->value_exact<std::string>();
+                if (!text) return fail(*v, std::string("sound.") + key, "must be a text");
+                *field = *text;
+            }
+            if (a.sound.ground != "dirt" && a.sound.ground != "concrete")
+                return fail(*st, "sound.ground", "must be \"dirt\" or \"concrete\"");
+        }
         if (const toml::node* c = t.get("cover")) {
             const toml::array* list = c->as_array();
             if (!list) return fail(*c, "cover", "must be a list of [[arena.cover]] tables");

@@ -22,6 +22,16 @@ struct ArenaCover {
     std::optional<glm::vec3> colour;
 };
 
+/// How an arena sounds.
+struct ArenaSound {
+    /// What its ground is made of, for steps and bullets ("dirt" or "concrete").
+    std::string ground = "dirt";
+    /// The room's reverb preset ("outdoors", "street", "hall"; empty for none).
+    std::string room;
+    /// The clip of its air, looped through the level (empty for none).
+    std::string ambience;
+};
+
 struct Arena {
     std::string name;
     /// Across (x) and deep (z) inside the walls, metres; the middle is at the origin.
@@ -34,6 +44,7 @@ struct Arena {
     glm::vec2 tutorial_player{0.0f, -20.0f};
     glm::vec2 tutorial_enemy{0.0f, 4.0f};
     Lighting light;
+    ArenaSound sound;
 };
 
 /// Reads the arenas. A malformed file, or one whose arena has cover or a marker outside its

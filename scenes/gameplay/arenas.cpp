@@ -10,12 +10,18 @@ namespace th {
 
 namespace {
 
-SceneObject& block(Engine& e, SceneObject& parent, std::string name, glm::vec3 centre, glm::vec3 size) {
+SceneObject& block(Engine& e, SceneObject& parent, std::string name, glm::vec3 centre, glm::vec3 size,
+                   std::string surface) {
     SceneObject& o = e.create_object(std::move(name), &parent);
     o.transform().set_local_position(centre);
-    o.add<BoxCollider>().size = size;
+    BoxCollider& box = o.add<BoxCollider>();
+    box.size = size;
+    box.surface = std::move(surface);
     return o;
 }
+
+/// What a block of cover this high is: the low ones are wooden crates, the others concrete.
+const char* cover_surface(const glm::vec3& size) { return size.y <= 1.5f ? "wood" : "concrete"; }
 
 } // namespace
 
@@ -23,15 +29,16 @@ BuiltArena build_arena(Engine& e, const Arena& arena) {
     SceneObject& world = e.create_object("World");
     const glm::vec2 half = arena.size * 0.5f;
     const float h = arena.wall_height;
-    block(e, world, "Ground", {0, -0.5f, 0}, {arena.size.x + 10, 1, arena.size.y + 10});
-    block(e, world, "WallNorth", {0, h / 2, half.y + 0.5f}, {arena.size.x + 2, h, 1});
-    block(e, world, "WallSouth", {0, h / 2, -half.y - 0.5f}, {arena.size.x + 2, h, 1});
-    block(e, world, "WallEast", {half.x + 0.5f, h / 2, 0}, {1, h, arena.size.y + 2});
-    block(e, world, "WallWest", {-half.x - 0.5f, h / 2, 0}, {1, h, arena.size.y + 2});
+    block(e, world, "Ground", {0, -0.5f, 0}, {arena.size.x + 10, 1, arena.size.y + 10}, arena.sound.ground);
+    block(e, world, "WallNorth", {0, h / 2, half.y + 0.5f}, {arena.size.x + 2, h, 1}, "concrete");
+    block(e, world, "WallSouth", {0, h / 2, -half.y - 0.5f}, {arena.size.x + 2, h, 1}, "concrete");
+    block(e, world, "WallEast", {half.x + 0.5f, h / 2, 0}, {1, h, arena.size.y + 2}, "concrete");
+    block(e, world, "WallWest", {-half.x - 0.5f, h / 2, 0}, {1, h, arena.size.y + 2}, "concrete");
     add_yard_sign(e, world, half.y, h);
     int n = 0;
     for (const ArenaCover& c : arena.cover) {
-        SceneObject& o = block(e, world, "Cover" + std::to_string(++n), {c.at.x, c.size.y / 2, c.at.y}, c.size);
+        SceneObject& o =
+            block(e, world, "Cover" + std::to_string(++n), {c.at.x, c.size.y / 2, c.at.y}, c.size, cover_surface(c.size));
         if (c.colour) o.add<Renderer>().material().set_color("_Color", glm::vec4(*c.colour, 1.0f));
     }
 

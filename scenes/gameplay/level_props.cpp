@@ -29,7 +29,9 @@ void supply_crate(Engine& e, SceneObject& start, Button& start_button) {
     crate.transform().set_local_position({3.0f, 0.45f, 2.0f});
     // Placed by the start marker, but a loose body of its own once the level runs.
     crate.add<disbale_parent>();
-    crate.add<BoxCollider>().size = {0.9f, 0.9f, 0.9f};
+    BoxCollider& shell = crate.add<BoxCollider>();
+    shell.size = {0.9f, 0.9f, 0.9f};
+    shell.surface = "metal";
     crate.add<RigidBody>().constraints = RigidBody::freeze_rotation;
     crate.add<Nl_DragObject>();
     ScifiCrate& contents = crate.add<ScifiCrate>();

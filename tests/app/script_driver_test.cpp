@@ -115,7 +115,7 @@ TEST(ScriptDriver, FailuresNameTheLineAndTellExpectationsFromScriptsThatCannotRu
         {"set-pref sound_value float 0.5\nframes 1\npress HudCanvas/start_panel/StartButton\nexpect-no-sound\n",
          ScriptDriver::expectation_failed, "at 0.50 on 'InteractiveSound'"},
         {"press HudCanvas/start_panel/StartButton\nexpect-sound no_such_clip\n", ScriptDriver::expectation_failed,
-         "the sounds played were: start_"},
+         "start_voice_1 at 0.00 on 'InteractiveSound'"},
         {"expect-log ^no such line$\n", ScriptDriver::expectation_failed, "no line of the log matches"},
         {"expect-link https://maker.example/more\n", ScriptDriver::expectation_failed, "no link was opened"},
         {"move 2 0 1\n", ScriptDriver::cannot_run, "from -1 to 1"},

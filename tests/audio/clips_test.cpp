@@ -6,6 +6,7 @@
 
 #include "audio/game_clips.h"
 #include "audio/interactive_sound_player.h"
+#include "level/game_manager.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/preloading_scene.h"
@@ -118,7 +119,7 @@ TEST_F(ClipsTest, EveryClipOfTheManifestLoadsWithItsLength) {
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_EQ(clip->sample_rate(), 22050);
         EXPECT_GT(clip->length(), 0.02);
-        const bool loop = name == "menu_music" || name == "level_music";
+        const bool loop = name == "menu_music" || name == "level_music" || name.starts_with("ambience_");
         EXPECT_LT(clip->length(), loop ? 20.0 : 3.5);
     }
 }
@@ -137,6 +138,13 @@ TEST_F(ClipsTest, EveryShippedClipIsLoadedByAScene) {
         engine.start_scene(scene);
         backend.frame();
     }
+    // The first levels are fought in the yard, the depot and the street, each with its own air.
+    for (int level : {2, 3}) {
+        GameManager::level_no = level;
+        engine.start_scene("1");
+        backend.frame();
+    }
+    GameManager::level_no = 1;
     const std::vector<std::string> loaded = GameClips::loaded();
     const std::set<std::string> used(loaded.begin(), loaded.end());
     for (const std::string& clip : shipped()) EXPECT_TRUE(used.contains(clip)) << clip << " is shipped, but no scene loads it";

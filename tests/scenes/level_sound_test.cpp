@@ -184,13 +184,15 @@ TEST_F(LevelSoundTest, AWonLevelIsHeardFromTheStartVoiceToThePraise) {
     ASSERT_EQ(music.size(), 1u);
     EXPECT_TRUE(music[0].looping);
     EXPECT_EQ(music[0].source, "LevelMusic");
-    // Each soldier cries as he dies, from where he falls, and the voice does not cry over him;
-    // one enemy left is said after the first kill, nothing at the last.
+    // Each soldier cries as he dies, from where he falls (fainter the farther off, never louder
+    // than the effects volume), and the voice does not cry over him; one enemy left is said after
+    // the first kill, nothing at the last.
     const auto cries = plays_of("enemy_die_");
     ASSERT_EQ(cries.size(), 2u);
     for (const PlayRecord& p : cries) {
         EXPECT_EQ(p.source, "DeathVoice");
-        EXPECT_FLOAT_EQ(p.effective_volume, 0.5f) << "at the effects volume, as every level source";
+        EXPECT_GT(p.effective_volume, 0.0f);
+        EXPECT_LE(p.effective_volume, 0.5f) << "at most the effects volume, as every level source";
     }
     EXPECT_EQ(plays_of("mans_left_").size(), 1u);
 }
@@ -325,7 +327,8 @@ TEST_F(LevelSoundTest, TheGunClicksWhenEmptyAndReloadsAndEachWeaponHasItsShot) {
         backend.frame();
     }
     ASSERT_TRUE(pistol->reloading());
-    EXPECT_EQ(plays_of("reload").size(), 1u);
+    EXPECT_EQ(plays_of("mag_out").size(), 1u) << "the magazine comes out as the reload begins";
+    EXPECT_EQ(plays_of("mag_in").size(), 0u);
     // Held trigger on the empty magazine: a click, not one a frame.
     for (int f = 0; f < 30; ++f) {
         pistol->Fire();
@@ -334,6 +337,18 @@ TEST_F(LevelSoundTest, TheGunClicksWhenEmptyAndReloadsAndEachWeaponHasItsShot) {
     const size_t clicks = plays_of("empty_click").size();
     EXPECT_GE(clicks, 1u);
     EXPECT_LE(clicks, 2u);
+    // The new magazine goes in partway, the bolt is racked as the reload ends; every shot's
+    // casing lands, all on the pistol's own source.
+    backend.frames_until([&] { return !pistol->reloading(); }, 60 * 5);
+    backend.frames(30);
+    for (const char* part : {"mag_in", "bolt_rack"}) {
+        const auto heard_part = plays_of(part);
+        ASSERT_EQ(heard_part.size(), 1u) << part;
+        EXPECT_EQ(heard_part[0].source, pistol->object().name());
+    }
+    EXPECT_LT(plays_of("mag_out")[0].real_time, plays_of("mag_in")[0].real_time);
+    EXPECT_LT(plays_of("mag_in")[0].real_time, plays_of("bolt_rack")[0].real_time);
+    EXPECT_EQ(static_cast<int>(plays_of("casing_").size()), pistol->shots_fired());
     std::vector<std::string> shots;
     for (const ObjectHandle& o : weapons->weaponOrder) {
         const WeaponBehavior* w = o ? o->get<WeaponBehavior>() : nullptr;
