@@ -223,7 +223,8 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
         Button& b = button(e, box, name, "", {0.5f, 0.0f}, {x, 60}, {300, 70}, nullptr, {}, {}, steel);
         auto& row = b.object().add<SoundOptionButton>();
         row.option = option;
-        if (SceneObject* caption = b.object().child("Text")) row.caption = caption->get<TextLabel>();
+        // The caption is the row's own (it says the state), not a word the language changer sets.
+        row.caption = &ui::label(ui::fill(e, b.object(), "Text"), "", 26, text_light);
         b.on_click.add(Binding::to(row, "toggle"));
     }
     button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu,

@@ -297,6 +297,47 @@ TEST_F(SdlDeviceTest, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
     EXPECT_TRUE(log.contains("no sound device could be opened"));
 }
 
+TEST_F(SdlDeviceTest, SpatialSourcesArePlacedAndSilentPastTheirFarDistanceOthersAreFlat) {
+    SceneObject& o = engine.create_object("gun");
+    AudioSource& gun = o.add<AudioSource>();
+    gun.set_volume(0.5f);
+    gun.minDistance = 3.0f;
+    gun.maxDistance = 80.0f;
+    float level = -1.0f;
+    gun.spatial = true;
+    EXPECT_FALSE(SdlAudioDevice::place_of(gun, level).placed) << "nobody to hear it from";
+    EXPECT_FLOAT_EQ(level, 0.5f);
+
+    SceneObject& ears = engine.create_object("camera");
+    ears.set_tag(AudioSource::listener_tag);
+    ears.transform().set_position({1, 2, 3});
+    const struct {
+        const char* name;
+        bool spatial;
+        bool mute;
+        glm::vec3 at;
+        bool placed;
+        float level; // before the library's fall-off with distance
+    } cases[] = {{"near", true, false, {1, 2, 10}, true, 0.5f},
+                 {"far but in reach", true, false, {1, 2, 80}, true, 0.5f},
+                 {"past the far distance", true, false, {1, 2, 84}, true, 0.0f},
+                 {"muted", true, true, {1, 2, 10}, true, 0.0f},
+                 {"not spatial, far", false, false, {1, 2, 500}, false, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gun.spatial = c.spatial;
+        gun.mute = c.mute;
+        o.transform().set_position(c.at);
+        const AudioMixer::Place place = SdlAudioDevice::place_of(gun, level);
+        EXPECT_EQ(place.placed, c.placed);
+        EXPECT_FLOAT_EQ(level, c.level);
+        if (!c.placed) continue;
+        EXPECT_EQ(place.position, c.at);
+        EXPECT_FLOAT_EQ(place.near_distance, 3.0f);
+        EXPECT_FLOAT_EQ(place.far_distance, 80.0f);
+    }
+}
+
 TEST_F(SdlDeviceTest, DestroyingASourceEndsItsSounds) {
     ScopedEnv env("SDL_AUDIODRIVER", "dummy");
     std::unique_ptr<SdlAudioDevice> sound = SdlAudioDevice::open();

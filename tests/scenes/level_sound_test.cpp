@@ -390,6 +390,138 @@ TEST_F(LevelSoundTest, AMedicKitHealsWithItsSoundEachTimeAndAHitMakesNone) {
     }
 }
 
+TEST_F(LevelSoundTest, TheAirStrikeWhistlesBeforeItsBurstsAndItsJetRoarsOver) {
+    keys::air_strike_count.write(1);
+    start_level(3);
+    backend.frame();
+    // The jet comes in 10 m behind the player heading along +X: one soldier stands on its track
+    // well ahead, where its bombs fall only after a whistle.
+    EnemyWaveSystem* waves = engine.find_object_of_type<EnemyWaveSystem>();
+    ASSERT_FALSE(waves->EnemySpawned.empty());
+    waves->EnemySpawned.front()->transform().set_position(player->object().transform().position() + glm::vec3(30, 0, 0));
+    engine.find_path("HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton")->get<Button>()->click();
+    const int killed_before = GameManager::soldier_killed;
+    backend.frames(60 * 5);
+    const int struck = GameManager::soldier_killed - killed_before;
+    ASSERT_GE(struck, 1) << "the jet struck nobody: nothing to hear";
+    const auto roar = plays_of("jet_pass");
+    ASSERT_EQ(roar.size(), 1u);
+    EXPECT_TRUE(roar[0].looping);
+    EXPECT_EQ(roar[0].source, "JetEngine");
+    // A burst where each struck soldier stood, heard from there.
+    const auto bursts = plays_of("bomb_burst");
+    EXPECT_EQ(static_cast<int>(bursts.size()), struck);
+    for (const PlayRecord& b : bursts) EXPECT_TRUE(b.source.starts_with("WorldVoice")) << b.source;
+    // Every strike the jet came to (not one already under it when it arrived) was announced
+    // first by the far rumble and the whistle.
+    const auto whistles = plays_of("bomb_whistle");
+    EXPECT_EQ(whistles.size(), plays_of("strike_rumble").size());
+    ASSERT_GE(whistles.size(), 1u);
+    EXPECT_LE(whistles.size(), bursts.size());
+    EXPECT_LT(whistles.front().real_time, bursts.back().real_time);
+    EXPECT_GT(bursts.back().real_time - whistles.back().real_time, 0.5) << "the whistle falls before its burst";
+}
+
+TEST_F(LevelSoundTest, EachArenaHasItsAirAndRoomUnlessTheSoundQualityIsLow) {
+    const struct {
+        int level;
+        const char* quality;
+        const char* air;
+        const char* room;
+    } cases[] = {{1, "high", "ambience_yard", "outdoors"},
+                 {2, "high", "ambience_depot", "hall"},
+                 {3, "high", "ambience_street", "street"},
+                 {3, "low", nullptr, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.quality);
+        keys::audio_quality.write(c.quality);
+        device.clear();
+        device.set_room("left over");
+        open_level(c.level);
+        backend.frame();
+        EXPECT_EQ(device.room(), c.room);
+        const auto air = plays_of("ambience_");
+        if (!c.air) {
+            EXPECT_TRUE(air.empty());
+            continue;
+        }
+        ASSERT_EQ(air.size(), 1u);
+        EXPECT_EQ(air[0].clip, c.air);
+        EXPECT_TRUE(air[0].looping);
+        EXPECT_EQ(air[0].source, "ArenaAmbience");
+        EXPECT_FLOAT_EQ(air[0].effective_volume, 0.5f) << "the air follows the effects volume";
+    }
+    engine.start_scene("main_menu");
+    backend.frames(2);
+    EXPECT_EQ(device.room(), "") << "leaving the level leaves its room";
+}
+
+TEST_F(LevelSoundTest, ThePlayersStepsSoundOfTheArenasGround) {
+    const struct {
+        int level;
+        const char* steps;
+        const char* not_steps;
+    } cases[] = {{1, "step_dirt_", "step_concrete_"}, {3, "step_concrete_", "step_dirt_"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        device.clear();
+        start_level(c.level);
+        backend.frames(30);
+        auto* walker = engine.find_object_of_type<FPSRigidBodyWalker>();
+        ASSERT_NE(walker, nullptr);
+        const glm::vec3 from = walker->object().transform().position();
+        for (int f = 0; f < 60 * 2; ++f) {
+            walker->set_move_input({0.0f, 1.0f});
+            backend.frame();
+        }
+        walker->set_move_input({0.0f, 0.0f});
+        const float walked = glm::distance(from, walker->object().transform().position());
+        ASSERT_GT(walked, 4.0f);
+        int own = 0;
+        for (const PlayRecord& p : plays_of(c.steps))
+            if (p.source == "Steps" && p.effective_volume == 0.5f * 0.8f) ++own; // the player's: flat
+        EXPECT_GE(own, static_cast<int>(walked / 1.7f) - 1) << heard_list();
+        EXPECT_LE(own, static_cast<int>(walked / 1.7f) + 1);
+        EXPECT_TRUE(plays_of(c.not_steps).empty());
+    }
+}
+
+TEST_F(LevelSoundTest, BulletsStrikeTheGroundWithItsSoundAndSoldiersWithAThud) {
+    const struct {
+        int level;
+        const char* impact;
+    } cases[] = {{1, "impact_dirt_"}, {3, "impact_concrete_"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        device.clear();
+        start_level(c.level);
+        backend.frames(30);
+        SceneObject* camera = engine.find_path("Player/Main Camera");
+        camera->transform().set_rotation(Transform::look_rotation({0.0f, -1.0f, 0.3f})); // at the feet
+        WeaponBehavior* pistol = engine.find_object_of_type<PlayerWeapons>()->current();
+        int shots = 0;
+        for (int f = 0; f < 60 * 2 && shots < 3; ++f) {
+            shots += pistol->Fire();
+            backend.frame();
+        }
+        ASSERT_EQ(shots, 3);
+        const auto impacts = plays_of("impact_");
+        ASSERT_EQ(impacts.size(), 3u) << heard_list();
+        for (const PlayRecord& p : impacts) {
+            EXPECT_TRUE(p.clip.starts_with(c.impact)) << p.clip;
+            EXPECT_TRUE(p.source.starts_with("WorldVoice")) << p.source;
+            EXPECT_GT(p.effective_volume, 0.0f);
+        }
+        EXPECT_NE(impacts[0].clip, impacts[1].clip) << "the same strike is not heard twice running";
+    }
+    // The bot's won fight: its hits land on soldiers.
+    device.clear();
+    start_level(2);
+    fight(120);
+    ASSERT_TRUE(gui->won());
+    EXPECT_GE(static_cast<int>(plays_of("impact_flesh_").size()), 2);
+}
+
 TEST_F(LevelSoundTest, ShotsIntoNothingAreWarnedAgainst) {
     start_level(3);
     backend.frames(30);

@@ -13,6 +13,7 @@
 #include "menus/main_menu_1.h"
 #include "menus/preloadingscene.h"
 #include "menus/saved_keys.h"
+#include "platform/audio/recording_audio_device.h"
 #include "platform/app/application.h"
 #include "platform/app/link_opener.h"
 #include "platform/app/recorded_link_opener.h"
@@ -400,6 +401,42 @@ TEST_F(MenuScenesTest, TheGraphicsButtonStepsThroughItsChoicesAndSavesEach) {
     keys::graphics_quality.write(1);
     tap("MenuCanvas/MainMenu/SettingsButton");
     EXPECT_TRUE(shows(button + "/Medium"));
+}
+
+TEST_F(MenuScenesTest, TheSoundOptionRowsSayTheirStateFlipItAndHandItToTheSoundDevice) {
+    RecordingAudioDevice sound;
+    AudioDevice::install(&sound);
+    keys::language_selected.write(1);
+    keys::audio_headphones.write(1); // saved by an earlier run
+    engine.start_scene("main_menu");
+    backend.frame();
+    EXPECT_TRUE(sound.headphones()) << "the saved choice is handed on when the scene starts";
+    tap("MenuCanvas/MainMenu/SettingsButton");
+    const auto caption = [&](const char* row) {
+        return at(std::string("MenuCanvas/Settings/Options/") + row + "/Text").get<TextLabel>()->text;
+    };
+    EXPECT_EQ(caption("HeadphonesButton"), "HEADPHONES: ON");
+    EXPECT_EQ(caption("SoundQualityButton"), "SOUND QUALITY: HIGH");
+    const struct {
+        const char* row;
+        const char* said;
+        bool headphones;
+        const char* quality;
+    } presses[] = {{"HeadphonesButton", "HEADPHONES: OFF", false, "high"},
+                   {"SoundQualityButton", "SOUND QUALITY: LOW", false, "low"},
+                   {"HeadphonesButton", "HEADPHONES: ON", true, "low"},
+                   {"SoundQualityButton", "SOUND QUALITY: HIGH", true, "high"}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.said);
+        const int clicks = sound.count("click");
+        tap(std::string("MenuCanvas/Settings/Options/") + p.row);
+        EXPECT_EQ(caption(p.row), p.said);
+        EXPECT_EQ(keys::audio_headphones.read(), p.headphones ? 1 : 0);
+        EXPECT_EQ(sound.headphones(), p.headphones);
+        EXPECT_EQ(keys::audio_quality.read(), p.quality);
+        EXPECT_EQ(sound.count("click"), clicks + 1);
+    }
+    AudioDevice::install(nullptr);
 }
 
 TEST_F(MenuScenesTest, AWholeRunFromTheFirstStartIntoLevelOneAndBackToTheLevels) {
