@@ -184,7 +184,7 @@ TEST_F(ClipLoaderTest, HeadlessReadsEveryClipsLengthWithoutDecodingIt) {
     w.channels = 2;
     for (int i = 0; i < 2 * 4410; ++i) w.add<int16_t>(1000);
     const std::vector<fs::path> files = {write("stereo.wav", w.bytes()),
-                                         fs::path(TARNHOLLOW_SOURCE_DIR) / "data/audio/reload.ogg",
+                                         fs::path(TARNHOLLOW_SOURCE_DIR) / "data/audio/mag_in.ogg",
                                          fs::path(TARNHOLLOW_SOURCE_DIR) / "data/audio/level_music.ogg"};
     for (const fs::path& file : files) {
         const ClipRef whole = ClipLoader::load(file);
