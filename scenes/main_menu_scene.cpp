@@ -188,28 +188,28 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     SceneObject& p = panel(e, canvas, "Settings", "SETTINGS");
     SceneObject& box = ui::rect(e, p, "Options", {0.5f, 0.5f}, {0, -10}, {900, 440});
     ui::image(box, card);
-    switch_button(e, box, "MusicButton", "MUSIC", {0, 165}, menu, "music_clicked", true);
-    Slider& music = slider(e, box, "MusicVolume", "", {0, 165});
+    switch_button(e, box, "MusicButton", "MUSIC", {0, 172}, menu, "music_clicked", true);
+    Slider& music = slider(e, box, "MusicVolume", "", {0, 172});
     music.object().get<UiRect>()->anchored_position.x += 110.0f;
     music.object().get<UiRect>()->size_offset.x = 260.0f;
     auto& music_slider = music.object().add<music_value>();
     music_slider.sen_slider = &music;
     music.on_value_changed.add(Binding::to(music_slider, "on_slider_change"));
 
-    switch_button(e, box, "SoundButton", "SOUND", {0, 85}, menu, "sound_clicked", false);
-    Slider& sound = slider(e, box, "SoundVolume", "", {0, 85});
+    switch_button(e, box, "SoundButton", "SOUND", {0, 110}, menu, "sound_clicked", false);
+    Slider& sound = slider(e, box, "SoundVolume", "", {0, 110});
     sound.object().get<UiRect>()->anchored_position.x += 110.0f;
     sound.object().get<UiRect>()->size_offset.x = 260.0f;
     auto& sound_slider = sound.object().add<sound_value>();
     sound_slider.sen_slider = &sound;
     sound.on_value_changed.add(Binding::to(sound_slider, "on_slider_change"));
 
-    Slider& look = slider(e, box, "SensitivitySlider", "LOOK SPEED", {0, 5});
+    Slider& look = slider(e, box, "SensitivitySlider", "LOOK SPEED", {0, 48});
     auto& look_value = look.object().add<sensitivity_value>();
     look_value.sen_slider = &look;
     look.on_value_changed.add(Binding::to(look_value, "on_slider_change"));
 
-    Slider& walk = slider(e, box, "SpeedSlider", "MOVE SPEED", {0, -75});
+    Slider& walk = slider(e, box, "SpeedSlider", "MOVE SPEED", {0, -14});
     auto& walk_value = walk.object().add<PlayerSpeedSlider>();
     walk.on_value_changed.add(Binding::to(walk_value, "OnSliderChange"));
 
@@ -217,10 +217,10 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     // The language chooser returns to the main menu, so it is opened from there only.
     button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {0, 60}, {240, 70}, &menu, "store_open", 0,
            steel);
-    // The two sound options either side of it, each captioned with its state.
-    for (const auto& [name, option, x] : {std::tuple{"HeadphonesButton", SoundOptionButton::Option::headphones, -290.0f},
-                                          std::tuple{"SoundQualityButton", SoundOptionButton::Option::quality, 290.0f}}) {
-        Button& b = button(e, box, name, "", {0.5f, 0.0f}, {x, 60}, {300, 70}, nullptr, {}, {}, steel);
+    // The two sound options share a row above it, each captioned with its state.
+    for (const auto& [name, option, x] : {std::tuple{"HeadphonesButton", SoundOptionButton::Option::headphones, -190.0f},
+                                          std::tuple{"SoundQualityButton", SoundOptionButton::Option::quality, 190.0f}}) {
+        Button& b = button(e, box, name, "", {0.5f, 0.5f}, {x, -80}, {340, 54}, nullptr, {}, {}, steel);
         auto& row = b.object().add<SoundOptionButton>();
         row.option = option;
         // The caption is the row's own (it says the state), not a word the language changer sets.
