@@ -30,6 +30,8 @@ def paint():
     a.add("roundel", roundel)
     a.add("bomb", C.panels((0.30, 0.33, 0.22), [("v", 0.8)], border=0.05, seed=307, dark=0.7))
     a.add("band", C.flat((0.75, 0.62, 0.15), 0.05, 308))
+    # Undersides a paler grey, as a ground-attack plane is painted against the sky.
+    a.add("belly", C.panels((0.62, 0.64, 0.66), [("u", 0.33), ("u", 0.66)], border=0.02, seed=309, dark=0.85))
     return a
 
 
@@ -70,12 +72,12 @@ def jet():
         root_le, root_te, tip_le, tip_te = -1.0, 2.6, 1.6, 3.3
         span = 5.2
         slab([(s * 0.7, root_le, 0.12), (s * span, tip_le, 0.05), (s * span, tip_te, 0.05), (s * 0.7, root_te, 0.12)],
-             0.16, "roundel", "panel", "dark")
+             0.16, "roundel", "belly", "dark")
         # Pylon under each wing.
         b.box((s * 2.6, 1.2, -0.25), (0.12, 1.2, 0.2), "dark")
         # Tailplanes.
         slab([(s * 0.5, 4.6, 0.2), (s * 2.4, 5.9, 0.2), (s * 2.4, 6.5, 0.2), (s * 0.5, 6.3, 0.2)], 0.08,
-             "panel", "panel", "dark")
+             "panel", "belly", "dark")
         # Intakes beside the cockpit.
         b.box((s * 0.85, -0.6, -0.05), (0.4, 1.6, 0.6), "panel", top=(0.9, 1.0), cells={"-y": "dark"})
     # Fin.

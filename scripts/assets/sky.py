@@ -13,6 +13,23 @@ import common as C
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
 
+# Where the depot's dock cranes stand round the horizon (azimuth 0..1); each has a mast and a jib.
+CRANES = (0.13, 0.41, 0.77)
+
+
+def crane_jib(u, v):
+    """Whether (u, v) lies on a crane's jib or its counterweight arm."""
+    for c in CRANES:
+        if -0.012 < u - c < 0.045 and 0.5 + 0.08 < v < 0.5 + 0.086:
+            return True
+        if -0.014 < u - c < -0.006 and 0.5 + 0.074 < v < 0.5 + 0.086:
+            return True
+        # Stays from the mast's top to the jib's tip.
+        if 0 < u - c < 0.045 and abs((v - 0.5 - 0.092) + (u - c) * 0.2) < 0.0012:
+            return True
+    return False
+
+
 def skyline_height(kind, u, seed):
     """The skyline's height above the horizon (in the picture's v) at azimuth u (0..1)."""
     n1, n2 = C.Noise(seed, 12), C.Noise(seed + 1, 48)
@@ -24,12 +41,9 @@ def skyline_height(kind, u, seed):
         k = int(u * 90)
         r = C.Noise(seed + 2, 97).at(k / 97.0, 0.5)
         h = 0.008 + (0.03 * r if r > 0.45 else 0.004)
-        # Cranes: tall thin masts with a jib.
-        for c in (0.13, 0.41, 0.77):
-            if abs(u - c) < 0.0015:
+        for c in CRANES:
+            if abs(u - c) < 0.0018:
                 h = max(h, 0.09)
-            if c < u < c + 0.03 and abs(u - c) >= 0.0015:
-                h = max(h, 0.085) if abs(((u - c) * 1000) % 6 - 3) < 3 else h
         return h
     # Village roofs: blocks with flat tops and the odd pitched roof, hills behind.
     k = int(u * 140)
@@ -64,8 +78,8 @@ def paint_sky(name, light, size=(1024, 512)):
         if v < 0.5:
             t = min(1.0, (0.5 - v) * 8)
             return C.mix(horizon, ground, t)
-        if v < 0.5 + silhouette[x]:
-            depth = (v - 0.5) / max(1e-4, silhouette[x])
+        if v < 0.5 + silhouette[x] or (name == "depot" and crane_jib(u, v)):
+            depth = min(1.0, (v - 0.5) / max(1e-4, silhouette[x]))
             return C.mix(far, tuple(c * 0.9 for c in far), depth)
         t = min(1.0, (v - 0.5) * 2.2) ** 0.7
         col = C.mix(horizon, zenith, t)

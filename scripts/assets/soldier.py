@@ -43,10 +43,12 @@ def paint_face(skin):
     def f(u, v, x, y):
         c = base(u, v, x, y)
         for eu in (0.3, 0.7):
-            if abs(u - eu) < 0.075 and abs(v - 0.55) < 0.035:
-                return (0.92, 0.90, 0.86) if abs(u - eu) > 0.03 else dark
-            if abs(u - eu) < 0.1 and abs(v - 0.64) < 0.025:
+            if abs(u - eu) < 0.06 and abs(v - 0.56) < 0.03:
+                return (0.86, 0.84, 0.80) if abs(u - eu) > 0.025 else dark
+            if abs(u - eu) < 0.085 and abs(v - 0.63 - (0.5 - abs(u - 0.5)) * 0.04) < 0.02:
                 return brow
+            if abs(u - eu) < 0.07 and 0.5 < v < 0.525:
+                return tuple(ch * 0.82 for ch in c)
         if abs(u - 0.5) < 0.05 and 0.36 < v < 0.52:
             return tuple(ch * 0.85 for ch in c)
         if abs(u - 0.5) < 0.13 and abs(v - 0.25) < 0.018:
@@ -160,7 +162,8 @@ def figure(atlas, look):
         b.tube((x, 0, KNEE_Z - 0.02), (x, 0.005, 0.95), 0.072, 0.092, "trousers", f"thigh.{side}", sides=8)
         b.tube((x, 0, 0.17), (x, 0, KNEE_Z + 0.02), 0.066, 0.074, "trousers", f"shin.{side}", sides=8)
         b.tube((x, 0.0, 0.05), (x, 0.0, 0.2), 0.068, 0.07, "boots", f"shin.{side}", sides=8)
-        b.box((x, -0.035, 0.045), (0.115, 0.27, 0.09), "boots", f"foot.{side}", top=(1.0, 0.9))
+        b.box((x, -0.035, 0.05), (0.115, 0.27, 0.08), "boots", f"foot.{side}", top=(1.0, 0.9))
+        b.box((x, -0.035, 0.008), (0.122, 0.285, 0.016), "gloves", f"foot.{side}")        # sole
         b.box((x, -0.065, 0.5), (0.1, 0.04, 0.1), "pouch", f"shin.{side}")               # knee pad
         b.box((x + (0.085 if side == "L" else -0.085), -0.01, 0.76), (0.04, 0.15, 0.16), "pouch", f"thigh.{side}")
     # Pelvis, belt and pouches.
@@ -185,7 +188,9 @@ def figure(atlas, look):
     b.tube((0, 0.01, 1.44), (0, 0.01, 1.5), 0.085, 0.075, "uniform", "chest", sides=8, caps=(False, False))  # collar
     b.box((0, -0.005, 1.665), (0.19, 0.21, 0.2), "skin", "head", top=(0.92, 0.9),
           cells={"-y": "face", "+y": "hair", "+z": "hair"})
-    b.box((0, -0.105, 1.64), (0.03, 0.02, 0.04), "skin", "head")                         # nose
+    b.box((0, -0.11, 1.64), (0.03, 0.025, 0.045), "skin", "head", top=(0.7, 0.6))         # nose
+    for x in (-0.097, 0.097):
+        b.box((x, 0.0, 1.655), (0.018, 0.05, 0.06), "skin", "head")                       # ears
     rings = []
     for z, r in ((1.685, 0.142), (1.705, 0.136), (1.765, 0.124), (1.81, 0.09), (1.83, 0.04)):
         ring = []
