@@ -2,6 +2,7 @@
 
 #include "level/air_strike_jet.h"
 #include "platform/core/scene_object.h"
+#include "platform/effects/particle_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +23,66 @@ constexpr float bomb_spacing = 9.0f;
 constexpr float fall_time = 0.7f;
 constexpr float blast_time = 1.1f;
 
+Emitter fireball() {
+    Emitter e;
+    e.shape = Emitter::Shape::glow;
+    e.count = 26;
+    e.speed_min = 2.0f, e.speed_max = 9.0f;
+    e.spread = 1.5f;
+    e.life_min = 0.35f, e.life_max = 0.9f;
+    e.size_start = 1.4f, e.size_end = 2.6f;
+    e.colour_start = {1.0f, 0.62f, 0.22f, 1.0f};
+    e.colour_end = {0.7f, 0.18f, 0.05f, 0.0f};
+    e.gravity = -3.0f;
+    e.drag = 3.0f;
+    return e;
+}
+
+Emitter debris() {
+    Emitter e;
+    e.count = 22;
+    e.speed_min = 6.0f, e.speed_max = 16.0f;
+    e.spread = 0.9f;
+    e.life_min = 0.9f, e.life_max = 1.8f;
+    e.size_start = 0.12f, e.size_end = 0.08f;
+    e.colour_start = {0.16f, 0.14f, 0.12f, 1.0f};
+    e.colour_end = {0.2f, 0.18f, 0.15f, 0.0f};
+    e.gravity = 14.0f;
+    e.drag = 0.3f;
+    e.lands = true;
+    return e;
+}
+
+Emitter dust_ring() {
+    Emitter e;
+    e.count = 18;
+    e.speed_min = 5.0f, e.speed_max = 9.0f;
+    e.spread = 1.45f;
+    e.life_min = 1.2f, e.life_max = 2.2f;
+    e.size_start = 0.8f, e.size_end = 2.8f;
+    e.colour_start = smoke * glm::vec4(1.25f, 1.2f, 1.1f, 0.55f);
+    e.colour_end = smoke * glm::vec4(1.3f, 1.25f, 1.15f, 0.0f);
+    e.drag = 2.2f;
+    return e;
+}
+
+Emitter smoke_column() {
+    Emitter e;
+    e.count = 2;
+    e.speed_min = 1.5f, e.speed_max = 3.0f;
+    e.spread = 0.35f;
+    e.life_min = 2.5f, e.life_max = 4.0f;
+    e.size_start = 1.0f, e.size_end = 3.6f;
+    e.colour_start = {0.18f, 0.17f, 0.16f, 0.7f};
+    e.colour_end = {0.42f, 0.41f, 0.40f, 0.0f};
+    e.gravity = -0.6f;
+    e.drag = 0.4f;
+    return e;
+}
+
 /// The jet's bombs, from the flight so far: one let go every few metres along its track, falling
-/// to the ground a little ahead and to either side, and bursting where it lands in a fireball
-/// that leaves smoke and a scorch mark.
+/// to the ground a little ahead and to either side, and bursting where it lands: a fireball,
+/// debris, a ring of dust, a scorch mark, a column of smoke, and the view shaken by nearness.
 void bombs(const air_strike_jet& strike, WorldScene& s) {
     const SceneObject& o = strike.object();
     const float speed = std::max(1.0f, strike.settings.speed);
@@ -49,18 +107,28 @@ void bombs(const air_strike_jet& strike, WorldScene& s) {
             continue;
         }
         const float e = since - fall_time;
-        s.add_shadow(lands, 3.2f, 0.55f);
         if (e < blast_time) {
             const float fade = 1.0f - e / blast_time;
             s.add_glow(lands + glm::vec3(0, 1.5f + 2.0f * e, 0), 2.5f + 5.0f * std::sqrt(e), fire * glm::vec4(1, 1, 1, fade));
             if (e < 0.25f) s.add_glow(lands + glm::vec3(0, 1.0f, 0), 3.0f, {1.0f, 0.95f, 0.8f, 1.0f - e * 4.0f});
         }
-        if (e > 0.15f && e < 2.5f) {
-            // A puff of smoke that rises and thins away.
-            const float rise = e - 0.15f;
-            const float size = 0.9f + 0.5f * rise - 0.25f * rise * rise;
-            if (size > 0.1f)
-                s.add_ball(glm::mat4(1.0f), lands + glm::vec3(0, 1.5f + 1.8f * rise, 0), size, smoke, Surface::plain);
+        ParticleSystem& fx = s.effects();
+        const uint64_t key = (static_cast<uint64_t>(o.id().slot) << 40) ^ (static_cast<uint64_t>(o.id().generation) << 8) ^
+                             static_cast<uint64_t>(i);
+        if (fx.first_time(key)) {
+            // The burst: a fireball, debris flung out, a scorch on the ground, and the view
+            // shaken the harder the nearer it is.
+            fx.emit(fireball(), lands + glm::vec3(0, 0.8f, 0), {0, 1, 0}, s.particle_share);
+            fx.emit(debris(), lands + glm::vec3(0, 0.3f, 0), {0, 1, 0}, s.particle_share);
+            fx.emit(dust_ring(), lands + glm::vec3(0, 0.2f, 0), {0, 1, 0}, s.particle_share);
+            fx.mark(lands + glm::vec3(0, 0.02f, 0), {0, 1, 0}, 3.4f, {0.06f, 0.05f, 0.04f, 0.85f}, 30.0f);
+            const float near = glm::length(s.camera.eye - lands);
+            fx.shake(std::clamp(1.2f - near / 40.0f, 0.0f, 1.0f));
+        }
+        if (e > 0.1f && e < 4.0f && s.frame_seconds() > 0.0f) {
+            // A column of smoke that rises, spreads and thins away, fed for a few seconds.
+            const float feed = s.frame_seconds() * 6.0f * (1.0f - e / 4.0f);
+            if (fx.random() < feed) fx.emit(smoke_column(), lands + glm::vec3(0, 1.0f, 0), {0, 1, 0}, s.particle_share);
         }
     }
 }

@@ -64,6 +64,8 @@ void WeaponBehavior::shoot_ray() {
     const float pitch = glm::radians(Random::range(-spreadDegrees, spreadDegrees));
     const glm::vec3 dir = glm::angleAxis(pitch, t.right()) * (glm::angleAxis(yaw, t.up()) * t.forward());
     const auto hit = Physics::raycast(t.position(), dir, range, hitMask);
+    last_shot_ = ShotTrace{t.position(), hit ? hit->point : t.position() + dir * range, hit ? hit->normal : glm::vec3(0.0f),
+                           hit.has_value(), ObjectHandle(hit ? hit->object : nullptr)};
     if (!hit) return;
     onImpact.raise(*hit);
     CharacterDamage* body = hit->object->get_in_parents<CharacterDamage>();

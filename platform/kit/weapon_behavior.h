@@ -23,7 +23,19 @@
 #include "platform/kit/kit_layers.h"
 #include "platform/physics/physics.h"
 
+#include <glm/glm.hpp>
+
 namespace th {
+
+/// Where the last shot went, for whoever draws its impact: from its start along its ray to
+/// what it struck (`hit`), with that surface's normal and object, or to its full range.
+struct ShotTrace {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    glm::vec3 normal{0.0f};
+    bool hit = false;
+    ObjectHandle object;
+};
 
 class WeaponBehavior : public Behaviour {
     TH_BEHAVIOUR(WeaponBehavior)
@@ -84,6 +96,8 @@ public:
     bool reloading() const { return reloading_; }
     /// Shots fired so far.
     int shots_fired() const { return shots_; }
+    /// The path of the last shot fired.
+    const ShotTrace& last_shot() const { return last_shot_; }
     /// Shots that landed on a living enemy so far.
     int hits_landed() const { return hits_; }
     /// Sets damage, magazine and zoom from the shop's levels (see the file's head).
@@ -99,6 +113,7 @@ private:
     void shoot_ray();
     void empty_click();
 
+    ShotTrace last_shot_;
     bool reloading_ = false;
     double reload_done_at_ = 0.0;
     double next_shot_at_ = 0.0;

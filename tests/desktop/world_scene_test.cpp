@@ -361,3 +361,123 @@ TEST_F(WorldSceneTest, TheWeaponInHandSwapsKicksAtEveryShotAndTipsDownToReload) 
 
 } // namespace
 } // namespace th::testing
+
+namespace th::testing {
+namespace {
+
+class CombatEffectsTest : public WorldSceneTest {
+  protected:
+    /// Steps `n` frames, gathering the scene after each, as the window does.
+    void run(int n) {
+        for (int i = 0; i < n; ++i) {
+            backend.frame();
+            scene.collect(engine);
+        }
+    }
+};
+
+/// The marks and the particles of `scene` of one shape.
+size_t sprites_of(const WorldScene& scene, WorldSprite::Shape shape) {
+    size_t n = 0;
+    for (const WorldSprite& s : scene.sprites) n += s.shape == shape;
+    return n;
+}
+
+TEST_F(CombatEffectsTest, AShotStrikesByItsSurfaceAndLeavesAHoleThatFades) {
+    build_hud();
+    rig.root->transform().set_position({0, 0, -5});
+    box("Wall", {0, 2, 5}, {30, 4, 1});
+    backend.frames(60);
+    scene.collect(engine);
+    EXPECT_TRUE(scene.marks.empty());
+    WeaponBehavior* w = nullptr;
+    for (WeaponBehavior* b : rig.weapon_behaviours)
+        if (b->active_and_enabled()) w = b;
+    ASSERT_TRUE(w);
+    const size_t before = scene.sprites.size();
+    ASSERT_TRUE(w->Fire());
+    backend.frame();
+    scene.collect(engine);
+    ASSERT_TRUE(w->last_shot().hit);
+    EXPECT_NEAR(w->last_shot().to.z, 4.5f, 0.05f) << "on the wall's face";
+    ASSERT_EQ(scene.marks.size(), 1u) << "a bullet hole";
+    EXPECT_NEAR(glm::length(scene.marks[0].centre - w->last_shot().to), 0.01f, 0.005f);
+    EXPECT_GT(scene.sprites.size(), before + 8) << "flash, smoke, casing, tracer and the wall's dust";
+    EXPECT_GT(sprites_of(scene, WorldSprite::Shape::puff), 4u);
+    // The hole stays a while, then fades and goes.
+    run(60 * 9);
+    ASSERT_EQ(scene.marks.size(), 1u);
+    EXPECT_LT(scene.marks[0].colour.a, 0.9f);
+    run(60 * 4);
+    EXPECT_TRUE(scene.marks.empty());
+    EXPECT_TRUE(scene.sprites.empty()) << "and the smoke has cleared";
+}
+
+TEST_F(CombatEffectsTest, EachSurfaceHasItsOwnImpact) {
+    SceneObject& ground = box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    SceneObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    SceneObject& wall = box("Wall", {0, 2, 5}, {30, 4, 1});
+    SceneObject& container = box("Container", {8, 1.3f, 0}, {6, 2.6f, 2.4f});
+    container.add<Renderer>().material().set_color("_Color", {0.7f, 0.15f, 0.1f, 1});
+    SceneObject& soldier = build_soldier(engine, SoldierSettings{});
+    using S = CombatEffects::Struck;
+    EXPECT_EQ(CombatEffects::struck(ground), S::ground);
+    EXPECT_EQ(CombatEffects::struck(crate), S::wood);
+    EXPECT_EQ(CombatEffects::struck(wall), S::masonry);
+    EXPECT_EQ(CombatEffects::struck(container), S::metal);
+    EXPECT_EQ(CombatEffects::struck(*soldier.child("Head")), S::flesh);
+
+    // Sparks glow, dust and blood are puffs; only flesh keeps no hole.
+    const struct {
+        S kind;
+        bool glows;
+        bool hole;
+    } cases[] = {{S::metal, true, true}, {S::ground, false, true}, {S::wood, true, true}, {S::flesh, false, false}};
+    for (const auto& c : cases) {
+        ParticleSystem fx;
+        CombatEffects effects(fx);
+        effects.impact(c.kind, {0, 1, 0}, {0, 0, -1});
+        bool glow = false;
+        for (const Particle& p : fx.particles()) glow |= p.shape == Emitter::Shape::glow;
+        EXPECT_EQ(glow, c.glows) << static_cast<int>(c.kind);
+        EXPECT_EQ(fx.marks().size(), c.hole ? 1u : 0u) << static_cast<int>(c.kind);
+        const size_t full = fx.particles().size();
+        ParticleSystem few;
+        CombatEffects low(few);
+        low.share = 0.3f;
+        low.impact(c.kind, {0, 1, 0}, {0, 0, -1});
+        EXPECT_LT(few.particles().size(), full) << "fewer on low";
+    }
+}
+
+TEST_F(CombatEffectsTest, ASoldiersShotSmokesAndAHitOnHimBleeds) {
+    SceneObject& cam = engine.create_object("Camera");
+    cam.set_tag(Camera::main_tag);
+    cam.add<Camera>();
+    cam.transform().set_position({0, 1.5f, -8});
+    SceneObject& soldier = build_soldier(engine, SoldierSettings{});
+    soldier.get<AI>()->set_enabled(false);
+    backend.frame();
+    scene.collect(engine);
+    EXPECT_TRUE(scene.sprites.empty());
+    soldier.find_path("Gun/MuzzleFlash")->set_active(true);
+    backend.frame();
+    scene.collect(engine);
+    const size_t smoke = sprites_of(scene, WorldSprite::Shape::puff);
+    EXPECT_GT(smoke, 0u) << "smoke at his muzzle";
+    backend.frame();
+    scene.collect(engine);
+    EXPECT_EQ(sprites_of(scene, WorldSprite::Shape::puff), smoke) << "once a shot, not every frame";
+    soldier.find_path("Gun/MuzzleFlash")->set_active(false);
+    run(90);
+    EXPECT_TRUE(scene.sprites.empty());
+    soldier.get<CharacterDamage>()->ApplyDamage(5.0f);
+    backend.frame();
+    scene.collect(engine);
+    bool red = false;
+    for (const WorldSprite& s : scene.sprites) red |= s.colour.r > 2.0f * s.colour.g;
+    EXPECT_TRUE(red) << "a puff of blood";
+}
+
+} // namespace
+} // namespace th::testing

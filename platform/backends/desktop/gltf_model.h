@@ -6,8 +6,8 @@
 // so a worker thread can do it while the game runs.
 //
 // glTF is right-handed and our world left-handed (both +y up, +z forward): the model is mirrored
-// across x when it is placed (`to_world`), which also turns its counter-clockwise front faces
-// into the clockwise ones the world is drawn with.
+// across x when it is placed (`to_world`); its front faces still wind counter-clockwise on the
+// screen, as the renderer draws them.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

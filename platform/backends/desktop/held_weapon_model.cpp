@@ -5,6 +5,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/kit/weapon_behavior.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -93,10 +95,12 @@ void HeldWeaponModel::add(WorldScene& scene, WeaponBehavior& w, const GltfModel&
     }
     WorldModel out;
     out.model = &model;
-    out.world = GltfModel::to_world(eye);
+    // Held low and to the right, coming onto the eye's line as the sight is brought up.
+    const glm::vec3 carry = glm::vec3(0.07f, -0.06f, 0.02f) * (1.0f - in);
+    out.world = GltfModel::to_world(glm::translate(eye, carry));
     out.shadow = false;
     // Seen close in the shade of the player's own body, dark gunmetal would read as a cut-out.
-    out.tint = glm::vec3(1.6f);
+    out.tint = glm::vec3(1.3f);
     model.pose(plays, out.nodes, out.joints);
     scene.held_models.push_back(std::move(out));
 }

@@ -394,6 +394,8 @@ void WorldRenderer::draw_shapes(const std::vector<WorldShape>& shapes, const Fra
 void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Frame& f, const Lighting& light) {
     if (models.empty()) return;
     const GlApi& gl = *gl_;
+    // A model's faces keep glTF's counter-clockwise winding through its mirroring into our world.
+    gl.FrontFace(GL_CCW);
     for (GlProgram& p : model_) {
         set_light(p, f, light);
         p.set("u_albedo", 0);
@@ -424,6 +426,7 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
             g.draw(part);
         }
     }
+    gl.FrontFace(GL_CW);
 }
 
 void WorldRenderer::draw_glows(const std::vector<WorldGlow>& glows, const glm::mat4& view_projection) {

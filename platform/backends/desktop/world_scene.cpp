@@ -132,7 +132,14 @@ void WorldScene::collect(Engine& engine) {
 
     if (screen.x > 0 && screen.y > 0)
         view_projection_ = camera.view_projection(static_cast<float>(screen.x) / static_cast<float>(screen.y));
-    now_ = engine.time();
+    // Effects run on game time: a paused game holds its smoke still; a new scene starts clean.
+    const double now = engine.time();
+    frame_seconds_ = stepped_ && now >= now_ ? static_cast<float>(std::min(now - now_, 0.1)) : 0.0f;
+    if (stepped_ && now < now_) effects_.clear();
+    stepped_ = true;
+    now_ = now;
+    effects_.step(frame_seconds_);
+    combat_.share = particle_share;
     SceneObject& cam_object = cam->object();
     // The viewer's own body stays unseen; a camera at the top of a tree has none.
     const SceneObject* viewer_root = cam_object.parent() ? &cam_object.root() : nullptr;
@@ -140,6 +147,8 @@ void WorldScene::collect(Engine& engine) {
     soldiers_.end_frame();
     soldier_models_.end_frame();
     add_held_weapons(cam_object);
+    combat_.end_frame();
+    add_effects();
 }
 
 void WorldScene::walk(SceneObject& o, const SceneObject* viewer_root) {
@@ -261,7 +270,51 @@ void WorldScene::add_colliders(SceneObject& o) {
     }
 }
 
+void WorldScene::add_effects() {
+    // The view shakes by its own small wander, never the camera the game aims with.
+    const float shake = effects_.shake_amount();
+    if (shake > 0.0f) {
+        const float t = static_cast<float>(now_) * 31.0f;
+        const glm::vec2 jolt = glm::vec2(std::sin(t) + 0.5f * std::sin(t * 2.3f), std::cos(t * 1.7f) + 0.5f * std::sin(t * 3.1f));
+        camera.eye += (camera.right * jolt.x + camera.up * jolt.y) * (0.09f * shake * shake);
+    }
+    for (const Particle& p : effects_.particles()) {
+        WorldSprite s;
+        s.centre = p.position;
+        s.colour = p.colour();
+        const float r = p.size();
+        s.half = glm::vec2(r);
+        s.u = camera.right;
+        s.v = camera.up;
+        s.shape = p.shape == Emitter::Shape::glow ? WorldSprite::Shape::glow : WorldSprite::Shape::puff;
+        if (p.streak > 0.0f && glm::length(p.velocity) > 1e-3f) {
+            // Stretched along its flight, turned about it to face the camera.
+            const glm::vec3 along = glm::normalize(p.velocity);
+            const glm::vec3 across = glm::cross(along, camera.eye - p.position);
+            if (glm::length(across) > 1e-5f) {
+                s.u = along;
+                s.v = glm::normalize(across);
+                s.half = glm::vec2(r + glm::length(p.velocity) * p.streak * 0.5f, r);
+                s.centre = p.position - p.velocity * (p.streak * 0.5f);
+            }
+        }
+        sprites.push_back(s);
+    }
+    for (const Mark& m : effects_.marks()) {
+        WorldSprite s;
+        s.centre = m.position;
+        const glm::vec3 helper = std::abs(m.normal.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+        s.u = glm::normalize(glm::cross(helper, m.normal));
+        s.v = glm::cross(m.normal, s.u);
+        s.half = glm::vec2(m.radius);
+        s.colour = glm::vec4(glm::vec3(m.colour), m.opacity());
+        s.shape = WorldSprite::Shape::mark;
+        marks.push_back(s);
+    }
+}
+
 void WorldScene::add_soldier(SceneObject& root) {
+    combat_.soldier(root, camera.eye);
     const GltfModel* model = library ? library->get("soldier_" + (light.look.empty() ? std::string("yard") : light.look)) : nullptr;
     if (!model) {
         soldiers_.add(*this, root, now_, camera.eye);
@@ -279,16 +332,31 @@ void WorldScene::add_soldier(SceneObject& root) {
 void WorldScene::add_held_weapons(SceneObject& camera_object) {
     const WeaponZoom* zoom = camera_object.get_in_children<WeaponZoom>();
     const float zoomed = zoom ? zoom->zoom() : 0.0f;
-    if (zoomed > 0.5f) return;
+    // Zoomed in past half way the weapon is out of the view, but its shots still strike.
+    const bool shown = zoomed <= 0.5f;
     std::vector<WeaponBehavior*> weapons;
     camera_object.get_all_in_children<WeaponBehavior>(weapons);
     for (WeaponBehavior* w : weapons) {
         if (!w->active_and_enabled()) continue;
-        if (const GltfModel* model = library ? library->get(HeldWeaponModel::model_name(*w)) : nullptr)
-            held_models_.add(*this, *w, *model, camera_object.transform().local_to_world(), zoomed, now_);
-        else
+        const Transform& eye = camera_object.transform();
+        glm::vec3 muzzle = eye.position() + eye.forward() * 0.7f - eye.up() * 0.12f + eye.right() * 0.12f;
+        glm::vec3 port = muzzle - eye.forward() * 0.35f;
+        const GltfModel* model = shown && library ? library->get(HeldWeaponModel::model_name(*w)) : nullptr;
+        if (model) {
+            held_models_.add(*this, *w, *model, eye.local_to_world(), zoomed, now_);
+            const WorldModel& drawn = held_models.back();
+            const auto marker = [&](const char* name, glm::vec3& out) {
+                const int n = model->node(name);
+                if (n >= 0 && static_cast<size_t>(n) < drawn.nodes.size())
+                    out = glm::vec3(drawn.world * drawn.nodes[static_cast<size_t>(n)][3]);
+            };
+            marker("muzzle", muzzle);
+            marker("eject", port);
+        } else if (shown) {
             held_.add(*this, *w, now_);
-        if (SceneObject* flash = w->muzzleFlash.get(); flash && flash->active_in_hierarchy())
+        }
+        combat_.player_weapon(*w, muzzle, port, eye.right());
+        if (SceneObject* flash = w->muzzleFlash.get(); shown && flash && flash->active_in_hierarchy())
             add_flash(*flash, 0.16f, held_flashes);
     }
     held_.end_frame();

@@ -17,6 +17,7 @@
 //   `HeldWeaponFigure`) with its muzzle flash; nothing while the view is zoomed in more than half
 //   way.
 #include "platform/app/scene_lighting.h"
+#include "platform/backends/desktop/combat_effects.h"
 #include "platform/backends/desktop/gltf_model.h"
 #include "platform/backends/desktop/held_weapon_figure.h"
 #include "platform/backends/desktop/held_weapon_model.h"
@@ -176,11 +177,20 @@ class WorldScene {
     float particle_share = 1.0f;
     /// The soldiers' clips (for whoever checks what they play).
     const SoldierModel& soldier_models() const { return soldier_models_; }
+    /// The world's particles, marks and shake: figures emit into it, `collect` steps it.
+    ParticleSystem& effects() { return effects_; }
+    /// Seconds of game time since the last `collect` (0 on the first).
+    float frame_seconds() const { return frame_seconds_; }
     /// The weapons' clips in hand.
     const HeldWeaponModel& held_weapon_models() const { return held_models_; }
 
   private:
     SoldierFigure soldiers_;
+    ParticleSystem effects_;
+    CombatEffects combat_{effects_};
+    float frame_seconds_ = 0.0f;
+    bool stepped_ = false;
+    void add_effects();
     SoldierModel soldier_models_;
     HeldWeaponFigure held_;
     HeldWeaponModel held_models_;
