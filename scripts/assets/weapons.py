@@ -29,8 +29,9 @@ def paint(kind):
     a.add("wood", C.planks(WOOD, 1, seed=5, grain=0.25))
     a.add("olive", C.panels(OLIVE, [], border=0.05, seed=6, grain=0.06, dark=1.3))
     a.add("sand", C.panels(SAND, [], border=0.05, seed=7, grain=0.06, dark=0.8))
-    a.add("glove", C.panels((0.17, 0.16, 0.14), [("u", 0.5)], border=0.06, seed=8, grain=0.06, dark=0.7))
-    a.add("knuckle", C.panels((0.13, 0.12, 0.11), [("v", 0.5)], border=0.06, seed=9, grain=0.06, dark=0.7))
+    # Coyote-brown gloves, so the hands stand out against the dark metal.
+    a.add("glove", C.panels((0.46, 0.37, 0.26), [("u", 0.5)], border=0.06, seed=8, grain=0.06, dark=0.75))
+    a.add("knuckle", C.panels((0.36, 0.29, 0.20), [("v", 0.5)], border=0.06, seed=9, grain=0.06, dark=0.7))
     a.add("sleeve", C.camo(SLEEVE, seed=10, period=3))
     a.add("cuff", C.panels((0.22, 0.24, 0.16), [("u", 0.5)], border=0.1, seed=11, dark=0.7))
     a.add("glass", C.flat((0.10, 0.16, 0.22), 0.02, 12))
@@ -180,7 +181,7 @@ def machine_gun(g):
 
 WEAPONS = {
     # grip before the eye, left hand, magazine, moving part's travel, muzzle, port, sight.
-    "pistol": dict(build=pistol, grip=(-0.130, -0.42, -0.150), left=(0.012, 0.01, -0.045), two_hand=True,
+    "pistol": dict(build=pistol, grip=(-0.120, -0.40, -0.120), left=(0.012, 0.01, -0.045), two_hand=True, yaw=9.0,
                    mag=(0, 0.005, -0.05), travel=0.035, muzzle=(0, -0.17, 0.052), eject=(-0.016, -0.03, 0.06),
                    sight=(0, 0.0, 0.085), kick=7, fire=6),
     "smg": dict(build=smg, grip=(-0.150, -0.38, -0.165), left=(0, -0.19, 0.0), mag=(0, -0.085, -0.07),
