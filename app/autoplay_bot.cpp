@@ -1,6 +1,7 @@
 #include "app/autoplay_bot.h"
 
 #include "app/combat_pilot.h"
+#include "app/human_pilot.h"
 #include "app/finger.h"
 #include "level/game_manager.h"
 #include "level/in_game_gui.h"
@@ -26,6 +27,7 @@ constexpr const char* level_page_next = "MenuCanvas/LevelSelection/NextButton";
 constexpr const char* start_button = "HudCanvas/start_panel/StartButton";
 constexpr const char* refused_reason = "RefusedCanvas/level_refused_panel/Reason";
 constexpr const char* medic_button = "HudCanvas/GamePlayCanvas/ingame_penel/MedicButton";
+constexpr const char* air_strike_button = "HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton";
 constexpr const char* won_next = "HudCanvas/level_success_panel/NextButton";
 constexpr const char* lost_restart = "HudCanvas/level_fail_panel/RestartButton";
 // Offers over the results a bot may take, as a player who likes them would.
@@ -170,9 +172,20 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     pilot.medic_below = profile.medic_below;
     pilot.seed(profile.seed);
     // With no kit left the button only offers the store, which the bot closes again.
-    pilot.use_medic_kit = [&] {
-        if (keys::medic_pack_count.read() > 0 && shown(engine_, medic_button)) finger.tap(engine_, medic_button);
+    auto medic = [&] {
+        if (keys::medic_pack_count.read() <= 0 || !shown(engine_, medic_button)) return false;
+        return finger.tap(engine_, medic_button).empty();
     };
+    pilot.use_medic_kit = [&] { medic(); };
+    std::unique_ptr<HumanPilot> person;
+    if (like_a_person) {
+        person = std::make_unique<HumanPilot>(engine_, profile);
+        person->use_medic_kit = medic;
+        person->use_air_strike = [&] {
+            if (keys::air_strike_count.read() <= 0 || !shown(engine_, air_strike_button)) return false;
+            return finger.tap(engine_, air_strike_button).empty();
+        };
+    }
     InGameGUI* gui = engine_.find_object_of_type<InGameGUI>();
     const Handle<FPSPlayer> player = engine_.find_object_of_type<FPSPlayer>();
     // Bounded in frames too: an offer that pauses the game stops its clock.
@@ -180,7 +193,8 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     for (int64_t frames = 0; gui && !gui->ended() && engine_.time() - started < level_time_limit && frames < frame_limit;
          ++frames) {
         if (close_offer(finger)) continue;
-        pilot.steer();
+        if (person) person->steer();
+        else pilot.steer();
         backend_.frame();
     }
     if (!gui || !gui->ended()) return Fight::stuck;

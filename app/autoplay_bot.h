@@ -51,6 +51,8 @@ public:
     /// How the bot plays (the default: quick, exact, a medic kit below 60, never spends or takes
     /// an offer).
     BotProfile profile;
+    /// Fights as a person of the profile's skill would (HumanPilot) instead of the quick pilot.
+    bool like_a_person = false;
     /// Told of every level played to its end.
     std::function<void(const LevelRecord&)> on_level;
     /// Told of every level as it starts (its start button pressed), lost levels played again

@@ -65,6 +65,7 @@ constexpr int study_format = 2;
         std::ostringstream lines;
         AutoplayBot bot(engine, backend, lines);
         bot.profile = BotProfile::draw(o.seed, player);
+        bot.like_a_person = true;
         int played = 0;
         bot.on_level = [&](const LevelRecord& r) {
             BalanceRow row;

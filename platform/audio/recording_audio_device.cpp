@@ -30,7 +30,7 @@ void RecordingAudioDevice::play(const AudioSource& source, const ClipRef& clip, 
     ++counted->second;
     plays_.push_back({clip->name(), source.object().name(), volume_scale,
                       source.level() * volume_scale, one_shot, looping,
-                      Time::time(), now});
+                      Time::time(), now, source.object().transform().position(), source.spatial});
 }
 
 void RecordingAudioDevice::stop(const AudioSource& source) {

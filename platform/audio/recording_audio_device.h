@@ -5,6 +5,8 @@
 // whole, and every clip's count of plays is kept for the whole run.
 #include "platform/audio/audio_device.h"
 
+#include <glm/vec3.hpp>
+
 #include <map>
 #include <span>
 #include <string>
@@ -25,6 +27,10 @@ struct PlayRecord {
     bool looping = false;
     double game_time = 0.0;
     double real_time = 0.0;
+    /// Where it was played (the source's object), and whether it is heard from there (a spatial
+    /// source) or alike everywhere.
+    glm::vec3 position{0.0f};
+    bool spatial = false;
 };
 
 class RecordingAudioDevice : public AudioDevice {
