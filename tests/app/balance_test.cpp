@@ -245,6 +245,20 @@ TEST_F(BalanceTest, ShardsMergedGiveTheReportOfOneRun) {
     EXPECT_FALSE(fs::exists(root / "half"));
 }
 
+TEST_F(BalanceTest, TheRecipeForGnuParallelGivesTheReportOfOneRun) {
+    if (std::system("parallel --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU parallel is not installed";
+    // The documented recipe, with ':' (this machine) for the ssh logins of the hosts.
+    const std::string program = TARNHOLLOW_BINARY;
+    const std::string recipe = "cd " + root.string() + " && parallel --sshlogin 2/:,2/: --jobs 1 --return study/shard-{} " +
+                               "--cleanup " + program +
+                               " --balance 8 --levels 2 --seed 4 --shard {}/3 --out study/shard-{} ::: 0 1 2 2>/dev/null && " +
+                               program + " --merge study/shard-* --out study/report 2>/dev/null";
+    ASSERT_EQ(std::system(recipe.c_str()), 0) << recipe;
+    ASSERT_EQ(tarnhollow({"--balance", "8", "--levels", "2", "--seed", "4", "--out", (root / "whole").string()}).status, 0);
+    for (const char* file : {"levels.csv", "summary.csv", "bands.csv", "players.csv", "study.txt"})
+        EXPECT_EQ(slurp(root / "study" / "report" / file), slurp(root / "whole" / file)) << file;
+}
+
 TEST_F(BalanceTest, MistakesEndWithOneLineAndOverwriteNothing) {
     fs::create_directories(root / "taken");
     std::ofstream(root / "taken" / "keep.txt") << "mine";
