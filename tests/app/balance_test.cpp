@@ -168,7 +168,8 @@ TEST_F(BalanceTest, AComparisonMarksTheLevelsAChangeMoved) {
         return a;
     };
     ASSERT_EQ(tarnhollow(with({"--out", (root / "a").string()})).status, 0);
-    // Three seconds on every level's clock: few players can clear one.
+    // Three seconds on every level's clock: few players can clear the second level (the first, the
+    // tutorial's one soldier, is over sooner).
     fs::path data = root / "short";
     fs::copy(game_data_dir(), data, fs::copy_options::recursive);
     std::string levels = slurp(data / "levels.toml");
@@ -191,9 +192,10 @@ TEST_F(BalanceTest, AComparisonMarksTheLevelsAChangeMoved) {
                               significant),
                   5)
             << line;
-        EXPECT_LT(change, -30) << line;
         EXPECT_LE(low, change);
         EXPECT_GE(high, change);
+        if (level != 2) continue;
+        EXPECT_LT(change, -30) << line;
         EXPECT_STREQ(significant, "yes") << line;
     }
     EXPECT_EQ(rows, 2);
