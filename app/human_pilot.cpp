@@ -19,8 +19,6 @@ namespace {
 constexpr float chest_height = 1.2f;
 constexpr float head_height = 1.65f;
 constexpr float chest_width = 0.5f;
-// A walking soldier is heard from this speed on (metres a second).
-constexpr float footstep_speed = 0.5f;
 // A turn searching the arena, degrees a second, and the pause to look after it.
 constexpr float search_turn_speed = 70.0f;
 constexpr double search_look = 0.6;
@@ -93,9 +91,11 @@ void HumanPilot::hear() {
     if (!ears || !camera_object_) return;
     const glm::vec3 me = camera_object_->transform().position();
     for (const PlayRecord& p : ears->plays_since(sounds_seen_)) {
-        if (!p.spatial) continue; // the player's own weapon, the voices and the music
-        const float range = p.clip.find("shot") != std::string::npos ? shot_hearing : sound_hearing;
-        if (glm::distance(p.position, me) > range) continue;
+        // Someone's shot or footstep; the player's own gun and steps, the voices and the music are
+        // not placed, and bullets striking, casings, cries and the air strike tell of nobody.
+        if (!p.spatial) continue;
+        const bool shot = p.clip.find("shot") != std::string::npos, step = p.clip.rfind("step_", 0) == 0;
+        if ((!shot && !step) || glm::distance(p.position, me) > (shot ? shot_hearing : footstep_hearing)) continue;
         // Heard, not seen: a place to look at, told apart from the soldiers already known by where it is.
         Known* near = nullptr;
         for (Known& k : known_)
@@ -111,12 +111,10 @@ void HumanPilot::perceive() {
     hear();
     if (!camera_object_ || !player_) return;
     const glm::vec3 me = camera_object_->transform().position();
-    std::vector<std::pair<ObjectHandle, glm::vec3>> positions;
     for (SceneObject* e : engine_.find_all_with_tag("Flesh")) {
         const CharacterDamage* d = e->get<CharacterDamage>();
         if (!d || d->dead()) continue;
         const glm::vec3 at = e->transform().position();
-        positions.emplace_back(ObjectHandle(e), at);
         const float dist = glm::distance(at, me);
         bool seen = false;
         if (dist <= sight_range)
@@ -127,20 +125,15 @@ void HumanPilot::perceive() {
                     break;
                 }
             }
-        // Footsteps close by give him away, seen or not.
-        bool heard = false;
-        if (dist <= footstep_hearing)
-            for (const auto& [was, where] : last_positions_)
-                if (was.get() == e && glm::distance(where, at) / look_interval > footstep_speed) heard = true;
         Known* k = nullptr;
         for (Known& known : known_)
             if (known.soldier.get() == e) k = &known;
-        if (!seen && !heard) {
+        if (!seen) {
             if (k) k->seen = false;
             continue;
         }
         if (!k) {
-            // A sound heard where he stands was him.
+            // A sound heard where he stands was his.
             for (Known& known : known_)
                 if (!known.soldier && glm::distance(known.where, at) < 4.0f) k = &known;
             if (!k) k = &known_.emplace_back();
@@ -155,7 +148,6 @@ void HumanPilot::perceive() {
         k->where = at;
         k->last = now;
     }
-    last_positions_ = std::move(positions);
     // Forgotten: out of mind after the player's memory, or known dead (he fell in sight).
     std::erase_if(known_, [&](const Known& k) {
         if (now - k.last > profile_.memory) return true;

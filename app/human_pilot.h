@@ -2,8 +2,8 @@
 // Plays the fighting part of a level as a person would, through the same controls as the autoplay
 // bot's pilot: the view's look control, the joystick, the fire button, reload, and the medic and
 // air-strike buttons (through the bot's finger). It knows only what a person could: soldiers in
-// its field of view with nothing solid between (looked for twenty times a second), shots and other
-// sounds of the arena within earshot, footsteps close by, and where it last saw or heard each.
+// its field of view with nothing solid between (looked for twenty times a second), soldiers' shots
+// within earshot and their footsteps close by, and where it last saw or heard each.
 // It notices a soldier a reaction time after he comes into view, turns onto him in aimed movements
 // (Fitts's law, each landing off by a spread and corrected after a look), holds the fire button
 // while the crosshair is on him, and when it knows of nobody it looks round and walks the arena.
@@ -36,10 +36,9 @@ class HumanPilot {
     std::function<bool()> use_medic_kit;
     std::function<bool()> use_air_strike;
 
-    /// Metres within which a shot is heard, other sounds of the arena, and footsteps.
+    /// Metres within which a soldier's shot is heard, and his footsteps.
     static constexpr float shot_hearing = 60.0f;
-    static constexpr float sound_hearing = 25.0f;
-    static constexpr float footstep_hearing = 8.0f;
+    static constexpr float footstep_hearing = 12.0f;
     /// Farthest a soldier is made out.
     static constexpr float sight_range = 120.0f;
     /// Looks for soldiers this often (seconds).
@@ -93,7 +92,6 @@ class HumanPilot {
     std::mt19937 draws_;
 
     std::vector<Known> known_;
-    std::vector<std::pair<ObjectHandle, glm::vec3>> last_positions_;
     long long sounds_seen_ = 0;
     double next_look_ = 0.0;
 

@@ -147,6 +147,31 @@ TEST_F(HumanPilotTest, TurnsToAShotHeardFromBehindWithoutSeeingWhoFired) {
     EXPECT_TRUE(k->seen);
 }
 
+TEST_F(HumanPilotTest, HearsShotsAfarAndFootstepsCloseByButNotTheBulletsStriking) {
+    const struct {
+        const char* clip;
+        float behind;
+        bool heard;
+    } cases[] = {
+        {"enemy_shot", 40.0f, true}, {"step_dirt_1", 10.0f, true}, {"step_dirt_1", 20.0f, false},
+        {"impact_dirt_1", 5.0f, false}, {"enemy_shot", 70.0f, false},
+    };
+    std::vector<AudioSource*> sources;
+    soldiers[0]->get_all_in_children<AudioSource>(sources);
+    AudioSource* source = nullptr;
+    for (AudioSource* s : sources) source = s->spatial ? s : source;
+    ASSERT_NE(source, nullptr);
+    const glm::vec3 away = beside(0.0f, 0.0f) + glm::vec3(0, -50, 0);
+    for (const auto& c : cases) {
+        HumanPilot pilot(engine, BotProfile::of_skill(0.5f));
+        const glm::vec3 at = beside(-c.behind, 0.0f);
+        play(pilot, 2, {at, away});
+        source->play_one_shot(GameClips::load(c.clip));
+        play(pilot, 4, {at, away});
+        EXPECT_EQ(pilot.known().size(), c.heard ? 1u : 0u) << c.clip << " at " << c.behind << " m";
+    }
+}
+
 TEST(HumanReaction, ReactionTimesAreThePublishedHumanOnes) {
     const struct {
         float skill;
