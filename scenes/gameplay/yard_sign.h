@@ -1,5 +1,7 @@
 #pragma once
-// The yard's painted sign: fixed Arabic words on the inside of the north wall.
+// The yard's painted sign on the inside of the north wall: a badge without words (crossed rifles
+// under a helmet between rows of stars), so it reads the same in every language. The window draws
+// it with its model ("yard_sign"); it has no collider of its own and changes nothing in play.
 namespace th {
 
 class Engine;

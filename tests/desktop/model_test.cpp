@@ -4,9 +4,12 @@
 // the clip their kit state calls for, and the weapon in hand its own.
 #include "desktop_fixture.h"
 
+#include "platform/animation/renderer.h"
 #include "platform/app/camera.h"
+#include "platform/app/scene_lighting.h"
 #include "platform/app/game_data.h"
 #include "platform/assets/model_manifest.h"
+#include "platform/backends/desktop/arena_dresser.h"
 #include "platform/backends/desktop/gltf_model.h"
 #include "platform/backends/desktop/held_weapon_model.h"
 #include "platform/backends/desktop/model_library.h"
@@ -17,10 +20,12 @@
 #include "platform/kit/soldier_template.h"
 #include "platform/kit/weapon_behavior.h"
 #include "platform/kit/weapon_zoom.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 namespace th::testing {
 namespace {
@@ -285,6 +290,68 @@ TEST_F(SoldierModelTest, TheWeaponInHandPlaysItsOwnClips) {
     backend.frames(30);
     scene.collect(engine);
     EXPECT_EQ(held.clip(*w), "scope_in") << "brought to the eye";
+}
+
+TEST_F(SoldierModelTest, TheArenaIsDressedWithItsFloorWallsPropsSkyAndSign) {
+    for (const char* m : {"floor_depot", "wall_depot", "container", "crate", "shed", "barrier", "barrel", "sky_depot",
+                          "yard_sign"})
+        library.get(m);
+    library.wait();
+    SceneObject& lighting = engine.create_object("Lighting");
+    lighting.add<SceneLighting>().light.look = "depot";
+    SceneObject& world = engine.create_object("World");
+    const auto block = [&](const char* name, glm::vec3 at, glm::vec3 size) -> SceneObject& {
+        SceneObject& o = engine.create_object(name, &world);
+        o.transform().set_local_position(at);
+        o.add<BoxCollider>().size = size;
+        return o;
+    };
+    block("Ground", {0, -0.5f, 0}, {40, 1, 20});
+    block("WallNorth", {0, 2, 10.5f}, {40, 4, 1});
+    block("Cover1", {5, 1.3f, 0}, {6, 2.6f, 2.4f}).add<Renderer>().material().set_color("_Color", {0.7f, 0.2f, 0.1f, 1});
+    block("Cover2", {-5, 0.6f, 0}, {1.2f, 1.2f, 1.2f});
+    SceneObject& sign = engine.create_object("YardSign", &world);
+    sign.transform().set_local_position({0, 1, 9.9f});
+    SceneObject& cam = engine.create_object("Camera");
+    cam.set_tag(Camera::main_tag);
+    cam.add<Camera>();
+    cam.transform().set_position({0, 1.5f, -8});
+    backend.frame();
+    scene.collect(engine);
+    EXPECT_TRUE(scene.shapes.empty()) << "every block dressed, none left a box";
+    std::map<const GltfModel*, int> placed;
+    for (const WorldModel& m : scene.models) ++placed[m.model];
+    EXPECT_EQ(placed[library.get("floor_depot")], 8) << "four by two tiles of ten metres";
+    EXPECT_EQ(placed[library.get("wall_depot")], 10) << "segments of four metres";
+    EXPECT_EQ(placed[library.get("container")], 1);
+    EXPECT_EQ(placed[library.get("yard_sign")], 1);
+    EXPECT_EQ(placed[library.get("crate")] + placed[library.get("barrel")] + placed[library.get("barrier")], 1)
+        << "the low block a low piece of the depot's cover";
+    for (const WorldModel& m : scene.models)
+        if (m.model == library.get("container")) EXPECT_NEAR(m.tint.r, 0.7f, 1e-5f) << "in its block's colour";
+    ASSERT_EQ(scene.sky.size(), 1u);
+    EXPECT_TRUE(scene.sky[0].unlit);
+    EXPECT_EQ(scene.sky[0].model, library.get("sky_depot"));
+}
+
+TEST_F(SoldierModelTest, AnArenasCoverBlockTakesThePropOfItsListThatFitsIt) {
+    std::string error;
+    const auto list = ModelManifest::load(model_manifest_file(), error);
+    ASSERT_TRUE(list) << error;
+    const struct {
+        const char* arena;
+        glm::vec3 size;
+        bool coloured;
+        const char* prop;
+    } cases[] = {{"depot", {6, 2.6f, 2.4f}, true, "container"}, {"depot", {22, 8, 10}, false, "shed"},
+                 {"yard", {1.2f, 1.2f, 1.2f}, false, "crate"},   {"yard", {3, 1.2f, 1}, false, "sandbags"},
+                 {"yard", {6, 2.5f, 1}, false, "block_wall"},     {"street", {16, 6.4f, 7}, false, "house"},
+                 {"yard", {6, 2.6f, 2.4f}, true, "block_wall"}};
+    for (const auto& c : cases) {
+        const ArenaDressing* d = list->dressing(c.arena);
+        ASSERT_TRUE(d) << c.arena;
+        EXPECT_EQ(ArenaDresser::prop_for(*list, *d, "Cover1", c.size, c.coloured), c.prop) << c.arena << " " << c.size.y;
+    }
 }
 
 } // namespace

@@ -309,11 +309,16 @@ uniform vec3 u_emissive_colour;
 uniform float u_shine;
 uniform float u_hardness;
 uniform float u_lift;
+uniform int u_unlit;
 out vec4 frag;
 void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 base = texture(u_albedo, v_uv).rgb * u_colour.rgb * u_tint;
+    if (u_unlit == 1) {
+        frag = vec4(base, 1.0);
+        return;
+    }
     float occlusion = mix(0.72, 1.0, smoothstep(0.0, 0.7, v_world.y + u_lift));
     vec3 lit = shade(base, n, v_world, occlusion, u_shine, u_hardness);
     lit = mix(lit, u_emissive_colour, u_emissive);

@@ -270,7 +270,14 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
     draw_models(scene.models, world, light);
     draw_shapes(scene.shapes, world, light);
     gl.Disable(GL_CULL_FACE);
-    draw_sky(camera, aspect, light);
+    if (scene.sky.empty()) {
+        draw_sky(camera, aspect, light);
+    } else {
+        // Last, so only what nothing covers is painted; seen from inside, so both faces.
+        gl.DepthMask(GL_FALSE);
+        draw_models(scene.sky, world, light);
+        gl.DepthMask(GL_TRUE);
+    }
 
     gl.Enable(GL_BLEND);
     gl.DepthMask(GL_FALSE);
@@ -422,6 +429,7 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
             p.set("u_shine", glm::mix(0.06f, 0.5f, part.metallic) * (1.0f - 0.6f * part.roughness));
             p.set("u_hardness", glm::mix(8.0f, 48.0f, 1.0f - part.roughness));
             p.set("u_lift", 0.0f);
+            p.set("u_unlit", m.unlit ? 1 : 0);
             gl.BindTexture(GL_TEXTURE_2D, part.texture ? part.texture : white_);
             g.draw(part);
         }

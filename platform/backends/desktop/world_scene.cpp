@@ -17,6 +17,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <optional>
 
 namespace th {
 
@@ -113,6 +114,7 @@ void WorldScene::collect(Engine& engine) {
     held_shapes.clear();
     held_models.clear();
     models.clear();
+    sky.clear();
     sprites.clear();
     marks.clear();
     held_flashes.clear();
@@ -149,6 +151,7 @@ void WorldScene::collect(Engine& engine) {
     add_held_weapons(cam_object);
     combat_.end_frame();
     add_effects();
+    add_sky();
 }
 
 void WorldScene::walk(SceneObject& o, const SceneObject* viewer_root) {
@@ -159,6 +162,7 @@ void WorldScene::walk(SceneObject& o, const SceneObject* viewer_root) {
     }
     if (is_flash(o)) add_flash(o, 0.3f, flashes);
     if (o.get<TextMesh>()) add_text(o, viewer_root);
+    if (library && o.name() == "YardSign") dressing_.place_at(*this, *library, "yard_sign", o);
     if (!figures.empty() && add_figure(o)) return;
     if (visible(o)) add_colliders(o);
     for (const auto& child : o.children()) walk(*child, viewer_root);
@@ -246,6 +250,9 @@ void WorldScene::add_colliders(SceneObject& o) {
             const auto half = box->world_half_axes();
             const glm::vec3 size(2.0f * glm::length(half[0]), 2.0f * glm::length(half[1]),
                                  2.0f * glm::length(half[2]));
+            if (library && dressing_.dress(*this, *library, o, *box, coloured ? std::optional<glm::vec4>(own_colour) : std::nullopt,
+                                           light.look))
+                continue;
             const Surface surface = coloured ? Surface::plain : surface_of_box(box->world_bounds());
             shapes.push_back(shape(WorldShape::Mesh::cube,
                                    box_model(box->world_center(), 2.0f * half[0], 2.0f * half[1], 2.0f * half[2]),
@@ -268,6 +275,22 @@ void WorldScene::add_colliders(SceneObject& o) {
                                        Surface::plain));
         }
     }
+}
+
+void WorldScene::add_sky() {
+    const GltfModel* model = library ? library->get("sky_" + (light.look.empty() ? std::string("yard") : light.look)) : nullptr;
+    if (!model) return;
+    // A unit sphere seen from inside, made large round the eye (well within the far clip).
+    const float radius = std::min(500.0f, camera.far_clip * 0.5f);
+    WorldModel w;
+    w.model = model;
+    w.world = GltfModel::to_world(glm::scale(glm::translate(glm::mat4(1.0f), camera.eye), glm::vec3(radius)));
+    std::vector<glm::mat4> joints;
+    model->pose({}, w.nodes, joints);
+    w.joints = std::move(joints);
+    w.shadow = false;
+    w.unlit = true;
+    sky.push_back(std::move(w));
 }
 
 void WorldScene::add_effects() {

@@ -17,6 +17,7 @@
 //   `HeldWeaponFigure`) with its muzzle flash; nothing while the view is zoomed in more than half
 //   way.
 #include "platform/app/scene_lighting.h"
+#include "platform/backends/desktop/arena_dresser.h"
 #include "platform/backends/desktop/combat_effects.h"
 #include "platform/backends/desktop/gltf_model.h"
 #include "platform/backends/desktop/held_weapon_figure.h"
@@ -80,6 +81,8 @@ struct WorldModel {
     glm::vec3 glow{1.0f, 0.25f, 0.12f};
     /// Casts a shadow from the sun.
     bool shadow = true;
+    /// Shows its pictures as they are, without light or haze (the sky).
+    bool unlit = false;
 };
 
 /// A particle or a mark, as the backend draws it: a square of `half` size about `centre`
@@ -158,6 +161,8 @@ class WorldScene {
     std::vector<WorldGlow> flashes;
     /// Models in the world.
     std::vector<WorldModel> models;
+    /// The sky's model round the eye, drawn behind everything (none: the sky is painted).
+    std::vector<WorldModel> sky;
     /// Particles over the world, and marks lying on its surfaces.
     std::vector<WorldSprite> sprites;
     std::vector<WorldSprite> marks;
@@ -186,11 +191,13 @@ class WorldScene {
 
   private:
     SoldierFigure soldiers_;
+    ArenaDresser dressing_;
     ParticleSystem effects_;
     CombatEffects combat_{effects_};
     float frame_seconds_ = 0.0f;
     bool stepped_ = false;
     void add_effects();
+    void add_sky();
     SoldierModel soldier_models_;
     HeldWeaponFigure held_;
     HeldWeaponModel held_models_;
