@@ -16,6 +16,7 @@ ControlPaths game_control_paths() {
     p.back_names = {"BackButton", "CloseButton", "StayButton", "OkButton", "ExitButton"};
     p[DesktopAction::medic] = {"HudCanvas/GamePlayCanvas/ingame_penel/MedicButton"};
     p[DesktopAction::air_strike] = {"HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton"};
+    p[DesktopAction::auto_fire] = {"HudCanvas/GamePlayCanvas/autoshoot"};
     return p;
 }
 

@@ -27,25 +27,10 @@ namespace {
 constexpr std::string_view remove_ads_product = "remove_ads";
 constexpr std::string_view coin_pack_product = "coin_pack_";
 
-void fill_in(std::string& text, std::string_view mark, const std::string& value) {
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-        text.replace(at, mark.size(), value);
-}
-
 /// The confirm dialog's question `key` (its English words) in the chosen language, with
-/// "{coins}" and "{price}" filled in before an Arabic text is shaped, so the numbers stand where
-/// the translation puts them.
+/// "{coins}" and "{price}" filled in.
 std::string question_in_language(const std::string& key, int coins, const std::string& price) {
-    std::string text = key;
-    bool arabic = false;
-    if (Language_Changer_Manager* words = Language_Changer_Manager::Instance())
-        if (const std::string* found = words->find_text(key)) {
-            text = *found;
-            arabic = words->Current_Language_Number == Language_Changer_Manager::arabic_language_number;
-        }
-    fill_in(text, "{coins}", std::to_string(coins));
-    fill_in(text, "{price}", price);
-    return arabic ? ArabicShaper::shape(text, false, true) : text;
+    return Language_Changer_Manager::text_with(key, {{"{coins}", std::to_string(coins)}, {"{price}", price}});
 }
 } // namespace
 

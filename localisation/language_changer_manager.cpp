@@ -153,6 +153,21 @@ std::string Language_Changer_Manager::GetText(const std::string& key) {
     return Application::is_development_build() ? std::string(undefined_text) : key;
 }
 
+std::string Language_Changer_Manager::text_with(const std::string& key,
+                                                const std::vector<std::pair<std::string_view, std::string>>& fills) {
+    std::string text = key;
+    bool arabic = false;
+    if (Language_Changer_Manager* words = Instance())
+        if (const std::string* found = words->find_text(key)) {
+            text = *found;
+            arabic = words->Current_Language_Number == arabic_language_number;
+        }
+    for (const auto& [mark, value] : fills)
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    return arabic ? ArabicShaper::shape(text, false, true) : text;
+}
+
 void Language_Changer_Manager::language_has_been_changed() {
     load_tables();
     for (Langauge_Changer_UI_Text* label : object().engine().find_objects_of_type<Langauge_Changer_UI_Text>())

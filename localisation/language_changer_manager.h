@@ -66,6 +66,11 @@ class Language_Changer_Manager : public Behaviour {
                                            std::unordered_map<std::string, std::string>& strings);
     /// Forgets the designated manager (a new run; tests).
     static void reset();
+    /// The text of `key` (its English words) in the chosen language with each mark ("{wave}")
+    /// of `fills` replaced by its value before an Arabic text is shaped, so numbers stand where
+    /// the translation puts them; the English words when no table is loaded.
+    static std::string text_with(const std::string& key,
+                                 const std::vector<std::pair<std::string_view, std::string>>& fills);
 
   protected:
     void on_created() override;

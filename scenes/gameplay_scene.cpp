@@ -5,6 +5,10 @@
 // radar, zoom slider and bullet icons, the pause panel, the end panels with their offers, the
 // item store with the coin packs and the gift panel (scenes/gameplay/), and the loading screen.
 #include "scenes/gameplay_scene.h"
+#include "level/ammo_readout.h"
+#include "level/level_brief.h"
+#include "level/wave_readout.h"
+#include "platform/ui/device_look.h"
 #include "ui/objects_enabling_or_disabling.h"
 #include "scenes/gameplay/level_refused_screen.h"
 
@@ -73,6 +77,25 @@ SceneObject& hud_button(Engine& e, SceneObject& parent, std::string name, std::s
 TextLabel& hud_text(Engine& e, SceneObject& parent, std::string name, std::string text, glm::vec2 anchor,
                     glm::vec2 offset, glm::vec2 size, int font_size) {
     return ui::words_or_label(ui::rect(e, parent, std::move(name), anchor, offset, size), std::move(text), font_size);
+}
+
+/// The words the start panel names the arena `name` (data/arenas.toml) with.
+std::string arena_caption(const std::string& name) {
+    if (name == "depot") return "CONTAINER DEPOT";
+    if (name == "street") return "VILLAGE STREET";
+    return "ARMY YARD";
+}
+
+/// A key's hint on `control`, drawn only for the mouse and keys (`keys`) or a controller (`pad`).
+void key_hint(Engine& e, SceneObject& control, const char* keys, const char* pad, glm::vec2 anchor, glm::vec2 offset,
+              glm::vec2 size) {
+    SceneObject& hint = ui::rect(e, control, "KeyHint", anchor, offset, size);
+    ui::image(hint, {0.95f, 0.85f, 0.45f, 0.9f}).pointer_target = false;
+    ui::words_or_label(hint, keys, static_cast<int>(size.y * 0.7f), {0.08f, 0.08f, 0.08f, 1}).alignment =
+        TextAlignment::middle_centre;
+    DeviceLook& look = hint.add<DeviceLook>();
+    look.keys_and_pad_only = true;
+    look.pad_text = pad;
 }
 
 /// A full-screen panel behind a darkened backdrop that takes every pointer, hidden at start.
@@ -177,12 +200,14 @@ void register_gameplay_scene(Engine& engine) {
         // The gameplay HUD: controls on GamePlayCanvas, read-outs on GamePLayUiCanvas.
         SceneObject& play = ui::fill(e, hud, "GamePlayCanvas");
         SceneObject& readouts = ui::fill(e, hud, "GamePLayUiCanvas");
-        SceneObject& health_back = ui::rect(e, play, "HealthBack", {0, 1}, {170, -40}, {300, 22});
+        // Health as desktop shooters show it: a cross, the bar and a big number.
+        hud_text(e, play, "HealthIcon", "\u271a", {0, 1}, {38, -40}, {40, 40}, 34).colour = colour_from_bytes(220, 60, 60);
+        SceneObject& health_back = ui::rect(e, play, "HealthBack", {0, 1}, {215, -40}, {300, 22});
         ui::image(health_back, {0, 0, 0, 0.5f});
         SceneObject& health = ui::fill(e, health_back, "HealthBar");
         Image& health_bar = ui::image(health, colour_from_bytes(200, 40, 40));
         health_bar.fill_method = FillMethod::horizontal;
-        TextLabel& health_number = hud_text(e, play, "HealthValue", "100", {0, 1}, {365, -40}, {80, 30}, 26);
+        TextLabel& health_number = hud_text(e, play, "HealthValue", "100", {0, 1}, {425, -40}, {100, 44}, 36);
         SceneObject& crosshair = ui::rect(e, play, "Crosshair", {0.5f, 0.5f}, {0, 0}, {24, 24});
         Image& crosshair_image = ui::image(crosshair, {1, 1, 1, 0.9f});
         crosshair_image.pointer_target = false;
@@ -274,11 +299,56 @@ void register_gameplay_scene(Engine& engine) {
         fired.set_active(false);
         clip_display.fired_bullet_anim = &fired;
 
+        // Ammunition, bottom right under the fire button: the magazine big, the reserve beside it.
+        SceneObject& ammo = ui::rect(e, readouts, "Ammo", {1, 0}, {-150, 40}, {240, 60});
+        TextLabel& rounds = hud_text(e, ammo, "Rounds", "0", {0, 0.5f}, {70, 0}, {140, 60}, 48);
+        rounds.alignment = TextAlignment::middle_right;
+        TextLabel& reserve = hud_text(e, ammo, "Reserve", "", {0, 0.5f}, {190, -6}, {90, 40}, 28);
+        reserve.alignment = TextAlignment::middle_left;
+        SceneObject& reloading = ui::rect(e, readouts, "Reloading", {0.5f, 0.5f}, {0, -60}, {360, 40});
+        ui::caption(reloading, "RELOADING", 26, {1.0f, 0.85f, 0.3f, 1.0f}).alignment = TextAlignment::middle_centre;
+        auto& ammo_readout = ammo.add<AmmoReadout>();
+        ammo_readout.weapons = rig.player_weapons;
+        ammo_readout.rounds = &rounds;
+        ammo_readout.reserve = &reserve;
+        ammo_readout.reloading = &reloading;
+
+        // The fight's progress: the wave line under the kills, a banner as each wave comes, a
+        // notice as each enemy falls.
+        TextLabel& wave_line = hud_text(e, readouts, "WaveLine", "", {0.5f, 1}, {0, -122}, {500, 34}, 24);
+        SceneObject& wave_banner = ui::rect(e, readouts, "WaveBanner", {0.5f, 0.5f}, {0, -230}, {700, 70});
+        ui::image(wave_banner, {0, 0, 0, 0.45f}).pointer_target = false;
+        TextLabel& banner_words = ui::label(wave_banner, "", 40, {1.0f, 0.85f, 0.3f, 1.0f});
+        banner_words.alignment = TextAlignment::middle_centre;
+        SceneObject& kill_notice = ui::rect(e, readouts, "KillNotice", {0.5f, 0.5f}, {0, 60}, {400, 40});
+        ui::caption(kill_notice, "ENEMY DOWN", 26, colour_from_bytes(230, 80, 60)).alignment = TextAlignment::middle_centre;
+        auto& wave_readout = readouts.add<WaveReadout>();
+        wave_readout.waves = &waves;
+        wave_readout.line = &wave_line;
+        wave_readout.banner = &wave_banner;
+        wave_readout.banner_text = &banner_words;
+        wave_readout.kill_notice = &kill_notice;
+
+        // The keys of the consumables, AUTO and the pause, for the mouse and keys or a controller.
+        key_hint(e, strike_button, "G", "\u2191", {0, 1}, {18, -16}, {28, 28});
+        key_hint(e, medic_button, "H", "\u2193", {0, 1}, {18, -16}, {28, 28});
+        key_hint(e, autoshoot, "B", "X", {0, 1}, {16, -14}, {26, 26});
+        SceneObject& pause_hint = ui::rect(e, play, "PauseHint", {1, 1}, {-60, -50}, {80, 56});
+        key_hint(e, pause_hint, "Esc", "\u2261", {0.5f, 0.5f}, {0, 0}, {72, 40});
+
         SceneObject& start_panel = ui::fill(e, hud, "start_panel");
         ui::image(start_panel, {0, 0, 0, 0.55f});
-        hud_text(e, start_panel, "Title", "MISSION", {0.5f, 0.5f}, {0, 150}, {800, 70}, 48);
-        hud_text(e, start_panel, "Number", std::to_string(GameManager::level_no), {0.5f, 0.5f}, {0, 90}, {200, 60}, 54);
-        hud_button(e, start_panel, "StartButton", "START", {0.5f, 0.5f}, {0, -40}, {320, 110}, &starter, "start_the_game");
+        hud_text(e, start_panel, "Title", "MISSION", {0.5f, 0.5f}, {0, 176}, {800, 70}, 48);
+        hud_text(e, start_panel, "Number", std::to_string(GameManager::level_no), {0.5f, 0.5f}, {0, 100}, {200, 60}, 54);
+        // The briefing: where the level is fought, then its waves, soldiers and time.
+        hud_text(e, start_panel, "Arena", arena_caption(this_level.arena), {0.5f, 0.5f}, {0, 38}, {700, 44}, 32)
+            .colour = colour_from_bytes(214, 168, 58);
+        TextLabel& brief_facts = hud_text(e, start_panel, "Brief", "", {0.5f, 0.5f}, {0, -14}, {800, 40}, 28);
+        auto& brief = start_panel.add<LevelBrief>();
+        brief.facts = &brief_facts;
+        brief.waves = &waves;
+        brief.gui = &gui;
+        hud_button(e, start_panel, "StartButton", "START", {0.5f, 0.5f}, {0, -110}, {320, 110}, &starter, "start_the_game");
         SceneObject& fade = ui::fill(e, hud, "Fade");
         ui::image(fade, {0, 0, 0, 0.3f}).pointer_target = false;
         fade.set_active(false);

@@ -15,6 +15,9 @@ class DeviceLook : public Component {
     /// Drawn, with everything below it, only while the player plays by touch (a stick, a fire
     /// button: controls a finger needs and a mouse or a controller does not).
     bool touch_only = false;
+    /// Drawn, with everything below it, only while the player does not play by touch (a key's
+    /// hint beside the control it works).
+    bool keys_and_pad_only = false;
     /// What the element's label says instead while the player uses the mouse and keys (empty:
     /// its own text).
     std::string keys_text;

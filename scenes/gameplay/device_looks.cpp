@@ -24,7 +24,8 @@ DeviceLook* look_of(SceneObject& play, const char* path) {
 
 void add_device_looks(SceneObject& play) {
     // A finger needs these; the mouse, the keys and a controller have their own for each.
-    for (const char* control : {"JoyStick", "FireButton", "JumpButton", "CrouchButton", "ZoomButton", "WeaponSwitchButton"})
+    for (const char* control : {"JoyStick", "FireButton", "JumpButton", "CrouchButton", "ZoomButton", "WeaponSwitchButton",
+                                "PauseButton"})
         if (DeviceLook* d = look_of(play, control)) d->touch_only = true;
     const struct {
         const char* path;

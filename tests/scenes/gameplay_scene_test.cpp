@@ -6,6 +6,10 @@
 #include "level/game_starter.h"
 #include "audio/game_manager1.h"
 #include "level/air_strike_jet.h"
+#include "level/ammo_readout.h"
+#include "platform/kit/player_weapons.h"
+#include "platform/kit/weapon_behavior.h"
+#include <fmt/format.h>
 #include "level/in_game_gui.h"
 #include "level/make_cross_hair_red.h"
 #include "level/store_item_controller.h"
@@ -140,6 +144,7 @@ TEST_F(GameplaySceneTest, NoScreenOfTheLevelCrowdsItsControlsOrTexts) {
          {"HudCanvas/level_fail_panel", "HudCanvas/level_fail_panel/FreeMedicKitButton",
           "HudCanvas/level_fail_panel/FreeAirStrikeButton"}},
         {"the pause panel", {"HudCanvas/pause_panel"}},
+        {"the start panel's briefing", {"HudCanvas/start_panel"}},
     };
     SceneObject* hud = engine.find_path("HudCanvas");
     ASSERT_TRUE(hud);
@@ -212,6 +217,79 @@ TEST_F(GameplaySceneTest, PlayersWeaponShootsEveryEnemyOfLevelTwoUntilItIsWon) {
     EXPECT_TRUE(gui->won());
     EXPECT_EQ(GameManager::soldier_killed, 2);
     EXPECT_FALSE(player->dead());
+}
+
+TEST_F(GameplaySceneTest, TheHudBriefsTheLevelAndFollowsWavesKillsAndTheMagazine) {
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    // The first level of more than one wave.
+    GameManager::level_no = 1;
+    engine.start_scene("1");
+    backend.frame();
+    const std::vector<LEVELS>& table = engine.find_object_of_type<EnemyWaveSystem>()->MyLevels;
+    int level = 1;
+    while (level < static_cast<int>(table.size()) && table[static_cast<size_t>(level)].NumOfWaves.size() < 2) ++level;
+    ASSERT_LT(level, static_cast<int>(table.size()));
+    const std::vector<Waves> waves_of_level = table[static_cast<size_t>(level)].NumOfWaves; // the scene is built again
+    GameManager::level_no = level;
+    engine.start_scene("1");
+    backend.frames(2);
+    int soldiers = 0;
+    for (const Waves& w : waves_of_level) soldiers += w.NumOfEnemiesInWave;
+    EXPECT_EQ(text_at("HudCanvas/start_panel/Brief"),
+              fmt::format("WAVES {}   SOLDIERS {}   TIME {}", waves_of_level.size(), soldiers, text_at("HudCanvas/GamePLayUiCanvas/Time")));
+    EXPECT_FALSE(shown("HudCanvas/GamePLayUiCanvas/WaveBanner")) << "no banner before the start";
+    ASSERT_TRUE(press("HudCanvas/start_panel/StartButton"));
+    backend.frames(2);
+    waves = engine.find_object_of_type<EnemyWaveSystem>();
+    const int first = waves_of_level[0].NumOfEnemiesInWave;
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/WaveLine"), fmt::format("Wave 1 - {} left", first));
+    EXPECT_TRUE(shown("HudCanvas/GamePLayUiCanvas/WaveBanner")) << "the first wave is announced";
+    EXPECT_FALSE(shown("HudCanvas/GamePLayUiCanvas/KillNotice"));
+    backend.frames(150);
+    EXPECT_FALSE(shown("HudCanvas/GamePLayUiCanvas/WaveBanner")) << "for two seconds";
+
+    const auto kill_one = [&] {
+        for (const ObjectHandle& e : waves->EnemySpawned)
+            if (CharacterDamage* d = e ? e->get<CharacterDamage>() : nullptr; d && d->hitPoints > 0.0f) {
+                d->ApplyDamage(d->hitPoints + 1.0f);
+                return;
+            }
+    };
+    kill_one();
+    backend.frames(2);
+    EXPECT_TRUE(shown("HudCanvas/GamePLayUiCanvas/KillNotice")) << "a kill is told";
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/WaveLine"), fmt::format("Wave 1 - {} left", first - 1));
+    backend.frames(100);
+    EXPECT_FALSE(shown("HudCanvas/GamePLayUiCanvas/KillNotice")) << "for a second and a half";
+    for (int k = 1; k < first; ++k) kill_one();
+    ASSERT_TRUE(backend.frames_until([&] { return waves->WaveSpawned == 2 && waves->TotalEnemiesSpawned > 0; }, 60 * 20));
+    backend.frames(2);
+    EXPECT_TRUE(shown("HudCanvas/GamePLayUiCanvas/WaveBanner")) << "the next wave is announced";
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/WaveBanner"),
+              fmt::format("Wave 2 - {} left", waves_of_level[1].NumOfEnemiesInWave));
+
+    // The magazine counts down shot by shot and shows the reload.
+    WeaponBehaviorComponent* gun = engine.find_object_of_type<WeaponBehaviorComponent>();
+    ASSERT_TRUE(gun);
+    const std::string full = text_at("HudCanvas/GamePLayUiCanvas/Ammo/Rounds");
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/Ammo/Reserve"), AmmoReadout::endless);
+    PlayerWeapons* kit = engine.find_object_of_type<PlayerWeapons>();
+    ASSERT_TRUE(kit && kit->current());
+    WeaponBehavior& w = *kit->current();
+    w.bulletsLeft = 3;
+    backend.frame();
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/Ammo/Rounds"), "3");
+    EXPECT_FALSE(shown("HudCanvas/GamePLayUiCanvas/Reloading"));
+    for (int frame = 0; frame < 600 && !w.reloading(); ++frame) {
+        gun->PressTrigger();
+        backend.frame();
+    }
+    gun->ReleaseTrigger();
+    ASSERT_TRUE(w.reloading());
+    backend.frame();
+    EXPECT_TRUE(shown("HudCanvas/GamePLayUiCanvas/Reloading"));
+    EXPECT_FALSE(full.empty());
 }
 
 TEST_F(GameplaySceneTest, EnemiesShootThePlayerUntilTheLevelIsLost) {

@@ -30,7 +30,7 @@
 
 namespace th {
 
-enum class DesktopAction { fire, zoom, next_weapon, pause, medic, air_strike, count };
+enum class DesktopAction { fire, zoom, next_weapon, pause, medic, air_strike, auto_fire, count };
 constexpr int desktop_action_count = static_cast<int>(DesktopAction::count);
 
 struct ControlPaths {

@@ -88,6 +88,7 @@ void SdlInput::key(SDL_Scancode code, bool down) {
     case SDL_SCANCODE_H: action(DesktopAction::medic, down); break;
     case SDL_SCANCODE_G: action(DesktopAction::air_strike, down); break;
     case SDL_SCANCODE_TAB: action(DesktopAction::next_weapon, down); break;
+    case SDL_SCANCODE_B: action(DesktopAction::auto_fire, down); break;
     default: break;
     }
 }

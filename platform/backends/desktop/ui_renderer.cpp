@@ -153,9 +153,9 @@ void UiRenderer::add_quad(GLuint texture, const Quad& q) {
 }
 
 bool UiRenderer::drawn_for(const SceneObject& o, InputDevice device) {
-    if (device == InputDevice::touch) return true;
+    const bool touch = device == InputDevice::touch;
     for (const SceneObject* p = &o; p; p = p->parent())
-        if (const DeviceLook* d = p->get<DeviceLook>(); d && d->touch_only) return false;
+        if (const DeviceLook* d = p->get<DeviceLook>(); d && (touch ? d->keys_and_pad_only : d->touch_only)) return false;
     return true;
 }
 

@@ -62,7 +62,7 @@ class UiRenderer {
     /// Draws `nodes` on a screen of `size` pixels, as `look` says.
     void draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const UiLook& look = {});
     /// False for an object that is not drawn for `device`: it or a parent is touch-only and the
-    /// player does not play by touch.
+    /// player does not play by touch, or it is for keys and pads and the player plays by touch.
     static bool drawn_for(const SceneObject& o, InputDevice device);
     TextCache& text() { return text_; }
 
