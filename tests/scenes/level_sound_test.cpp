@@ -2,6 +2,7 @@
 // and a timed-out level are heard saying, the weapons and soldiers, and the music and effects
 // settings on every source of the level. Everything is checked on the recording sound device.
 #include "app/combat_pilot.h"
+#include "audio/footsteps.h"
 #include "audio/game_clips.h"
 #include "audio/game_manager1.h"
 #include "audio/interactive_sound_player.h"
@@ -238,6 +239,17 @@ TEST_F(LevelSoundTest, ALostFightIsHeardWithShotsHurtsTheDeathAndTheTaunts) {
         fainter = fainter || p.effective_volume < 0.5f * p.volume_scale - 1e-3f;
     }
     EXPECT_TRUE(fainter) << "no shot came from beyond the full-level distance";
+    // Their bullets strike the player where he stands, and they walk in with steps of their own,
+    // heard from where they walk.
+    EXPECT_GE(heard("impact_flesh_"), 1);
+    int soldier_steps = 0;
+    for (const ObjectHandle& soldier : engine.find_object_of_type<EnemyWaveSystem>()->EnemySpawned) {
+        SceneObject* feet = soldier ? soldier->child("Steps") : nullptr;
+        ASSERT_NE(feet, nullptr);
+        EXPECT_TRUE(feet->get<AudioSource>()->spatial);
+        soldier_steps += feet->get<Footsteps>()->taken();
+    }
+    EXPECT_GE(soldier_steps, 1);
 }
 
 TEST_F(LevelSoundTest, ATimeOutSaysTheMissionCueAndItsOwnTaunts) {
