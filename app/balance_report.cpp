@@ -301,7 +301,7 @@ bool BalanceReport::write_report(const std::filesystem::path& folder, const std:
             "set grid\n"
             "set xtics 1 format '%.0f'\nset mxtics 1\n"
             "set output 'coins.png'\n"
-            "set title 'Coins held after each level played (dashed: each weapon''s price)'\n"
+            "set title 'Coins held after each level played (grey lines: each weapon''s price)'\n"
             "set xlabel 'levels played'\nset ylabel 'coins held'\nset format y '%.0f'\n" +
             fmt::format("set yrange [0:{}]\n", static_cast<int>(coins_top * 1.1) + 1) +
             xrange(1, last_played) + price_lines(setup.weapons) +
