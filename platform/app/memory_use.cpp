@@ -49,7 +49,12 @@ MemoryUse MemoryUse::now() {
         m.heap_kb = sanitizer_heap_bytes.load(std::memory_order_relaxed) / 1024;
     } else {
         // Bytes in use in the heap's arenas and in blocks mapped on their own.
+#ifdef __EMSCRIPTEN__
+        // The browser build's allocator keeps the older form.
+        const struct mallinfo info = mallinfo();
+#else
         const struct mallinfo2 info = mallinfo2();
+#endif
         m.heap_kb = static_cast<int64_t>((info.uordblks + info.hblkhd) / 1024);
     }
     return m;

@@ -69,7 +69,7 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     opening_tick_ = SDL_GetPerformanceCounter();
     // Without this SDL would fall back to its offscreen driver by itself where there is no
     // display, and a player would get a window nobody sees.
-    if (std::string why; !display_available(why)) {
+    if (std::string why; !options.browser && !display_available(why)) {
         error = why;
         return false;
     }
@@ -79,8 +79,9 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     }
     sdl_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.browser ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.browser ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -94,7 +95,8 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     fullscreen_ = options.fullscreen;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error = std::string("no OpenGL 3.3 context could be made: ") + SDL_GetError();
+        error = std::string(options.browser ? "no WebGL 2 context could be made: " : "no OpenGL 3.3 context could be made: ") +
+                SDL_GetError();
         return false;
     }
     if (std::string missing; !gl_.load(missing)) {

@@ -74,6 +74,9 @@ struct DesktopOptions {
     ControlPaths controls;
     /// Input pushed into SDL's event queue from a file before each frame's events (tests; not owned).
     SdlEventFile* events = nullptr;
+    /// In a browser page: the canvas's WebGL 2 context (OpenGL ES 3.0) instead of OpenGL 3.3
+    /// core, and no display to look for.
+    bool browser = false;
     /// How the game's objects without colliders look (see `WorldScene::figures`).
     std::unordered_map<std::string, std::function<void(const SceneObject&, WorldScene&)>> figures;
 };
