@@ -118,6 +118,10 @@ int main(int argc, char** argv) {
 
     th::DesktopOptions options;
     options.fullscreen = true;
+    // The window mixes its sound with OpenAL Soft's loopback device, which the toolchain's OpenAL
+    // (over Web Audio) does not have: the page plays silent for now, its sounds recorded as in a
+    // headless run.
+    options.sound = false;
     options.touch = touch;
     options.controls = th::game_control_paths();
     options.figures = th::game_figures();

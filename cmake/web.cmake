@@ -30,6 +30,17 @@ add_compile_definitions(FMT_HEADER_ONLY=1 GLM_FORCE_SILENT_WARNINGS)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-compat ${WEB_DEPS}/include ${WEB_DEPS}/include/SDL2
                     ${WEB_DEPS}/include/fribidi ${WEB_DEPS}/include/harfbuzz)
 include_directories(${CMAKE_SOURCE_DIR})
+# The glTF reader is header-only here, from Debian's headers (its JSON and image readers too),
+# compiled once into the browser build (platform/backends/web/tiny_gltf_reader.cpp).
+set(debian_include ${CMAKE_BINARY_DIR}/debian-include)
+file(MAKE_DIRECTORY ${debian_include})
+file(COPY /usr/include/tiny_gltf.h /usr/include/nlohmann /usr/include/stb/stb_image.h
+     /usr/include/stb/stb_image_write.h DESTINATION ${debian_include})
+# OpenAL: the toolchain's own (over Web Audio), declared by Debian's headers as the window's is (the
+# standard calls are the same; the mixer asks at run time which extensions the device has).
+file(COPY /usr/include/AL/al.h /usr/include/AL/alc.h /usr/include/AL/alext.h /usr/include/AL/efx.h
+     /usr/include/AL/efx-presets.h DESTINATION ${debian_include}/AL)
+include_directories(BEFORE SYSTEM ${debian_include})
 
 function(th_sources out)
   set(all)

@@ -21,7 +21,11 @@ dev_packages=(
   espeak-ng sox xvfb xauth glslang-tools
   clang-14 libclang-rt-14-dev clang-format gnuplot-nox shellcheck
   lintian desktop-file-utils appstream help2man
+  # The browser build (cmake --workflow --preset web, scripts/build-web-deps.sh) and its test.
+  emscripten nlohmann-json3-dev libstb-dev chromium
 )
+# npm for the browser test's driver: Debian's, unless a node of another origin brought its own.
+command -v npm >/dev/null || dev_packages+=(npm)
 
 mode=${1:-build}
 if [ "$mode" = test ]; then packages+=("${dev_packages[@]}"); fi

@@ -27,6 +27,15 @@ const GltfModel* ModelLibrary::get(const std::string& name) {
         }
         return e.state == State::ready ? e.model.get() : nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to read with: the model is read at once, on the game's own thread.
+    std::string error;
+    Entry& e = entries_[name];
+    e.model = GltfModel::load(folder_ / (name + ".glb"), error);
+    e.state = e.model ? State::ready : State::failed;
+    if (!e.model) log_warning("model {} cannot be read: {}", name, error);
+    return e.model.get();
+#endif
     entries_.emplace(name, Entry{});
     queue_.push_back(name);
     // The worker starts with the first model asked for, so a run that draws none starts none.

@@ -2,6 +2,9 @@
 // state's folder on the browser's storage before the program starts, writes it through when the
 // game changed it, and carries the game's links, shares, sound start and first frame to the page.
 var Module = typeof Module !== 'undefined' ? Module : {};
+// SDL's sound and capture callbacks call the toolchain's old helper by name; this toolchain has it
+// no more, so it is given here over the function table.
+function dynCall(signature, pointer, args) { return getWasmTableEntry(pointer).apply(null, args || []); }
 (function () {
   const $ = (id) => document.getElementById(id);
   const show = (id, text) => { const e = $(id); e.textContent = text; e.style.display = 'block'; };
@@ -19,7 +22,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     problem('Tarnhollow needs WebGL 2, which this browser does not offer or has switched off. ' +
             'Try an up-to-date browser, or turn on hardware acceleration in its settings.');
     Module.noInitialRun = true;
-    Module.preRun = [() => { addRunDependency('no-webgl2'); }];
+    Module.preRun = (Module.preRun || []).concat([() => { addRunDependency('no-webgl2'); }]);
     return;
   }
 
@@ -36,7 +39,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
          '): you can play, but progress is kept in memory and lost when the page closes.');
     setTimeout(() => hide('storage'), 12000);
   };
-  Module.preRun = [() => {
+  // The game's data package loads in its own step before this one; the saved state joins it.
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
     FS.mkdir('/saved');
     let usable = true;
     try {
@@ -49,7 +54,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (err) refused(err); else Module.thStorage.state = 'persistent';
       removeRunDependency('saved-state');
     });
-  }];
+  });
 
   // One write to the browser's storage at a time; a change made during one is written next.
   let writing = false, again = false;
