@@ -25,47 +25,65 @@ const check = (ok, what) => {
 const server = await serve(build);
 const browser = await launch();
 try {
-  // A fresh visitor: storage of its own.
+  // A fresh visitor (storage of its own): the first start into level 1's tutorial, won.
+  {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulate(phone);
+    const p = new PagePlayer(page, server.url);
+    try {
+      await p.open('?seed=1');
+      check(await p.storageState() === 'persistent', 'the saved state is on the browser\'s storage');
+      await p.tap('PreloadCanvas/ConsentDialog/Box/YesButton');
+      await p.tap('MenuCanvas/Languages/EnglishButton');
+      await p.tap('MenuCanvas/MainMenu/PlayButton');
+      check(await p.state('MenuCanvas/LevelSelection/Page/Level2/Unlocked') !== 1, 'level 2 is locked at first');
+      await p.tap('MenuCanvas/LevelSelection/Page/Level1/Unlocked');
+      await p.tap('HudCanvas/start_panel/StartButton');
+      await p.waitFor(async () => (await p.pref('TutFirstLevel', 0)) === 1, 10, 'the tutorial');
+      check(await p.state('HudCanvas/GamePlayCanvas/FireButton') !== 1, 'the fire button waits for the enemy');
+
+      // The thumbs: the stick walks up to the tutorial's enemy, then the fire button fights him.
+      const near = await p.pushStick(0, 1, () => p.state('HudCanvas/GamePlayCanvas/FireButton').then((s) => s === 1), 30);
+      check(near, 'walking with the stick brings the enemy near and the fire button up');
+      if (shot) await page.screenshot({ path: shot });
+      const won = await p.holdUntil('HudCanvas/GamePlayCanvas/FireButton',
+                                    () => p.state('HudCanvas/level_success_panel/NextButton').then((s) => s === 1), 40);
+      check(won, 'holding the fire button wins the tutorial: the success panel shows');
+      check(await p.pref('levels_unlocked', 1) === 2, 'the win unlocks level 2');
+      await p.settled();
+      await p.reload('?seed=1');
+      check(await p.pref('levels_unlocked', 1) === 2, 'after a reload "levels_unlocked" is 2');
+      await p.tap('MenuCanvas/MainMenu/PlayButton');
+      check(await p.waitFor(async () => (await p.state('MenuCanvas/LevelSelection/Page/Level2/Unlocked')) === 1, 10,
+                            'level 2 unlocked'), 'level 2 is open on the level selection after the reload');
+      check(p.errors.length === 0, `no errors in the page (${p.errors.join(' | ')})`);
+    } catch (e) {
+      await page.screenshot({ path: 'browser-test-failure.png' });
+      throw e;
+    }
+    await context.close();
+  }
+
+  // A reload in the middle of a level keeps what the level had saved.
   {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.emulate(phone);
     const p = new PagePlayer(page, server.url);
     await p.open('?seed=1');
-    check(await p.storageState() === 'persistent', 'the saved state is on the browser\'s storage');
     await p.tap('PreloadCanvas/ConsentDialog/Box/YesButton');
     await p.tap('MenuCanvas/Languages/EnglishButton');
     await p.tap('MenuCanvas/MainMenu/PlayButton');
-    check(await p.state('MenuCanvas/LevelSelection/Page/Level2/Unlocked') !== 1, 'level 2 is locked at first');
     await p.tap('MenuCanvas/LevelSelection/Page/Level1/Unlocked');
     await p.tap('HudCanvas/start_panel/StartButton');
-    await p.waitFor(async () => (await p.pref('TutFirstLevel', 0)) === 1, 10, 'the tutorial starts');
-    check(await p.state('HudCanvas/GamePlayCanvas/FireButton') !== 1, 'the fire button waits for the enemy');
-
-    // A reload mid-level: what the level had saved is still there.
+    await p.waitFor(async () => (await p.pref('TutFirstLevel', 0)) === 1, 10, 'the tutorial');
     await p.settled();
     await p.reload('?seed=1');
     check(await p.pref('TutFirstLevel', 0) === 1, 'a reload mid-level keeps the tutorial\'s mark');
-    check(await p.pref('levels_unlocked', 1) === 1, 'nothing is unlocked before the win');
-    await p.tap('MenuCanvas/MainMenu/PlayButton');
-    await p.tap('MenuCanvas/LevelSelection/Page/Level1/Unlocked');
-    await p.tap('HudCanvas/start_panel/StartButton');
-
-    // The thumbs: the stick walks up to the tutorial's enemy, then the fire button fights him.
-    const near = await p.pushStick(0, 1, () => p.state('HudCanvas/GamePlayCanvas/FireButton').then((s) => s === 1), 30);
-    check(near, 'walking with the stick brings the enemy near and the fire button up');
-    if (shot) await page.screenshot({ path: shot });
-    const won = await p.holdUntil('HudCanvas/GamePlayCanvas/FireButton',
-                                  () => p.state('HudCanvas/level_success_panel/NextButton').then((s) => s === 1), 40);
-    check(won, 'holding the fire button wins the tutorial: the success panel shows');
-    check(await p.pref('levels_unlocked', 1) === 2, 'the win unlocks level 2');
-    await p.settled();
-    await p.reload('?seed=1');
-    check(await p.pref('levels_unlocked', 1) === 2, 'after a reload "levels_unlocked" is 2');
-    await p.tap('MenuCanvas/MainMenu/PlayButton');
-    check(await p.waitFor(async () => (await p.state('MenuCanvas/LevelSelection/Page/Level2/Unlocked')) === 1, 10,
-                          'level 2 shows unlocked'), 'level 2 is open on the level selection after the reload');
-    check(p.errors.length === 0, `no errors in the page (${p.errors.join(' | ')})`);
+    check(await p.pref('levels_unlocked', 1) === 1, 'and unlocks nothing the level did not win');
+    check(await p.waitFor(async () => (await p.state('MenuCanvas/MainMenu/PlayButton')) === 1, 20, 'the menu'),
+          'the reloaded page goes past the consent it already has, to the menu');
     await context.close();
   }
 
