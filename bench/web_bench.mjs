@@ -51,6 +51,7 @@ try {
   await p.holdUntil('HudCanvas/GamePlayCanvas/FireButton',
                     () => p.state('HudCanvas/level_success_panel/NextButton').then((s) => s === 1), 40);
   await p.tap('HudCanvas/level_success_panel/NextButton');
+  await p.tap('MenuCanvas/LevelSelection/Page/Level2/Unlocked');
   await p.tap('HudCanvas/start_panel/StartButton');
   // The page's frame timer keeps the last 600 frames: let them all be frames of the wave.
   await sleep(1000);
