@@ -249,6 +249,12 @@ void AudioMixer::start(SourceKey source, const ClipRef& clip, float level, float
     voices_.push_back(std::move(v));
 }
 
+void AudioMixer::prepare(const ClipRef& clip, bool placed) {
+    if (!ok() || !clip || clip->frames() == 0) return;
+    select();
+    buffer_for(clip, placed);
+}
+
 void AudioMixer::stop(SourceKey source) {
     if (!ok()) return;
     select();

@@ -65,6 +65,10 @@ class AudioMixer {
     /// sounds, or its main sound, which replaces the main sound it had and repeats when `loop`.
     void start(SourceKey source, const ClipRef& clip, float level, float volume_scale,
                bool one_shot, bool loop, const Place& place = {});
+    /// Converts `clip` for a placed or a flat voice and hands it to the library, if not done
+    /// before; `start` does it too. A long clip takes a while, and the device's thread touches no
+    /// clip, so the sound device does this outside its lock.
+    void prepare(const ClipRef& clip, bool placed);
     /// Stops every voice of `source`.
     void stop(SourceKey source);
     /// Sets the level of every voice of `source` (its volume, 0 when muted).

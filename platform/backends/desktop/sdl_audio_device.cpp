@@ -101,9 +101,11 @@ void SdlAudioDevice::play(const AudioSource& source, const ClipRef& clip, float 
                           bool one_shot) {
     if (!clip || !mixer_) return;
     sources_.insert_or_assign(&source, Handle<const AudioSource>(&source));
-    Locked lock(device_);
     float level = 0.0f;
     const AudioMixer::Place place = place_of(source, level);
+    // A clip's first play converts it: not while the device waits for its next block.
+    mixer_->prepare(clip, place.placed);
+    Locked lock(device_);
     if (place.placed) follow_listener(source.object().engine());
     mixer_->start(&source, clip, level, volume_scale, one_shot, source.loop, place);
 }
