@@ -46,7 +46,7 @@ if [ $docs -eq 1 ]; then
   render --montage docs/art_weapons.png 3 "${cards[@]}"
   render "$out/weapon_rifle.glb" docs/art_held.png held --size=640x360 rest
   props=()
-  for p in crate barrel sandbags barrier block_wall container shed house well cart low_wall yard_sign medic_kit supply_crate jet bomb; do
+  for p in crate crate_row barrel sandbags barrier block_wall container shed house well cart low_wall yard_sign medic_kit supply_crate jet bomb; do
     render "$out/$p.glb" "$tmp/prop_$p.png" prop --size=320x200 rest; props+=("$tmp/prop_$p.png")
   done
   render --montage docs/art_props.png 4 "${props[@]}"

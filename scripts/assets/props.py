@@ -222,32 +222,54 @@ def floor(name, canvas, metres):
 # ---------------------------------------------------------------------------------------------
 # Cover and clutter.
 
-def crate():
-    C.reset()
-    a = atlas_of([
+def crate_atlas():
+    return atlas_of([
         ("panel", C.planks((0.58, 0.40, 0.22), 4, seed=41)),
         ("frame", C.planks((0.48, 0.32, 0.17), 1, seed=42, vertical=True)),
         ("frame_h", C.planks((0.48, 0.32, 0.17), 1, seed=43)),
         ("iron", C.flat((0.25, 0.24, 0.22), 0.1, 44)),
     ])
+
+
+def crate_parts(b, centre=(0.0, 0.0), size=(1.2, 1.2, 1.2), yaw=0.0):
+    """A wooden crate standing on the ground at `centre`: panels, edge battens standing a little
+    proud, and a diagonal brace on its front and back."""
+    sx, sy, sz = size
+    old = b.xf
+    b.xf = Matrix.Translation((centre[0], centre[1], 0.0)) @ rot(yaw)
+    b.box((0, 0, sz / 2), (sx - 0.04, sy - 0.04, sz - 0.04), "panel")
+    ex, ey, t = sx / 2, sy / 2, 0.07
+    for x in (-ex + t / 2, ex - t / 2):
+        for y in (-ey + t / 2, ey - t / 2):
+            b.box((x, y, sz / 2), (t, t, sz), "frame")
+    for z in (t / 2, sz - t / 2):
+        for y in (-ey + t / 2, ey - t / 2):
+            b.box((0, y, z), (sx - 2 * t, t, t), "frame_h")
+        for x in (-ex + t / 2, ex - t / 2):
+            b.box((x, 0, z), (t, sy - 2 * t, t), "frame_h")
+    ang = math.degrees(math.atan2(sz - 2 * t, sx - 2 * t))
+    diag = math.hypot(sx - 2 * t, sz - 2 * t)
+    for y in (-ey + 0.01, ey - 0.01):
+        b.box((0, y, sz / 2), (diag, 0.03, t), "frame_h", m=rot(-ang, "Y"))
+    b.xf = old
+
+
+def crate():
+    C.reset()
+    a = crate_atlas()
     b = C.Builder(a)
-    s = 1.2
-    b.box((0, 0, s / 2), (s - 0.04, s - 0.04, s - 0.04), "panel")
-    e, t = s / 2, 0.07
-    # Edge battens on every face, standing a little proud.
-    for x in (-e + t / 2, e - t / 2):
-        for y in (-e + t / 2, e - t / 2):
-            b.box((x, y, s / 2), (t, t, s), "frame")
-    for z in (t / 2, s - t / 2):
-        for y in (-e + t / 2, e - t / 2):
-            b.box((0, y, z), (s - 2 * t, t, t), "frame_h")
-        for x in (-e + t / 2, e - t / 2):
-            b.box((x, 0, z), (t, s - 2 * t, t), "frame_h")
-    # A diagonal brace on the front and back.
-    ang = math.degrees(math.atan2(s - 2 * t, s - 2 * t))
-    for y in (-e + 0.01, e - 0.01):
-        b.box((0, y, s / 2), ((s - 2 * t) * 1.38, 0.03, t), "frame_h", m=rot(ang, "Y"))
+    crate_parts(b)
     finish("crate", b, [atlas_material("crate", a)])
+
+
+def crate_row():
+    """Three crates side by side, a little askew: low cover longer than it is deep."""
+    C.reset()
+    a = crate_atlas()
+    b = C.Builder(a)
+    for x, y, yaw in ((-1.0, 0.02, 3.0), (0.02, -0.03, -2.0), (1.02, 0.03, 4.0)):
+        crate_parts(b, (x, y), (0.96, 0.98, 1.2), yaw)
+    finish("crate_row", b, [atlas_material("crate_row", a)])
 
 
 def barrel():
@@ -729,7 +751,7 @@ ALL = {
     "floor_yard": lambda: floor("floor_yard", tex_ground((0.58, 0.53, 0.41), 201, stones=0.3), 5.0),
     "floor_depot": lambda: floor("floor_depot", tex_slabs((0.50, 0.51, 0.52), 202), 5.0),
     "floor_street": lambda: floor("floor_street", tex_cobbles((0.56, 0.49, 0.40), 203), 3.0),
-    "crate": crate, "barrel": barrel, "sandbags": sandbags, "barrier": barrier, "block_wall": block_wall,
+    "crate": crate, "crate_row": crate_row, "barrel": barrel, "sandbags": sandbags, "barrier": barrier, "block_wall": block_wall,
     "container": container, "shed": shed, "house": house, "well": well, "cart": cart, "low_wall": low_wall,
     "yard_sign": yard_sign, "medic_kit": medic_kit, "supply_crate": supply_crate, "ammo_box": ammo_box,
 }
