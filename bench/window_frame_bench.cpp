@@ -2,11 +2,12 @@
 // level 40's first wave, the player turned toward the soldiers (and too well armoured to fall),
 // through SDL's offscreen driver unless another is asked for (SDL_VIDEODRIVER). A frame is the
 // engine's step, the drawing of the world and the HUD, and the wait until the driver is done.
-// Reports the median and 99th percentile over 600 frames, after 60 to warm up. Skipped where no
-// OpenGL window can be opened.
+// Reports the median and 99th percentile over 600 frames, after 60 to warm up, at each graphics
+// choice (the argument: 0 low, 1 medium, 2 high). Skipped where no OpenGL window can be opened.
 #include "app/combat_pilot.h"
 #include "level/game_manager.h"
 #include "menus/saved_keys.h"
+#include "platform/app/graphics_settings.h"
 #include "platform/backends/desktop/desktop_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -40,6 +41,7 @@ void BM_WindowFrameFullWave(benchmark::State& state) {
         keys::TutSecondLevel.mark();
         keys::AutoShoot.write(0);
         Prefs::set_float("PlayerArmour", 1.0e6f);
+        Prefs::set_int(GraphicsSettings::key, static_cast<int>(state.range(0)));
         Random::seed(7);
         Time::set_scale(1.0f);
         {
@@ -60,6 +62,8 @@ void BM_WindowFrameFullWave(benchmark::State& state) {
             }
             window->frame(DesktopBackend::screenshot_frame_time);
             engine.find_path("HudCanvas/start_panel/StartButton")->get<Button>()->click();
+            window->frame(DesktopBackend::screenshot_frame_time);
+            window->wait_for_models();
             CombatPilot pilot(engine);
             const auto living = [&] {
                 std::vector<SceneObject*> out;
@@ -75,6 +79,8 @@ void BM_WindowFrameFullWave(benchmark::State& state) {
                     for (SceneObject* o : wave) middle += o->transform().position();
                     pilot.aim_at(middle / static_cast<float>(wave.size()) + glm::vec3(0, 1.2f, 0));
                 }
+                // Soldiers come with the wave: their model is read before any frame is timed.
+                if (frame == 30) window->wait_for_models();
                 const auto begin = std::chrono::steady_clock::now();
                 window->frame(DesktopBackend::screenshot_frame_time);
                 window->finish();
@@ -94,6 +100,6 @@ void BM_WindowFrameFullWave(benchmark::State& state) {
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["soldiers"] = enemies / static_cast<double>(ms.size());
 }
-BENCHMARK(BM_WindowFrameFullWave)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowFrameFullWave)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace

@@ -321,7 +321,9 @@ TEST_F(SoldierModelTest, TheArenaIsDressedWithItsFloorWallsPropsSkyAndSign) {
     EXPECT_TRUE(scene.shapes.empty()) << "every block dressed, none left a box";
     std::map<const GltfModel*, int> placed;
     for (const WorldModel& m : scene.models) ++placed[m.model];
-    EXPECT_EQ(placed[library.get("floor_depot")], 8) << "four by two tiles of ten metres";
+    ASSERT_EQ(placed[library.get("floor_depot")], 1) << "one tile stretched over the ground";
+    for (const WorldModel& m : scene.models)
+        if (m.model == library.get("floor_depot")) EXPECT_EQ(m.uv_scale, glm::vec2(4, 2)) << "its pictures as four by two tiles";
     EXPECT_EQ(placed[library.get("wall_depot")], 10) << "segments of four metres";
     EXPECT_EQ(placed[library.get("container")], 1);
     EXPECT_EQ(placed[library.get("yard_sign")], 1);

@@ -115,17 +115,15 @@ bool ArenaDresser::dress(WorldScene& scene, ModelLibrary& library, const SceneOb
     if (name == "Ground") {
         const ModelEntry* tile = manifest_->find(dressing->floor);
         if (!tile || !tile->size) return false;
+        // One tile stretched over the ground, its pictures repeated as the tiles would be.
         const glm::vec2 step(tile->size->x, tile->size->z);
         const glm::vec3 top = centre + glm::vec3(0, size.y * 0.5f, 0);
-        const int nx = static_cast<int>(std::ceil(size.x / step.x)), nz = static_cast<int>(std::ceil(size.z / step.y));
-        for (int i = 0; i < nx; ++i)
-            for (int k = 0; k < nz; ++k) {
-                const glm::vec3 at = top + glm::vec3((static_cast<float>(i) + 0.5f) * step.x - size.x * 0.5f, 0.0f,
-                                                     (static_cast<float>(k) + 0.5f) * step.y - size.z * 0.5f);
-                if (!place(scene, library, dressing->floor, frame_at(at, {1, 0, 0}, {0, 0, 1}),
-                           {step.x, tile->size->y, step.y}, glm::vec3(1.0f)))
-                    return false;
-            }
+        const glm::vec2 repeats = glm::max(glm::round(glm::vec2(size.x, size.z) / step), glm::vec2(1.0f));
+        if (!place(scene, library, dressing->floor, frame_at(top, {1, 0, 0}, {0, 0, 1}), {size.x, tile->size->y, size.z},
+                   glm::vec3(1.0f)))
+            return false;
+        scene.models.back().uv_scale = repeats;
+        scene.models.back().shadow = false;
         return true;
     }
     if (starts(name, "Wall")) {

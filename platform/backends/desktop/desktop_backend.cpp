@@ -283,6 +283,11 @@ bool DesktopBackend::step_and_draw(float real_seconds) {
 
 const WorldRenderer::Quality& DesktopBackend::graphics() const { return world_->quality(); }
 
+void DesktopBackend::wait_for_models() {
+    models_->wait();
+    draw();
+}
+
 void DesktopBackend::draw() {
     gl_.Viewport(0, 0, drawable_.x, drawable_.y);
     world_scene_->screen = drawable_;
@@ -391,6 +396,11 @@ bool DesktopBackend::screenshot(const std::string& path, int64_t frames, const S
             continue;
         }
         if (last) {
+            // A picture shows the models, never the boxes that stand in while they are read.
+            if (models_->busy()) {
+                models_->wait();
+                draw();
+            }
             if (!drawn_) draw();
             shot = capture();
         }

@@ -119,6 +119,8 @@ class DesktopBackend {
     /// The OpenGL renderer's name, as the driver gives it.
     std::string renderer_name() const;
     bool fullscreen() const { return fullscreen_; }
+    /// Waits until every model the world has asked for is read, then draws (benchmarks).
+    void wait_for_models();
     /// How much the world is drawn with (the player's graphics choice as of the last frame).
     const WorldRenderer::Quality& graphics() const;
     void set_fullscreen(bool on);

@@ -237,6 +237,25 @@ std::unique_ptr<GltfModel> GltfModel::load(const std::filesystem::path& path, st
         for (int& j : g.joints)
             if (j < 0 || j >= static_cast<int>(g.nodes.size())) j = 0;
     }
+    {
+        // A skinned vertex lies where it was modelled at rest; a placed one where its node puts it.
+        std::vector<glm::mat4> rest_nodes, rest_joints;
+        g.pose({}, rest_nodes, rest_joints);
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        std::vector<glm::vec3> points;
+        for (const ModelPrimitive& p : g.primitives)
+            for (const ModelVertex& v : p.vertices) {
+                const glm::vec3 at = p.skinned || p.node < 0 ? v.position
+                                                             : glm::vec3(rest_nodes[static_cast<size_t>(p.node)] * glm::vec4(v.position, 1.0f));
+                lo = glm::min(lo, at);
+                hi = glm::max(hi, at);
+                points.push_back(at);
+            }
+        if (!points.empty()) {
+            g.bounds_centre = (lo + hi) * 0.5f;
+            for (const glm::vec3& p : points) g.bounds_radius = std::max(g.bounds_radius, glm::length(p - g.bounds_centre));
+        }
+    }
     for (const tinygltf::Animation& a : m.animations) {
         Clip clip;
         clip.name = a.name;

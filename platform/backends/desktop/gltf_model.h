@@ -109,6 +109,9 @@ class GltfModel {
     std::vector<glm::mat4> inverse_binds;
     /// Triangles over every primitive.
     size_t triangles() const;
+    /// A sphere round every vertex at rest, in the model's space (for culling).
+    glm::vec3 bounds_centre{0.0f};
+    float bounds_radius = 0.0f;
 
   private:
     // Nodes ordered so that every parent comes before its children.

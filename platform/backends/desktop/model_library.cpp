@@ -49,6 +49,11 @@ void ModelLibrary::wait() {
     done_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
 }
 
+bool ModelLibrary::busy() {
+    std::lock_guard lock(mutex_);
+    return !queue_.empty() || busy_ > 0;
+}
+
 void ModelLibrary::work() {
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -28,6 +28,8 @@ class ModelLibrary {
     const GltfModel* get(const std::string& name);
     /// Waits until every model asked for so far is read or has failed (tests, screenshots).
     void wait();
+    /// True while a model asked for is still being read.
+    bool busy();
 
   private:
     enum class State { queued, ready, failed };

@@ -275,6 +275,7 @@ in vec4 a_joints;
 in vec4 a_weights;
 uniform mat4 u_model;
 uniform mat4 u_view_projection;
+uniform vec2 u_uv_scale;
 #if SKINNED
 uniform mat4 u_joints[64];
 #endif
@@ -293,7 +294,7 @@ void main() {
     v_world = w.xyz;
     // Joints turn and move but do not stretch unevenly: their upper 3x3 turns normals well enough.
     v_normal = mat3(m) * a_normal;
-    v_uv = a_uv;
+    v_uv = a_uv * u_uv_scale;
     gl_Position = u_view_projection * w;
 }
 )";

@@ -18,6 +18,28 @@ constexpr float held_far_clip = 5.0f;
 constexpr size_t max_joints = 64;
 /// Metres from the middle of the sun's shadow map to its edge.
 constexpr float shadow_reach = 32.0f;
+/// True when a sphere of `radius` about `centre` may lie inside the view of `view_projection`.
+bool may_be_seen(const glm::mat4& view_projection, glm::vec3 centre, float radius) {
+    const glm::mat4 m = glm::transpose(view_projection);
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const glm::vec4& p : planes) {
+        const float len = glm::length(glm::vec3(p));
+        if (len > 0.0f && (glm::dot(glm::vec3(p), centre) + p.w) / len < -radius) return false;
+    }
+    return true;
+}
+
+/// Whether model `m` may be seen by `view_projection`.
+bool model_seen(const WorldModel& m, const glm::mat4& view_projection) {
+    if (!m.model || m.model->bounds_radius <= 0.0f) return true;
+    const float scale = std::max({glm::length(glm::vec3(m.world[0])), glm::length(glm::vec3(m.world[1])),
+                                  glm::length(glm::vec3(m.world[2]))});
+    // A skinned figure reaches beyond its rest pose as it moves and falls.
+    const float reach = m.joints.empty() ? 1.0f : 1.6f;
+    const glm::vec3 centre = glm::vec3(m.world * glm::vec4(m.model->bounds_centre, 1.0f));
+    return may_be_seen(view_projection, centre, m.model->bounds_radius * scale * reach);
+}
+
 constexpr GLuint sprite_position = 0, sprite_corner = 1, sprite_colour = 2, sprite_shape = 3;
 constexpr int sprite_floats = 10;
 
@@ -205,7 +227,7 @@ bool WorldRenderer::draw_shadow_map(const WorldScene& scene) {
         }
     }
     for (const WorldModel& m : scene.models) {
-        if (!m.model || !m.shadow) continue;
+        if (!m.model || !m.shadow || !model_seen(m, light_view_projection)) continue;
         const GlModel& g = gpu(*m.model);
         for (const GlModel::Part& part : g.parts()) {
             GlProgram& p = shadow_[part.skinned ? 1 : 0];
@@ -408,7 +430,7 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
         p.set("u_albedo", 0);
     }
     for (const WorldModel& m : models) {
-        if (!m.model) continue;
+        if (!m.model || (!m.unlit && !model_seen(m, f.view_projection))) continue;
         const GlModel& g = gpu(*m.model);
         for (const GlModel::Part& part : g.parts()) {
             GlProgram& p = model_[part.skinned ? 1 : 0];
@@ -430,6 +452,7 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
             p.set("u_hardness", glm::mix(8.0f, 48.0f, 1.0f - part.roughness));
             p.set("u_lift", 0.0f);
             p.set("u_unlit", m.unlit ? 1 : 0);
+            p.set("u_uv_scale", m.uv_scale);
             gl.BindTexture(GL_TEXTURE_2D, part.texture ? part.texture : white_);
             g.draw(part);
         }

@@ -83,6 +83,8 @@ struct WorldModel {
     bool shadow = true;
     /// Shows its pictures as they are, without light or haze (the sky).
     bool unlit = false;
+    /// Its pictures repeated this many times (a floor tile stretched over the whole ground).
+    glm::vec2 uv_scale{1.0f};
 };
 
 /// A particle or a mark, as the backend draws it: a square of `half` size about `centre`
