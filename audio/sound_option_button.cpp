@@ -1,6 +1,7 @@
 #include "audio/sound_option_button.h"
 
 #include "audio/sound_options.h"
+#include "localisation/language_changer_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text_label.h"
@@ -15,7 +16,9 @@ std::string SoundOptionButton::caption_text() const {
 }
 
 void SoundOptionButton::refresh() {
-    if (TextLabel* label = caption.get()) label->text = caption_text();
+    // The captions are English keys of the string tables, read in the chosen language.
+    Language_Changer_Manager* words = Language_Changer_Manager::Instance();
+    if (TextLabel* label = caption.get()) label->text = words ? words->GetText(caption_text()) : caption_text();
 }
 
 void SoundOptionButton::on_shown() { refresh(); }

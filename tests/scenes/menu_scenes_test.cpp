@@ -436,6 +436,13 @@ TEST_F(MenuScenesTest, TheSoundOptionRowsSayTheirStateFlipItAndHandItToTheSoundD
         EXPECT_EQ(keys::audio_quality.read(), p.quality);
         EXPECT_EQ(sound.count("click"), clicks + 1);
     }
+    // The rows speak the player's language.
+    tap("MenuCanvas/Settings/BackButton");
+    tap("MenuCanvas/MainMenu/LanguageButton");
+    tap("MenuCanvas/Languages/GermanButton");
+    tap("MenuCanvas/MainMenu/SettingsButton");
+    EXPECT_EQ(caption("HeadphonesButton"), "KOPFHÖRER: AN");
+    EXPECT_EQ(caption("SoundQualityButton"), "KLANGQUALITÄT: HOCH");
     AudioDevice::install(nullptr);
 }
 
