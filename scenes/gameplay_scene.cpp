@@ -6,6 +6,9 @@
 // item store with the coin packs and the gift panel (scenes/gameplay/), and the loading screen.
 #include "scenes/gameplay_scene.h"
 #include "level/ammo_readout.h"
+#include "level/view_settings.h"
+#include "platform/kit/weapon_zoom.h"
+#include "scenes/controls_panel.h"
 #include "level/level_brief.h"
 #include "level/wave_readout.h"
 #include "platform/ui/device_look.h"
@@ -359,11 +362,19 @@ void register_gameplay_scene(Engine& engine) {
         hud_button(e, pause_panel, "RestartButton", "RESTART", {0.5f, 0.5f}, {0, -30}, {320, 90}, &gui,
                    "restart_btn_pressed");
         hud_button(e, pause_panel, "HomeButton", "HOME", {0.5f, 0.5f}, {0, -140}, {320, 90}, &gui, "home_btn_pressed");
+        SceneObject& pause_settings =
+            hud_button(e, pause_panel, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {300, -30}, {220, 80});
         hud_button(e, pause_panel, "RateUsButton", "RATE US", {0.5f, 0}, {-330, 110}, {260, 70}, &gui, "rate_us_pressed");
         hud_button(e, pause_panel, "MoreGamesButton", "MORE GAMES", {0.5f, 0}, {0, 110}, {260, 70}, &gui,
                    "open_more_games");
         hud_button(e, pause_panel, "RemoveAdsButton", "REMOVE ADS", {0.5f, 0}, {330, 110}, {260, 70}, &gui,
                    "remove_ads");
+
+        build_controls_panel(e, hud, pause_settings, pause_panel);
+        auto& view = rig.root->add<ViewSettings>();
+        view.zoom = rig.zoom;
+        view.walker = rig.walker;
+        view.level_field_of_view = rig.zoom ? rig.zoom->normalFieldOfView : 60.0f;
 
         // The end panels.
         SceneObject& success = overlay(e, hud, "level_success_panel", "MISSION COMPLETE");

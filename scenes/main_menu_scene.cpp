@@ -8,6 +8,7 @@
 #include "scenes/main_menu/menu_motion.h"
 #include "ui/curve_fadeout.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/controls_panel.h"
 
 #include "audio/game_clips.h"
 #include "audio/game_manager1.h"
@@ -217,6 +218,8 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     // The language chooser returns to the main menu, so it is opened from there only.
     button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {0, 60}, {240, 70}, &menu, "store_open", 0,
            steel);
+    // The controls and display settings have a panel of their own (scenes/controls_panel.cpp).
+    button(e, box, "ControlsButton", "CONTROLS", {0.5f, 0.0f}, {300, 60}, {240, 70}, nullptr, {}, {}, steel);
     // The two sound options share a row above it, each captioned with its state.
     for (const auto& [name, option, x] : {std::tuple{"HeadphonesButton", SoundOptionButton::Option::headphones, -190.0f},
                                           std::tuple{"SoundQualityButton", SoundOptionButton::Option::quality, 190.0f}}) {
@@ -482,6 +485,7 @@ void register_main_menu_scene(Engine& engine) {
         SceneObject& canvas = ui::canvas(e, "MenuCanvas");
         SceneObject& main_panel = build_main_panel(e, canvas, menu);
         SceneObject& settings = build_settings_panel(e, canvas, menu);
+        build_controls_panel(e, canvas, *settings.child("Options")->child("ControlsButton"), settings);
         SceneObject& levels = build_level_selection_panel(e, canvas, menu);
         add_level_page_extras(e, levels);
         const MenuShops shops = build_menu_shops(e, canvas, menu, main_panel, levels);

@@ -34,7 +34,7 @@ void FPSRigidBodyWalker::look(const glm::vec2& pixels) {
     const float yaw = pixels.x * scale;
     if (yaw != 0.0f)
         transform().set_rotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * transform().rotation());
-    pitch_ = std::clamp(pitch_ + pixels.y * scale, -maxPitch, maxPitch);
+    pitch_ = std::clamp(pitch_ + (invertLook ? -pixels.y : pixels.y) * scale, -maxPitch, maxPitch);
     if (SceneObject* cam = cameraObject.get())
         cam->transform().set_local_rotation(glm::angleAxis(glm::radians(-pitch_), glm::vec3(1, 0, 0)));
 }

@@ -31,6 +31,8 @@ public:
     float crouchingEyeHeight = 1.0f;
     /// Metres per second at which the eyes go up or down when crouching or standing.
     float eyeSpeed = 4.0f;
+    /// Looking up and down is reversed (the invert-look setting).
+    bool invertLook = false;
     /// Look speed multiplier (the sensitivity setting).
     float sensitivity = 1.0f;
     float lookDegreesPerPixel = 0.15f;

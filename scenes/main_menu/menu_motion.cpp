@@ -36,7 +36,7 @@ void add_keys_card(Engine& e, SceneObject& settings) {
               "W A S D  walk      Mouse  look      Left button  fire\n"
               "Right button  zoom      Tab / wheel  switch weapon\n"
               "Space  jump      C  crouch      H  medic kit      G  air strike\n"
-              "Escape  pause and back      F11  full screen",
+              "B  auto fire      Escape  pause and back      F11  full screen",
               28)
         .alignment = TextAlignment::middle_centre;
     card.set_active(false);

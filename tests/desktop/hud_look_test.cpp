@@ -13,6 +13,7 @@
 #include "platform/backends/desktop/desktop_backend.h"
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/kit/character_damage.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/picture.h"
@@ -245,6 +246,25 @@ TEST_F(HudLookTest, TheLoadingScreenHidesTheFailedPanelFromItsFirstFrame) {
     const glm::vec4 c = loading->get<RawImage>()->colour;
     const glm::ivec4 backdrop(glm::round(glm::vec3(c) * 255.0f), 255);
     EXPECT_LE(difference(pixel(at), backdrop), 3) << "the failed panel shows through the loading screen";
+}
+
+TEST_F(HudLookTest, TheWindowFollowsTheSavedFullScreenAndVsyncAtOnce) {
+    if (!open(false, false)) GTEST_SKIP() << "no OpenGL window here";
+    frames(1);
+    EXPECT_FALSE(window->fullscreen());
+    Prefs::set_int("fullscreen", 1);
+    frames(1);
+    EXPECT_TRUE(window->fullscreen()) << "the window fills the screen";
+    Prefs::set_int("fullscreen", 0);
+    frames(1);
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(window->swap_interval(), 0) << "opened without vsync";
+    Prefs::set_int("vsync", 1);
+    frames(1);
+    EXPECT_NE(window->swap_interval(), 0) << "frames wait for the screen";
+    Prefs::set_int("vsync", 0);
+    frames(1);
+    EXPECT_EQ(window->swap_interval(), 0);
 }
 
 TEST_F(HudLookTest, TheLevelSelectionShowsItsPage) {

@@ -7,6 +7,8 @@
 #include "audio/game_manager1.h"
 #include "level/air_strike_jet.h"
 #include "level/ammo_readout.h"
+#include "platform/app/camera.h"
+#include "platform/ui/slider.h"
 #include "platform/kit/player_weapons.h"
 #include "platform/kit/weapon_behavior.h"
 #include <fmt/format.h>
@@ -290,6 +292,45 @@ TEST_F(GameplaySceneTest, TheHudBriefsTheLevelAndFollowsWavesKillsAndTheMagazine
     backend.frame();
     EXPECT_TRUE(shown("HudCanvas/GamePLayUiCanvas/Reloading"));
     EXPECT_FALSE(full.empty());
+}
+
+TEST_F(GameplaySceneTest, ThePauseOpensTheSettingsAndTheViewFollowsThemAtOnce) {
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    Prefs::set_float("field_of_view", 80.0f);
+    start_level(2);
+    backend.frames(2);
+    Camera* camera = engine.find_with_tag(Camera::main_tag)->get<Camera>();
+    ASSERT_TRUE(camera);
+    EXPECT_FLOAT_EQ(camera->field_of_view, 80.0f) << "the saved field of view is the level's";
+
+    ASSERT_TRUE(press("HudCanvas/GamePlayCanvas/PauseButton"));
+    ASSERT_TRUE(press("HudCanvas/pause_panel/SettingsButton"));
+    backend.frame();
+    EXPECT_TRUE(shown("HudCanvas/Controls"));
+    EXPECT_FALSE(shown("HudCanvas/pause_panel"));
+    engine.find_path("HudCanvas/Controls/Options/FieldOfView")->get<Slider>()->set_value(70.0f);
+    EXPECT_FLOAT_EQ(Prefs::get_float("field_of_view"), 70.0f);
+    backend.frame();
+    EXPECT_FLOAT_EQ(camera->field_of_view, 70.0f) << "followed at once, in the pause";
+    EXPECT_EQ(text_at("HudCanvas/Controls/Options/FieldOfViewValue"), "70");
+
+    const float before = walker->pitch();
+    walker->look({0.0f, 20.0f});
+    const float up = walker->pitch() - before;
+    EXPECT_GT(up, 0.0f);
+    ASSERT_TRUE(press("HudCanvas/Controls/Options/InvertLookButton"));
+    EXPECT_EQ(Prefs::get_int("invert_look"), 1);
+    EXPECT_TRUE(shown("HudCanvas/Controls/Options/InvertLookButton/On"));
+    backend.frame();
+    const float again = walker->pitch();
+    walker->look({0.0f, 20.0f});
+    EXPECT_FLOAT_EQ(walker->pitch() - again, -up) << "looking up and down is reversed";
+
+    ASSERT_TRUE(press("HudCanvas/Controls/BackButton"));
+    backend.frame();
+    EXPECT_TRUE(shown("HudCanvas/pause_panel")) << "back to the pause";
+    EXPECT_FALSE(shown("HudCanvas/Controls"));
 }
 
 TEST_F(GameplaySceneTest, EnemiesShootThePlayerUntilTheLevelIsLost) {

@@ -9,6 +9,7 @@
 #include "platform/backends/desktop/ad_overlay.h"
 #include "platform/backends/desktop/desktop_share.h"
 #include "platform/backends/desktop/saving_notice.h"
+#include "platform/app/display_settings.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/share_service.h"
 #include "platform/kit/character_damage.h"
@@ -106,6 +107,7 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     // Adaptive sync first (a late frame shows at once), then plain sync; neither is fatal.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    swap_interval_ = SDL_GL_GetSwapInterval();
 
     models_ = std::make_unique<ModelLibrary>(game_data_dir() / "models");
     world_scene_ = std::make_unique<WorldScene>();
@@ -190,6 +192,22 @@ void DesktopBackend::update_size() {
     if (input_) input_->set_sizes(window_size_, drawable_);
 }
 
+void DesktopBackend::apply_display_settings() {
+    if (Prefs::has(display_settings::fullscreen_key) && (Prefs::get_int(display_settings::fullscreen_key) != 0) != fullscreen_)
+        set_fullscreen(Prefs::get_int(display_settings::fullscreen_key) != 0);
+    if (Prefs::has(display_settings::vsync_key)) {
+        const bool want = Prefs::get_int(display_settings::vsync_key) != 0;
+        if (want != (swap_interval_ != 0)) {
+            if (want && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+            if (!want) SDL_GL_SetSwapInterval(0);
+            const int now = SDL_GL_GetSwapInterval();
+            // A driver that cannot change it is told once, not every frame.
+            if ((now != 0) != want) log_warning("vsync could not be turned {}", want ? "on" : "off");
+            swap_interval_ = want ? std::max(now, 1) : 0;
+        }
+    }
+}
+
 void DesktopBackend::set_fullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log_warning("full screen could not be {}: {}", on ? "entered" : "left", SDL_GetError());
@@ -220,6 +238,8 @@ bool DesktopBackend::pump_events() {
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
                 set_fullscreen(!fullscreen_);
+                // F11 is the setting's own key: the choice is kept for the next start.
+                Prefs::set_int(display_settings::fullscreen_key, fullscreen_ ? 1 : 0);
                 break;
             }
             // Escape on an ad card works its button; the game under the card hears nothing.
@@ -257,6 +277,7 @@ bool DesktopBackend::frame(float real_seconds) {
 
 bool DesktopBackend::step_and_draw(float real_seconds) {
     drawn_ = false;
+    apply_display_settings();
     if (!pump_events()) {
         // The last frame is still drawn, so a screenshot taken now shows the scene as it is.
         draw();

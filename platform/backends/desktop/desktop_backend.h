@@ -121,6 +121,8 @@ class DesktopBackend {
     bool fullscreen() const { return fullscreen_; }
     /// Waits until every model the world has asked for is read, then draws (benchmarks).
     void wait_for_models();
+    /// The swap interval now (0 without vsync).
+    int swap_interval() const { return swap_interval_; }
     /// How much the world is drawn with (the player's graphics choice as of the last frame).
     const WorldRenderer::Quality& graphics() const;
     void set_fullscreen(bool on);
@@ -161,6 +163,10 @@ class DesktopBackend {
     glm::ivec2 window_size_{0};
     glm::ivec2 drawable_{0};
     bool fullscreen_ = false;
+    int swap_interval_ = 0;
+    /// Follows the saved display settings (platform/app/display_settings.h); a setting not
+    /// saved leaves the window as it was opened.
+    void apply_display_settings();
     bool focused_ = true;
     bool quit_ = false;
     bool previous_touch_from_mouse_ = false;
