@@ -103,7 +103,16 @@ void bombs(const air_strike_jet& strike, WorldScene& s) {
         if (since < fall_time) {
             const float t = since / fall_time;
             const glm::vec3 p = glm::mix(from, lands, t) + glm::vec3(0, from.y * (1.0f - t * t) * (1.0f - t), 0);
-            s.add_rod(glm::mat4(1.0f), p + heading * 0.45f, p - heading * 0.45f, 0.14f, bomb_grey, Surface::metal);
+            // Nose along the heading, tipping down as it falls.
+            const glm::vec3 nose = glm::normalize(heading + glm::vec3(0, -1.5f * t, 0));
+            const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), nose));
+            glm::mat4 m(1.0f);
+            m[0] = glm::vec4(right, 0);
+            m[1] = glm::vec4(glm::cross(nose, right), 0);
+            m[2] = glm::vec4(nose, 0);
+            m[3] = glm::vec4(p, 1);
+            if (!s.add_model("bomb", m))
+                s.add_rod(glm::mat4(1.0f), p + heading * 0.45f, p - heading * 0.45f, 0.14f, bomb_grey, Surface::metal);
             continue;
         }
         const float e = since - fall_time;
@@ -133,9 +142,16 @@ void bombs(const air_strike_jet& strike, WorldScene& s) {
     }
 }
 
-/// A fighter some twelve metres long, nose along its object's forward.
+/// The jet's model, nose along its object's forward, or until it is read a fighter of shapes some
+/// twelve metres long.
 void jet(const SceneObject& o, WorldScene& s) {
     const glm::mat4 m = o.transform().local_to_world();
+    if (s.add_model("jet", m)) {
+        s.add_glow(glm::vec3(m * glm::vec4(0, 0, -6.5f, 1)), 0.9f, exhaust);
+        s.add_shadow(o.transform().position(), 5.5f, 0.3f);
+        if (const air_strike_jet* strike = o.get<air_strike_jet>()) bombs(*strike, s);
+        return;
+    }
     s.add_rod(m, {0, 0, -4.2f}, {0, 0, 4.0f}, 0.6f, hull, Surface::metal);
     s.add_ball(m, {0, 0, 4.0f}, 0.6f, hull, Surface::metal, {1.0f, 1.0f, 2.4f});
     s.add_ball(m, {0, 0.45f, 2.3f}, 0.42f, canopy, Surface::metal, {1.0f, 0.75f, 2.2f});

@@ -4,6 +4,9 @@
 // the clip their kit state calls for, and the weapon in hand its own.
 #include "desktop_fixture.h"
 
+#include "app/desktop_figures.h"
+#include "level/air_strike_jet.h"
+
 #include "platform/animation/renderer.h"
 #include "platform/app/camera.h"
 #include "platform/app/scene_lighting.h"
@@ -354,6 +357,29 @@ TEST_F(SoldierModelTest, AnArenasCoverBlockTakesThePropOfItsListThatFitsIt) {
         ASSERT_TRUE(d) << c.arena;
         EXPECT_EQ(ArenaDresser::prop_for(*list, *d, "Cover1", c.size, c.coloured), c.prop) << c.arena << " " << c.size.y;
     }
+}
+
+TEST_F(SoldierModelTest, TheJetAndItsBombsAreDrawnWithTheirModels) {
+    library.get("jet");
+    library.get("bomb");
+    library.wait();
+    SceneObject& cam = engine.create_object("Camera");
+    cam.set_tag(Camera::main_tag);
+    cam.add<Camera>();
+    SceneObject* jet = engine.instantiate(air_strike_jet::make_template(AirStrikeSettings{}), {0, 0, -30}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(jet);
+    scene.figures = game_figures();
+    backend.frame();
+    scene.collect(engine);
+    EXPECT_TRUE(scene.shapes.empty()) << "no fighter of shapes";
+    int jets = 0;
+    for (const WorldModel& m : scene.models) jets += m.model == library.get("jet");
+    EXPECT_EQ(jets, 1);
+    backend.frames(30);
+    scene.collect(engine);
+    int bombs = 0;
+    for (const WorldModel& m : scene.models) bombs += m.model == library.get("bomb");
+    EXPECT_GE(bombs, 1) << "a bomb on its way down";
 }
 
 } // namespace

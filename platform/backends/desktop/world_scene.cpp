@@ -221,6 +221,17 @@ void WorldScene::add_ball(const glm::mat4& frame, glm::vec3 centre, float radius
                            frame * box_model(centre, {r.x, 0, 0}, {0, r.y, 0}, {0, 0, r.z}), colour, surface));
 }
 
+bool WorldScene::add_model(const std::string& name, const glm::mat4& frame) {
+    const GltfModel* model = library ? library->get(name) : nullptr;
+    if (!model) return false;
+    WorldModel w;
+    w.model = model;
+    w.world = GltfModel::to_world(frame);
+    model->pose({}, w.nodes, w.joints);
+    models.push_back(std::move(w));
+    return true;
+}
+
 void WorldScene::add_shadow(glm::vec3 at, float radius, float darkness) {
     WorldGlow g;
     g.centre = {at.x, 0.03f, at.z};

@@ -142,6 +142,9 @@ class WorldScene {
     /// A ball of `radius` about `centre` in the space of `frame`, scaled by `stretch` along its axes.
     void add_ball(const glm::mat4& frame, glm::vec3 centre, float radius, glm::vec4 colour, Surface surface,
                   glm::vec3 stretch = glm::vec3(1.0f));
+    /// The model called `name` placed by `frame` (object to world) at rest; false while it is not
+    /// read yet (or there are no models), when the caller draws its stand-in.
+    bool add_model(const std::string& name, const glm::mat4& frame);
     /// A soft shadow of `radius` on the ground below `at` (world), at `darkness` (0 to 1).
     void add_shadow(glm::vec3 at, float radius, float darkness);
     /// A glow of `radius` at `at` (world), facing the camera.
