@@ -336,6 +336,7 @@ bool BalanceReport::write_report(const std::filesystem::path& folder, const std:
                        "</title>\n<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse}"
                        "td,th{border:1px solid #aaa;padding:4px 10px;text-align:right}</style></head><body>\n<h1>" +
                        html_escaped(setup.title) + "</h1>\n";
+    if (!setup.about.empty()) html += "<p>" + html_escaped(setup.about) + "</p>\n";
     if (plotted)
         html += "<p><img src=\"coins.png\" alt=\"coins held over the levels played\"></p>\n"
                 "<p><img src=\"win_rate.png\" alt=\"win rate per level\"></p>\n"

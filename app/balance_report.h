@@ -48,6 +48,8 @@ struct WeaponPrice {
 /// What a report says besides the rows.
 struct ReportSetup {
     std::string title;
+    /// A paragraph under the title: who the players are.
+    std::string about;
     std::vector<WeaponPrice> weapons;
     /// The skill bands, weakest first, and the band of every player (players not in it are in
     /// none and count only in the totals).

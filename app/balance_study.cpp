@@ -103,8 +103,8 @@ struct Worker {
 };
 
 std::string study_text(const BalanceOptions& o) {
-    return fmt::format("format={}\nplayers={}\nlevels={}\nseed={}\nshard={}/{}\n", study_format, o.players, o.levels,
-                       o.seed, o.shard, o.shards);
+    return fmt::format("format={}\nplayers={}\nlevels={}\nseed={}\nshard={}/{}\nskill={}\n", study_format, o.players,
+                       o.levels, o.seed, o.shard, o.shards, BotProfile::skill_distribution);
 }
 
 } // namespace
@@ -144,6 +144,8 @@ void write_players(const BalanceOptions& o, const std::filesystem::path& folder)
 ReportSetup report_setup(const BalanceOptions& o) {
     ReportSetup setup;
     setup.title = fmt::format("Balancing study: {} players, {} levels each (seed {})", o.players, o.levels, o.seed);
+    setup.about = fmt::format("Players who play as people do (docs/balancing.md), each with a skill drawn from {}.",
+                              BotProfile::skill_distribution);
     setup.weapons = BalanceReport::shop_weapons();
     setup.bands.assign(BotProfile::bands.begin(), BotProfile::bands.end());
     for (int p = 0; p < o.players; ++p) setup.band_of_player[p] = BotProfile::draw(o.seed, p).band();

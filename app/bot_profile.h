@@ -46,6 +46,9 @@ struct BotProfile {
     /// Seeds the player's own draws.
     uint32_t seed = 1;
 
+    /// How a study draws its players' skills, in words.
+    static constexpr const char* skill_distribution =
+        "Beta(2, 2) from 0 (novice) to 1 (expert); bands by quarter: novice, casual, skilled, expert";
     /// The skill bands, weakest first, each a quarter of the skill scale.
     static constexpr std::array<const char*, 4> bands = {"novice", "casual", "skilled", "expert"};
     /// The band of this profile's skill (an index into `bands`).

@@ -87,7 +87,7 @@ TEST(BalanceReport, NoRowsIsSaidAsSuchNotAsAMissingPlotter) {
     std::filesystem::create_directories(folder);
     std::ostringstream err;
     std::string error;
-    ASSERT_TRUE(BalanceReport::write_report(folder, {}, ReportSetup{"empty", {{"Scout Pistol", 0}}, {}, {}}, err, error))
+    ASSERT_TRUE(BalanceReport::write_report(folder, {}, ReportSetup{"empty", "", {{"Scout Pistol", 0}}, {}, {}}, err, error))
         << error;
     EXPECT_NE(err.str().find("no level was played to its end, so there is nothing to plot"), std::string::npos)
         << err.str();

@@ -81,6 +81,9 @@ TEST_F(BalanceTest, EveryLevelPlayedAddsUpToTheSummary) {
                              "bands.csv", "players.csv"})
         EXPECT_TRUE(fs::exists(root / "study" / file)) << file;
     EXPECT_NE(slurp(root / "study" / "index.html").find("<img src=\"win_rate.png\""), std::string::npos);
+    // The study says how its players' skills were drawn.
+    for (const char* file : {"index.html", "study.txt"})
+        EXPECT_NE(slurp(root / "study" / file).find("Beta(2, 2) from 0 (novice) to 1 (expert)"), std::string::npos) << file;
     // No --jobs: one worker per core.
     EXPECT_NE(r.err.find(fmt::format("on {} workers at a time", BalanceStudy::cores())), std::string::npos) << r.err;
     // Every player's band is its skill's, and the band table adds up to the levels played.
