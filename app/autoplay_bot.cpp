@@ -95,11 +95,17 @@ bool AutoplayBot::wanted_level_missing() {
 }
 
 bool AutoplayBot::close_offer(Finger& finger) {
-    for (const char* no_thanks : dismiss)
-        if (shown(engine_, no_thanks)) {
-            finger.tap(engine_, no_thanks);
+    // Asked every frame of a fight: each panel's button is looked up once and held (looked up
+    // again once its scene is gone).
+    static_assert(std::size(dismiss) == std::tuple_size_v<decltype(offer_buttons_)>);
+    for (size_t i = 0; i < std::size(dismiss); ++i) {
+        ObjectHandle& no_thanks = offer_buttons_[i];
+        if (!no_thanks) no_thanks = ObjectHandle(engine_.find_path(dismiss[i]));
+        if (no_thanks && no_thanks->active_in_hierarchy()) {
+            finger.tap(*no_thanks);
             return true;
         }
+    }
     return false;
 }
 

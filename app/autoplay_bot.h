@@ -12,6 +12,7 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 
+#include <array>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -98,6 +99,8 @@ private:
     /// The balance after the last level's results, to tell what the shops took since.
     int coins_after_last_ = -1;
     std::mt19937 draws_{1};
+    /// The buttons that close an offer, once found (as many as the offers there are).
+    std::array<ObjectHandle, 7> offer_buttons_;
     bool seeded_ = false;
 };
 
