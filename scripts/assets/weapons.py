@@ -204,26 +204,36 @@ WEAPONS = {
 
 def hands(b, w):
     """The gloved hands and the sleeves, right on the grip, left where the weapon says."""
-    # Right hand around the grip, thumb over the left side, the sleeve running back and down.
-    b.box((-0.026, 0.012, -0.03), (0.03, 0.08, 0.1), "glove", "hand.R", m=rot(-14))
-    b.box((0.0, -0.022, -0.03), (0.05, 0.028, 0.085), "knuckle", "hand.R", m=rot(-14))
-    b.box((0.022, -0.005, 0.012), (0.015, 0.055, 0.018), "glove", "hand.R", m=rot(-20, "Z"))
+    # Right hand round the grip: the back of the hand on its right, four fingers wrapped round its
+    # front, the thumb over its left side; the sleeve runs back and down.
+    grip = rot(-14)
+    b.box((-0.024, 0.01, -0.035), (0.026, 0.07, 0.095), "glove", "hand.R", m=grip, top=(0.9, 0.85))
+    for k, z in enumerate((-0.004, -0.026, -0.048, -0.07)):
+        b.box(tuple(grip.to_3x3() @ Vector((0.002, -0.026 - 0.003 * (k in (1, 2)), z))), (0.048, 0.024, 0.019),
+              "knuckle", "hand.R", m=grip)
+    b.box((0.021, -0.008, 0.012), (0.014, 0.052, 0.016), "glove", "hand.R", m=rot(-20, "Z"))
     wrist = Vector((-0.04, 0.06, -0.075))
     end = wrist + Vector((-0.14, 0.42, -0.36))
-    b.tube(tuple(wrist), tuple(wrist + (end - wrist) * 0.12), 0.04, 0.047, "glove", "hand.R", sides=8)
+    b.tube(tuple(wrist), tuple(wrist + (end - wrist) * 0.12), 0.038, 0.046, "glove", "hand.R", sides=8)
     b.tube(tuple(wrist + (end - wrist) * 0.12), tuple(wrist + (end - wrist) * 0.2), 0.06, 0.062, "cuff", "hand.R", sides=8)
     b.tube(tuple(wrist + (end - wrist) * 0.2), tuple(end), 0.058, 0.072, "sleeve", "hand.R", sides=8)
     # Left hand.
     f = Vector(w["left"])
     if w.get("two_hand"):
-        # A pistol: the left hand cups the right from below and aside.
-        b.box(tuple(f + Vector((0.02, 0.0, -0.01))), (0.03, 0.085, 0.09), "glove", "hand.L", m=rot(-14))
-        b.box(tuple(f + Vector((0.0, -0.03, -0.035))), (0.05, 0.03, 0.06), "knuckle", "hand.L", m=rot(-14))
-        wrist_l = f + Vector((0.04, 0.05, -0.06))
+        # A pistol: the left hand's palm on the grip's left side, its fingers over the right
+        # hand's, its thumb forward along the frame.
+        b.box((0.027, 0.004, -0.04), (0.022, 0.075, 0.085), "glove", "hand.L", m=grip, top=(0.9, 0.85))
+        for k, z in enumerate((-0.02, -0.04, -0.06)):
+            b.box(tuple(grip.to_3x3() @ Vector((0.006, -0.047, z))), (0.05, 0.02, 0.018), "knuckle", "hand.L", m=grip)
+        b.box((0.024, -0.035, 0.012), (0.013, 0.05, 0.015), "glove", "hand.L")
+        wrist_l = Vector((0.05, 0.05, -0.07))
     else:
-        b.box(tuple(f + Vector((0.0, 0.0, -0.045))), (0.075, 0.09, 0.03), "glove", "hand.L")
-        b.box(tuple(f + Vector((-0.035, 0.0, -0.01))), (0.02, 0.08, 0.06), "knuckle", "hand.L")
-        b.box(tuple(f + Vector((0.033, 0.005, -0.02))), (0.018, 0.07, 0.04), "glove", "hand.L")
+        # Under the handguard: the palm below, the fingers up its left side, the thumb along
+        # its right.
+        b.box(tuple(f + Vector((0.0, 0.0, -0.045))), (0.062, 0.085, 0.026), "glove", "hand.L")
+        for y in (-0.03, -0.01, 0.01, 0.03):
+            b.box(tuple(f + Vector((0.034, y, -0.018))), (0.016, 0.018, 0.05), "knuckle", "hand.L")
+        b.box(tuple(f + Vector((-0.034, 0.004, -0.022))), (0.016, 0.065, 0.02), "glove", "hand.L")
         wrist_l = f + Vector((0.03, 0.06, -0.07))
     end_l = wrist_l + Vector((0.2, 0.44, -0.36))
     b.tube(tuple(wrist_l), tuple(wrist_l + (end_l - wrist_l) * 0.1), 0.04, 0.047, "glove", "hand.L", sides=8)
