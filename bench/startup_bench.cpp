@@ -48,7 +48,8 @@ std::optional<double> first_frame_ms(const fs::path& exe, const fs::path& data, 
         close(out[0]);
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         const std::string d = data.string(), s = shot.string(), p = exe.string();
-        execl(p.c_str(), p.c_str(), "--screenshot", s.c_str(), "--frames", "1", "--data-dir", d.c_str(),
+        // The first frame's line is one of the log's informational lines.
+        execl(p.c_str(), p.c_str(), "--screenshot", s.c_str(), "--frames", "1", "--data-dir", d.c_str(), "--verbose",
               static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -287,7 +287,7 @@ TEST_F(RenderTest, TheWorldIsDrawnAsThePlayersGraphicsChoiceSaysFromTheNextFrame
         int saved;
         int shadow_size;
         float scale;
-    } cases[] = {{0, 0, 0.6f}, {1, 1024, 0.85f}, {2, 2048, 1.0f}, {7, 2048, 1.0f}};
+    } cases[] = {{0, 0, 0.6f}, {1, 512, 0.85f}, {2, 1024, 1.0f}, {7, 1024, 1.0f}};
     for (const auto& c : cases) {
         Prefs::set_int("graphics_quality", c.saved);
         draw();

@@ -60,10 +60,10 @@ int variant_of(Surface s) {
 WorldRenderer::Quality WorldRenderer::Quality::of(GraphicsQuality q) {
     switch (q) {
     case GraphicsQuality::low: return {0, 1, 0.6f, 0.3f};
-    case GraphicsQuality::medium: return {1024, 1, 0.85f, 0.6f};
+    case GraphicsQuality::medium: return {512, 1, 0.85f, 0.6f};
     case GraphicsQuality::high: break;
     }
-    return {2048, 4, 1.0f, 1.0f};
+    return {1024, 4, 1.0f, 1.0f};
 }
 
 WorldRenderer::~WorldRenderer() {

@@ -27,7 +27,7 @@ class WorldRenderer {
   public:
     struct Quality {
         /// Side of the sun's shadow map in texels (0: no shadow map, soft round shadows instead).
-        int shadow_size = 2048;
+        int shadow_size = 1024;
         /// Lookups a shadowed pixel takes (1 or 4: softer edges).
         int shadow_taps = 4;
         /// The share of the window's pixels the world is drawn at, per side (then stretched).
