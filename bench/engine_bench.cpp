@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,6 +75,16 @@ void BM_MessageByName(benchmark::State& state) {
     for (auto _ : state) engine.send_message(o, "poke");
 }
 BENCHMARK(BM_MessageByName);
+
+// The same with a name only known at run time (a button binding, a script), hashed per message.
+void BM_MessageByRuntimeName(benchmark::State& state) {
+    Engine engine;
+    SceneObject& o = engine.create_object("target");
+    o.add<Ticker>();
+    const std::string name = "poke";
+    for (auto _ : state) engine.send_message(o, name);
+}
+BENCHMARK(BM_MessageByRuntimeName);
 
 void BM_DirectCall(benchmark::State& state) {
     Engine engine;

@@ -55,7 +55,7 @@ void GameManager::call_game_end() {
     invoke("send_msg_for_game_end", 0.4f);
     Engine& e = object().engine();
     if (SceneObject* voice = e.find_with_tag("interactive_sound"))
-        e.send_message(*voice, is_game_status ? "play_mission_accomplished" : "play_generic_mission_fail");
+        e.send_message(*voice, std::string_view(is_game_status ? "play_mission_accomplished" : "play_generic_mission_fail"));
 }
 
 void GameManager::send_msg_for_game_end() { object().engine().send_message(object(), "game_is_ended", is_game_status); }

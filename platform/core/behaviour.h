@@ -18,6 +18,7 @@ enum Steps : uint8_t { step_none = 0, step_first_frame = 1, step_frame = 2, step
 
 class Behaviour : public Component {
 public:
+    Behaviour() { is_behaviour_ = true; }
     Behaviour* as_behaviour() override { return this; }
 
     bool enabled() const { return enabled_; }
@@ -68,6 +69,7 @@ private:
     int32_t after_index_ = -1;
     int32_t routine_count_ = 0;
     Steps steps_ = step_none;  // cached at creation
+    const OperationTable* table_ = nullptr; // cached at creation
 };
 
 } // namespace th

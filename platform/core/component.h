@@ -36,12 +36,17 @@ public:
     /// The class name, as the game's rules spell it.
     virtual std::string_view type_name() const = 0;
     virtual Behaviour* as_behaviour() { return nullptr; }
+    /// True for behaviours; the engine's walks test this instead of asking each component.
+    bool is_behaviour() const { return is_behaviour_; }
 
 private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* object_ = nullptr;
     int32_t type_index_ = -1; // position in the engine's lookup by type
+
+protected:
+    bool is_behaviour_ = false;
 };
 
 } // namespace th

@@ -155,6 +155,7 @@ void Engine::on_attached(SceneObject& o, Component& c) {
 void Engine::create_behaviour(Behaviour& b) {
     b.created_ = true;
     b.steps_ = b.steps();
+    b.table_ = &b.operations();
     b.on_created();
 }
 
@@ -241,25 +242,31 @@ const std::vector<SceneObject*>& Engine::find_all_with_tag(std::string_view tag)
 
 // Messages -----------------------------------------------------------------------------------
 
-void Engine::send_message(SceneObject& object, std::string_view name, const Arg& arg) {
-    if (!object.in_hierarchy_) return;
-    const uint64_t hash = name_hash(name);
-    for (size_t i = 0; i < object.components_.size(); ++i) {
-        Behaviour* b = object.components_[i]->as_behaviour();
-        if (!b) continue;
-        if (const Operation* op = b->operations().find(name, hash)) run_operation(*b, *op, arg);
-    }
+bool Engine::wrong_kind(const Behaviour& b, const Operation& op, const Arg& arg) {
+    log_error("{} on '{}': operation '{}' takes {}, not {}", b.type_name(), b.object().name(), op.name,
+              arg_kind_name(op.kind), arg_kind_name(arg.kind()));
+    return false;
 }
 
-bool Engine::run_operation(Behaviour& b, const Operation& op, const Arg& arg) {
-    if (op.kind != arg.kind()) {
-        log_error("{} on '{}': operation '{}' takes {}, not {}", b.type_name(), b.object().name(), op.name,
-                  arg_kind_name(op.kind), arg_kind_name(arg.kind()));
-        return false;
-    }
-    Routine r = op.call(b, arg);
-    if (op.starts_routine) start_routine(b, std::move(r));
+inline bool Engine::run_operation(Behaviour& b, const Operation& op, const Arg& arg) {
+    if (op.kind != arg.kind()) [[unlikely]]
+        return wrong_kind(b, op, arg);
+    if (op.starts_routine) start_routine(b, op.call(b, arg));
+    else op.run(b, arg);
     return true;
+}
+
+void Engine::send_message(SceneObject& object, const char* text, size_t length, uint64_t hash, const Arg& arg) {
+    if (!object.in_hierarchy_) return;
+    const OpName name(std::string_view(text, length), hash);
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        if (!c->is_behaviour()) continue;
+        Behaviour* b = static_cast<Behaviour*>(c);
+        // Every behaviour of an object active in the hierarchy has been created, so its table is kept.
+        const OperationTable& table = b->table_ ? *b->table_ : b->operations();
+        if (const Operation* op = table.find(name)) run_operation(*b, *op, arg);
+    }
 }
 
 bool Behaviour::call(std::string_view name, const Arg& arg) {

@@ -89,7 +89,11 @@ public:
     // Messages --------------------------------------------------------------------------------
     /// Runs operation `name` on every behaviour of `object` that has it. Nothing happens when the
     /// object is not active in the hierarchy or nothing answers.
-    void send_message(SceneObject& object, std::string_view name, const Arg& arg = {});
+    void send_message(SceneObject& object, OpName name, const Arg& arg = {}) {
+        // Handed on in registers: a name passed whole goes through memory, which costs more than
+        // the search.
+        send_message(object, name.text().data(), name.text().size(), name.hash(), arg);
+    }
     /// Queues `event` to run at the start of the next frame (never inside the caller).
     void post(std::function<void()> event);
 
@@ -211,6 +215,8 @@ private:
     bool is_invoking(const Behaviour& owner, std::string_view name) const;
     void run_deferred_calls();
     bool run_operation(Behaviour& b, const Operation& op, const Arg& arg);
+    [[gnu::cold]] static bool wrong_kind(const Behaviour& b, const Operation& op, const Arg& arg);
+    void send_message(SceneObject& object, const char* name, size_t length, uint64_t hash, const Arg& arg);
 
     EngineLimits limits_;
     Engine* previous_ = nullptr;

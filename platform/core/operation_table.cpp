@@ -34,6 +34,11 @@ OperationTable::OperationTable(std::string_view class_name, const OperationTable
             log_error("{}: operation '{}' is listed twice", class_name, op.name);
         if (!replaced) rows_.push_back(op);
     }
+    for (const Operation& op : rows_) {
+        for (uint64_t h : hashes_)
+            if (h == op.hash) unique_ = false;
+        hashes_.push_back(op.hash);
+    }
 }
 
 const OperationTable& OperationTable::empty() {

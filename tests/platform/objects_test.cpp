@@ -65,6 +65,27 @@ TEST_F(EngineTest, MessagesRunTheNamedOperationOnEveryBehaviourWithTypedArgument
     }
 }
 
+TEST_F(EngineTest, AMessageNameReachesTheSameOperationInEveryForm) {
+    // A literal's hash is worked out by the compiler; every other form hashes at run time.
+    static_assert(OpName("take_int").hash() == name_hash("take_int"));
+    SceneObject& o = engine.create_object("o");
+    Recorder& r = o.add<Recorder>();
+    const std::string held = "take_int";
+    std::string typed = held;
+    char* pointed = typed.data();
+    const std::string_view viewed = held;
+    int n = 0;
+    for (const OpName& name : {OpName("take_int"), OpName(held), OpName(static_cast<const char*>(pointed)), OpName(pointed), OpName(viewed)}) {
+        engine.send_message(o, name, ++n);
+        EXPECT_EQ(r.last_int, n) << n;
+    }
+    // Names that share the beginning, the length or nothing at all reach nothing.
+    for (const char* other : {"take_in", "take_intx", "take_inu", "", "TAKE_INT"}) {
+        engine.send_message(o, std::string_view(other), 99);
+        EXPECT_EQ(r.last_int, n) << other;
+    }
+}
+
 TEST_F(EngineTest, MessageWithNoReceiverDoesNothingAndAWrongArgumentIsLoggedOnce) {
     SceneObject& o = engine.create_object("o");
     Recorder& r = o.add<Recorder>();
