@@ -55,7 +55,7 @@ bool CombatPilot::in_sight(const glm::vec3& point) const {
     const glm::vec3 to = point - eye;
     const float dist = glm::length(to);
     if (dist < 1e-3f) return true;
-    return !Physics::raycast(eye, to / dist, dist, KitLayers::solid).has_value();
+    return !Physics::raycast_any(eye, to / dist, dist, KitLayers::solid);
 }
 
 void CombatPilot::steer() {

@@ -18,7 +18,11 @@ template <class T> void erase_value(std::vector<T>& v, const T& x) {
 }
 } // namespace
 
-Engine::Engine(EngineLimits limits) : limits_(limits), previous_(g_current) { g_current = this; }
+Engine::Engine(EngineLimits limits) : limits_(limits), previous_(g_current) {
+    static uint64_t engines = 0;
+    serial_ = ++engines;
+    g_current = this;
+}
 
 Engine::~Engine() {
     // Destruction callbacks may create objects; a bound keeps teardown finite.
@@ -96,12 +100,14 @@ std::unique_ptr<SceneObject> Engine::detach(SceneObject& o) {
     std::unique_ptr<SceneObject> up = std::move(*it);
     list.erase(it);
     o.parent_ = nullptr;
+    ++structure_revision_;
     return up;
 }
 
 void Engine::adopt(std::unique_ptr<SceneObject> o, SceneObject* parent) {
     o->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(std::move(o));
+    ++structure_revision_;
 }
 
 // Lifecycle ----------------------------------------------------------------------------------
@@ -144,6 +150,7 @@ void Engine::deactivate_tree(SceneObject& o) {
 }
 
 void Engine::on_attached(SceneObject& o, Component& c) {
+    ++structure_revision_;
     if (!o.in_hierarchy_) return;
     index_component(c);
     if (Behaviour* b = c.as_behaviour()) {
@@ -214,6 +221,7 @@ void Engine::retag(SceneObject& o, const std::string& old_tag) {
 
 void Engine::index_component(Component& c) {
     if (c.type_index_ >= 0) return;
+    ++lookup_revision_;
     auto& list = by_type_[c.type_key()];
     c.type_index_ = static_cast<int32_t>(list.size());
     list.push_back(&c);
@@ -221,6 +229,7 @@ void Engine::index_component(Component& c) {
 
 void Engine::unindex_component(Component& c) {
     if (c.type_index_ < 0) return;
+    ++lookup_revision_;
     auto& list = by_type_[c.type_key()];
     // Swap with the last: the order of a lookup by type carries no meaning.
     Component* last = list.back();
@@ -228,6 +237,11 @@ void Engine::unindex_component(Component& c) {
     last->type_index_ = c.type_index_;
     list.pop_back();
     c.type_index_ = -1;
+}
+
+const std::vector<Component*>& Engine::no_components() {
+    static const std::vector<Component*> none;
+    return none;
 }
 
 SceneObject* Engine::find_with_tag(std::string_view tag) const {

@@ -36,6 +36,33 @@
 
 namespace th {
 
+/// Components of one exact class from a lookup by type, walked without copying.
+template <class T> class TypedList {
+public:
+    explicit TypedList(const std::vector<Component*>& list) : list_(&list) {}
+    class iterator {
+    public:
+        explicit iterator(std::vector<Component*>::const_iterator at) : at_(at) {}
+        T* operator*() const { return static_cast<T*>(*at_); }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+    private:
+        std::vector<Component*>::const_iterator at_;
+    };
+    iterator begin() const { return iterator(list_->begin()); }
+    iterator end() const { return iterator(list_->end()); }
+    size_t size() const { return list_->size(); }
+    bool empty() const { return list_->empty(); }
+    T* operator[](size_t i) const { return static_cast<T*>((*list_)[i]); }
+
+private:
+    const std::vector<Component*>* list_;
+};
+
 struct EngineLimits {
     /// More routines or deferred calls than this started in one frame is a runaway.
     int max_new_per_frame = 20000;
@@ -77,7 +104,13 @@ public:
         auto it = by_type_.find(type_key_of<T>());
         return it == by_type_.end() || it->second.empty() ? nullptr : static_cast<T*>(it->second.front());
     }
-    /// Every component of exactly class T on objects active in the hierarchy.
+    /// Every component of exactly class T on objects active in the hierarchy, as a list to walk
+    /// in place (nothing copied); it must not be kept across a change of the lookups.
+    template <class T> TypedList<T> objects_of_type() const {
+        auto it = by_type_.find(type_key_of<T>());
+        return TypedList<T>(it == by_type_.end() ? no_components() : it->second);
+    }
+    /// The same, copied.
     template <class T> std::vector<T*> find_objects_of_type() const {
         std::vector<T*> out;
         auto it = by_type_.find(type_key_of<T>());
@@ -147,6 +180,18 @@ public:
         Engine& e_;
     };
 
+    // Change counts, so that what is worked out from the world can be kept until it changes.
+    /// Unique to this engine among every engine of the process.
+    uint64_t serial() const { return serial_; }
+    /// Changes whenever a component is attached or an object is moved under another parent.
+    uint64_t structure_revision() const { return structure_revision_; }
+    /// Changes whenever the lookups by type gain or lose a component (objects shown, hidden,
+    /// made or destroyed).
+    uint64_t lookup_revision() const { return lookup_revision_; }
+    /// Changes whenever a watched transform's world values change (`Transform::watch`).
+    uint64_t watched_moves() const { return watched_moves_; }
+    void note_watched_move() { ++watched_moves_; }
+
     // Counts, for tests and benchmarks.
     size_t routine_count() const { return routines_.size(); }
     size_t deferred_call_count() const { return calls_.size(); }
@@ -175,6 +220,8 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+
+    static const std::vector<Component*>& no_components();
 
     // lifecycle
     void activate_tree(SceneObject& o);
@@ -220,6 +267,10 @@ private:
 
     EngineLimits limits_;
     Engine* previous_ = nullptr;
+    uint64_t serial_ = 0;
+    uint64_t structure_revision_ = 0;
+    uint64_t lookup_revision_ = 0;
+    uint64_t watched_moves_ = 0;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     size_t object_count_ = 0;

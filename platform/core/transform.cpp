@@ -1,5 +1,6 @@
 #include "platform/core/transform.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,7 +14,7 @@ const Transform* parent_of(const SceneObject* o) {
 }
 } // namespace
 
-glm::mat4 Transform::local_to_world() const {
+const glm::mat4& Transform::local_to_world() const {
     if (dirty_) {
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), position_) * glm::mat4_cast(rotation_) *
                                 glm::scale(glm::mat4(1.0f), scale_);
@@ -24,9 +25,22 @@ glm::mat4 Transform::local_to_world() const {
     return world_;
 }
 
+const glm::mat4& Transform::world_to_local() const {
+    const glm::mat4& m = local_to_world();
+    if (!inverse_ok_) {
+        inverse_ = glm::inverse(m);
+        inverse_ok_ = true;
+    }
+    return inverse_;
+}
+
 void Transform::mark_dirty() {
     if (dirty_) return;
     dirty_ = true;
+    inverse_ok_ = false;
+    ++revision_;
+    // A clean transform was worked out since the last count, so every change is counted once.
+    if (watched_) owner_->engine().note_watched_move();
     for (const auto& child : owner_->children()) child->transform().mark_dirty();
 }
 
@@ -42,7 +56,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::set_position(const glm::vec3& world) {
     const Transform* p = parent_of(owner_);
-    set_local_position(p ? glm::vec3(glm::inverse(p->local_to_world()) * glm::vec4(world, 1.0f)) : world);
+    set_local_position(p ? glm::vec3(p->world_to_local() * glm::vec4(world, 1.0f)) : world);
 }
 
 void Transform::set_rotation(const glm::quat& world) {

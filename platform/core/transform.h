@@ -4,6 +4,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+
 namespace th {
 
 class SceneObject;
@@ -34,7 +36,14 @@ public:
     /// World position, rotation and the local-to-world matrix, through every parent.
     glm::vec3 position() const;
     glm::quat rotation() const;
-    glm::mat4 local_to_world() const;
+    const glm::mat4& local_to_world() const;
+    /// The inverse of `local_to_world`, cached alike.
+    const glm::mat4& world_to_local() const;
+    /// A number that changes whenever the world values may have changed (a change here or above).
+    uint32_t revision() const { return revision_; }
+    /// Asks that the engine count every change of this transform's world values from now on
+    /// (`Engine::watched_moves`), so that what is worked out from a still object can be kept.
+    void watch() { watched_ = true; }
     /// Moves or turns the object so that its world value becomes the given one.
     void set_position(const glm::vec3& world);
     void set_rotation(const glm::quat& world);
@@ -65,7 +74,11 @@ private:
     // The local-to-world matrix is cached. A clean transform always has a clean parent, so a
     // dirty one has only dirty transforms below it and marking can stop there.
     mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverse_{1.0f};
     mutable bool dirty_ = true;
+    mutable bool inverse_ok_ = false;
+    bool watched_ = false;
+    uint32_t revision_ = 0;
 };
 
 } // namespace th

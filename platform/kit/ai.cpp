@@ -132,7 +132,7 @@ std::optional<glm::vec3> AI::find_cover(const glm::vec3& threat) const {
     const glm::vec3 me = transform().position();
     std::optional<glm::vec3> best;
     float best_d = coverRadius;
-    for (BoxCollider* box : object().engine().find_objects_of_type<BoxCollider>()) {
+    for (BoxCollider* box : object().engine().objects_of_type<BoxCollider>()) {
         if (!box->enabled() || box->attached_body() || !Physics::in_mask(box->object().layer(), KitLayers::solid))
             continue;
         const WorldBounds b = box->world_bounds();
@@ -174,7 +174,7 @@ bool AI::sees(const glm::vec3& from, SceneObject& target) const {
     const glm::vec3 body(me.x, from.y, me.z);
     const glm::vec3 reach = from - body;
     const float reach_length = glm::length(reach);
-    if (reach_length > 1e-4f && Physics::raycast(body, reach / reach_length, reach_length, KitLayers::solid))
+    if (reach_length > 1e-4f && Physics::raycast_any(body, reach / reach_length, reach_length, KitLayers::solid))
         return false;
     const glm::vec3 chest = target.transform().position() + glm::vec3(0, aim_height, 0);
     const glm::vec3 to = chest - from;
@@ -197,8 +197,8 @@ void AI::walk(const glm::vec3& to, float distance) {
     if (now >= next_path_check_) {
         next_path_check_ = now + sightCheckInterval;
         // Something solid just ahead: step around it for a while, always to the same side.
-        if (Physics::raycast(transform().position() + glm::vec3(0, knee_height, 0), dir, obstacle_reach,
-                             KitLayers::solid))
+        if (Physics::raycast_any(transform().position() + glm::vec3(0, knee_height, 0), dir, obstacle_reach,
+                                 KitLayers::solid))
             detour_until_ = now + detour_time;
     }
     if (now < detour_until_) {

@@ -43,8 +43,7 @@ bool FPSRigidBodyWalker::grounded() const {
     const glm::vec3 feet = transform().position();
     if (const RigidBody* body = object().get<RigidBody>(); body && body->velocity.y > 0.5f) return false;
     if (Physics::ground_plane() && feet.y <= foot_reach) return true;
-    return Physics::raycast(feet + glm::vec3(0, 0.1f, 0), glm::vec3(0, -1, 0), 0.1f + foot_reach, KitLayers::solid)
-        .has_value();
+    return Physics::raycast_any(feet + glm::vec3(0, 0.1f, 0), glm::vec3(0, -1, 0), 0.1f + foot_reach, KitLayers::solid);
 }
 
 void FPSRigidBodyWalker::Jump() {

@@ -7,11 +7,30 @@
 
 namespace th {
 
+const BoxCollider::World& BoxCollider::world() const {
+    const Transform& t = transform();
+    if (world_known_ && world_revision_ == t.revision() && world_for_center_ == center && world_for_size_ == size)
+        return world_;
+    const glm::mat4& m = t.local_to_world();
+    world_.center = glm::vec3(m * glm::vec4(center, 1.0f));
+    const glm::mat3 m3(m);
+    const glm::vec3 half = glm::abs(size) * 0.5f;
+    world_.half = {m3[0] * half.x, m3[1] * half.y, m3[2] * half.z};
+    world_.extent = glm::abs(world_.half[0]) + glm::abs(world_.half[1]) + glm::abs(world_.half[2]);
+    world_.flat = std::abs(glm::determinant(m3)) < 1e-12f;
+    if (!world_.flat) world_.inverse = t.world_to_local();
+    world_revision_ = t.revision();
+    world_for_center_ = center;
+    world_for_size_ = size;
+    world_known_ = true;
+    return world_;
+}
+
 std::optional<RayEntry> BoxCollider::ray_entry(const glm::vec3& origin, const glm::vec3& direction,
                                                float max_distance) const {
-    const glm::mat4 m = transform().local_to_world();
-    if (std::abs(glm::determinant(glm::mat3(m))) < 1e-12f) return std::nullopt; // flattened away
-    const glm::mat4 inv = glm::inverse(m);
+    const World& w = world();
+    if (w.flat) return std::nullopt; // flattened away
+    const glm::mat4& inv = w.inverse;
     // In the box's own space the ray keeps its parameter, so distances stay world distances.
     const glm::vec3 o = glm::vec3(inv * glm::vec4(origin, 1.0f));
     const glm::vec3 d = glm::vec3(inv * glm::vec4(direction, 0.0f));
@@ -50,21 +69,15 @@ std::optional<RayEntry> BoxCollider::ray_entry(const glm::vec3& origin, const gl
     return RayEntry{t_in, glm::normalize(n)};
 }
 
-glm::vec3 BoxCollider::world_center() const {
-    return glm::vec3(transform().local_to_world() * glm::vec4(center, 1.0f));
-}
+glm::vec3 BoxCollider::world_center() const { return world().center; }
 
-std::array<glm::vec3, 3> BoxCollider::world_half_axes() const {
-    const glm::mat3 m(transform().local_to_world());
-    const glm::vec3 half = glm::abs(size) * 0.5f;
-    return {m[0] * half.x, m[1] * half.y, m[2] * half.z};
-}
+std::array<glm::vec3, 3> BoxCollider::world_half_axes() const { return world().half; }
+
+glm::vec3 BoxCollider::world_extent() const { return world().extent; }
 
 WorldBounds BoxCollider::world_bounds() const {
-    const glm::vec3 c = world_center();
-    const auto axes = world_half_axes();
-    const glm::vec3 extent = glm::abs(axes[0]) + glm::abs(axes[1]) + glm::abs(axes[2]);
-    return {c - extent, c + extent};
+    const World& w = world();
+    return {w.center - w.extent, w.center + w.extent};
 }
 
 } // namespace th

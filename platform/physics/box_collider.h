@@ -19,6 +19,24 @@ public:
     /// The box in world space: its centre and its three half-extent axes (rotated and scaled).
     glm::vec3 world_center() const;
     std::array<glm::vec3, 3> world_half_axes() const;
+    /// The half sizes of `world_bounds` (its centre is `world_center`).
+    glm::vec3 world_extent() const;
+
+private:
+    // The box in world space, worked out again only when the transform, the centre or the size
+    // has changed since.
+    struct World {
+        glm::vec3 center;
+        std::array<glm::vec3, 3> half;
+        glm::vec3 extent;
+        bool flat;        // scaled flat: no ray enters it
+        glm::mat4 inverse; // world to the box's own space
+    };
+    const World& world() const;
+    mutable World world_{};
+    mutable uint32_t world_revision_ = 0;
+    mutable glm::vec3 world_for_center_{0.0f}, world_for_size_{0.0f};
+    mutable bool world_known_ = false;
 };
 
 } // namespace th

@@ -9,7 +9,22 @@
 namespace th {
 
 CapsuleCollider::WorldShape CapsuleCollider::world_shape() const {
-    const glm::mat4 m = transform().local_to_world();
+    const uint32_t revision = transform().revision();
+    if (!shape_known_ || shape_revision_ != revision || shape_for_center_ != center || shape_for_radius_ != radius ||
+        shape_for_height_ != height || shape_for_axis_ != axis) {
+        shape_ = shape_of();
+        shape_revision_ = revision;
+        shape_for_center_ = center;
+        shape_for_radius_ = radius;
+        shape_for_height_ = height;
+        shape_for_axis_ = axis;
+        shape_known_ = true;
+    }
+    return shape_;
+}
+
+CapsuleCollider::WorldShape CapsuleCollider::shape_of() const {
+    const glm::mat4& m = transform().local_to_world();
     const int k = static_cast<int>(axis);
     const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
     const glm::vec3 along = glm::vec3(m[k]);

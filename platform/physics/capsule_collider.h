@@ -5,6 +5,8 @@
 #include "platform/core/component.h"
 #include "platform/physics/collider.h"
 
+#include <cstdint>
+
 namespace th {
 
 enum class CapsuleAxis { x = 0, y = 1, z = 2 };
@@ -26,7 +28,17 @@ public:
         glm::vec3 a, b;
         float radius;
     };
+    /// Worked out again only when the transform or the shape has changed since.
     WorldShape world_shape() const;
+
+private:
+    WorldShape shape_of() const;
+    mutable WorldShape shape_{};
+    mutable uint32_t shape_revision_ = 0;
+    mutable glm::vec3 shape_for_center_{0.0f};
+    mutable float shape_for_radius_ = 0.0f, shape_for_height_ = 0.0f;
+    mutable CapsuleAxis shape_for_axis_ = CapsuleAxis::y;
+    mutable bool shape_known_ = false;
 };
 
 } // namespace th

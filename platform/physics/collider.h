@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,7 @@ public:
     /// The smallest world-axis box that holds this shape.
     virtual WorldBounds world_bounds() const = 0;
     /// The rigid body on this object or a parent that moves this collider, or null (static).
+    /// Looked up again only after the world's make-up changes.
     RigidBody* attached_body() const;
 
     /// What the shape is made of, for the sound of steps and bullets on it ("dirt", "concrete",
@@ -50,6 +52,8 @@ protected:
 
 private:
     bool enabled_ = true;
+    mutable RigidBody* body_ = nullptr;
+    mutable uint64_t body_revision_ = ~uint64_t(0);
 };
 
 } // namespace th

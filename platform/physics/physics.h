@@ -49,6 +49,9 @@ public:
     /// The same, for a ray (from the camera, say).
     static std::optional<RaycastHit> raycast(const Ray& ray, float range,
                                              LayerMask mask = all_layers);
+    /// Whether the ray hits anything within `range` (the same answer as `raycast`, sooner).
+    static bool raycast_any(const glm::vec3& origin, const glm::vec3& direction, float range,
+                            LayerMask mask = all_layers);
     /// Every hit of the ray within `range`, nearest first (one per collider).
     static std::vector<RaycastHit> raycast_all(const glm::vec3& origin, const glm::vec3& direction,
                                                float range, LayerMask mask = all_layers);

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/box_index.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
 
@@ -88,14 +89,24 @@ void RigidBody::step(float dt) {
     push_out_of_surroundings();
 }
 
+const std::vector<Collider*>& RigidBody::own_colliders() {
+    const Engine& e = object().engine();
+    if (own_structure_ != e.structure_revision() || own_lookups_ != e.lookup_revision()) {
+        own_.clear();
+        object().get_all_in_children<Collider>(own_);
+        std::erase_if(own_, [this](Collider* c) { return c->attached_body() != this; });
+        own_structure_ = e.structure_revision();
+        own_lookups_ = e.lookup_revision();
+    }
+    return own_;
+}
+
 void RigidBody::push_out_of_surroundings() {
-    std::vector<Collider*> own;
-    object().get_all_in_children<Collider>(own);
     bool any = false;
     WorldBounds bounds{glm::vec3(std::numeric_limits<float>::infinity()),
                        glm::vec3(-std::numeric_limits<float>::infinity())};
-    for (Collider* c : own) {
-        if (!c->enabled() || c->attached_body() != this) continue;
+    for (Collider* c : own_colliders()) {
+        if (!c->enabled()) continue;
         const WorldBounds b = c->world_bounds();
         bounds.min = glm::min(bounds.min, b.min);
         bounds.max = glm::max(bounds.max, b.max);
@@ -104,12 +115,16 @@ void RigidBody::push_out_of_surroundings() {
     if (!any) bounds = {position(), position()};
 
     glm::vec3 moved(0.0f);
-    for (BoxCollider* box : object().engine().find_objects_of_type<BoxCollider>()) {
-        if (!box->enabled() || box->attached_body()) continue;
+    glm::vec3 centre = (bounds.min + bounds.max) * 0.5f, extent = (bounds.max - bounds.min) * 0.5f;
+    for (const BoxIndex::Entry& e : BoxIndex::of(object().engine()).still()) {
+        BoxCollider* box = e.box;
+        if (!box->enabled() || (e.current() && !e.may_touch(centre, extent))) continue;
         const glm::vec3 push = push_out_of_box(bounds, *box);
         if (push == glm::vec3(0.0f)) continue;
         bounds.min += push;
         bounds.max += push;
+        centre = (bounds.min + bounds.max) * 0.5f;
+        extent = (bounds.max - bounds.min) * 0.5f;
         moved += push;
         remove_velocity_into(velocity, push);
     }
@@ -118,7 +133,7 @@ void RigidBody::push_out_of_surroundings() {
     // body lying dead) stop nobody.
     if (const CapsuleCollider* mine = object().get<CapsuleCollider>(); mine && mine->enabled()) {
         const CapsuleCollider::WorldShape me = mine->world_shape();
-        for (CapsuleCollider* other : object().engine().find_objects_of_type<CapsuleCollider>()) {
+        for (CapsuleCollider* other : object().engine().objects_of_type<CapsuleCollider>()) {
             const RigidBody* body = other->attached_body();
             if (other == mine || !other->enabled() || !body || body == this || body->is_kinematic) continue;
             const CapsuleCollider::WorldShape them = other->world_shape();

@@ -15,8 +15,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace th {
+
+class Collider;
 
 class RigidBody final : public Behaviour {
     TH_BEHAVIOUR(RigidBody)
@@ -60,8 +63,13 @@ protected:
 
 private:
     void push_out_of_surroundings();
+    /// The enabled-or-not colliders this body moves (its own and its children's, on objects active
+    /// in the hierarchy), collected again only after the world's make-up changes.
+    const std::vector<Collider*>& own_colliders();
 
     float pending_ = 0.0f; // game time not yet stepped
+    std::vector<Collider*> own_;
+    uint64_t own_structure_ = ~uint64_t(0), own_lookups_ = ~uint64_t(0);
 };
 
 } // namespace th

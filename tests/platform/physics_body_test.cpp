@@ -116,6 +116,31 @@ TEST_F(BodyTest, IsStoppedByAStaticBoxButNotByAnotherBody) {
     EXPECT_NEAR(b.velocity.x, 0.0f, 1e-6f);
 }
 
+TEST_F(BodyTest, AStaticBoxThatIsMovedOrResizedStopsBodiesWhereItIsNow) {
+    Physics::set_ground_plane(false);
+    SceneObject& holder = engine.create_object("holder");
+    SceneObject& wall = engine.create_object("wall", &holder);
+    wall.transform().set_local_position({3, 0, 0});
+    BoxCollider& box = wall.add<BoxCollider>(); // near face at x = 2.5
+    RigidBody& b = body_at({-6, 0, 0});
+    b.object().add<BoxCollider>();
+    b.use_gravity = false;
+    b.velocity = {5, 0, 0};
+    backend.frames(120);
+    ASSERT_NEAR(b.position().x, 2.0f, 1e-4f);
+
+    holder.transform().set_local_position({7, 0, 0}); // near face at x = 9.5
+    b.velocity = {5, 0, 0};
+    backend.frames(120);
+    EXPECT_NEAR(b.position().x, 9.0f, 1e-4f);
+
+    box.size = {1, 1, 1};
+    box.center = {4, 0, 0}; // near face at x = 13.5
+    b.velocity = {5, 0, 0};
+    backend.frames(120);
+    EXPECT_NEAR(b.position().x, 13.0f, 1e-4f);
+}
+
 TEST_F(BodyTest, SlidesAlongATurnedStaticBoxAndKeepsTheSidewaysSpeed) {
     Physics::set_ground_plane(false);
     SceneObject& wall = engine.create_object("wall");

@@ -4,6 +4,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 
 #include <cmath>
@@ -159,6 +160,80 @@ TEST_F(RaycastTest, NearestHitComesFirstWhateverTheOrderOfCreation) {
     EXPECT_EQ(all[0].object->name(), "near");
     EXPECT_EQ(all[1].object->name(), "middle");
     EXPECT_EQ(all[2].object->name(), "far");
+}
+
+// What a query works out of a box is kept while the box stands still; each change below comes
+// after a first cast at the box (which fills what is kept), and a cast along the z axis must then
+// see the box as it now is. Boxes start off that axis at x = 3, or on it at x = 0.
+TEST_F(RaycastTest, ABoxIsHitWhereItIsNowAfterEveryKindOfChange) {
+    struct Case {
+        const char* what;
+        float start_x;
+        std::function<void(SceneObject& holder, SceneObject& box)> change;
+        float distance; // < 0: no hit
+    };
+    const float no_hit = -1.0f;
+    const Case cases[] = {
+        {"nothing changes", 3, [](SceneObject&, SceneObject&) {}, no_hit},
+        {"the box moves", 3, [](SceneObject&, SceneObject& b) { b.transform().set_local_position({0, 0, 6}); }, 5.5f},
+        {"its parent moves", 3, [](SceneObject& h, SceneObject&) { h.transform().set_local_position({-3, 0, -4}); },
+         5.5f},
+        {"its parent moves it away", 0, [](SceneObject& h, SceneObject&) { h.transform().set_local_position({3, 0, 0}); },
+         no_hit},
+        {"its parent grows", 0, [](SceneObject& h, SceneObject&) { h.transform().set_local_scale(glm::vec3(2.0f)); },
+         19.0f},
+        {"its size changes", 3, [](SceneObject&, SceneObject& b) { b.get<BoxCollider>()->size = {7, 1, 1}; }, 9.5f},
+        {"its centre changes", 3, [](SceneObject&, SceneObject& b) { b.get<BoxCollider>()->center = {-3, 0, -2}; },
+         7.5f},
+        {"it turns flat", 0, [](SceneObject&, SceneObject& b) { b.transform().set_local_scale({1, 0, 1}); }, no_hit},
+        {"it is turned off", 0, [](SceneObject&, SceneObject& b) { b.get<BoxCollider>()->set_enabled(false); }, no_hit},
+        {"it is hidden", 0, [](SceneObject&, SceneObject& b) { b.set_active(false); }, no_hit},
+        {"it is moved under another parent", 3,
+         [](SceneObject&, SceneObject& b) {
+             SceneObject& other = b.engine().create_object("other");
+             other.transform().set_local_position({-3, 0, 5});
+             b.set_parent(&other, false);
+         },
+         14.5f},
+        {"its parent gets a rigid body that moves it", 3,
+         [](SceneObject& h, SceneObject&) {
+             h.add<RigidBody>().use_gravity = false;
+             h.transform().set_local_position({-3, 0, 2});
+         },
+         11.5f},
+    };
+    for (const Case& c : cases) {
+        SceneObject& holder = engine.create_object("holder");
+        SceneObject& box = engine.create_object("box", &holder);
+        box.transform().set_local_position({c.start_x, 0, 10});
+        box.add<BoxCollider>();
+        ASSERT_TRUE(Physics::raycast({c.start_x, 0, 0}, {0, 0, 1}, 100.0f)) << c.what;
+        c.change(holder, box);
+        const auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+        EXPECT_EQ(Physics::raycast_any({0, 0, 0}, {0, 0, 1}, 100.0f), hit.has_value()) << c.what;
+        if (c.distance < 0.0f) {
+            EXPECT_FALSE(hit) << c.what;
+        } else {
+            ASSERT_TRUE(hit) << c.what;
+            EXPECT_NEAR(hit->distance, c.distance, eps) << c.what;
+        }
+        engine.destroy(holder);
+        if (SceneObject* other = engine.find_path("other")) engine.destroy(*other);
+        backend.frame();
+    }
+}
+
+TEST_F(RaycastTest, AnyHitAgreesWithTheNearestHit) {
+    box_at("wall", {0, 0, 10}, {4, 4, 1});
+    engine.create_object("ball").add<SphereCollider>().center = {0, 0, 20};
+    SceneObject& pole = engine.create_object("pole");
+    pole.transform().set_local_position({5, 0, 5});
+    pole.add<CapsuleCollider>();
+    for (const glm::vec3 dir : {glm::vec3(0, 0, 1), glm::vec3(1, 0, 1), glm::vec3(0, 1, 0), glm::vec3(-1, 0, 0),
+                                glm::vec3(0.1f, 0.05f, 1)})
+        for (const float range : {5.0f, 9.5f, 10.0f, 30.0f})
+            EXPECT_EQ(Physics::raycast_any({0, 0, 0}, dir, range), Physics::raycast({0, 0, 0}, dir, range).has_value())
+                << dir.x << " " << dir.y << " " << dir.z << " within " << range;
 }
 
 TEST_F(RaycastTest, DirectionNeedNotBeOfUnitLength) {
