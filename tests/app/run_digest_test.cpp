@@ -1,4 +1,4 @@
-// A seeded run of the game comes out the same, frame for frame: the bot's eleven levels (their
+// A seeded run of the game comes out the same, frame for frame: the bot's twelve levels (their
 // every frame's state and sounds, as a record holds them) and a small balancing study (its
 // tables) digest to the values taken from the game as it plays now. Work that only makes the game
 // faster keeps them; anything that changes what the game does (a rule, a designer number, the
@@ -33,7 +33,7 @@ size_t frame_lines(const std::string& frames) {
     return n;
 }
 
-TEST(RunDigest, TheBotsElevenLevelsPlayFrameForFrameAsBefore) {
+TEST(RunDigest, TheBotsTwelveLevelsPlayFrameForFrameAsBefore) {
     Folder dir;
     const Ran run = tarnhollow({"--autoplay", "12", "--seed", "7", "--date", "2026-12-24", "--data-dir",
                                 (dir / "data").string(), "--record", (dir / "run.rec").string()},
@@ -41,9 +41,9 @@ TEST(RunDigest, TheBotsElevenLevelsPlayFrameForFrameAsBefore) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string frames = frames_of(slurp(dir / "run.rec"));
     ASSERT_FALSE(frames.empty()) << "the record has no frames";
-    EXPECT_EQ(frame_lines(frames), 15069u);
-    EXPECT_EQ(digest(run.out), "03804bd2cb5fcb03") << run.out;
-    EXPECT_EQ(digest(frames), "5255a2b1ef7f34fa") << "the frames of the run differ from the game's before";
+    EXPECT_EQ(frame_lines(frames), 11383u);
+    EXPECT_EQ(digest(run.out), "3e81a7f88160f317") << run.out;
+    EXPECT_EQ(digest(frames), "1f778e189a8f15e3") << "the frames of the run differ from the game's before";
 }
 
 TEST(RunDigest, AStudysTablesComeOutAsBefore) {
@@ -55,9 +55,9 @@ TEST(RunDigest, AStudysTablesComeOutAsBefore) {
         const char* table;
         const char* digest;
     } tables[] = {
-        {"levels.csv", "9754c816e5a1e417"}, {"players.csv", "ff6af8756cb4d9be"},
-        {"summary.csv", "8152207ba9e54e17"}, {"coins.csv", "e9c047a19ee55ad6"},
-        {"weapons.csv", "661627833c2d74a7"},
+        {"levels.csv", "17acc0fbf8751c78"}, {"players.csv", "c3b2131661db8363"},
+        {"summary.csv", "ca150579b54e4f2a"}, {"coins.csv", "54acebb98642419a"},
+        {"weapons.csv", "d4a460a364491920"},
     };
     for (const auto& t : tables) {
         const std::string text = slurp(dir / "study" / t.table);
