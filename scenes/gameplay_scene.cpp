@@ -134,14 +134,14 @@ const LevelRow& level_row(const LevelData& data) {
 void register_gameplay_scene(Engine& engine) {
     engine.register_scene("1", [](Engine& e) {
         std::string error;
-        const std::optional<LevelData> data = load_level_data(level_data_file(), error);
+        const std::shared_ptr<const LevelData> data = shared_level_data(level_data_file(), error);
         if (!data) {
             build_level_refused_screen(e, error);
             return;
         }
 
         build_language_manager(e);
-        const std::optional<std::vector<Arena>> arenas = load_arenas(arena_data_file(), error);
+        const std::shared_ptr<const std::vector<Arena>> arenas = shared_arenas(arena_data_file(), error);
         if (!arenas) {
             build_level_refused_screen(e, error);
             return;

@@ -69,6 +69,10 @@ std::optional<LevelData> load_level_data(const std::filesystem::path& path, std:
     return level_data_from(*parsed, path.string(), error);
 }
 
+std::shared_ptr<const LevelData> shared_level_data(const std::filesystem::path& path, std::string& error) {
+    return shared_toml_value<LevelData>(path, error, level_data_from);
+}
+
 std::optional<LevelData> parse_level_data(std::string_view text, const std::string& file, std::string& error) {
     std::optional<toml::table> parsed = parse_toml(text, file, error);
     if (!parsed) return std::nullopt;

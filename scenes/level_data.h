@@ -5,6 +5,7 @@
 #include "platform/kit/soldier_template.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ struct LevelData {
 /// Reads the level table. A malformed or incomplete file yields nothing and one message in
 /// `error` naming the file, the line and the field.
 std::optional<LevelData> load_level_data(const std::filesystem::path& file, std::string& error);
+/// The same, read once per process and shared: parsed again only when the file's bytes change.
+std::shared_ptr<const LevelData> shared_level_data(const std::filesystem::path& file, std::string& error);
 /// The level table in `text`, named `file` in messages; as `load_level_data`.
 std::optional<LevelData> parse_level_data(std::string_view text, const std::string& file, std::string& error);
 

@@ -94,11 +94,23 @@ const ShopWeapon* ShopData::weapon(int n) const {
     return &weapons[static_cast<size_t>(n) - 1];
 }
 
+namespace {
+std::optional<ShopData> shop_data_from(const toml::table& root, const std::string& file, std::string& error);
+} // namespace
+
 std::optional<ShopData> load_shop_data(const std::filesystem::path& path, std::string& error) {
-    const std::string file = path.string();
     const std::optional<toml::table> parsed = read_toml_file(path, error);
     if (!parsed) return std::nullopt;
-    const toml::table& root = *parsed;
+    return shop_data_from(*parsed, path.string(), error);
+}
+
+std::shared_ptr<const ShopData> shared_shop_data(const std::filesystem::path& path, std::string& error) {
+    return shared_toml_value<ShopData>(path, error, shop_data_from);
+}
+
+namespace {
+
+std::optional<ShopData> shop_data_from(const toml::table& root, const std::string& file, std::string& error) {
     Reader r{file, error};
     if (!r.only(root, "shop", {"weapon", "upgrade", "store_pack", "coin_pack", "gift", "classic_store"}))
         return std::nullopt;
@@ -280,6 +292,8 @@ std::optional<ShopData> load_shop_data(const std::filesystem::path& path, std::s
     }
     return data;
 }
+
+} // namespace
 
 std::filesystem::path shop_data_file() { return game_data_dir() / "shop.toml"; }
 

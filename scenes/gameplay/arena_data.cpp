@@ -173,13 +173,23 @@ struct ArenaReader {
     }
 };
 
+std::optional<std::vector<Arena>> arenas_from(const toml::table& root, const std::string& file, std::string& error);
+
 } // namespace
 
 std::optional<std::vector<Arena>> load_arenas(const std::filesystem::path& path, std::string& error) {
-    const std::string file = path.string();
     const std::optional<toml::table> parsed = read_toml_file(path, error);
     if (!parsed) return std::nullopt;
-    const toml::table& root = *parsed;
+    return arenas_from(*parsed, path.string(), error);
+}
+
+std::shared_ptr<const std::vector<Arena>> shared_arenas(const std::filesystem::path& path, std::string& error) {
+    return shared_toml_value<std::vector<Arena>>(path, error, arenas_from);
+}
+
+namespace {
+
+std::optional<std::vector<Arena>> arenas_from(const toml::table& root, const std::string& file, std::string& error) {
     ArenaReader r{file, error};
     const toml::array* list = root["arena"].as_array();
     if (!list || list->empty()) {
@@ -204,6 +214,8 @@ std::optional<std::vector<Arena>> load_arenas(const std::filesystem::path& path,
     }
     return arenas;
 }
+
+} // namespace
 
 std::filesystem::path arena_data_file() { return game_data_dir() / "arenas.toml"; }
 

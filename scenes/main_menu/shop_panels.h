@@ -17,7 +17,7 @@ class Button;
 
 /// The shop tables, or the reason they cannot be used (logged once per assembly).
 struct ShopTables {
-    std::optional<ShopData> data;
+    std::shared_ptr<const ShopData> data;
     std::string error;
     /// Reads data/shop.toml.
     static ShopTables load();

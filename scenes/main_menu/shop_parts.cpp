@@ -13,7 +13,7 @@ using namespace menu_style;
 
 ShopTables ShopTables::load() {
     ShopTables t;
-    t.data = load_shop_data(shop_data_file(), t.error);
+    t.data = shared_shop_data(shop_data_file(), t.error);
     if (!t.data) log_error("{}; the shops cannot open", t.error);
     return t;
 }

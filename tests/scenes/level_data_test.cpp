@@ -81,6 +81,41 @@ TEST(LevelData, BrokenFilesAreRejectedWithFileLineAndField) {
 }
 
 // The parser recurses on nesting: a deep or huge file is refused before it reaches it.
+TEST(LevelData, TheSharedTableIsReadOnceAndAgainOnlyWhenTheFileChanges) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "levels.toml";
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+    const std::string one = "[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\n"
+                            "single_wave = 4\ntime = 90\n";
+    write(one);
+    std::string error;
+    const auto first = shared_level_data(file, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(shared_level_data(file, error), first) << "every level shares the one table";
+    EXPECT_EQ(first->levels.at(0).time, 90.0f);
+
+    write(one + "[[level]]\nnumber = 2\nwaves = [3]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 60\n");
+    const auto second = shared_level_data(file, error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_NE(second, first);
+    ASSERT_EQ(second->levels.size(), 2u);
+    EXPECT_EQ(first->levels.size(), 1u) << "a table handed out stays as it was";
+
+    // A broken file is said every time it is asked for, and the file mended is read again.
+    for (int i = 0; i < 2; ++i) {
+        write("[[level]]\nnumber = 1\n");
+        error.clear();
+        EXPECT_FALSE(shared_level_data(file, error));
+        EXPECT_NE(error.find("waves: missing"), std::string::npos) << error;
+    }
+    write(one);
+    const auto mended = shared_level_data(file, error);
+    ASSERT_TRUE(mended) << error;
+    EXPECT_EQ(mended->levels.size(), 1u);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(shared_level_data(file, error)) << "a file gone is gone, whatever was read before";
+}
+
 TEST(LevelData, DeepOrHugeFilesAreRefusedBeforeTheyAreParsed) {
     auto repeat = [](std::string_view s, int n) {
         std::string out;
