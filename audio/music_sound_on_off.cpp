@@ -11,6 +11,7 @@ void music_sound_on_off::collect() {
     AudioSources.clear();
     for (const auto& c : object().components())
         if (auto* source = dynamic_cast<AudioSource*>(c.get())) AudioSources.emplace_back(source);
+    collected_from_ = object().components().size();
 }
 
 float music_sound_on_off::saved_volume() const {
@@ -33,7 +34,7 @@ void music_sound_on_off::on_shown() {
 }
 
 void music_sound_on_off::on_first_frame() {
-    collect();
+    if (object().components().size() != collected_from_) collect();
     AudioSource* first = AudioSources.empty() ? nullptr : AudioSources.front().get();
     if (isMusic) {
         set_volumes(keys::music_value.read());
@@ -45,7 +46,7 @@ void music_sound_on_off::on_first_frame() {
 }
 
 void music_sound_on_off::on_frame() {
-    collect();
+    if (object().components().size() != collected_from_) collect();
     const float volume = saved_volume();
     for (const Handle<AudioSource>& h : AudioSources) {
         AudioSource* s = h.get();

@@ -1,6 +1,7 @@
 #pragma once
 // Applies the saved music or effects volume to the audio sources of its object: on creation, on
-// each show and every frame. Effects sources are muted every frame exactly while "sound_value"
+// each show and every frame. The sources are collected on creation and on each show, and again
+// only when the object has gained a component since. Effects sources are muted every frame exactly while "sound_value"
 // is 0; a music object's first source takes its mute from "Music" at the first frame only.
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
@@ -15,7 +16,7 @@ class music_sound_on_off : public Behaviour {
   public:
     /// The sources play music when set, effects when clear; set in the scene.
     bool isMusic = false;
-    /// The audio sources of the object, collected again before each use.
+    /// The audio sources of the object.
     std::vector<Handle<AudioSource>> AudioSources;
 
   protected:
@@ -26,6 +27,8 @@ class music_sound_on_off : public Behaviour {
 
   private:
     void collect();
+    /// Components of the object when the sources were collected (components are never taken off).
+    size_t collected_from_ = 0;
     /// The channel's saved volume ("music_value" or "sound_value").
     float saved_volume() const;
     void set_volumes(float volume);

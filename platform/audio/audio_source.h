@@ -12,7 +12,7 @@
 
 namespace th {
 
-class AudioSource : public Behaviour {
+class AudioSource final : public Behaviour {
     TH_BEHAVIOUR(AudioSource)
 public:
     ClipRef clip;

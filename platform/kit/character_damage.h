@@ -17,7 +17,7 @@ namespace th {
 
 class AI;
 
-class CharacterDamage : public Behaviour {
+class CharacterDamage final : public Behaviour {
     TH_BEHAVIOUR(CharacterDamage)
 public:
     static constexpr const char* wave_system_tag = "wavesystem";

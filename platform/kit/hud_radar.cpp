@@ -11,16 +11,21 @@ namespace th {
 
 TH_OPERATIONS(HudRadar)
 
-bool HudRadar::place(const glm::vec3& world, glm::vec2& out) const {
+float HudRadar::rim() const {
+    const UiRect* rect = object().get<UiRect>();
+    const glm::vec2 size = rect ? rect->rect_size() : glm::vec2(2.0f * range);
+    return 0.5f * std::min(size.x, size.y);
+}
+
+bool HudRadar::place(const glm::vec3& world, glm::vec2& out) const { return place(world, rim(), out); }
+
+bool HudRadar::place(const glm::vec3& world, float rim, glm::vec2& out) const {
     const SceneObject* c = centre.get();
     if (!c || range <= 0.0f) return false;
     // Seen from above in the centre's own frame: its right is right, its forward is up.
     const glm::vec3 local = glm::inverse(c->transform().rotation()) * (world - c->transform().position());
     const glm::vec2 flat(local.x, local.z);
     if (glm::length(flat) > range) return false;
-    const UiRect* rect = object().get<UiRect>();
-    const glm::vec2 size = rect ? rect->rect_size() : glm::vec2(2.0f * range);
-    const float rim = 0.5f * std::min(size.x, size.y);
     out = flat / range * rim;
     return true;
 }
@@ -44,10 +49,12 @@ void HudRadar::on_frame() {
     size_t used = 0;
     // A copy: the list of tagged objects may change while blips are made.
     const std::vector<SceneObject*> targets = object().engine().find_all_with_tag(target_tag);
+    // The display's size is the same for every target of this frame: worked out once.
+    const float display_rim = targets.empty() ? 0.0f : rim();
     for (SceneObject* t : targets) {
         if (const CharacterDamage* d = t->get<CharacterDamage>(); d && d->dead()) continue;
         glm::vec2 at;
-        if (!place(t->transform().position(), at)) continue;
+        if (!place(t->transform().position(), display_rim, at)) continue;
         SceneObject& b = blip(used++);
         b.get<UiRect>()->anchored_position = at;
         if (!b.active_self()) b.set_active(true);

@@ -38,6 +38,9 @@ protected:
 
 private:
     SceneObject& blip(size_t index);
+    /// The rim's distance from the centre of the display, in the element's units.
+    float rim() const;
+    bool place(const glm::vec3& world, float rim, glm::vec2& out) const;
 
     std::vector<ObjectHandle> blips_;
     int shown_ = 0;

@@ -11,7 +11,7 @@
 
 namespace th {
 
-class Canvas : public Component {
+class Canvas final : public Component {
     TH_COMPONENT(Canvas)
   public:
     glm::vec2 reference_resolution{1280.0f, 720.0f};

@@ -18,7 +18,7 @@
 
 namespace th {
 
-class UiRect : public Component {
+class UiRect final : public Component {
     TH_COMPONENT(UiRect)
   public:
     glm::vec2 anchored_position{0.0f};

@@ -185,6 +185,20 @@ TEST_F(SettingsTest, SwitchingEffectsOffMutesManagedSourcesFromTheNextFrame) {
     }
 }
 
+TEST_F(SettingsTest, ASourceAddedLaterFollowsTheSavedVolumeFromTheNextFrame) {
+    keys::sound_value.write(0.8f);
+    music_sound_on_off& effects = managed("effects", false, 1);
+    backend.frames(3);
+    AudioSource& late = effects.object().add<AudioSource>();
+    keys::sound_value.write(0.4f);
+    backend.frame();
+    ASSERT_EQ(sources_of(effects).size(), 2u);
+    for (AudioSource* src : sources_of(effects)) EXPECT_FLOAT_EQ(src->volume(), 0.4f);
+    keys::sound_value.write(0.0f);
+    backend.frame();
+    EXPECT_TRUE(late.mute);
+}
+
 TEST_F(SettingsTest, EachSwapReadsItsOwnChannelWhateverTheButtonIsFor) {
     keys::Music.write("yes");
     keys::Sound.write("no");
