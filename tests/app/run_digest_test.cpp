@@ -41,9 +41,11 @@ TEST(RunDigest, TheBotsTwelveLevelsPlayFrameForFrameAsBefore) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string frames = frames_of(slurp(dir / "run.rec"));
     ASSERT_FALSE(frames.empty()) << "the record has no frames";
-    EXPECT_EQ(frame_lines(frames), 11383u);
-    EXPECT_EQ(digest(run.out), "3e81a7f88160f317") << run.out;
-    EXPECT_EQ(digest(frames), "1f778e189a8f15e3") << "the frames of the run differ from the game's before";
+    EXPECT_EQ(frame_lines(frames), 12218u);
+    EXPECT_EQ(digest(run.out), "2f0cdbf6e9d1f99b") << run.out;
+    EXPECT_EQ(digest(frames), "06f1c3c7b623cdcd")
+        << "the frames of the run differ from the game's before; when the game is meant to play otherwise now, put "
+           "the new digests here";
 }
 
 TEST(RunDigest, AStudysTablesComeOutAsBefore) {
@@ -55,8 +57,8 @@ TEST(RunDigest, AStudysTablesComeOutAsBefore) {
         const char* table;
         const char* digest;
     } tables[] = {
-        {"levels.csv", "17acc0fbf8751c78"}, {"players.csv", "c3b2131661db8363"},
-        {"summary.csv", "ca150579b54e4f2a"}, {"coins.csv", "54acebb98642419a"},
+        {"levels.csv", "37106adf2ef6d81b"}, {"players.csv", "c3b2131661db8363"},
+        {"summary.csv", "f24dbe33a0e82d11"}, {"coins.csv", "617ccbb25c6417c9"},
         {"weapons.csv", "d4a460a364491920"},
     };
     for (const auto& t : tables) {

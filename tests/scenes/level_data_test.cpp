@@ -82,7 +82,7 @@ TEST(LevelData, BrokenFilesAreRejectedWithFileLineAndField) {
 
 // The parser recurses on nesting: a deep or huge file is refused before it reaches it.
 TEST(LevelData, TheSharedTableIsReadOnceAndAgainOnlyWhenTheFileChanges) {
-    TempDir dir;
+    th::testing::TempDir dir;
     const std::filesystem::path file = dir.path() / "levels.toml";
     auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
     const std::string one = "[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\n"
