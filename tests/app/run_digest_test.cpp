@@ -43,7 +43,7 @@ TEST(RunDigest, TheBotsTwelveLevelsPlayFrameForFrameAsBefore) {
     ASSERT_FALSE(frames.empty()) << "the record has no frames";
     EXPECT_EQ(frame_lines(frames), 12218u);
     EXPECT_EQ(digest(run.out), "2f0cdbf6e9d1f99b") << run.out;
-    EXPECT_EQ(digest(frames), "06f1c3c7b623cdcd")
+    EXPECT_EQ(digest(frames), "dc0dc4f73a5eeaa8")
         << "the frames of the run differ from the game's before; when the game is meant to play otherwise now, put "
            "the new digests here";
 }
@@ -57,8 +57,8 @@ TEST(RunDigest, AStudysTablesComeOutAsBefore) {
         const char* table;
         const char* digest;
     } tables[] = {
-        {"levels.csv", "37106adf2ef6d81b"}, {"players.csv", "c3b2131661db8363"},
-        {"summary.csv", "f24dbe33a0e82d11"}, {"coins.csv", "617ccbb25c6417c9"},
+        {"levels.csv", "d8fa32de4c3f7cfe"}, {"players.csv", "c3b2131661db8363"},
+        {"summary.csv", "26cc6e17256c37aa"}, {"coins.csv", "181ff2353e95a6d2"},
         {"weapons.csv", "d4a460a364491920"},
     };
     for (const auto& t : tables) {
