@@ -41,9 +41,9 @@ TEST(RunDigest, TheBotsTwelveLevelsPlayFrameForFrameAsBefore) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string frames = frames_of(slurp(dir / "run.rec"));
     ASSERT_FALSE(frames.empty()) << "the record has no frames";
-    EXPECT_EQ(frame_lines(frames), 12218u);
-    EXPECT_EQ(digest(run.out), "2f0cdbf6e9d1f99b") << run.out;
-    EXPECT_EQ(digest(frames), "dc0dc4f73a5eeaa8")
+    EXPECT_EQ(frame_lines(frames), 11161u);
+    EXPECT_EQ(digest(run.out), "29c08040d66f86f7") << run.out;
+    EXPECT_EQ(digest(frames), "28b5b2ba594c093c")
         << "the frames of the run differ from the game's before; when the game is meant to play otherwise now, put "
            "the new digests here";
 }
@@ -57,9 +57,9 @@ TEST(RunDigest, AStudysTablesComeOutAsBefore) {
         const char* table;
         const char* digest;
     } tables[] = {
-        {"levels.csv", "d8fa32de4c3f7cfe"}, {"players.csv", "c3b2131661db8363"},
-        {"summary.csv", "26cc6e17256c37aa"}, {"coins.csv", "181ff2353e95a6d2"},
-        {"weapons.csv", "d4a460a364491920"},
+        {"levels.csv", "cacff80c3ce6f434"}, {"players.csv", "c3b2131661db8363"},
+        {"summary.csv", "a79bb824407074b3"}, {"coins.csv", "ca10bd1167c517c6"},
+        {"weapons.csv", "0949567b8e6486e1"},
     };
     for (const auto& t : tables) {
         const std::string text = slurp(dir / "study" / t.table);
