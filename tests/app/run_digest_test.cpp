@@ -41,9 +41,9 @@ TEST(RunDigest, TheBotsTwelveLevelsPlayFrameForFrameAsBefore) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string frames = frames_of(slurp(dir / "run.rec"));
     ASSERT_FALSE(frames.empty()) << "the record has no frames";
-    EXPECT_EQ(frame_lines(frames), 11161u);
-    EXPECT_EQ(digest(run.out), "29c08040d66f86f7") << run.out;
-    EXPECT_EQ(digest(frames), "28b5b2ba594c093c")
+    EXPECT_EQ(frame_lines(frames), 14685u);
+    EXPECT_EQ(digest(run.out), "2aa23963f8f5db2e") << run.out;
+    EXPECT_EQ(digest(frames), "971cb4ec63bdf99d")
         << "the frames of the run differ from the game's before; when the game is meant to play otherwise now, put "
            "the new digests here";
 }
@@ -57,8 +57,8 @@ TEST(RunDigest, AStudysTablesComeOutAsBefore) {
         const char* table;
         const char* digest;
     } tables[] = {
-        {"levels.csv", "cacff80c3ce6f434"}, {"players.csv", "c3b2131661db8363"},
-        {"summary.csv", "a79bb824407074b3"}, {"coins.csv", "ca10bd1167c517c6"},
+        {"levels.csv", "9efe6056ae4c792d"}, {"players.csv", "c3b2131661db8363"},
+        {"summary.csv", "bbd229905eec4c9e"}, {"coins.csv", "b3ed145471a74ac9"},
         {"weapons.csv", "0949567b8e6486e1"},
     };
     for (const auto& t : tables) {
