@@ -184,6 +184,10 @@ void WorldRenderer::ensure_scene_target(glm::ivec2 size) {
 bool WorldRenderer::draw_shadow_map(const WorldScene& scene) {
     if (quality_.shadow_size <= 0 || !scene.has_camera) return false;
     const GlApi& gl = *gl_;
+    // The map is drawn every other frame: a shadow a frame old is not seen, and the software
+    // driver spends as much on the map as on the rest of the world. The matrix goes with the map.
+    const bool fresh = shadow_texture_size_ == quality_.shadow_size;
+    if (fresh && (++shadow_frame_ & 1) == 0) return true;
     ensure_shadow_map(quality_.shadow_size);
     const glm::vec3 sun = glm::normalize(scene.light.sun_direction);
     // One map fitted round the ground the player looks over, moved in whole texels so its edges

@@ -92,6 +92,7 @@ class WorldRenderer {
     GLuint shadow_texture_ = 0;
     int shadow_texture_size_ = 0;
     glm::mat4 shadow_matrix_{1.0f};
+    uint32_t shadow_frame_ = 0;
     // The world drawn below the window's resolution, then stretched onto it.
     GLuint scene_fbo_ = 0;
     GLuint scene_colour_ = 0;
