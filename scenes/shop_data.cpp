@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace th {
 
@@ -46,6 +47,8 @@ struct Reader {
         if (auto i = n->value_exact<int64_t>()) v = static_cast<double>(*i);
         else if (auto f = n->value_exact<double>()) v = *f;
         if (!v) return fail(n->source(), field, "must be a number");
+        // nan and inf are TOML numbers too, and a NaN slips through every comparison below.
+        if (!std::isfinite(*v)) return fail(n->source(), field, "must be a finite number");
         if (*v < least || *v > most) return fail(n->source(), field, fmt::format("must be from {} to {}", least, most));
         out = static_cast<float>(*v);
         return true;

@@ -4,7 +4,10 @@
 
 #include "platform/pref_test_dir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -79,6 +82,31 @@ TEST(ShopDataTest, AMalformedClassicStoreIsRefusedWithItsLineAndField) {
             EXPECT_FALSE(data);
             EXPECT_NE(error.find(c.expect), std::string::npos) << error;
             EXPECT_EQ(error.rfind(file.string() + ":", 0), 0u) << error;
+        }
+    }
+}
+
+TEST(ShopDataTest, ANumberThatIsNotFiniteIsRefusedInEveryDecimalFieldWithItsLine) {
+    // A NaN passes every range check, so "damage = nan" would make the first level unwinnable.
+    const std::string shipped = shipped_text();
+    const testing::TempDir dir;
+    for (const char* field : {"fire_rate", "reload_time", "damage", "range", "spread_degrees", "zoom_field_of_view",
+                              "time"}) {
+        for (const char* value : {"nan", "-nan", "inf", "-inf"}) {
+            SCOPED_TRACE(std::string(field) + " = " + value);
+            // The field's first line in the shipped tables, its value replaced.
+            std::string text = shipped;
+            const size_t at = text.find("\n" + std::string(field) + " = ");
+            ASSERT_NE(at, std::string::npos);
+            const size_t value_at = text.find('=', at) + 2;
+            text.replace(value_at, text.find('\n', value_at) - value_at, value);
+            const int line = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at) + 1, '\n')) + 1;
+            const std::filesystem::path file = dir.path() / "shop.toml";
+            std::ofstream(file) << text;
+            std::string error;
+            EXPECT_FALSE(load_shop_data(file, error));
+            EXPECT_NE(error.find(fmt::format("{}:{}: ", file.string(), line)), std::string::npos) << error;
+            EXPECT_NE(error.find(std::string(field) + ": must be a finite number"), std::string::npos) << error;
         }
     }
 }
