@@ -10,8 +10,9 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <cstdlib>
 #include <sstream>
 
 namespace th {
@@ -71,18 +72,43 @@ std::string AnalyticsService::json_line(const std::string& time, uint64_t seq, c
 AnalyticsService::AnalyticsService(Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings)) {
     previous_ = current_service;
     current_service = this;
-    if (!settings_.collector_url.empty()) {
-        std::istringstream in(read_local_file(settings_.folder / "analytics_queue.jsonl", max_file_bytes).text);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) {
-                next_seq_ = std::max(next_seq_, seq_of(line) + 1);
-                queue_.push_back(line);
-            }
-        if (!queue_.empty()) log_info("analytics: {} events from an earlier run wait for the collector", queue_.size());
+    // Numbers start past the microseconds of this moment, so they never repeat an earlier run's
+    // even when nothing of it could be kept on this machine (as long as the clock does not go
+    // back); what the collector confirmed and what still waits are past that too.
+    const auto since_epoch = Clock::now().time_since_epoch();
+    next_seq_ = static_cast<uint64_t>(std::max<int64_t>(
+                    0, std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count())) + 1;
+    {
+        const std::string sent = read_local_file(sent_file(), 64).text;
+        confirmed_ = std::strtoull(sent.c_str(), nullptr, 10);
+        next_seq_ = std::max(next_seq_, confirmed_ + 1);
     }
-    // Sequence numbers keep growing over runs: the written file tells where they stood.
-    std::istringstream log(file_text());
-    for (std::string line; std::getline(log, line);) next_seq_ = std::max(next_seq_, seq_of(line) + 1);
+    if (!settings_.collector_url.empty()) {
+        const LocalFileText queued = read_local_file(queue_file(), max_file_bytes);
+        if (!queued && !queued.missing()) log_warning("analytics: {}; the events it held are not sent", queued.error);
+        std::istringstream in(queued.text);
+        size_t stale = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty()) continue;
+            const uint64_t seq = seq_of(line);
+            next_seq_ = std::max(next_seq_, seq + 1);
+            // Lines the collector confirmed stay in the file until it is next written whole.
+            if (seq != 0 && seq <= confirmed_) {
+                ++stale;
+                continue;
+            }
+            queue_.push_back(line);
+        }
+        file_lines_ = queue_.size() + stale;
+        while (queue_.size() > settings_.max_queued) drop_oldest();
+        if (!queue_.empty()) log_info("analytics: {} events from an earlier run wait for the collector", queue_.size());
+        if (file_lines_ != queue_.size()) rewrite_queue();
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::symlink_status(file(), ec).type() == std::filesystem::file_type::regular
+                          ? std::filesystem::file_size(file(), ec)
+                          : 0;
+    file_bytes_ = ec ? 0 : size;
     hook_.install(engine_, [this] { on_frame(); });
 }
 
@@ -90,6 +116,9 @@ AnalyticsService::~AnalyticsService() {
     hook_.remove();
     if (request_ && WebClient::current()) WebClient::current()->cancel(request_);
     if (current_service == this) current_service = previous_;
+    if (dropped_ > 0)
+        log_warning("analytics: {} events were dropped this run, the oldest first, while the collector did not take them",
+                    dropped_);
 }
 
 AnalyticsService* AnalyticsService::current() { return current_service; }
@@ -111,35 +140,56 @@ void AnalyticsService::request_consents(std::function<void()> done) {
 
 void AnalyticsService::custom_event(const std::string& name, const Parameters& parameters) {
     const std::string line = json_line(now_text(), next_seq_++, name, parameters);
+    // The events file keeps the latest events: past its bound it starts again, the earlier part
+    // kept beside it as analytics.jsonl.1.
+    if (file_bytes_ + line.size() + 1 > settings_.max_file_bytes && file_bytes_ > 0) {
+        std::error_code ec;
+        std::filesystem::path older = file();
+        older += ".1";
+        std::filesystem::rename(file(), older, ec);
+        file_bytes_ = 0;
+    }
     std::string error;
-    if (!append_local_file(file(), line + '\n', error)) {
+    if (append_local_file(file(), line + '\n', error)) {
+        file_bytes_ += line.size() + 1;
+    } else {
         if (!file_failed_) log_error("analytics: cannot write {}; events are not kept on this machine", error);
         file_failed_ = true;
     }
     if (settings_.collector_url.empty()) return;
+    if (queue_.size() >= settings_.max_queued) drop_oldest();
     queue_.push_back(line);
-    save_queue();
-}
-
-void AnalyticsService::save_queue() {
-    const auto path = settings_.folder / "analytics_queue.jsonl";
-    const auto temp = settings_.folder / "analytics_queue.jsonl.new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        for (const std::string& line : queue_) out << line << '\n';
-        out.flush();
-        if (!out) {
-            if (!queue_failed_) log_error("analytics: cannot write {}; waiting events live only in memory", temp.string());
-            queue_failed_ = true;
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec && !queue_failed_) {
-        log_error("analytics: cannot replace {}: {}", path.string(), ec.message());
+    // One line added to the file, not the whole queue written again.
+    if (file_lines_ > 2 * queue_.size() + 64) {
+        rewrite_queue();
+    } else if (append_local_file(queue_file(), line + '\n', error)) {
+        ++file_lines_;
+        queue_failed_ = false;
+    } else {
+        if (!queue_failed_) log_error("analytics: cannot write {}; waiting events live only in memory", error);
         queue_failed_ = true;
     }
+}
+
+void AnalyticsService::drop_oldest() {
+    if (queue_.empty()) return;
+    if (dropped_ == 0)
+        log_warning("analytics: more than {} events wait for the collector; the oldest are dropped", settings_.max_queued);
+    queue_.pop_front();
+    ++dropped_;
+}
+
+void AnalyticsService::rewrite_queue() {
+    std::string text;
+    for (const std::string& line : queue_) text += line + '\n';
+    std::string error;
+    if (!replace_local_file(queue_file(), text, error)) {
+        if (!queue_failed_) log_error("analytics: cannot write {}; waiting events live only in memory", error);
+        queue_failed_ = true;
+        return;
+    }
+    queue_failed_ = false;
+    file_lines_ = queue_.size();
 }
 
 void AnalyticsService::on_frame() {
@@ -166,7 +216,8 @@ void AnalyticsService::send_batch() {
     r.limits.total_timeout_ms = 15000;
     r.limits.max_redirects = 0; // a batch is posted to the collector itself, not elsewhere
     in_flight_ = n;
-    request_ = client->send(std::move(r), [this](WebResponse&& answer) {
+    const uint64_t last = seq_of(queue_[n - 1]);
+    request_ = client->send(std::move(r), [this, last](WebResponse&& answer) {
         request_ = 0;
         const size_t sent = in_flight_;
         in_flight_ = 0;
@@ -175,8 +226,13 @@ void AnalyticsService::send_batch() {
             next_try_ = engine_.real_time() + settings_.retry_seconds;
             return;
         }
-        for (size_t i = 0; i < sent && !queue_.empty(); ++i) queue_.pop_front();
-        save_queue();
+        // The batch is told by its last number: events dropped from the front meanwhile are gone already.
+        while (!queue_.empty() && seq_of(queue_.front()) <= last) queue_.pop_front();
+        confirmed_ = std::max(confirmed_, last);
+        std::string error;
+        if (!replace_local_file(sent_file(), fmt::format("{}\n", confirmed_), error) && !queue_failed_)
+            log_error("analytics: cannot write {}; events the collector took may be sent again", error);
+        if (queue_.empty()) rewrite_queue();
     });
 }
 

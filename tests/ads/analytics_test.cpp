@@ -9,6 +9,12 @@
 #include "level/game_manager.h"
 #include "menus/saved_keys.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+
 
 namespace th::testing {
 namespace {
@@ -179,6 +185,93 @@ TEST_F(AnalyticsTest, TheCollectorGetsEveryEventOnceInOrderEvenAfterItWasDownAnd
         }
     }
     EXPECT_EQ(received.size(), 2u); // batches of two
+}
+
+/// The "seq" numbers of the events in the posted batches, in the order they came.
+std::vector<uint64_t> numbers_in(const std::vector<std::string>& batches) {
+    std::vector<uint64_t> out;
+    for (const std::string& b : batches)
+        for (size_t at = b.find("\"seq\":"); at != std::string::npos; at = b.find("\"seq\":", at + 1))
+            out.push_back(std::strtoull(b.c_str() + at + 6, nullptr, 10));
+    return out;
+}
+
+TEST_F(AnalyticsTest, NumbersNeverRepeatOverRestartsEvenWhenNothingCanBeKept) {
+    std::vector<std::string> received;
+    server.routes().Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        received.push_back(req.body);
+        res.set_content("ok", "text/plain");
+    });
+    // A "folder" inside a plain file: neither the events, the queue nor what was sent is kept.
+    std::ofstream(dir.path() / "plain") << "x";
+    const auto locked = dir.path() / "plain" / "data";
+    for (int run = 0; run < 3; ++run) {
+        AnalyticsService s{engine, {locked, server.url("/collect"), 50, 0.05}};
+        for (int i = 0; i < 2; ++i) s.custom_event("e", {{"run", run}});
+        ASSERT_TRUE(pump([&] { return s.queued() == 0; }));
+    }
+    std::lock_guard lock(mutex);
+    const std::vector<uint64_t> seqs = numbers_in(received);
+    ASSERT_EQ(seqs.size(), 6u);
+    for (size_t i = 1; i < seqs.size(); ++i) EXPECT_GT(seqs[i], seqs[i - 1]) << "a collector dropping repeats loses none";
+}
+
+TEST_F(AnalyticsTest, AtMostTheCapWaitsTheOldestDroppedAndCounted) {
+    server.routes().Post("/down", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
+    AnalyticsService::Settings settings{dir.path(), server.url("/down"), 50, 1000.0};
+    settings.max_queued = 5;
+    {
+        LogCapture log;
+        AnalyticsService s{engine, settings};
+        for (int i = 0; i < 12; ++i) s.custom_event("e" + std::to_string(i), {});
+        EXPECT_EQ(s.queued(), 5u);
+        EXPECT_EQ(s.dropped(), 7u);
+        EXPECT_EQ(log.count("the oldest are dropped"), 1) << "told once, not for every event";
+        EXPECT_TRUE(pump([&] { return !s.sending(); }));
+    }
+    AnalyticsService again{engine, settings};
+    EXPECT_EQ(again.queued(), 5u);
+    std::vector<std::string> names;
+    for (const std::string& l : lines_of(again.queue_file())) {
+        const std::string e = event_of(l).substr(8); // past "name":"
+        names.push_back(e.substr(0, e.find('"')));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"e7", "e8", "e9", "e10", "e11"}));
+}
+
+TEST_F(AnalyticsTest, TheQueueIsAppendedToAndWhatTheCollectorTookLeavesIt) {
+    std::atomic<bool> up{false};
+    std::vector<std::string> received;
+    server.routes().Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!up) {
+            res.status = 503;
+            return;
+        }
+        std::lock_guard lock(mutex);
+        received.push_back(req.body);
+        res.set_content("ok", "text/plain");
+    });
+    AnalyticsService::Settings settings{dir.path(), server.url("/collect"), 3, 0.05};
+    {
+        AnalyticsService s{engine, settings};
+        s.custom_event("first", {});
+        struct stat before {};
+        ASSERT_EQ(::stat(s.queue_file().c_str(), &before), 0);
+        for (int i = 0; i < 20; ++i) s.custom_event("e", {{"i", i}});
+        struct stat after {};
+        ASSERT_EQ(::stat(s.queue_file().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "each event is added to the file, not the whole queue written anew";
+        EXPECT_EQ(lines_of(s.queue_file()).size(), 21u);
+        up = true;
+        ASSERT_TRUE(pump([&] { return s.queued() == 0; }));
+        EXPECT_TRUE(lines_of(s.queue_file()).empty()) << "what the collector took is trimmed";
+    }
+    AnalyticsService again{engine, settings};
+    EXPECT_EQ(again.queued(), 0u);
+    pump([] { return false; }, 0.3);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(numbers_in(received).size(), 21u) << "nothing is sent twice";
 }
 
 } // namespace
