@@ -19,13 +19,19 @@ ScriptDriver::Result ScriptCall::failed(const std::string& found) const {
     return ScriptDriver::expectation_failed;
 }
 
-std::optional<std::regex> ScriptCall::pattern(size_t skip, Result& bad) const {
-    try {
-        return std::regex(rest(skip));
-    } catch (const std::regex_error& e) {
-        bad = this->bad(fmt::format("the pattern cannot be read: {}", e.what()));
-        return std::nullopt;
-    }
+std::optional<ScriptPattern> ScriptCall::pattern(size_t skip, Result& bad) const {
+    std::string error;
+    std::optional<ScriptPattern> p = ScriptPattern::compile(rest(skip), error);
+    if (!p) bad = this->bad(fmt::format("the pattern cannot be read: {}", error));
+    return p;
+}
+
+bool ScriptCall::found(const ScriptPattern& p, std::string_view subject, Result& bad) const {
+    const std::optional<bool> match = p.search(subject);
+    if (!match)
+        bad = this->bad(fmt::format("the pattern takes more than {} steps to match; write it without repeats inside repeats",
+                                    ScriptPattern::max_steps));
+    return match.value_or(false);
 }
 
 SceneObject* ScriptCall::object(const std::string& path, std::string& why) const {

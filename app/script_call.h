@@ -2,12 +2,12 @@
 // What a script command works with: the engine, the frames, the line's arguments, the state kept
 // between commands, and the ways to end a command (passed, an expectation that failed, a line that
 // cannot run).
+#include "app/script_pattern.h"
 #include "app/script_driver.h"
 #include "app/script_line.h"
 
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,7 +58,9 @@ public:
 
     /// The pattern written after the first `skip` arguments, or nullopt with `bad` set to the
     /// line's failure when it cannot be read.
-    std::optional<std::regex> pattern(size_t skip, Result& bad) const;
+    std::optional<ScriptPattern> pattern(size_t skip, Result& bad) const;
+    /// Whether `subject` holds a match of `p`; false with `bad` set when the match would not end.
+    bool found(const ScriptPattern& p, std::string_view subject, Result& bad) const;
 
     /// The object at `path`, or null with `why` set (for `bad`).
     SceneObject* object(const std::string& path, std::string& why) const;

@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <sstream>
-#include <regex>
 #include <thread>
 
 namespace th {
@@ -107,7 +106,9 @@ ScriptDriver::Result expect_picture(ScriptCall& c) {
         name = image->sprite.name().empty() ? image->sprite.picture()->name() : image->sprite.name();
     else if (const RawImage* raw = o->get<RawImage>(); raw && raw->texture) name = raw->texture->name();
     else return c.failed("the object shows no picture");
-    return c.expect(std::regex_search(name, *pattern), "the picture is " + name);
+    const bool held = c.found(*pattern, name, bad);
+    if (bad != ScriptDriver::passed) return bad;
+    return c.expect(held, "the picture is " + name);
 }
 
 ScriptDriver::Result expect_share(ScriptCall& c) {
@@ -138,8 +139,10 @@ ScriptDriver::Result expect_analytics(ScriptCall& c) {
     if (!pattern) return bad;
     std::istringstream in(service->file_text());
     int lines = 0;
-    for (std::string line; std::getline(in, line); ++lines)
-        if (std::regex_search(line, *pattern)) return c.passed();
+    for (std::string line; std::getline(in, line); ++lines) {
+        if (c.found(*pattern, line, bad)) return c.passed();
+        if (bad != ScriptDriver::passed) return bad;
+    }
     return c.failed(fmt::format("no analytics line matches ({} lines)", lines));
 }
 

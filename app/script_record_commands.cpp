@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 namespace th {
 
@@ -66,8 +65,10 @@ ScriptDriver::Result expect_log(ScriptCall& c) {
     ScriptDriver::Result bad = ScriptDriver::passed;
     const auto pattern = c.pattern(0, bad);
     if (!pattern) return bad;
-    for (const std::string& line : c.session.log)
-        if (std::regex_search(line, *pattern)) return c.passed();
+    for (const std::string& line : c.session.log) {
+        if (c.found(*pattern, line, bad)) return c.passed();
+        if (bad != ScriptDriver::passed) return bad;
+    }
     return c.failed(fmt::format("no line of the log matches ({} lines since the script started)", c.session.log.size()));
 }
 

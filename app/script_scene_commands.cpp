@@ -12,7 +12,6 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <regex>
 
 namespace th {
 
@@ -59,7 +58,9 @@ ScriptDriver::Result expect_text_match(ScriptCall& c) {
     ScriptDriver::Result bad = ScriptDriver::passed;
     const auto pattern = c.pattern(1, bad);
     if (!pattern) return bad;
-    return c.expect(std::regex_search(t->text, *pattern), fmt::format("the text is \"{}\"", t->text));
+    const bool held = c.found(*pattern, t->text, bad);
+    if (bad != ScriptDriver::passed) return bad;
+    return c.expect(held, fmt::format("the text is \"{}\"", t->text));
 }
 
 ScriptDriver::Result print_text(ScriptCall& c) {

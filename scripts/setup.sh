@@ -11,7 +11,7 @@ packages=(
   build-essential dpkg-dev cmake ninja-build pkg-config git
   libsqlite3-dev libglm-dev libfmt-dev libcli11-dev libtomlplusplus-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libgl-dev libegl1 libegl-mesa0 libgl1-mesa-dri
-  libpugixml-dev libfribidi-dev libcurl4-openssl-dev libturbojpeg0-dev libpng-dev libsndfile1-dev
+  libpugixml-dev libpcre2-dev libfribidi-dev libcurl4-openssl-dev libturbojpeg0-dev libpng-dev libsndfile1-dev
   libopenal-dev libsamplerate0-dev libtinygltf-dev
   xdg-utils
 )

@@ -16,6 +16,37 @@ namespace {
 bool side_ok(int v) {
     return v > 0 && v <= Picture::max_side;
 }
+
+/// The scans of a JPEG stream (its start-of-scan markers), counted by walking its segments and
+/// skipping each scan's coded data; stops counting past `most`.
+int jpeg_scans(std::span<const uint8_t> b, int most) {
+    int scans = 0;
+    size_t i = 2; // past the start-of-image marker
+    while (i + 1 < b.size() && scans <= most) {
+        if (b[i] != 0xFF) {
+            ++i;
+            continue;
+        }
+        const uint8_t m = b[i + 1];
+        if (m == 0xFF) { // fill byte before a marker
+            ++i;
+            continue;
+        }
+        if (m == 0xD9) break; // end of image
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (i + 3 >= b.size()) break;
+        i += 2 + ((static_cast<size_t>(b[i + 2]) << 8) | b[i + 3]);
+        if (m != 0xDA) continue;
+        ++scans;
+        // The coded data runs to the next marker that is neither a stuffed 0xFF nor a restart.
+        while (i + 1 < b.size() && !(b[i] == 0xFF && b[i + 1] != 0x00 && !(b[i + 1] >= 0xD0 && b[i + 1] <= 0xD7)))
+            ++i;
+    }
+    return scans;
+}
 } // namespace
 
 std::shared_ptr<const Picture> Picture::make(int width, int height, std::vector<uint8_t> rgba,
@@ -93,6 +124,13 @@ std::shared_ptr<const Picture> Picture::decode_jpeg(std::span<const uint8_t> byt
     // The header's size is checked before a single pixel is decoded.
     if (width < 1 || height < 1 || width > limit || height > limit) {
         log_error("picture '{}': size {}x{} is outside 1 to {}", name, width, height, limit);
+        tjDestroy(tj);
+        return nullptr;
+    }
+    // Each scan of a progressive picture is another pass over all of it: a picture of thousands
+    // of tiny scans would hold the frame for a second. Real pictures have about ten.
+    if (const int scans = jpeg_scans(bytes, max_jpeg_scans); scans > max_jpeg_scans) {
+        log_error("picture '{}': more than {} scans in a JPEG; not decoded", name, max_jpeg_scans);
         tjDestroy(tj);
         return nullptr;
     }

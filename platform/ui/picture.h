@@ -15,6 +15,8 @@ class Picture {
   public:
     /// Largest width or height accepted; a larger picture is refused before it is decoded.
     static constexpr int max_side = 4096;
+    /// Most scans a JPEG may have (a progressive one's passes); one with more is not decoded.
+    static constexpr int max_jpeg_scans = 64;
 
     /// A picture of `width` × `height` pixels from `rgba` (width × height × 4 bytes); null, with
     /// a log line, when the sizes do not match or are out of range.

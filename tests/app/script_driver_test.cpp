@@ -1,5 +1,6 @@
 // The script language: each command's main path, its failures and their exit kinds.
 #include "app/script_driver.h"
+#include "app/script_pattern.h"
 #include "ads/links.h"
 #include "ads/store_link.h"
 #include "app/script_line.h"
@@ -117,6 +118,8 @@ TEST(ScriptDriver, FailuresNameTheLineAndTellExpectationsFromScriptsThatCannotRu
         {"press HudCanvas/start_panel/StartButton\nexpect-sound no_such_clip\n", ScriptDriver::expectation_failed,
          "start_voice_1 at 0.00 on 'InteractiveSound'"},
         {"expect-log ^no such line$\n", ScriptDriver::expectation_failed, "no line of the log matches"},
+        // Backtracking without end would hang the script: the match is bounded and the line refused.
+        {"frames 2\nexpect-log (.*.*)*zzzz\n", ScriptDriver::expectation_failed, "no line of the log matches"},
         {"expect-link https://maker.example/more\n", ScriptDriver::expectation_failed, "no link was opened"},
         {"move 2 0 1\n", ScriptDriver::cannot_run, "from -1 to 1"},
         {"move 1 0 1\n", ScriptDriver::expectation_failed, "no stick is on screen"},
@@ -230,4 +233,29 @@ TEST(ScriptDriver, ALevelThatCannotStartShowsWhyAndLeadsBackToTheMenu) {
 }
 
 } // namespace
+TEST(ScriptPattern, AMatchThatWouldBacktrackWithoutEndIsCutShort) {
+    struct Case {
+        const char* pattern;
+        std::string subject;
+        std::optional<bool> found; // nullopt: cut short
+    };
+    const std::string word(40, 'x');
+    const Case cases[] = {
+        {"^Level \\d+$", "Level 12", true},
+        {"won|lost", "level 3 lost", true},
+        {"(.*.*)*zzzz", word, false},
+        {"^(\\w+\\s?)*$", word + ":", std::nullopt},
+        {"(x+x+)+y$", word + "yx", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<ScriptPattern> p = ScriptPattern::compile(c.pattern, error);
+        ASSERT_TRUE(p) << c.pattern << ": " << error;
+        EXPECT_EQ(p->search(c.subject), c.found) << c.pattern;
+    }
+    std::string error;
+    EXPECT_FALSE(ScriptPattern::compile("(", error));
+    EXPECT_FALSE(error.empty());
+}
+
 } // namespace th

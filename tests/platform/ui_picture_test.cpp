@@ -6,6 +6,8 @@
 #include "platform/ui/picture.h"
 #include "platform/ui/sprite.h"
 
+#include <turbojpeg.h>
+
 namespace th::testing {
 namespace {
 
@@ -40,6 +42,38 @@ TEST(UiPicture, APngComesBackPixelForPixelAndDamagedOnesAreRefused) {
     EXPECT_FALSE(Picture::filled(Picture::max_side + 1, 1, {0, 0, 0, 255}, "wide"));
     EXPECT_TRUE(log.contains("picture 'short'"));
     EXPECT_TRUE(log.contains("picture 'wide'"));
+}
+
+/// A progressive JPEG of a 64 x 64 picture as the encoder makes it (some ten scans).
+std::vector<uint8_t> progressive_jpeg() {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) px.insert(px.end(), {uint8_t(x * 4), uint8_t(y * 4), uint8_t(x ^ y), 255});
+    tjhandle tj = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjCompress2(tj, px.data(), 64, 0, 64, TJPF_RGBA, &out, &size, TJSAMP_420, 90, TJFLAG_PROGRESSIVE);
+    std::vector<uint8_t> bytes(out, out + size);
+    tjFree(out);
+    tjDestroy(tj);
+    return bytes;
+}
+
+TEST(UiPicture, AJpegOfThousandsOfScansIsRefusedBeforeItIsDecoded) {
+    const std::vector<uint8_t> good = progressive_jpeg();
+    ASSERT_GT(good.size(), 100u);
+    EXPECT_TRUE(Picture::decode(good, "progressive.jpg")) << "an ordinary progressive picture decodes";
+    // The last scan (from its start-of-scan marker to the end-of-image marker) again and again.
+    size_t last = 0;
+    for (size_t i = 2; i + 1 < good.size(); ++i)
+        if (good[i] == 0xFF && good[i + 1] == 0xDA) last = i;
+    ASSERT_GT(last, 0u);
+    std::vector<uint8_t> many(good.begin(), good.end() - 2);
+    for (int n = 0; n < 2000; ++n) many.insert(many.end(), good.begin() + static_cast<long>(last), good.end() - 2);
+    many.insert(many.end(), {0xFF, 0xD9});
+    LogCapture log;
+    EXPECT_FALSE(Picture::decode(many, "scans.jpg"));
+    EXPECT_TRUE(log.contains("picture 'scans.jpg': more than 64 scans")) << ::testing::PrintToString(log.lines);
 }
 
 TEST(UiPicture, ASpriteReadsItsRectangleFromTheTopLeftOfThePicture) {
