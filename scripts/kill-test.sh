@@ -1,121 +1,153 @@
 #!/usr/bin/env bash
-# Crash test of the saved state through the real program: starts scripted play and bot play and
-# kills the program with SIGKILL at a random moment, again and again. After every kill:
-#   - the store opens clean (--dump-prefs reads it without a complaint, nothing was moved aside);
-#   - progress never goes backwards (levels_unlocked and RunningLevel never fall);
-#   - no value written before the kill is lost (the script's markers it printed after writing,
-#     and the levels the bot reported won, are all in the store).
+# Crash test of the saved state through the real program (docs/reliability.md). Three plays run
+# headless, the same way each time (fixed seed, fixed step): two scripted plays of the menus, a
+# purchase and a won level, and the bot playing 25 levels. An unkilled run of each counts the
+# writes and syncs its store makes and keeps the store as it stood after each of them (through the
+# write_fault disk layer, tools/write_fault.c). Then each play is killed with SIGKILL
+#   - at every write and sync: just before it, just after it, and in its middle (half written);
+#   - at random moments, to make up the number of kills asked for.
+# A kill counts only when it landed (the program died of SIGKILL, not ended first). After each
+# counted kill the store must open clean (--dump-prefs reads it, nothing is moved aside) and hold
+# exactly a state the unkilled run passed through: the one before the write for a kill before it,
+# the one after for a kill after it, one of the two for a torn write, any of them for a kill in
+# time. Anything else is a damaged store or lost progress.
 # Not part of CI (it takes minutes). Usage:
-#   scripts/kill-test.sh [KILLS] [PROGRAM]      (defaults: 500, build/dev/tarnhollow)
-# Prints one line per kill that went wrong and a summary; exit 0 when every kill was survived.
-set -uo pipefail
+#   scripts/kill-test.sh [KILLS] [PROGRAM] [DISK_LAYER]
+#     defaults: 10000, build/dev/tarnhollow, build/dev/write_fault.so; JOBS=5 kills at once
+# Prints one line per kill that went wrong and a summary; exit 0 when at least KILLS kills landed
+# and every one was survived.
+set -euo pipefail
 cd "$(dirname "$0")/.."
-kills=${1:-500}
-program=${2:-build/dev/tarnhollow}
-game_data=${GAME_DATA:-data}
+kills=${1:-10000}
+program=$(realpath "${2:-build/dev/tarnhollow}")
+layer=$(realpath "${3:-build/dev/write_fault.so}")
+jobs=${JOBS:-5}
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 2; }
+[ -f "$layer" ] || { echo "no disk layer at $layer (build the write_fault target)" >&2; exit 2; }
+started=$(date +%s)
 
 work=$(mktemp -d /tmp/tarnhollow-kill-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-bot_data="$work/bot"
-problems=0
-bot_kills=0
-script_kills=0
-last_unlocked=0
-last_wins=0
+export program layer work
 
-# value KEY DUMP: the value of KEY in a --dump-prefs listing (empty when absent).
-value() { awk -F'\t' -v k="$1" '$1 == k { print $3 }' "$2" | tail -n 1; }
+# The plays, by name: the program's arguments after --data-dir DIR.
+declare -A plays=(
+  [purchase]="--headless --script tests/scenarios/coin_pack_purchase.th --seed 7 --offline"
+  [level]="--headless --script tests/scenarios/first_level_won_pays.th --seed 7 --offline"
+  [bot]="--autoplay 25 --seed 7 --offline"
+)
+for name in "${!plays[@]}"; do echo "${plays[$name]}" >"$work/$name.args"; done
+# Script paths are made absolute, so a kill's own folder can be anywhere.
+sed -i "s|tests/scenarios/|$PWD/tests/scenarios/|" "$work"/*.args
 
-# check DIR DUMP_FILE: the store in DIR opens clean; its listing goes to DUMP_FILE.
-check_store() {
-  local dir=$1 dump=$2
-  if ! "$program" --dump-prefs --data-dir "$dir" >"$dump" 2>"$work/dump.err"; then
-    echo "kill $i: the store does not open clean: $(head -c 300 "$work/dump.err")"
-    problems=$((problems + 1))
-    return 1
-  fi
-  if ls "$dir" | grep -q 'damaged\|refused'; then
-    echo "kill $i: something was moved aside: $(ls "$dir" | tr '\n' ' ')"
-    problems=$((problems + 1))
-    return 1
-  fi
+# dump DIR OUT: the store's listing; fails when it does not open clean or something was moved aside.
+dump() {
+  "$program" --dump-prefs --data-dir "$1" >"$2" 2>"$2.err" || return 1
+  local aside
+  for aside in "$1"/*damaged* "$1"/*refused*; do [ -e "$aside" ] && return 1; done
   return 0
 }
+export -f dump
 
-# The scripted play: the first level won through the menus and the HUD, with markers written and
-# listed (dump-prefs) between the steps, so the last marker listed was saved before the kill.
-make_script() {
-  local file=$1 base=$2 step=0
-  marker() { step=$((step + 1)); printf 'set-pref kill_marker int %d\ndump-prefs\n' $((base + step)) >>"$file"; }
-  : >"$file"
-  marker
-  printf 'frames 2\npress PreloadCanvas/ConsentDialog/Box/YesButton\n' >>"$file"; marker
-  printf 'wait-scene main_menu 20\nframes 2\npress MenuCanvas/Languages/EnglishButton\n' >>"$file"; marker
-  printf 'press MenuCanvas/MainMenu/PlayButton\npress MenuCanvas/LevelSelection/Page/Level1/Unlocked\n' >>"$file"
-  printf 'wait-scene 1 20\nframes 2\n' >>"$file"; marker
-  printf 'press HudCanvas/start_panel/StartButton\nkill-enemies\nwait 2\ndump-prefs\n' >>"$file"; marker
-  for n in $(seq 1 20); do printf 'wait 0.05\n' >>"$file"; marker; done
-}
-
-for i in $(seq 1 "$kills"); do
-  delay=$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 0.05 + (r % 3000) / 1000.0 }')
-  if [ $((RANDOM % 2)) -eq 0 ]; then
-    # Scripted play on a fresh folder each time.
-    script_kills=$((script_kills + 1))
-    dir="$work/script-$i"
-    make_script "$work/play.th" $((i * 100))
-    "$program" --headless --script "$work/play.th" --data-dir "$dir" --game-data "$game_data" --seed "$i" \
-      --offline >"$work/out" 2>/dev/null &
-    pid=$!
-    sleep "$delay"
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    [ -e "$dir/saved_state.db" ] || { rm -rf "$dir"; continue; }
-    check_store "$dir" "$work/after" || { rm -rf "$dir"; continue; }
-    # Only whole lines count: a line cut by the kill proves nothing.
-    listed=$(grep -a $'^kill_marker\tint\t[0-9]*$' "$work/out" | tail -n 1 | cut -f3)
-    saved=$(value kill_marker "$work/after")
-    if [ -n "$listed" ] && { [ -z "$saved" ] || [ "$saved" -lt "$listed" ]; }; then
-      echo "kill $i (script, ${delay}s): marker $listed was written and listed, the store holds '${saved}'"
-      problems=$((problems + 1))
-    fi
-    for key in levels_unlocked RunningLevel total_coins; do
-      listed_value=$(grep -a "^$key"$'\tint\t' "$work/out" | tail -n 1 | cut -f3)
-      saved_value=$(value "$key" "$work/after")
-      if [ -n "$listed_value" ] && { [ -z "$saved_value" ] || [ "$saved_value" -lt "$listed_value" ]; }; then
-        echo "kill $i (script, ${delay}s): $key was listed as $listed_value, the store holds '${saved_value}'"
-        problems=$((problems + 1))
-      fi
-    done
-    rm -rf "$dir"
-  else
-    # Bot play on one folder kept from kill to kill: progress piles up.
-    bot_kills=$((bot_kills + 1))
-    "$program" --autoplay 40 --data-dir "$bot_data" --game-data "$game_data" --seed "$i" --offline \
-      >"$work/out" 2>/dev/null &
-    pid=$!
-    sleep "$delay"
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    [ -e "$bot_data/saved_state.db" ] || continue
-    check_store "$bot_data" "$work/after" || continue
-    unlocked=$(value levels_unlocked "$work/after"); unlocked=${unlocked:-0}
-    wins=$(value RunningLevel "$work/after"); wins=${wins:-0}
-    if [ "$unlocked" -lt "$last_unlocked" ] || [ "$wins" -lt "$last_wins" ]; then
-      echo "kill $i (bot, ${delay}s): progress went back: levels_unlocked $last_unlocked -> $unlocked, RunningLevel $last_wins -> $wins"
-      problems=$((problems + 1))
-    fi
-    newest_won=$(grep -a '^level [0-9]* won' "$work/out" | awk '{ print $2 }' | sort -n | tail -n 1)
-    if [ -n "$newest_won" ] && [ "$unlocked" -le "$newest_won" ]; then
-      echo "kill $i (bot, ${delay}s): level $newest_won was reported won, levels_unlocked is $unlocked"
-      problems=$((problems + 1))
-    fi
-    last_unlocked=$unlocked
-    last_wins=$wins
+# The unkilled runs: how many writes, the state after each (states/<play>/<n>; 0 is empty), how
+# long the run takes; a second run must make the same writes to the same end.
+for name in "${!plays[@]}"; do
+  mkdir -p "$work/states/$name" "$work/snap-$name"
+  read -ra args <"$work/$name.args"
+  for run in 1 2; do
+    rm -rf "$work/ref-$name"
+    t0=$(date +%s.%N)
+    env LD_PRELOAD="$layer" WRITE_FAULT_COUNT_FILE="$work/$name.count$run" \
+      WRITE_FAULT_SNAPSHOTS="$([ $run = 1 ] && echo "$work/snap-$name")" \
+      "$program" --data-dir "$work/ref-$name" "${args[@]}" >/dev/null 2>&1
+    t1=$(date +%s.%N)
+    dump "$work/ref-$name" "$work/$name.final$run"
+  done
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", b - a }' >"$work/$name.seconds"
+  if ! cmp -s "$work/$name.count1" "$work/$name.count2" || ! cmp -s "$work/$name.final1" "$work/$name.final2"; then
+    echo "the play '$name' does not run the same way twice; its kills cannot be checked" >&2
+    exit 2
   fi
+  : >"$work/states/$name/0"
+  export name
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  seq 1 "$(cat "$work/$name.count1")" |
+    xargs -P "$jobs" -I{} bash -c 'dump "$work/snap-$name/{}" "$work/states/$name/{}" || true'
+  rm -rf "$work/snap-$name" "$work/states/$name"/*.err
+  # Every state the run passed through, by digest, for the kills in time.
+  md5sum "$work/states/$name"/* | cut -d' ' -f1 | sort -u >"$work/$name.states"
+  echo "play '$name': $(cat "$work/$name.count1") writes and syncs to the store, $(cat "$work/$name.seconds") s unkilled"
 done
 
-echo "kill test: $kills kills ($script_kills in scripted play, $bot_kills in bot play), $problems problems;" \
-  "the bot's progress reached levels_unlocked $last_unlocked, RunningLevel $last_wins"
-[ "$problems" -eq 0 ]
+# The kills: "play mode n" (by write) or "play time seconds".
+: >"$work/kills"
+for name in "${!plays[@]}"; do
+  for n in $(seq 1 "$(cat "$work/$name.count1")"); do
+    for mode in kill-before kill-after kill-torn; do echo "$name $mode $n" >>"$work/kills"; done
+  done
+done
+by_write=$(wc -l <"$work/kills")
+names=("${!plays[@]}")
+# A kill in time may come after the run ended by itself: a tenth more are planned.
+for ((k = by_write; k < by_write + (kills - by_write) * 11 / 10 + 20; k++)); do
+  name=${names[$((RANDOM % ${#names[@]}))]}
+  awk -v s="$(cat "$work/$name.seconds")" -v r="$RANDOM$RANDOM" -v n="$name" \
+    'BEGIN { srand(r); printf "%s time %.3f\n", n, rand() * s }' >>"$work/kills"
+done
+
+# One kill: prints "landed", "missed" (the program ended first) or "problem <why>".
+kill_one() {
+  local name=$1 mode=$2 at=$3 dir status
+  dir=$(mktemp -d "$work/kill-XXXXXX")
+  read -ra args <"$work/$name.args"
+  if [ "$mode" = time ]; then
+    "$program" --data-dir "$dir/data" "${args[@]}" >/dev/null 2>&1 &
+    local pid=$!
+    sleep "$at"
+    kill -KILL "$pid" 2>/dev/null || true
+    status=0
+    # (the shell's own "Killed" line is not wanted)
+    { wait "$pid" || status=$?; } 2>/dev/null
+  else
+    status=0
+    env LD_PRELOAD="$layer" WRITE_FAULT_AT="$at" WRITE_FAULT_MODE="$mode" \
+      "$program" --data-dir "$dir/data" "${args[@]}" >/dev/null 2>&1 || status=$?
+  fi
+  if [ "$status" -ne 137 ]; then
+    echo "missed $name $mode $at"
+  elif [ ! -e "$dir/data" ]; then
+    # Killed before the data folder was made: the empty state, nothing to damage.
+    echo "landed $name $mode $at"
+  elif ! dump "$dir/data" "$dir/after"; then
+    echo "problem $name $mode $at: the store does not open clean: $(head -c 300 "$dir/after.err" | tr '\n' ' ')"
+  else
+    local expected=() found=
+    case $mode in
+      kill-before) expected=("$work/states/$name/$((at - 1))") ;;
+      kill-after) expected=("$work/states/$name/$at") ;;
+      kill-torn) expected=("$work/states/$name/$((at - 1))" "$work/states/$name/$at") ;;
+      time) grep -qx "$(md5sum <"$dir/after" | cut -d' ' -f1)" "$work/$name.states" && found=yes ;;
+    esac
+    for e in "${expected[@]}"; do
+      if cmp -s "$dir/after" "$e"; then found=yes; break; fi
+    done
+    if [ -n "$found" ]; then
+      echo "landed $name $mode $at"
+    else
+      echo "problem $name $mode $at: the store holds another state than the unkilled run had there: $(head -c 300 "$dir/after" | tr '\n\t' '  ')"
+    fi
+  fi
+  rm -rf "$dir"
+}
+export -f kill_one
+
+xargs -P "$jobs" -L 1 bash -c 'kill_one "$@"' _ <"$work/kills" >"$work/results"
+
+problems=$(grep -c '^problem' "$work/results" || true)
+landed=$(($(grep -c '^landed' "$work/results" || true) + problems))
+missed=$(grep -c '^missed' "$work/results" || true)
+grep '^problem' "$work/results" | head -n 50 || true
+elapsed=$(($(date +%s) - started))
+echo "kill test: $landed kills landed ($by_write planned at writes and syncs, the rest in time), $missed ended" \
+  "before their kill and are not counted, $problems damaged or lost; $elapsed s"
+[ "$problems" -eq 0 ] && [ "$landed" -ge "$kills" ]

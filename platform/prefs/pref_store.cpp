@@ -427,6 +427,13 @@ bool PrefStore::read_copy(const std::filesystem::path& file, const Options& opti
         const bool has_log = present(wal) && not_plain(wal).empty();
         if (has_log && !copy_plain(wal, with_suffix(copy, "-wal"), error, log_was))
             return fail(error);
+        // A rollback journal left by a kill while the store was first made is rolled back in
+        // the copy, as the next start does in the store itself.
+        const std::filesystem::path journal = with_suffix(file, "-journal");
+        struct stat journal_was {};
+        if (present(journal) && not_plain(journal).empty() &&
+            !copy_plain(journal, with_suffix(copy, "-journal"), error, journal_was))
+            return fail(error);
         bool changed = lstat(file.c_str(), &now) != 0 || !same_file_state(now, store_was);
         if (has_log) changed = changed || lstat(wal.c_str(), &now) != 0 || !same_file_state(now, log_was);
         if (changed && attempt < 3) continue;
