@@ -4,7 +4,8 @@
 // returns, leaving the game to live as long as the page.
 //
 // The page's address may carry `?seed=N` (the random draws of a run, for tests) and `?touch=1`
-// (the phone's layout whatever the input).
+// (the phone's layout whatever the input) and `?sound=0` (silent: the sounds are recorded as in a
+// headless run, for tests that play on a software renderer).
 #include "app/desktop_figures.h"
 #include "app/desktop_keys.h"
 #include "app/finger.h"
@@ -88,9 +89,11 @@ EMSCRIPTEN_KEEPALIVE double web_ui_at(const char* path, int what) {
 int main(int argc, char** argv) {
     std::optional<uint32_t> seed;
     bool touch = false;
+    bool sound = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
         if (std::strcmp(argv[i], "--touch") == 0) touch = std::strcmp(argv[i + 1], "0") != 0;
+        if (std::strcmp(argv[i], "--sound") == 0) sound = std::strcmp(argv[i + 1], "0") != 0;
     }
     th::set_game_data_dir("/game/data");
     game = new WebGame;
@@ -118,13 +121,10 @@ int main(int argc, char** argv) {
 
     th::DesktopOptions options;
     options.fullscreen = true;
-    // The window mixes its sound with OpenAL Soft's loopback device, which the toolchain's OpenAL
-    // (over Web Audio) does not have: the page plays silent for now, its sounds recorded as in a
-    // headless run.
-    options.sound = false;
     options.touch = touch;
     options.controls = th::game_control_paths();
     options.figures = th::game_figures();
+    options.sound = sound;
     std::string error;
     game->backend = th::WebBackend::open(engine, options, error);
     if (!game->backend) {

@@ -73,11 +73,11 @@ try {
   server.close();
 }
 
-// One level by the bot, headless: the browser's engine (node) against the native program.
+// Three levels by the bot, headless: the browser's engine (node) against the native program.
 const run = (cmd, args) => {
   const dir = mkdtempSync(join(tmpdir(), 'th-bench-'));
   const t = process.hrtime.bigint();
-  execFileSync(cmd, [...args, '--headless', '--autoplay', '1', '--seed', '1', '--offline', '--data-dir', dir],
+  execFileSync(cmd, [...args, '--headless', '--autoplay', '3', '--seed', '1', '--offline', '--data-dir', dir],
                { stdio: ['ignore', 'ignore', 'ignore'] });
   const s = Number(process.hrtime.bigint() - t) / 1e9;
   rmSync(dir, { recursive: true, force: true });
@@ -85,8 +85,9 @@ const run = (cmd, args) => {
 };
 if (statSync(native, { throwIfNoEntry: false })) {
   const here = run(native, []);
-  const wasm = run(process.execPath, [join(build, 'tarnhollow_node.js')]);
-  console.log(`level 1 by the bot, headless: native ${here.toFixed(2)} s, node's engine ${wasm.toFixed(2)} s ` +
+  // This toolchain's loader would fetch its .wasm with node's fetch, which takes no file paths.
+  const wasm = run(process.execPath, ['--no-experimental-fetch', join(build, 'tarnhollow_node.js')]);
+  console.log(`levels 1 to 3 by the bot, headless: native ${here.toFixed(2)} s, node's engine ${wasm.toFixed(2)} s ` +
               `(ratio ${(wasm / here).toFixed(2)})`);
 } else {
   console.log(`no native program at ${native}: the level's ratio is not measured`);

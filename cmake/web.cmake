@@ -26,7 +26,7 @@ set(web_compile -fexceptions)
 set(web_link -fexceptions -sUSE_SDL=0 -sUSE_SDL_TTF=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sTOTAL_STACK=4194304 -sFETCH=1 -lopenal -sERROR_ON_UNDEFINED_SYMBOLS=0 -Wno-undefined)
 add_compile_options(${web_compile})
-add_compile_definitions(FMT_HEADER_ONLY=1 GLM_FORCE_SILENT_WARNINGS)
+add_compile_definitions(FMT_HEADER_ONLY=1 GLM_FORCE_SILENT_WARNINGS TARNHOLLOW_VERSION="${PROJECT_VERSION}")
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-compat ${WEB_DEPS}/include ${WEB_DEPS}/include/SDL2
                     ${WEB_DEPS}/include/fribidi ${WEB_DEPS}/include/harfbuzz)
 include_directories(${CMAKE_SOURCE_DIR})

@@ -15,7 +15,7 @@ namespace {
 
 /// Reads the GNU build-id note from the program's own loaded headers (the first object
 /// dl_iterate_phdr reports is the program itself).
-int find_build_id(dl_phdr_info* info, size_t, void* out) {
+[[maybe_unused]] int find_build_id(dl_phdr_info* info, size_t, void* out) {
     auto& hex = *static_cast<std::string*>(out);
     for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& ph = info->dlpi_phdr[i];
@@ -54,7 +54,10 @@ const std::string& BuildIdentity::version() {
 const std::string& BuildIdentity::build_id() {
     static const std::string id = [] {
         std::string hex;
+#ifndef __EMSCRIPTEN__
+        // A WebAssembly module has no loaded ELF headers: the browser build has no build id.
         dl_iterate_phdr(find_build_id, &hex);
+#endif
         return hex;
     }();
     return id;

@@ -32,8 +32,9 @@ export async function serve(dir) {
 
 /// Debian's Chromium, headless, drawing WebGL with its software renderer.
 export function launch() {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-                '--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+  // Sound waits for a gesture, as on a phone; it is muted, not switched off.
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--mute-audio',
+                '--autoplay-policy=user-gesture-required'];
   // Chromium's sandbox refuses to start as root; everywhere else it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args, protocolTimeout: 240000 });
@@ -68,6 +69,8 @@ export class PagePlayer {
     return this.page.evaluate((k, f) => Module.ccall('web_pref_int', 'number', ['string', 'number'], [k, f]), key, fallback);
   }
   storageState() { return this.page.evaluate('Module.thStorage.state'); }
+  /// The sound output: { state: the audio context's ("none" without one), playing: sources sounding }.
+  audio() { return this.page.evaluate('Module.thAudio()'); }
 
   /// The element's centre in the page's CSS pixels, and a length in the canvas's pixels in CSS ones.
   async point(path) {

@@ -16,6 +16,9 @@ if (!build) {
 const shotAt = process.argv.indexOf('--shot');
 const shot = shotAt > 0 ? process.argv[shotAt + 1] : null;
 
+// The seed fixes the draws; the fights are played silent, as the sound's work on this machine's
+// software renderer would slow their frames (the sound is checked on its own below).
+const query = '?seed=1&sound=0';
 const failures = [];
 const check = (ok, what) => {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -32,7 +35,7 @@ try {
     await page.emulate(phone);
     const p = new PagePlayer(page, server.url);
     try {
-      await p.open('?seed=1');
+      await p.open(query);
       check(await p.storageState() === 'persistent', 'the saved state is on the browser\'s storage');
       await p.tap('PreloadCanvas/ConsentDialog/Box/YesButton');
       await p.tap('MenuCanvas/Languages/EnglishButton');
@@ -49,10 +52,11 @@ try {
       if (shot) await page.screenshot({ path: shot });
       const won = await p.holdUntil('HudCanvas/GamePlayCanvas/FireButton',
                                     () => p.state('HudCanvas/level_success_panel/NextButton').then((s) => s === 1), 40);
+      if (!won) await page.screenshot({ path: 'browser-test-failure.png' });
       check(won, 'holding the fire button wins the tutorial: the success panel shows');
       check(await p.pref('levels_unlocked', 1) === 2, 'the win unlocks level 2');
       await p.settled();
-      await p.reload('?seed=1');
+      await p.reload(query);
       check(await p.pref('levels_unlocked', 1) === 2, 'after a reload "levels_unlocked" is 2');
       await p.tap('MenuCanvas/MainMenu/PlayButton');
       check(await p.waitFor(async () => (await p.state('MenuCanvas/LevelSelection/Page/Level2/Unlocked')) === 1, 10,
@@ -65,7 +69,7 @@ try {
     await context.close();
   }
 
-  // A reload in the middle of a level keeps what the level had saved.
+  // Sound: the browser's output runs after the first touch, and the menu's music plays in it.
   {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
@@ -73,13 +77,30 @@ try {
     const p = new PagePlayer(page, server.url);
     await p.open('?seed=1');
     await p.tap('PreloadCanvas/ConsentDialog/Box/YesButton');
+    const after = await p.audio();
+    check(after.state === 'running', `after the first touch the sound runs (${after.state})`);
+    await p.tap('MenuCanvas/Languages/EnglishButton');
+    let heard = 0;
+    await p.waitFor(async () => (heard = (await p.audio()).playing) > 0, 10, 'a sound').catch(() => {});
+    check(heard > 0, `the menu is heard (${heard} sounds playing)`);
+    await context.close();
+  }
+
+  // A reload in the middle of a level keeps what the level had saved.
+  {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulate(phone);
+    const p = new PagePlayer(page, server.url);
+    await p.open(query);
+    await p.tap('PreloadCanvas/ConsentDialog/Box/YesButton');
     await p.tap('MenuCanvas/Languages/EnglishButton');
     await p.tap('MenuCanvas/MainMenu/PlayButton');
     await p.tap('MenuCanvas/LevelSelection/Page/Level1/Unlocked');
     await p.tap('HudCanvas/start_panel/StartButton');
     await p.waitFor(async () => (await p.pref('TutFirstLevel', 0)) === 1, 10, 'the tutorial');
     await p.settled();
-    await p.reload('?seed=1');
+    await p.reload(query);
     check(await p.pref('TutFirstLevel', 0) === 1, 'a reload mid-level keeps the tutorial\'s mark');
     check(await p.pref('levels_unlocked', 1) === 1, 'and unlocks nothing the level did not win');
     check(await p.waitFor(async () => (await p.state('MenuCanvas/MainMenu/PlayButton')) === 1, 20, 'the menu'),
@@ -98,7 +119,7 @@ try {
       });
     });
     const p = new PagePlayer(page, server.url);
-    await p.open('?seed=1');
+    await p.open(query);
     check(await p.storageState() === 'memory', 'refused storage: the game keeps its state in memory');
     const said = await page.$eval('#storage', (e) => getComputedStyle(e).display !== 'none' ? e.textContent : '');
     check(/refused/.test(said) && /memory/.test(said), `refused storage is said on the page ("${said}")`);

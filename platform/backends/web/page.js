@@ -26,10 +26,10 @@ function dynCall(signature, pointer, args) { return getWasmTableEntry(pointer).a
     return;
   }
 
-  // The address's ?seed= and ?touch= become the program's arguments.
+  // The address's ?seed=, ?touch= and ?sound= become the program's arguments.
   const query = new URLSearchParams(location.search);
   Module.arguments = [];
-  for (const name of ['seed', 'touch'])
+  for (const name of ['seed', 'touch', 'sound'])
     if (query.has(name)) Module.arguments.push('--' + name, query.get(name));
 
   const refused = (why) => {
@@ -87,6 +87,13 @@ function dynCall(signature, pointer, args) { return getWasmTableEntry(pointer).a
       removeEventListener(t, resume, true);
   };
   for (const t of ['pointerdown', 'touchstart', 'keydown']) addEventListener(t, resume, true);
+  // The sound output's state and how many of its sources are sounding, for the page's tests.
+  Module.thAudio = () => {
+    const c = typeof AL !== 'undefined' && AL.contexts ? Object.values(AL.contexts).find((x) => x && x.audioCtx) : null;
+    if (!c) return { state: 'none', playing: 0 };
+    const playing = Object.values(c.sources || {}).filter((s) => s && s.state === 0x1012).length;
+    return { state: c.audioCtx.state, playing };
+  };
 
   let toastTimer = 0;
   const toast = (text) => {

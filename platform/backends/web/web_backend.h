@@ -40,6 +40,7 @@ class WebBackend {
 
     DesktopBackend& window() { return *window_; }
 
+
   private:
     explicit WebBackend(Engine& engine);
     static void tick(void* self);
