@@ -1,9 +1,18 @@
 #include "app/script_pattern.h"
 
+// The browser build has no PCRE2 of its own: there the standard library's matcher stands in,
+// without the bound (no script is played in a page).
+#if __has_include(<pcre2.h>)
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
+#define TH_SCRIPT_PATTERN_PCRE2 1
+#else
+#include <regex>
+#endif
 
 namespace th {
+
+#ifdef TH_SCRIPT_PATTERN_PCRE2
 
 struct ScriptPattern::Code {
     pcre2_code* code = nullptr;
@@ -42,5 +51,28 @@ std::optional<bool> ScriptPattern::search(std::string_view subject) const {
     if (rc == PCRE2_ERROR_NOMATCH) return false;
     return std::nullopt; // the step or depth limit, or a subject the pattern cannot be matched on
 }
+
+#else
+
+struct ScriptPattern::Code {
+    std::regex re;
+};
+
+std::optional<ScriptPattern> ScriptPattern::compile(const std::string& text, std::string& error) {
+    try {
+        ScriptPattern p;
+        p.code_ = std::make_shared<Code>(Code{std::regex(text)});
+        return p;
+    } catch (const std::regex_error& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> ScriptPattern::search(std::string_view subject) const {
+    return std::regex_search(subject.begin(), subject.end(), code_->re);
+}
+
+#endif
 
 } // namespace th
