@@ -19,7 +19,7 @@ packages=(
 dev_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libebur128-dev
   espeak-ng sox xvfb xauth glslang-tools
-  clang-14 libclang-rt-14-dev clang-format gnuplot-nox shellcheck
+  clang-14 libclang-rt-14-dev clang-format gnuplot-nox shellcheck ccache
   lintian desktop-file-utils appstream help2man
   # The browser build (cmake --workflow --preset web, scripts/build-web-deps.sh) and its test.
   emscripten nlohmann-json3-dev libstb-dev chromium
