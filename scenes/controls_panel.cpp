@@ -51,7 +51,7 @@ SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& d
     namespace ds = display_settings;
     SceneObject& p = ui::fill(e, canvas, "Controls");
     ui::image(p, backdrop);
-    text(e, p, "Title", "CONTROLS", {0.5f, 1.0f}, {0, -80}, {800, 90}, 64, gold);
+    text(e, p, "Title", "CONTROLS", {0.5f, 1.0f}, {0, -80}, {800, 90}, 64, gold).display_font = true;
     SceneObject& box = ui::rect(e, p, "Options", {0.5f, 0.5f}, {0, -10}, {900, 400});
     ui::image(box, card);
 

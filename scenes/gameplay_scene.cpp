@@ -105,7 +105,7 @@ void key_hint(Engine& e, SceneObject& control, const char* keys, const char* pad
 SceneObject& overlay(Engine& e, SceneObject& parent, std::string name, std::string title, float darkness = 0.7f) {
     SceneObject& panel = ui::fill(e, parent, std::move(name));
     ui::image(panel, {0, 0, 0, darkness});
-    if (!title.empty()) hud_text(e, panel, "Title", std::move(title), {0.5f, 0.5f}, {0, 200}, {900, 80}, 52);
+    if (!title.empty()) hud_text(e, panel, "Title", std::move(title), {0.5f, 0.5f}, {0, 200}, {900, 80}, 52).display_font = true;
     panel.set_active(false);
     return panel;
 }
@@ -341,7 +341,7 @@ void register_gameplay_scene(Engine& engine) {
 
         SceneObject& start_panel = ui::fill(e, hud, "start_panel");
         ui::image(start_panel, {0, 0, 0, 0.55f});
-        hud_text(e, start_panel, "Title", "MISSION", {0.5f, 0.5f}, {0, 176}, {800, 70}, 48);
+        hud_text(e, start_panel, "Title", "MISSION", {0.5f, 0.5f}, {0, 176}, {800, 70}, 48).display_font = true;
         hud_text(e, start_panel, "Number", std::to_string(GameManager::level_no), {0.5f, 0.5f}, {0, 100}, {200, 60}, 54);
         // The briefing: where the level is fought, then its waves, soldiers and time.
         hud_text(e, start_panel, "Arena", arena_caption(this_level.arena), {0.5f, 0.5f}, {0, 38}, {700, 44}, 32)

@@ -72,7 +72,7 @@ SceneObject& panel(Engine& e, SceneObject& canvas, std::string name, std::string
     SceneObject& band = ui::rect(e, p, "TitleBand", {0.5f, 1.0f}, {0, -70}, {1280, 110});
     ui::image(band, colour_from_bytes(0, 0, 0, 90)).pointer_target = false;
     SceneObject& t = ui::rect(e, p, "Title", {0.5f, 1.0f}, {0, -70}, {1000, 100});
-    ui::caption(t, std::move(title), 64, gold);
+    ui::caption(t, std::move(title), 64, gold).display_font = true;
     return p;
 }
 
@@ -122,7 +122,7 @@ Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::str
 SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
     SceneObject& p = ui::fill(e, canvas, "MainMenu");
     ui::image(p, backdrop);
-    text(e, p, "Title", "TARNHOLLOW", {0.5f, 1.0f}, {0, -130}, {1100, 140}, 110, gold);
+    text(e, p, "Title", "TARNHOLLOW", {0.5f, 1.0f}, {0, -130}, {1100, 140}, 110, gold).display_font = true;
     text(e, p, "Tagline", "Hold the yard. Clear every wave.", {0.5f, 1.0f}, {0, -215}, {900, 50},
          30, text_dim);
     button(e, p, "PlayButton", "PLAY", {0.5f, 0.5f}, {0, 10}, {420, 120}, &menu,
@@ -457,7 +457,7 @@ SceneObject& build_loading_screen(Engine& e, SceneObject& parent) {
     // clear at every later one.
     p.add<RawImage>().colour = backdrop;
     p.add<curve_fadeout>().speed = 6.0f;
-    text(e, p, "Title", "LOADING", {0.5f, 0.5f}, {0, 120}, {800, 100}, 72, gold);
+    text(e, p, "Title", "LOADING", {0.5f, 0.5f}, {0, 120}, {800, 100}, 72, gold).display_font = true;
     SceneObject& back = ui::rect(e, p, "BarBack", {0.5f, 0.5f}, {0, 0}, {800, 34});
     ui::image(back, steel);
     SceneObject& bar_object = ui::fill(e, back, "Bar");

@@ -28,6 +28,8 @@ class TextLabel : public UiGraphic {
     std::string text;
     int font_size = 14;
     TextAlignment alignment = TextAlignment::upper_left;
+    /// Drawn in the display font of titles where it has every letter (else in the body font).
+    bool display_font = false;
 };
 
 } // namespace th

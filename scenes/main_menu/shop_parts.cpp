@@ -23,7 +23,7 @@ SceneObject& shop_panel(Engine& e, SceneObject& parent, std::string name, std::s
     ui::image(p, backdrop);
     SceneObject& band = ui::rect(e, p, "TitleBand", {0.5f, 1.0f}, {0, -70}, {1280, 110});
     ui::image(band, colour_from_bytes(0, 0, 0, 90)).pointer_target = false;
-    text(e, p, "Title", std::move(title), {0.5f, 1.0f}, {0, -70}, {800, 100}, 60, gold);
+    text(e, p, "Title", std::move(title), {0.5f, 1.0f}, {0, -70}, {800, 100}, 60, gold).display_font = true;
     coin_balance(e, p);
     return p;
 }

@@ -226,6 +226,43 @@ TEST_F(RenderTest, AButtonsCaptionStaysOnOneLineClearOfItsEdges) {
     EXPECT_LT(top - bottom, 24) << "on one line";
 }
 
+TEST_F(RenderTest, TitlesTakeTheDisplayFontWhereItHasTheLettersAndArabicTheBodyFont) {
+    camera_at({0, 1, -5});
+    SceneObject& o = *element(*canvas, "Title", {10, 60}, {300, 60});
+    o.get<Image>()->colour = {0, 0, 0, 1};
+    auto& label = o.add<TextLabel>();
+    label.font_size = 40;
+    label.alignment = TextAlignment::middle_centre;
+    // The width of what the label lights.
+    const auto lit_width = [&] {
+        draw();
+        int left = width, right = -1;
+        for (int y = 62; y < 118; ++y)
+            for (int x = 12; x < 308; ++x)
+                if (pixel(x, y).r > 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left;
+    };
+    const struct {
+        const char* text;
+        bool display_differs;
+    } cases[] = {{"TARNHOLLOW", true}, {"\u062a\u0627\u0631\u0646\u0647\u0648\u0644\u0648", false}};
+    for (const auto& c : cases) {
+        label.text = c.text;
+        label.display_font = false;
+        const int body = lit_width();
+        label.display_font = true;
+        const int display = lit_width();
+        ASSERT_GT(body, 0) << c.text;
+        if (c.display_differs)
+            EXPECT_LT(display, body - 10) << "the display font is the narrower, taller title face";
+        else
+            EXPECT_EQ(display, body) << "the display font has no Arabic: the body font draws it";
+    }
+}
+
 TEST_F(RenderTest, ANewSceneIsFirstDrawnAfterItsFirstFrameStep) {
     // The scene is assembled blue and its behaviour makes it red on its first frame: no frame
     // may show it blue, neither in play nor in a screenshot taken as it switches.

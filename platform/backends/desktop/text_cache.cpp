@@ -34,27 +34,47 @@ bool TextCache::init(const GlApi& gl, std::string font_path, std::string& error)
     return true;
 }
 
-TTF_Font* TextCache::font(int pixel_size) {
-    auto it = fonts_.find(pixel_size);
+TTF_Font* TextCache::font(int pixel_size, Face face) {
+    const std::pair<int, int> key(pixel_size, static_cast<int>(face));
+    auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(font_path_.c_str(), pixel_size);
+    TTF_Font* f = TTF_OpenFont(face == Face::display ? display_font : font_path_.c_str(), pixel_size);
     if (f) {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         // Shaped text comes in display order; the library must not reorder it again.
         TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
     }
-    fonts_.emplace(pixel_size, f);
+    fonts_.emplace(key, f);
     return f;
 }
 
-const TextCache::Entry* TextCache::get(std::string_view text, int pixel_size, int wrap_width, LineAlign align) {
+TextCache::Face TextCache::face_for(std::string_view text, Face face) {
+    if (face == Face::body) return face;
+    TTF_Font* f = font(24, Face::display);
+    if (!f) return Face::body;
+    for (size_t i = 0; i < text.size();) {
+        // One UTF-8 sequence.
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + static_cast<size_t>(k) < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+        i += static_cast<size_t>(n);
+        if (cp > ' ' && !TTF_GlyphIsProvided32(f, cp)) return Face::body;
+    }
+    return Face::display;
+}
+
+const TextCache::Entry* TextCache::get(std::string_view text, int pixel_size, int wrap_width, LineAlign align,
+                                       Face face) {
     if (text.empty() || !gl_) return nullptr;
+    face = face_for(text, face);
     pixel_size = std::clamp(pixel_size, min_pixel_size, max_pixel_size);
     wrap_width = std::max(wrap_width, 0);
     std::string key(text);
     key += '\0';
     key += std::to_string(pixel_size) + ':' + std::to_string(wrap_width) + ':' +
-           std::to_string(static_cast<int>(align));
+           std::to_string(static_cast<int>(align)) + ':' + std::to_string(static_cast<int>(face));
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.used = frame_;
         return it->second.entry.texture ? &it->second.entry : nullptr;
@@ -62,8 +82,8 @@ const TextCache::Entry* TextCache::get(std::string_view text, int pixel_size, in
     Slot slot;
     slot.used = frame_;
     const std::string line(text);
-    if (wrap_width > 0) pixel_size = fitting_size(font(pixel_size), line, pixel_size, wrap_width);
-    if (TTF_Font* f = font(pixel_size)) {
+    if (wrap_width > 0) pixel_size = fitting_size(font(pixel_size, face), line, pixel_size, wrap_width);
+    if (TTF_Font* f = font(pixel_size, face)) {
         TTF_SetFontWrappedAlign(f, align == LineAlign::centre  ? TTF_WRAPPED_ALIGN_CENTER
                                    : align == LineAlign::right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                : TTF_WRAPPED_ALIGN_LEFT);
@@ -142,9 +162,10 @@ int TextCache::caption_size(const std::function<TTF_Font*(int)>& font_at, const 
     return size;
 }
 
-int TextCache::caption_pixels(const std::string& text, int pixel_size, int width) {
+int TextCache::caption_pixels(const std::string& text, int pixel_size, int width, Face face) {
     pixel_size = std::clamp(pixel_size, min_pixel_size, max_pixel_size);
-    return caption_size([this](int p) { return font(p); }, text, pixel_size, width);
+    face = face_for(text, face);
+    return caption_size([this, face](int p) { return font(p, face); }, text, pixel_size, width);
 }
 
 void TextCache::end_frame() {

@@ -21,6 +21,10 @@ namespace th {
 class TextCache {
   public:
     static constexpr const char* default_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    /// The display font of titles (Debian's fonts-bebas-neue); without it titles use the body font.
+    static constexpr const char* display_font = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf";
+    /// Which font a text is drawn in.
+    enum class Face { body, display };
     static constexpr int64_t keep_frames = 120;
     static constexpr int min_pixel_size = 4;
     static constexpr int max_pixel_size = 256;
@@ -45,7 +49,9 @@ class TextCache {
     /// at newlines and, when `wrap_width` > 0, between words wherever a line grows wider than
     /// that many pixels; a single word wider than that is drawn smaller (down to half the size)
     /// rather than broken. Null for empty text or text the font cannot draw.
-    const Entry* get(std::string_view text, int pixel_size, int wrap_width, LineAlign align);
+    const Entry* get(std::string_view text, int pixel_size, int wrap_width, LineAlign align, Face face = Face::body);
+    /// `face`, or the body font when the display font lacks a letter of `text` (Arabic) or is missing.
+    Face face_for(std::string_view text, Face face);
     /// Ends a frame: drops the entries not asked for in the last `keep_frames` frames.
     void end_frame();
     /// Entries held now.
@@ -60,19 +66,19 @@ class TextCache {
     static int caption_size(const std::function<TTF_Font*(int)>& font_at, const std::string& text, int pixel_size,
                             int width);
     /// `caption_size` in this cache's font.
-    int caption_pixels(const std::string& text, int pixel_size, int width);
+    int caption_pixels(const std::string& text, int pixel_size, int width, Face face = Face::body);
 
   private:
     struct Slot {
         Entry entry;
         int64_t used = 0;
     };
-    TTF_Font* font(int pixel_size);
+    TTF_Font* font(int pixel_size, Face face = Face::body);
 
     const GlApi* gl_ = nullptr;
     std::string font_path_;
     bool ttf_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Slot> entries_;
     int64_t frame_ = 0;
 };

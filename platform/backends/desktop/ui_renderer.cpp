@@ -304,21 +304,22 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             const TextCache::LineAlign align = column == 0   ? TextCache::LineAlign::left
                                                : column == 1 ? TextCache::LineAlign::centre
                                                              : TextCache::LineAlign::right;
+            const TextCache::Face face = label->display_font ? TextCache::Face::display : TextCache::Face::body;
             int pixels = static_cast<int>(std::lround(static_cast<float>(label->font_size) * scale));
             int wrap = static_cast<int>(std::floor(rect.size().x));
             // A button's caption stays on its line, drawn smaller if need be, clear of the edges.
             if (is_button_caption(o)) {
                 const int room = static_cast<int>(std::floor(rect.size().x * (1.0f - TextCache::caption_margin)));
-                pixels = text_.caption_pixels(text, pixels, room);
+                pixels = text_.caption_pixels(text, pixels, room, face);
                 wrap = 0;
             }
-            const TextCache::Entry* e = text_.get(text, pixels, wrap > 0 ? wrap : 0, align);
+            const TextCache::Entry* e = text_.get(text, pixels, wrap > 0 ? wrap : 0, align, face);
             if (!e) continue;
             // Too many lines for the rectangle: smaller, down to half the size.
             const float room = rect.size().y;
             for (int fit = pixels; e && room > 0.0f && static_cast<float>(e->size.y) > room * 1.1f && fit > pixels / 2;) {
                 fit = std::max(pixels / 2, static_cast<int>(static_cast<float>(fit) * 0.85f));
-                if (const TextCache::Entry* smaller = text_.get(text, fit, wrap > 0 ? wrap : 0, align)) e = smaller;
+                if (const TextCache::Entry* smaller = text_.get(text, fit, wrap > 0 ? wrap : 0, align, face)) e = smaller;
             }
             const glm::vec2 size(e->size);
             glm::vec2 at;
