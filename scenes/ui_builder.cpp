@@ -99,6 +99,22 @@ Button& button(Engine& e, SceneObject& parent, std::string name, std::string cap
     return b;
 }
 
+void icon(Engine& e, SceneObject& button, std::string name, Colour tint) {
+    const UiRect* r = button.get<UiRect>();
+    if (!r) return;
+    const float side = std::min(r->size_offset.y * 0.62f, 48.0f);
+    const float margin = std::max(6.0f, r->size_offset.y * 0.18f);
+    SceneObject& o = rect(e, button, "Icon", {0.0f, 0.5f}, {margin + side * 0.5f, 0.0f}, {side, side});
+    Image& picture = image(o, tint);
+    picture.icon = std::move(name);
+    picture.pointer_target = false;
+    if (SceneObject* caption = button.child("Text"))
+        if (UiRect* c = caption->get<UiRect>()) {
+            c->anchored_position.x += (margin + side) * 0.5f;
+            c->size_offset.x -= margin + side;
+        }
+}
+
 void mirror_in_rtl(SceneObject& element, bool flip_caption) {
     element.add<MirrorInRtl>();
     if (!flip_caption) return;

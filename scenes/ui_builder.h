@@ -44,6 +44,9 @@ Button& button(Engine& e, SceneObject& parent, std::string name, std::string cap
                glm::vec2 offset, glm::vec2 size, Behaviour* target = nullptr, std::string operation = {},
                Arg argument = {});
 
+/// Puts icon `name` (data/icons/NAME.svg) at the left end of `button`, its caption moved over to
+/// the room left.
+void icon(Engine& e, SceneObject& button, std::string name, Colour tint = {1, 1, 1, 1});
 /// Mirrors `element`'s place in its parent while a right-to-left language is chosen; with
 /// `flip_caption`, its caption is drawn flipped too (an arrow points the other way).
 void mirror_in_rtl(SceneObject& element, bool flip_caption = false);

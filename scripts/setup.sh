@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev libglm-dev libfmt-dev libcli11-dev libtomlplusplus-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libgl-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libpugixml-dev libpcre2-dev libfribidi-dev libcurl4-openssl-dev libturbojpeg0-dev libpng-dev libsndfile1-dev
-  libopenal-dev libsamplerate0-dev libtinygltf-dev
+  libopenal-dev libsamplerate0-dev libtinygltf-dev librsvg2-dev fonts-bebas-neue
   xdg-utils
 )
 # What the developer's tests, benchmarks, fuzzing and package checks need besides.

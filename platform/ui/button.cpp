@@ -15,7 +15,7 @@ bool Button::click() {
 bool is_button_caption(const SceneObject& o) {
     if (o.get<Button>()) return true;
     const UiRect* r = o.get<UiRect>();
-    return o.parent() && o.parent()->get<Button>() && r && r->fills_parent();
+    return o.parent() && o.parent()->get<Button>() && r && r->stretches();
 }
 
 } // namespace th

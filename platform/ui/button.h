@@ -43,7 +43,8 @@ class Button : public Component, public PointerHandler {
     int clicks_ = 0;
 };
 
-/// A button's caption: a label on the button itself or on a rectangle that fills it. Captions
+/// A button's caption: a label on the button itself or on a rectangle stretched over it (an icon
+/// may take its left end). Captions
 /// are drawn on their lines, smaller if need be, clear of the button's edges.
 bool is_button_caption(const SceneObject& label_object);
 

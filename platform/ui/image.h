@@ -10,6 +10,7 @@
 // - radial_360: a whole turn about the centre, starting at the bottom (origin 0), left (1),
 //   top (2) or right (3);
 // the radial ones turning clockwise or not as `fill_clockwise` says.
+#include <string>
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_graphic.h"
 
@@ -21,6 +22,9 @@ class Image : public UiGraphic {
     TH_COMPONENT(Image)
   public:
     Sprite sprite;
+    /// One of the game's icons (data/icons/NAME.svg), drawn in place of the sprite, square and
+    /// as large as the rectangle allows, tinted by the colour.
+    std::string icon;
     FillMethod fill_method = FillMethod::none;
     int fill_origin = 0;
     bool fill_clockwise = true;

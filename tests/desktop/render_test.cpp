@@ -11,6 +11,9 @@
 #include "platform/app/camera.h"
 #include "platform/backends/desktop/desktop_backend.h"
 #include "platform/backends/desktop/screenshot.h"
+#include "platform/backends/desktop/svg_icons.h"
+#include "platform/app/game_data.h"
+#include "platform/ui/image.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/soldier_template.h"
 #include "platform/physics/box_collider.h"
@@ -22,7 +25,10 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace th::testing {
 namespace {
@@ -261,6 +267,52 @@ TEST_F(RenderTest, TitlesTakeTheDisplayFontWhereItHasTheLettersAndArabicTheBodyF
         else
             EXPECT_EQ(display, body) << "the display font has no Arabic: the body font draws it";
     }
+}
+
+TEST(GameIcons, EveryIconTheScenesUseIsASvgOfTheGameThatDrawsAtAnySize) {
+    const std::filesystem::path folder = game_data_dir() / "icons";
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+        if (f.path().extension() == ".svg") names.push_back(f.path().stem().string());
+    for (const char* used : {"settings", "medic", "coins", "language", "play", "rate", "share", "lock", "no_ads",
+                             "weapon", "air_strike"})
+        EXPECT_NE(std::find(names.begin(), names.end(), used), names.end()) << used;
+    for (const std::string& name : names) {
+        // Drawn small and large, it covers the same share of its square: a vector picture, crisp
+        // at either size, not one bitmap stretched.
+        double share[2] = {0, 0};
+        const int sides[2] = {24, 384};
+        for (int k = 0; k < 2; ++k) {
+            std::string error;
+            const std::string rgba = SvgIcons::rasterise(folder / (name + ".svg"), {sides[k], sides[k]}, error);
+            ASSERT_EQ(rgba.size(), static_cast<size_t>(sides[k] * sides[k] * 4)) << name << ": " << error;
+            double covered = 0;
+            for (size_t i = 3; i < rgba.size(); i += 4) covered += static_cast<unsigned char>(rgba[i]) / 255.0;
+            share[k] = covered / (sides[k] * sides[k]);
+        }
+        EXPECT_GT(share[1], 0.08) << name << " draws something";
+        EXPECT_NEAR(share[0], share[1], 0.04) << name;
+    }
+    std::string error;
+    EXPECT_TRUE(SvgIcons::rasterise(folder / "no_such_icon.svg", {16, 16}, error).empty());
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(RenderTest, AnIconIsDrawnFromItsSvgWhereItsImageIs) {
+    camera_at({0, 1, -5});
+    SceneObject& o = *element(*canvas, "Icon", {80, 10}, {160, 160});
+    Image& picture = *o.get<Image>();
+    picture.colour = {1, 1, 1, 1};
+    picture.icon = "rate";
+    draw();
+    const glm::ivec4 middle = pixel(160, 90);
+    // The star's own gold, #f0c24a, in its middle; the yard's sky at the square's corner.
+    EXPECT_TRUE(near(middle, {0xf0, 0xc2, 0x4a, 255}, 10)) << middle.r << " " << middle.g << " " << middle.b;
+    const glm::ivec4 corner = pixel(82, 168);
+    EXPECT_FALSE(near(corner, {0xf0, 0xc2, 0x4a, 255}, 40));
+    picture.icon.clear();
+    draw();
+    EXPECT_FALSE(near(pixel(160, 90), {0xf0, 0xc2, 0x4a, 255}, 10)) << "without it, a plain white square";
 }
 
 TEST_F(RenderTest, ANewSceneIsFirstDrawnAfterItsFirstFrameStep) {

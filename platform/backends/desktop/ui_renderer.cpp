@@ -3,6 +3,7 @@
 #include "platform/backends/desktop/combat_overlay.h"
 #include "platform/backends/desktop/gl_api.h"
 #include "platform/backends/desktop/image_fill.h"
+#include "platform/app/game_data.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/device_look.h"
@@ -70,6 +71,7 @@ bool UiRenderer::init(const GlApi& gl, const std::string& font_path, std::string
         !textured_.build(gl, ShaderSource::named("ui pictures"), "", slots, error))
         return false;
     if (!text_.init(gl, font_path, error)) return false;
+    icons_.init(gl, game_data_dir() / "icons");
     gl.GenVertexArrays(1, &vao_);
     gl.BindVertexArray(vao_);
     gl.GenBuffers(1, &vbo_);
@@ -265,7 +267,13 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
                 backdrop_seen_ = true;
             }
             GLuint texture = white_;
-            if (!image->sprite.empty()) {
+            if (!image->icon.empty()) {
+                // Rasterised at the very size it is drawn, so it is crisp at any window size.
+                q.rect = fitted(rect, 1.0f);
+                q.rect = {glm::round(q.rect.min), glm::round(q.rect.max)};
+                texture = icons_.get(image->icon, glm::ivec2(q.rect.size()));
+                if (!texture) continue;
+            } else if (!image->sprite.empty()) {
                 texture = texture_of(image->sprite.picture());
                 q.uv = image->sprite.uv_rect();
                 const PixelRect r = image->sprite.rect();
@@ -406,6 +414,7 @@ void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const U
     opacity_ = 1.0f;
     flush(size);
     text_.end_frame();
+    icons_.end_frame();
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.picture.expired()) {
             gl_->DeleteTextures(1, &it->second.texture);

@@ -18,6 +18,7 @@
 // never show through each other. A label too tall for its rectangle is drawn smaller to fit.
 // An element is drawn as opaque as its playing clips make it (`UiNode::opacity`).
 #include "platform/backends/desktop/gl_program.h"
+#include "platform/backends/desktop/svg_icons.h"
 #include "platform/backends/desktop/text_cache.h"
 #include "platform/backends/desktop/world_scene.h"
 #include "platform/input/input_device.h"
@@ -125,6 +126,7 @@ class UiRenderer {
     GLuint vbo_ = 0;
     GLuint white_ = 0;
     TextCache text_;
+    SvgIcons icons_;
     std::vector<Vertex> vertices_;
     glm::vec2 screen_{0.0f};
     bool backdrop_seen_ = false;
