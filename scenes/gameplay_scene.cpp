@@ -255,10 +255,10 @@ void register_gameplay_scene(Engine& engine) {
 
         // The consumables, on the in-level panel the item store returns to.
         SceneObject& ingame = ui::fill(e, play, "ingame_penel");
-        SceneObject& strike_button = hud_button(e, ingame, "AirStrikeButton", "AIR STRIKE", {1, 0.5f}, {-120, 150},
-                                                {210, 70}, &gui, "air_strike_pressed");
+        SceneObject& strike_button = hud_button(e, ingame, "AirStrikeButton", "AIR STRIKE", {1, 0.5f}, {-90, 150},
+                                                {150, 70}, &gui, "air_strike_pressed");
         TextLabel& strike_count = hud_text(e, strike_button, "Count", "0", {1, 1}, {-10, -10}, {40, 30}, 24);
-        SceneObject& medic_button = hud_button(e, ingame, "MedicButton", "MEDIC", {1, 0.5f}, {-120, 70}, {210, 70}, &gui,
+        SceneObject& medic_button = hud_button(e, ingame, "MedicButton", "MEDIC", {1, 0.5f}, {-90, 70}, {150, 70}, &gui,
                                                "medi_kit_pressed");
         TextLabel& medic_count = hud_text(e, medic_button, "Count", "0", {1, 1}, {-10, -10}, {40, 30}, 24);
 
@@ -333,8 +333,6 @@ void register_gameplay_scene(Engine& engine) {
         wave_readout.kill_notice = &kill_notice;
 
         // The keys of the consumables, AUTO and the pause, for the mouse and keys or a controller.
-        ui::icon(e, strike_button, "air_strike");
-        ui::icon(e, medic_button, "medic");
         key_hint(e, strike_button, "G", "\u2191", {0, 0.5f}, {-22, 0}, {28, 28});
         key_hint(e, medic_button, "H", "\u2193", {0, 0.5f}, {-22, 0}, {28, 28});
         key_hint(e, autoshoot, "B", "X", {0, 0.5f}, {-20, 0}, {26, 26});

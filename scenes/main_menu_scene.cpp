@@ -164,16 +164,6 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
     }
     ui::mirror_in_rtl(button(e, p, "ExitButton", "EXIT", {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, "exit", {}, danger).object());
     coin_balance(e, p);
-    // Every button of the main panel carries its icon beside its words.
-    const struct {
-        const char* button;
-        const char* icon;
-    } icons[] = {{"SettingsButton", "settings"}, {"StoreButton", "medic"},     {"CoinsButton", "coins"},
-                 {"LanguageButton", "language"}, {"MoreGamesButton", "play"},  {"RateButton", "rate"},
-                 {"ShareButton", "share"},       {"PrivacyButton", "lock"},    {"RemoveAdsButton", "no_ads"}};
-    for (const auto& i : icons)
-        if (SceneObject* b = p.child(i.button)) ui::icon(e, *b, i.icon, i.icon == std::string_view("play") ? text_light : Colour{1, 1, 1, 1});
-    if (SceneObject* play = p.child("PlayButton")) ui::icon(e, *play, "play");
     return p;
 }
 

@@ -275,7 +275,7 @@ TEST(GameIcons, EveryIconTheScenesUseIsASvgOfTheGameThatDrawsAtAnySize) {
     for (const auto& f : std::filesystem::directory_iterator(folder))
         if (f.path().extension() == ".svg") names.push_back(f.path().stem().string());
     for (const char* used : {"settings", "medic", "coins", "language", "play", "rate", "share", "lock", "no_ads",
-                             "weapon", "air_strike"})
+                             "weapon"})
         EXPECT_NE(std::find(names.begin(), names.end(), used), names.end()) << used;
     for (const std::string& name : names) {
         // Drawn small and large, it covers the same share of its square: a vector picture, crisp
