@@ -20,7 +20,7 @@ float SettingSlider::value() const {
 void SettingSlider::on_shown() {
     const float v = value();
     if (Slider* s = slider.get()) {
-        s->set_range(lowest, highest);
+        // The range is the scene's; holding the value into a new one would save it unasked.
         s->set_value_without_event(v);
     }
     show(v);

@@ -67,6 +67,8 @@ SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& d
     slider.fill_rect = fill.get<UiRect>();
     slider.handle_rect = handle.get<UiRect>();
     slider.set_whole_numbers(true);
+    slider.set_range(ds::narrowest_view, ds::widest_view);
+    slider.set_value_without_event(60.0f);
     TextLabel& degrees = text(e, box, "FieldOfViewValue", "60", {0.5f, 0.5f}, {350, fov_y}, {80, 50}, 30, gold);
     auto& fov = track.add<SettingSlider>();
     fov.key = ds::field_of_view_key;

@@ -309,6 +309,8 @@ TEST_F(GameplaySceneTest, ThePauseOpensTheSettingsAndTheViewFollowsThemAtOnce) {
     backend.frame();
     EXPECT_TRUE(shown("HudCanvas/Controls"));
     EXPECT_FALSE(shown("HudCanvas/pause_panel"));
+    EXPECT_FLOAT_EQ(Prefs::get_float("field_of_view"), 80.0f) << "opening the settings changes none";
+    EXPECT_EQ(text_at("HudCanvas/Controls/Options/FieldOfViewValue"), "80");
     engine.find_path("HudCanvas/Controls/Options/FieldOfView")->get<Slider>()->set_value(70.0f);
     EXPECT_FLOAT_EQ(Prefs::get_float("field_of_view"), 70.0f);
     backend.frame();
