@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     options.touch = touch;
     options.controls = th::game_control_paths();
     options.figures = th::game_figures();
+    // The web backend opens the page's own sound device in place of the window's.
     options.sound = sound;
     std::string error;
     game->backend = th::WebBackend::open(engine, options, error);

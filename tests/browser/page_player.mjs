@@ -42,6 +42,25 @@ export function launch() {
 
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
+// A phone's rule for sound, which headless Chromium does not keep (a page it opens counts as
+// touched already): an audio context stays suspended until the player's first touch, click or
+// key, and only then may the page resume it.
+function phoneSoundRule() {
+  const Real = window.AudioContext || window.webkitAudioContext;
+  if (!Real) return;
+  let touched = false;
+  for (const t of ['touchstart', 'pointerdown', 'mousedown', 'keydown'])
+    addEventListener(t, (e) => { if (e.isTrusted) touched = true; }, true);
+  class PhoneAudioContext extends Real {
+    constructor(...args) {
+      super(...args);
+      if (!touched) super.suspend();
+    }
+    resume() { return touched ? super.resume() : Promise.resolve(); }
+  }
+  window.AudioContext = window.webkitAudioContext = PhoneAudioContext;
+}
+
 export class PagePlayer {
   constructor(page, url) {
     this.page = page;
@@ -53,6 +72,7 @@ export class PagePlayer {
 
   /// Loads the page (with `query`) and waits for the game's first frame.
   async open(query = '') {
+    if (!this.soundRule) this.soundRule = await this.page.evaluateOnNewDocument(phoneSoundRule);
     await this.page.goto(`${this.url}/index.html${query}`, { waitUntil: 'load' });
     await this.page.waitForFunction('Module.thFirstFrameMs || Module.thProblem', { timeout: 90000, polling: 100 });
     const problem = await this.page.evaluate('Module.thProblem');
@@ -71,6 +91,17 @@ export class PagePlayer {
   storageState() { return this.page.evaluate('Module.thStorage.state'); }
   /// The sound output: { state: the audio context's ("none" without one), playing: sources sounding }.
   audio() { return this.page.evaluate('Module.thAudio()'); }
+  /// The page's sound: 'started' (OpenAL sources started), 'held' (plays asked for before it
+  /// ran), 'placed' (sources placed in the world), 'running' (1 while it runs); or how many
+  /// sources were started with the clip named `clip`.
+  sound(what) {
+    const which = { started: 0, held: 1, running: 3, placed: 4 }[what];
+    return this.page.evaluate((w) => Module.ccall('web_sound_stats', 'number', ['number'], [w]), which);
+  }
+  soundsOf(clip) {
+    return this.page.evaluate((c) => Module.ccall('web_sound_started', 'number', ['string'], [c]), clip);
+  }
+  audioState() { return this.page.evaluate('Module.thSound ? Module.thSound.audioContext.state : "none"'); }
 
   /// The element's centre in the page's CSS pixels, and a length in the canvas's pixels in CSS ones.
   async point(path) {

@@ -16,9 +16,11 @@ if (!build) {
 const shotAt = process.argv.indexOf('--shot');
 const shot = shotAt > 0 ? process.argv[shotAt + 1] : null;
 
-// The seed fixes the draws; the fights are played silent, as the sound's work on this machine's
-// software renderer would slow their frames (the sound is checked on its own below).
+// The seed fixes the draws; the visits that check no sound play silent (`sound=0`), which spares
+// this machine's software renderer the sound's work; the first visit and the reloaded menu play
+// with their sound.
 const query = '?seed=1&sound=0';
+const withSound = '?seed=1';
 const failures = [];
 const check = (ok, what) => {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -35,9 +37,16 @@ try {
     await page.emulate(phone);
     const p = new PagePlayer(page, server.url);
     try {
-      await p.open(query);
+      await p.open(withSound);
       check(await p.storageState() === 'persistent', 'the saved state is on the browser\'s storage');
+      // Before the player touches the page, the browser holds its sound and the game starts none.
+      await new Promise((ok) => setTimeout(ok, 1000));
+      check(await p.audioState() === 'suspended' && await p.sound('running') === 0,
+            `the page's sound waits for the first touch (${await p.audioState()})`);
+      check(await p.sound('started') === 0, `nothing plays before the first touch (${await p.sound('started')} started)`);
       await p.tap('PreloadCanvas/ConsentDialog/Box/YesButton');
+      check(await p.waitFor(async () => (await p.sound('running')) === 1, 10, 'the page\'s sound'),
+            'the first touch starts the page\'s sound');
       await p.tap('MenuCanvas/Languages/EnglishButton');
       await p.tap('MenuCanvas/MainMenu/PlayButton');
       check(await p.state('MenuCanvas/LevelSelection/Page/Level2/Unlocked') !== 1, 'level 2 is locked at first');
@@ -55,6 +64,14 @@ try {
       if (!won) await page.screenshot({ path: 'browser-test-failure.png' });
       check(won, 'holding the fire button wins the tutorial: the success panel shows');
       check(await p.pref('levels_unlocked', 1) === 2, 'the win unlocks level 2');
+      // What the level played was really started in the page's sound: the menu's music (asked
+      // for before the first touch, started after it), the buttons, the player's own shots
+      // (flat) and the battle's sounds placed in the world.
+      const heard = {};
+      for (const clip of ['menu_music', 'click', 'fire_sound']) heard[clip] = await p.soundsOf(clip);
+      check(heard.menu_music === 1 && heard.click > 0 && heard.fire_sound > 0,
+            `the music, the buttons and the shots play (${JSON.stringify(heard)})`);
+      check(await p.sound('placed') > 0, `sounds of the world are placed in it (${await p.sound('placed')})`);
       await p.settled();
       await p.reload(query);
       check(await p.pref('levels_unlocked', 1) === 2, 'after a reload "levels_unlocked" is 2');
@@ -75,7 +92,7 @@ try {
     const page = await context.newPage();
     await page.emulate(phone);
     const p = new PagePlayer(page, server.url);
-    await p.open('?seed=1');
+    await p.open(withSound);
     await p.tap('PreloadCanvas/ConsentDialog/Box/YesButton');
     const after = await p.audio();
     check(after.state === 'running', `after the first touch the sound runs (${after.state})`);
@@ -100,11 +117,19 @@ try {
     await p.tap('HudCanvas/start_panel/StartButton');
     await p.waitFor(async () => (await p.pref('TutFirstLevel', 0)) === 1, 10, 'the tutorial');
     await p.settled();
-    await p.reload(query);
+    await p.reload(withSound);
     check(await p.pref('TutFirstLevel', 0) === 1, 'a reload mid-level keeps the tutorial\'s mark');
     check(await p.pref('levels_unlocked', 1) === 1, 'and unlocks nothing the level did not win');
     check(await p.waitFor(async () => (await p.state('MenuCanvas/MainMenu/PlayButton')) === 1, 20, 'the menu'),
           'the reloaded page goes past the consent it already has, to the menu');
+    // The menu's music is asked for before this page is touched: it waits, silent, for the touch.
+    await new Promise((ok) => setTimeout(ok, 500));
+    const early = { held: await p.sound('held'), started: await p.sound('started'), audio: await p.audioState() };
+    check(early.held > 0 && early.started === 0 && early.audio === 'suspended',
+          `before the first touch the music waits and nothing starts (${JSON.stringify(early)})`);
+    await p.tap('MenuCanvas/MainMenu/PlayButton');
+    check(await p.waitFor(async () => (await p.soundsOf('menu_music')) === 1, 10, 'the music'),
+          'the first touch starts the music that waited');
     await context.close();
   }
 

@@ -83,7 +83,7 @@ void load_reverb(ALuint effect, const EFXEAXREVERBPROPERTIES& r) {
 
 /// `clip`'s samples at `rate`, in `channels` (1: the clip's channels averaged; 2: a mono clip on
 /// both sides), converted by libsamplerate when the clip has another rate.
-std::vector<float> converted(const AudioClip& clip, int rate, int channels) {
+std::vector<float> convert_clip(const AudioClip& clip, int rate, int channels) {
     const int cc = clip.channels();
     const int64_t frames = clip.frames();
     std::vector<float> shaped(static_cast<size_t>(frames) * static_cast<size_t>(channels));
@@ -121,18 +121,12 @@ std::vector<float> converted(const AudioClip& clip, int rate, int channels) {
 
 } // namespace
 
+std::vector<float> AudioMixer::converted(const AudioClip& clip, int rate, int channels) {
+    return convert_clip(clip, rate, channels);
+}
+
 AudioMixer::AudioMixer(int sample_rate, bool headphones)
     : rate_(std::max(sample_rate, 8000)), limiter_(rate_, channels()) {
-#ifdef __EMSCRIPTEN__
-    // In a page OpenAL plays into the browser's own output (Web Audio): there is no loopback
-    // device to render from, and the browser's output stands in for the limiter.
-    device_ = alcOpenDevice(nullptr);
-    if (!device_) {
-        log_error("the browser's sound output could not be opened");
-        return;
-    }
-    const ALCint attributes[] = {ALC_FREQUENCY, rate_, ALC_HRTF_SOFT, headphones ? ALC_TRUE : ALC_FALSE, 0};
-#else
     device_ = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!device_) {
         log_error("the sound library could not open its mixer");
@@ -144,7 +138,6 @@ AudioMixer::AudioMixer(int sample_rate, bool headphones)
                                  ALC_HRTF_SOFT,            headphones ? ALC_TRUE : ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
                                  0};
-#endif
     context_ = alcCreateContext(device_, attributes);
     if (!context_) {
         log_error("the sound library could not mix {} stereo frames a second", rate_);
@@ -176,23 +169,12 @@ AudioMixer::~AudioMixer() {
     }
     if (slot_) alDeleteAuxiliaryEffectSlots(1, &slot_);
     if (effect_) alDeleteEffects(1, &effect_);
-#ifdef __EMSCRIPTEN__
-    alcMakeContextCurrent(nullptr);
-#else
     alcSetThreadContext(nullptr);
-#endif
     alcDestroyContext(context_);
     alcCloseDevice(device_);
 }
 
-void AudioMixer::select() const {
-#ifdef __EMSCRIPTEN__
-    // A page has one thread: the context is simply the current one.
-    alcMakeContextCurrent(context_);
-#else
-    alcSetThreadContext(context_);
-#endif
-}
+void AudioMixer::select() const { alcSetThreadContext(context_); }
 
 void AudioMixer::set_master_volume(float volume) {
     master_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
@@ -207,7 +189,7 @@ unsigned AudioMixer::buffer_for(const ClipRef& clip, bool placed) {
     unsigned& id = placed ? b.mono : b.stereo;
     if (id) return id;
     const int channels = placed ? 1 : 2;
-    const std::vector<float> samples = converted(*clip, rate_, channels);
+    const std::vector<float> samples = convert_clip(*clip, rate_, channels);
     if (samples.empty()) return 0;
     alGenBuffers(1, &id);
     // Only this upload's error counts, not one an earlier call left behind.
@@ -364,12 +346,6 @@ size_t AudioMixer::voice_count() {
 
 bool AudioMixer::set_headphones(bool on) {
     if (!ok()) return false;
-#ifdef __EMSCRIPTEN__
-    const ALCint attributes[] = {ALC_FREQUENCY, rate_, ALC_HRTF_SOFT, on ? ALC_TRUE : ALC_FALSE, 0};
-    // The browser's OpenAL gives its extensions' functions only through alcGetProcAddress.
-    const auto reset = reinterpret_cast<LPALCRESETDEVICESOFT>(alcGetProcAddress(device_, "alcResetDeviceSOFT"));
-    if (reset) reset(device_, attributes);
-#else
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
                                  ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY,            rate_,
@@ -377,7 +353,6 @@ bool AudioMixer::set_headphones(bool on) {
                                  ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
                                  0};
     alcResetDeviceSOFT(device_, attributes);
-#endif
     ALCint hrtf = ALC_FALSE;
     alcGetIntegerv(device_, ALC_HRTF_SOFT, 1, &hrtf);
     hrtf_ = hrtf == ALC_TRUE;

@@ -95,6 +95,10 @@ class AudioMixer {
     const std::string& room() const { return room_; }
     /// Names of the room presets.
     static std::vector<std::string> room_presets();
+    /// `clip`'s samples at `rate` in `channels` (1: its channels averaged; 2: a mono clip on both
+    /// sides), converted by libsamplerate when the clip has another rate; empty, with a log line,
+    /// when the conversion fails.
+    static std::vector<float> converted(const AudioClip& clip, int rate, int channels);
 
     /// Writes the next `frames` stereo frames of the mix to `out` (`frames` × 2 floats).
     void mix(float* out, int frames);

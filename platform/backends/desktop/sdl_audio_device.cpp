@@ -41,19 +41,6 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Options options) {
 
 bool SdlAudioDevice::try_open(const Options& options, std::string& error) {
     close();
-#ifdef __EMSCRIPTEN__
-    // In a page the mixer's OpenAL plays into the browser's Web Audio output itself: no SDL
-    // device pulls samples from it.
-    driver_ = "webaudio";
-    sample_rate_ = options.sample_rate > 0 ? options.sample_rate : 48000;
-    mixer_ = std::make_unique<AudioMixer>(sample_rate_, headphones_);
-    if (!mixer_->ok()) {
-        error = "the browser's sound output did not open";
-        close();
-        return false;
-    }
-    return true;
-#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;

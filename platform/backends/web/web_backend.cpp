@@ -1,6 +1,7 @@
 #include "platform/backends/web/web_backend.h"
 
 #include "platform/app/link_opener.h"
+#include "platform/backends/web/web_audio_device.h"
 #include "platform/backends/web/web_link_opener.h"
 #include "platform/backends/web/web_share.h"
 #include "platform/backends/web/web_storage.h"
@@ -20,10 +21,19 @@ WebBackend::WebBackend(Engine& engine) : engine_(engine) {}
 std::unique_ptr<WebBackend> WebBackend::open(Engine& engine, DesktopOptions options, std::string& error) {
     std::unique_ptr<WebBackend> b(new WebBackend(engine));
     options.browser = true;
+    // The window's sound device renders through OpenAL Soft's loopback device, which the
+    // toolchain's OpenAL (over Web Audio) does not have; the page has its own.
+    const bool sound = options.sound;
+    options.sound = false;
     // The page opens links and shares in the browser's own ways.
     options.open_links = false;
     b->window_ = DesktopBackend::open(engine, options, error);
     if (!b->window_) return nullptr;
+    if (sound) b->sound_ = WebAudioDevice::open();
+    if (b->sound_) {
+        AudioDevice::install(b->sound_.get());
+        b->sound_->follow(engine);
+    }
     b->links_ = std::make_unique<WebLinkOpener>();
     LinkOpener::install(b->links_.get());
     b->share_ = std::make_unique<WebShare>();
@@ -32,6 +42,7 @@ std::unique_ptr<WebBackend> WebBackend::open(Engine& engine, DesktopOptions opti
 }
 
 WebBackend::~WebBackend() {
+    if (sound_) AudioDevice::install(nullptr);
     if (share_) ShareService::install(nullptr);
     if (links_) LinkOpener::install(nullptr);
 }

@@ -3,7 +3,8 @@
 // sound, the ad card) opened on the page's WebGL 2 context, driven one frame per animation frame
 // of the browser (emscripten_set_main_loop) instead of a loop of its own: nothing here waits.
 //
-// What differs from the window: links open in a new tab (`WebLinkOpener`), sharing goes through
+// What differs from the window: the sound is the page's own (`WebAudioDevice`), links open in a
+// new tab (`WebLinkOpener`), sharing goes through
 // the browser's share sheet or its clipboard (`WebShare`), and after every frame that changed the
 // saved state the page writes it through to the browser's storage (`WebStorage`).
 //
@@ -18,6 +19,7 @@
 namespace th {
 
 class Engine;
+class WebAudioDevice;
 class WebLinkOpener;
 class WebShare;
 
@@ -48,6 +50,7 @@ class WebBackend {
 
     Engine& engine_;
     std::unique_ptr<DesktopBackend> window_;
+    std::unique_ptr<WebAudioDevice> sound_;
     std::unique_ptr<WebLinkOpener> links_;
     std::unique_ptr<WebShare> share_;
     double last_ms_ = 0.0;
