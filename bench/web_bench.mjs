@@ -33,7 +33,7 @@ try {
   const page = await context.newPage();
   await page.emulate(phone);
   const p = new PagePlayer(page, server.url);
-  await p.open('?seed=1');
+  await p.open('?seed=1&sound=0');
   const first = await page.evaluate(() => {
     const nav = performance.getEntriesByType('navigation')[0];
     return { sinceLoad: Module.thFirstFrameMs - nav.loadEventEnd, sinceStart: Module.thFirstFrameMs };
@@ -86,7 +86,8 @@ const run = (cmd, args) => {
 if (statSync(native, { throwIfNoEntry: false })) {
   const here = run(native, []);
   // This toolchain's loader would fetch its .wasm with node's fetch, which takes no file paths.
-  const wasm = run(process.execPath, ['--no-experimental-fetch', join(build, 'tarnhollow_node.js')]);
+  // It finds the game's data beside the node program otherwise.
+  const wasm = run(process.execPath, ['--no-experimental-fetch', join(build, 'tarnhollow_node.js'), '--game-data', 'data']);
   console.log(`levels 1 to 3 by the bot, headless: native ${here.toFixed(2)} s, node's engine ${wasm.toFixed(2)} s ` +
               `(ratio ${(wasm / here).toFixed(2)})`);
 } else {

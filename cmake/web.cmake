@@ -66,6 +66,8 @@ target_link_libraries(th_game PUBLIC th_platform)
 
 th_sources(APP_SOURCES app)
 list(FILTER APP_SOURCES EXCLUDE REGEX "/app/(web_)?main\\.cpp$")
+# The script driver's patterns (PCRE2) are for headless scripts, which a page never runs.
+list(FILTER APP_SOURCES EXCLUDE REGEX "/app/script_pattern\\.cpp$")
 add_library(th_app STATIC ${APP_SOURCES})
 target_link_libraries(th_app PUBLIC th_game)
 

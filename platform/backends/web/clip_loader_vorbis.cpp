@@ -12,6 +12,13 @@
 
 namespace th {
 
+namespace {
+bool g_lengths_only = false;
+} // namespace
+
+void ClipLoader::set_lengths_only(bool lengths_only) { g_lengths_only = lengths_only; }
+bool ClipLoader::lengths_only() { return g_lengths_only; }
+
 ClipRef ClipLoader::load(const std::filesystem::path& path, std::string name) {
     if (name.empty()) name = path.stem().string();
     OggVorbis_File vf;
@@ -34,6 +41,7 @@ ClipRef ClipLoader::load(const std::filesystem::path& path, std::string name) {
         log_error("the sound file '{}' is longer than {} seconds; refused", path.string(), max_seconds);
         return nullptr;
     }
+    if (g_lengths_only) return AudioClip::length_only(std::move(name), static_cast<int>(info->rate), info->channels, frames);
     const int channels = info->channels;
     std::vector<float> samples;
     samples.reserve(static_cast<size_t>(frames) * static_cast<size_t>(channels));
