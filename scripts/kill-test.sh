@@ -110,8 +110,8 @@ kill_one() {
     { wait "$pid" || status=$?; } 2>/dev/null
   else
     status=0
-    env LD_PRELOAD="$layer" WRITE_FAULT_AT="$at" WRITE_FAULT_MODE="$mode" \
-      "$program" --data-dir "$dir/data" "${args[@]}" >/dev/null 2>&1 || status=$?
+    { env LD_PRELOAD="$layer" WRITE_FAULT_AT="$at" WRITE_FAULT_MODE="$mode" \
+      "$program" --data-dir "$dir/data" "${args[@]}" >/dev/null 2>&1 || status=$?; } 2>/dev/null
   fi
   if [ "$status" -ne 137 ]; then
     echo "missed $name $mode $at"
