@@ -64,7 +64,7 @@ TEST(Program, TheTerminalShowsWarningsAndErrorsUnlessAskedForMore) {
         const Ran r = run("", std::string("--headless --frames 120 --offline --seed 3 --data-dir ") + folder + " " + c.flag);
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(r.out.find("ran 120 frames headless") != std::string::npos, c.info) << c.flag << "\n" << r.out;
-        if (!c.info) EXPECT_EQ(r.out, "") << "a clean run says nothing by default";
+        if (!c.info) { EXPECT_EQ(r.out, "") << "a clean run says nothing by default"; }
         EXPECT_EQ(r.out.find("debug: dddd") != std::string::npos, c.debug) << c.flag << "\n" << r.out;
     }
     const Ran version = run("", "--version");

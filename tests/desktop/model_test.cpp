@@ -326,14 +326,14 @@ TEST_F(SoldierModelTest, TheArenaIsDressedWithItsFloorWallsPropsSkyAndSign) {
     for (const WorldModel& m : scene.models) ++placed[m.model];
     ASSERT_EQ(placed[library.get("floor_depot")], 1) << "one tile stretched over the ground";
     for (const WorldModel& m : scene.models)
-        if (m.model == library.get("floor_depot")) EXPECT_EQ(m.uv_scale, glm::vec2(4, 2)) << "its pictures as four by two tiles";
+        if (m.model == library.get("floor_depot")) { EXPECT_EQ(m.uv_scale, glm::vec2(4, 2)) << "its pictures as four by two tiles"; }
     EXPECT_EQ(placed[library.get("wall_depot")], 10) << "segments of four metres";
     EXPECT_EQ(placed[library.get("container")], 1);
     EXPECT_EQ(placed[library.get("yard_sign")], 1);
     EXPECT_EQ(placed[library.get("crate")] + placed[library.get("barrel")] + placed[library.get("barrier")], 1)
         << "the low block a low piece of the depot's cover";
     for (const WorldModel& m : scene.models)
-        if (m.model == library.get("container")) EXPECT_NEAR(m.tint.r, 0.7f, 1e-5f) << "in its block's colour";
+        if (m.model == library.get("container")) { EXPECT_NEAR(m.tint.r, 0.7f, 1e-5f) << "in its block's colour"; }
     ASSERT_EQ(scene.sky.size(), 1u);
     EXPECT_TRUE(scene.sky[0].unlit);
     EXPECT_EQ(scene.sky[0].model, library.get("sky_depot"));

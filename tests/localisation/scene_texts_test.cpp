@@ -234,8 +234,9 @@ TEST(ShippedWording, OneThingOneWordAndNoWordForTwoThings) {
     ASSERT_NE(de, tables.end());
     const std::string strike = lower(de->strings.at("AIR STRIKE"));
     for (const auto& [key, text] : de->strings)
-        if (lower(key).find("air strike") != std::string::npos && lower(key).find("air strikes") == std::string::npos)
+        if (lower(key).find("air strike") != std::string::npos && lower(key).find("air strikes") == std::string::npos) {
             EXPECT_NE(lower(text).find(strike), std::string::npos) << "\"" << key << "\" reads \"" << text << "\"";
+        }
     EXPECT_EQ(lower(de->strings.at("STORE")).find("laden"), std::string::npos);
 }
 

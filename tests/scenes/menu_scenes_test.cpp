@@ -394,7 +394,7 @@ TEST_F(MenuScenesTest, TheGraphicsButtonStepsThroughItsChoicesAndSavesEach) {
         EXPECT_EQ(keys::graphics_quality.read(), s.saved);
         EXPECT_TRUE(shows(button + "/" + s.face)) << s.face;
         for (const char* other : {"Low", "Medium", "High"})
-            if (std::string(other) != s.face) EXPECT_FALSE(shows(button + "/" + other)) << other;
+            if (std::string(other) != s.face) { EXPECT_FALSE(shows(button + "/" + other)) << other; }
     }
     // A saved choice is what the panel shows next time.
     tap("MenuCanvas/Settings/BackButton");
