@@ -2,10 +2,8 @@
 
 #include "platform/core/log.h"
 
-#ifndef __EMSCRIPTEN__
 #include <cairo.h>
 #include <librsvg/rsvg.h>
-#endif
 
 #include <algorithm>
 
@@ -23,12 +21,6 @@ void SvgIcons::init(const GlApi& gl, std::filesystem::path folder) {
 
 std::string SvgIcons::rasterise(const std::filesystem::path& file, glm::ivec2 size, std::string& error) {
     if (size.x <= 0 || size.y <= 0) return {};
-#ifdef __EMSCRIPTEN__
-    // The browser build has no SVG renderer of its own yet: its buttons go without their icons.
-    (void)file;
-    error = "the page draws no SVG icons";
-    return {};
-#else
     GError* problem = nullptr;
     RsvgHandle* svg = rsvg_handle_new_from_file(file.c_str(), &problem);
     if (!svg) {
@@ -67,7 +59,6 @@ std::string SvgIcons::rasterise(const std::filesystem::path& file, glm::ivec2 si
     cairo_surface_destroy(surface);
     g_object_unref(svg);
     return rgba;
-#endif
 }
 
 GLuint SvgIcons::get(const std::string& name, glm::ivec2 size) {
