@@ -6,12 +6,12 @@ namespace th {
 
 class AdLabel : public Behaviour {
     TH_BEHAVIOUR(AdLabel)
-protected:
+  protected:
     void on_created() override { check(); }
     void on_shown() override { check(); }
     void on_first_frame() override { check(); }
 
-private:
+  private:
     void check();
 };
 

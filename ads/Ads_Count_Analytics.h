@@ -12,7 +12,7 @@ class Get_Data_From_Server;
 
 class Ads_Count_Analytics : public Behaviour {
     TH_BEHAVIOUR(Ads_Count_Analytics)
-public:
+  public:
     Handle<Get_Data_From_Server> server_script;
     /// Sends the ad-count event of `kind` ("admob", "orvane", "home", "reward"); others do nothing.
     void Push_Ad_Data(const std::string& kind);

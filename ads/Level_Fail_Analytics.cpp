@@ -18,7 +18,8 @@ void Level_Fail_Analytics::on_first_frame() {
     const int n = GameManager::level_no;
     if (n > 5) return;
     const int f = keys::level_no_fail_count.read(n);
-    analytics_event::send(server->account_name_is + "_Level_no_" + std::to_string(n), "_Fail_count_is", f);
+    analytics_event::send(server->account_name_is + "_Level_no_" + std::to_string(n),
+                          "_Fail_count_is", f);
     keys::level_no_fail_count.write(n, f + 1);
 }
 

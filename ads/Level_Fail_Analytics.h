@@ -10,10 +10,10 @@ class Get_Data_From_Server;
 
 class Level_Fail_Analytics : public Behaviour {
     TH_BEHAVIOUR(Level_Fail_Analytics)
-public:
+  public:
     Handle<Get_Data_From_Server> server_script;
 
-protected:
+  protected:
     void on_first_frame() override;
 };
 

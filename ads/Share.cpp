@@ -17,13 +17,17 @@ void Share::on_first_frame() {
 
 // Every platform here has a share call (the desktop copies the text to the clipboard), so the
 // share is not kept to one phone platform.
-void Share::share_game() { CallShare(); }
-
-void Share::CallShare() {
-    CallShare("Tarnhollow", "Real awesome game", "Try this game as a challenge " + links::rate_us_link);
+void Share::share_game() {
+    CallShare();
 }
 
-void Share::CallShare(const std::string& handline, const std::string& subject, const std::string& text) {
+void Share::CallShare() {
+    CallShare("Tarnhollow", "Real awesome game",
+              "Try this game as a challenge " + links::rate_us_link);
+}
+
+void Share::CallShare(const std::string& handline, const std::string& subject,
+                      const std::string& text) {
     log_debug("share call start");
     // The share call goes to the service installed now (the handle only says one was found).
     if (sharePluginClass) ShareService::current().share(handline, subject, text);

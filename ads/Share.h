@@ -11,7 +11,7 @@ class ShareService;
 
 class Share : public Behaviour {
     TH_BEHAVIOUR(Share)
-public:
+  public:
     /// The platform's share call, obtained at the first frame of a share behaviour.
     static ShareService* sharePluginClass;
 
@@ -20,9 +20,10 @@ public:
     /// Shares the fixed share text, its last part built now from the rate-us link.
     static void CallShare();
     /// Shares the three given strings.
-    static void CallShare(const std::string& handline, const std::string& subject, const std::string& text);
+    static void CallShare(const std::string& handline, const std::string& subject,
+                          const std::string& text);
 
-protected:
+  protected:
     void on_first_frame() override;
 };
 

@@ -16,7 +16,8 @@ void Top_new_games::on_first_frame() {
         object().set_active(false);
         return;
     }
-    if (SceneObject* ads = object().engine().find_with_tag("ads_obj")) server_script = ads->get<Get_Data_From_Server>();
+    if (SceneObject* ads = object().engine().find_with_tag("ads_obj"))
+        server_script = ads->get<Get_Data_From_Server>();
 }
 
 void Top_new_games::open_top_new_game() {

@@ -10,11 +10,11 @@ class Get_Data_From_Server;
 
 class Top_new_games : public Behaviour {
     TH_BEHAVIOUR(Top_new_games)
-public:
+  public:
     Handle<Get_Data_From_Server> server_script;
     void open_top_new_game();
 
-protected:
+  protected:
     void on_first_frame() override;
 };
 

@@ -11,12 +11,15 @@
 
 namespace th {
 
-TH_OPERATIONS(AdManager, {"InitializeAds", &AdManager::InitializeAds}, {"LoadOrvaneAds", &AdManager::LoadOrvaneAds},
-              {"ShowBanner", &AdManager::ShowBanner}, {"ShowBannerMainMenu", &AdManager::ShowBannerMainMenu},
-              {"ShowBannerInGame", &AdManager::ShowBannerInGame}, {"HideBanner", &AdManager::HideBanner},
+TH_OPERATIONS(AdManager, {"InitializeAds", &AdManager::InitializeAds},
+              {"LoadOrvaneAds", &AdManager::LoadOrvaneAds}, {"ShowBanner", &AdManager::ShowBanner},
+              {"ShowBannerMainMenu", &AdManager::ShowBannerMainMenu},
+              {"ShowBannerInGame", &AdManager::ShowBannerInGame},
+              {"HideBanner", &AdManager::HideBanner},
               {"ShowRewardVideoAd_Victory", &AdManager::ShowRewardVideoAd_Victory},
               {"ShowRewardVideoAd_NotEnoughCoins", &AdManager::ShowRewardVideoAd_NotEnoughCoins},
-              {"SHOW_Init", &AdManager::SHOW_Init}, {"SHOW_Banner_Test", &AdManager::SHOW_Banner_Test})
+              {"SHOW_Init", &AdManager::SHOW_Init},
+              {"SHOW_Banner_Test", &AdManager::SHOW_Banner_Test})
 
 bool AdManager::IsBannerOnScreen = false;
 HookEvent AdManager::On_Show_Custom_Interstitial;
@@ -33,7 +36,9 @@ void AdManager::on_created() {
     DoubleCoinsButtonObj.reset();
 }
 
-AdNetworkClient* AdManager::client() { return object().get<AdNetworkClient>(); }
+AdNetworkClient* AdManager::client() {
+    return object().get<AdNetworkClient>();
+}
 
 bool AdManager::ads_allowed() {
     return keys::RemoveAds.read() != 1 && InternetReachability::is_reachable();
@@ -103,7 +108,8 @@ void AdManager::priority_walk(const std::vector<std::string>& priority) {
     }
 }
 
-void AdManager::show_network(AdNetworkClient& c, const std::string& placement, bool& ready, const char* kind) {
+void AdManager::show_network(AdNetworkClient& c, const std::string& placement, bool& ready,
+                             const char* kind) {
     ready = false;
     c.show(placement);
     object().engine().send_message(object(), "Push_Ad_Data", std::string(kind));
@@ -150,7 +156,9 @@ bool AdManager::IsRewardedVideiLoaded_Victory() {
     return c && c->IsPlacementReady(c->RewardVideoString);
 }
 
-bool AdManager::IsRewardedVideiLoaded_NotEnoughCoins() { return IsRewardedVideiLoaded_Victory(); }
+bool AdManager::IsRewardedVideiLoaded_NotEnoughCoins() {
+    return IsRewardedVideiLoaded_Victory();
+}
 
 void AdManager::show_reward_video() {
     AdNetworkClient* c = client();
@@ -161,11 +169,19 @@ void AdManager::show_reward_video() {
     DoubleCoinsButtonObj.reset();
 }
 
-void AdManager::ShowRewardVideoAd_Victory() { show_reward_video(); }
-void AdManager::ShowRewardVideoAd_NotEnoughCoins() { show_reward_video(); }
+void AdManager::ShowRewardVideoAd_Victory() {
+    show_reward_video();
+}
+void AdManager::ShowRewardVideoAd_NotEnoughCoins() {
+    show_reward_video();
+}
 
-void AdManager::SHOW_Init() { priority_walk(LevelEndInitPriority); }
+void AdManager::SHOW_Init() {
+    priority_walk(LevelEndInitPriority);
+}
 
-void AdManager::SHOW_Banner_Test() { ShowBanner(SimpleBanner); }
+void AdManager::SHOW_Banner_Test() {
+    ShowBanner(SimpleBanner);
+}
 
 } // namespace th

@@ -20,7 +20,7 @@ class AdNetworkClient;
 
 class AdManager : public Behaviour {
     TH_BEHAVIOUR(AdManager)
-public:
+  public:
     /// A network banner has been asked to show and not hidden since.
     static bool IsBannerOnScreen;
     /// While true the main-menu and in-game banner requests show no banner at all.
@@ -76,17 +76,18 @@ public:
     /// Every interstitial request so far, in order.
     const std::vector<Request>& requests() const { return requests_; }
 
-protected:
+  protected:
     void on_created() override;
 
-private:
+  private:
     AdNetworkClient* client();
     static bool ads_allowed();
     void priority_walk(const std::vector<std::string>& priority);
     void show_reward_video();
     /// Shows the network's ad at `placement` (no longer `ready`), tells analytics its `kind` and
     /// loads the network's ads again after the reload delay.
-    void show_network(AdNetworkClient& c, const std::string& placement, bool& ready, const char* kind);
+    void show_network(AdNetworkClient& c, const std::string& placement, bool& ready,
+                      const char* kind);
 
     std::vector<Request> requests_;
     int initialize_count_ = 0;

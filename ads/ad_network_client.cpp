@@ -28,8 +28,12 @@ void AdNetworkClient::LoadOrvaneAds() {
     if (!BannerBool) AdNetwork::instance().banner_load(BannerString);
 }
 
-void AdNetworkClient::load(const std::string& placement) { AdNetwork::instance().load(placement, this); }
-void AdNetworkClient::show(const std::string& placement) { AdNetwork::instance().show(placement, this); }
+void AdNetworkClient::load(const std::string& placement) {
+    AdNetwork::instance().load(placement, this);
+}
+void AdNetworkClient::show(const std::string& placement) {
+    AdNetwork::instance().show(placement, this);
+}
 
 void AdNetworkClient::load_banner() {
     // A listened load: the banner's flag is set by the load callback.
@@ -41,7 +45,9 @@ void AdNetworkClient::show_banner() {
     AdNetwork::instance().banner_show(BannerString);
 }
 
-void AdNetworkClient::hide_banner() { AdNetwork::instance().banner_hide(); }
+void AdNetworkClient::hide_banner() {
+    AdNetwork::instance().banner_hide();
+}
 
 void AdNetworkClient::on_initialization_complete() {
     load(InterstitialString);
@@ -64,20 +70,26 @@ void AdNetworkClient::on_load_succeeded(std::string_view placement) {
     }
 }
 
-void AdNetworkClient::on_load_failed(std::string_view placement, std::string_view error, std::string_view message) {
+void AdNetworkClient::on_load_failed(std::string_view placement, std::string_view error,
+                                     std::string_view message) {
     log_info("Not  Loaded     {} ({}: {})", placement, error, message);
     if (placement == InterstitialString) InterstitialBool = false;
     if (placement == RewardVideoString) RewardVideoBool = false;
     if (placement == BannerString) BannerBool = false;
 }
 
-void AdNetworkClient::on_show_failed(std::string_view placement, std::string_view error, std::string_view message) {
+void AdNetworkClient::on_show_failed(std::string_view placement, std::string_view error,
+                                     std::string_view message) {
     log_info("Show failed {}: [{}]: {}", placement, error, message);
 }
 
-void AdNetworkClient::on_show_started(std::string_view placement) { log_info("Show started {}", placement); }
+void AdNetworkClient::on_show_started(std::string_view placement) {
+    log_info("Show started {}", placement);
+}
 
-void AdNetworkClient::on_show_clicked(std::string_view placement) { log_info("Show clicked {}", placement); }
+void AdNetworkClient::on_show_clicked(std::string_view placement) {
+    log_info("Show clicked {}", placement);
+}
 
 void AdNetworkClient::on_show_completed(std::string_view placement, AdShowState state) {
     const std::string id(placement);
@@ -85,8 +97,10 @@ void AdNetworkClient::on_show_completed(std::string_view placement, AdShowState 
     AdManager* manager = object().get<AdManager>();
     // Only a rewarded video watched to its end pays the pending offer: an interstitial that runs
     // its course after a skipped video must not pay for the video.
-    if (state == AdShowState::completed && id == RewardVideoString && manager && manager->DoubleCoinsButtonObj) {
-        if (reward_video_interface* offer = manager->DoubleCoinsButtonObj->get<reward_video_interface>())
+    if (state == AdShowState::completed && id == RewardVideoString && manager &&
+        manager->DoubleCoinsButtonObj) {
+        if (reward_video_interface* offer =
+                manager->DoubleCoinsButtonObj->get<reward_video_interface>())
             offer->VideoAdCompleted();
         load(id);
         manager->DoubleCoinsButtonObj.reset();

@@ -13,7 +13,7 @@ namespace th {
 
 class AdNetworkClient : public Behaviour, public AdNetworkListener {
     TH_BEHAVIOUR(AdNetworkClient)
-public:
+  public:
     bool TestingMode = false;
     /// The game's id at the network (set on the ad object).
     std::string GameId;
@@ -45,8 +45,10 @@ public:
     void on_initialization_complete() override;
     void on_initialization_failed(std::string_view error, std::string_view message) override;
     void on_load_succeeded(std::string_view placement) override;
-    void on_load_failed(std::string_view placement, std::string_view error, std::string_view message) override;
-    void on_show_failed(std::string_view placement, std::string_view error, std::string_view message) override;
+    void on_load_failed(std::string_view placement, std::string_view error,
+                        std::string_view message) override;
+    void on_show_failed(std::string_view placement, std::string_view error,
+                        std::string_view message) override;
     void on_show_started(std::string_view placement) override;
     void on_show_clicked(std::string_view placement) override;
     void on_show_completed(std::string_view placement, AdShowState state) override;

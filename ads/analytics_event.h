@@ -11,9 +11,10 @@ class Engine;
 class Get_Data_From_Server;
 
 class analytics_event {
-public:
+  public:
     /// `server_script` when set, else the downloader on the object tagged "ads_obj" (kept in it).
-    static Get_Data_From_Server* downloader(Engine& engine, Handle<Get_Data_From_Server>& server_script);
+    static Get_Data_From_Server* downloader(Engine& engine,
+                                            Handle<Get_Data_From_Server>& server_script);
     /// Sends event `name` with one integer parameter (nothing when no service is installed).
     static void send(const std::string& name, const std::string& key, int value);
 };

@@ -13,7 +13,7 @@ namespace th {
 
 class analytics_starter : public Behaviour {
     TH_BEHAVIOUR(analytics_starter)
-public:
+  public:
     /// A starter exists in this run.
     static bool exists;
     /// The service has been started and asked for consents.
@@ -21,12 +21,12 @@ public:
     /// The engine's log listener of this starter (0: none).
     uint64_t log_handler() const { return log_handler_; }
 
-protected:
+  protected:
     void on_created() override;
     void on_first_frame() override;
     void on_destroyed() override;
 
-private:
+  private:
     static void log_message_received(LogLevel, std::string_view) {}
     bool owner_ = false;
     uint64_t log_handler_ = 0;

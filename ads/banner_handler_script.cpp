@@ -15,7 +15,8 @@ constexpr int check_every = 40;
 SceneObject* BannerHandlerScript::custom_banner() {
     // A scene that does not name its own banner gets the one that tagged itself.
     if (!banner_script)
-        if (SceneObject* tagged = object().engine().find_with_tag("custom_banner_timer")) banner_script = tagged;
+        if (SceneObject* tagged = object().engine().find_with_tag("custom_banner_timer"))
+            banner_script = tagged;
     return banner_script.get();
 }
 
@@ -48,8 +49,10 @@ void BannerHandlerScript::panel_shown() {
     CanDoCHeck = IsAdmob;
     hide_network_banner();
     if (MyBannerOption != BANNEROPTION::ShowBanner) {
-        if (MyBannerOption == BANNEROPTION::HideBanner) log_debug("ComeToMe");
-        else log_debug("ComeToMe 1");
+        if (MyBannerOption == BANNEROPTION::HideBanner)
+            log_debug("ComeToMe");
+        else
+            log_debug("ComeToMe 1");
         stop_custom_banner(true);
         CanDoCHeck = false;
         return;
@@ -58,21 +61,28 @@ void BannerHandlerScript::panel_shown() {
     AdManager* m = ads ? ads->get<AdManager>() : nullptr;
     if (!m) return;
     const int pos = static_cast<int>(MyBannerPosition);
-    if (MyBannerTypeToShow == MainMenuBanner) m->ShowBannerMainMenu(pos);
-    else if (MyBannerTypeToShow == InGameBanner) m->ShowBannerInGame(pos);
-    else m->ShowBanner(MyBannerTypeToShow);
+    if (MyBannerTypeToShow == MainMenuBanner)
+        m->ShowBannerMainMenu(pos);
+    else if (MyBannerTypeToShow == InGameBanner)
+        m->ShowBannerInGame(pos);
+    else
+        m->ShowBanner(MyBannerTypeToShow);
 }
 
 void BannerHandlerScript::on_frame() {
     if (!IsAdmob || !CanDoCHeck) return;
     if (count <= 1 && custom_banner()) {
-        if (AdManager::IsBannerOnScreen) stop_custom_banner(false);
-        else object().engine().send_message(*banner_script, "on_btn_banner");
+        if (AdManager::IsBannerOnScreen)
+            stop_custom_banner(false);
+        else
+            object().engine().send_message(*banner_script, "on_btn_banner");
         count = check_every;
     }
     --count;
 }
 
-void BannerHandlerScript::on_hidden() { hide_network_banner(); }
+void BannerHandlerScript::on_hidden() {
+    hide_network_banner();
+}
 
 } // namespace th

@@ -14,7 +14,7 @@ namespace th {
 
 class BannerHandlerScript : public Behaviour {
     TH_BEHAVIOUR(BannerHandlerScript)
-public:
+  public:
     /// Frames to the next on-screen check.
     int count = 40;
     /// The panel's kind is not `DefaultBanner`.
@@ -32,14 +32,14 @@ public:
     /// closes, to bring back the banner of the open panel).
     void panel_shown();
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override { panel_shown(); }
     void on_first_frame() override;
     void on_frame() override;
     void on_hidden() override;
 
-private:
+  private:
     SceneObject* custom_banner();
     void stop_custom_banner(bool for_good);
     void hide_network_banner();

@@ -10,7 +10,7 @@ namespace th {
 
 class BannerManager : public Behaviour {
     TH_BEHAVIOUR(BannerManager)
-public:
+  public:
     static HookEvent On_Hide_Custom_Banner;
     static HookEvent On_Show_Custom_Banner;
 
@@ -21,7 +21,7 @@ public:
     void TurnCustomBannerOff() { On_Hide_Custom_Banner.raise(); }
     void TurnCustomBannerOn() { On_Show_Custom_Banner.raise(); }
 
-private:
+  private:
     static Handle<BannerManager> instance_;
     static ObjectHandle instance_object_;
 };

@@ -7,7 +7,9 @@
 namespace th {
 
 namespace {
-bool kept_at_end(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool kept_at_end(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 } // namespace
 
 std::string campaign_list::clean_id(std::string_view id) {
@@ -16,8 +18,10 @@ std::string campaign_list::clean_id(std::string_view id) {
     for (char c : id)
         if (c != ' ' && c != '\n') s += c;
     size_t b = 0, e = s.size();
-    while (b < e && !kept_at_end(s[b])) ++b;
-    while (e > b && !kept_at_end(s[e - 1])) --e;
+    while (b < e && !kept_at_end(s[b]))
+        ++b;
+    while (e > b && !kept_at_end(s[e - 1]))
+        --e;
     return s.substr(b, e - b);
 }
 

@@ -15,7 +15,7 @@
 namespace th {
 
 class campaign_list {
-public:
+  public:
     /// Slots 1 to 16 (slot 0 unused): names as received, the cleaned ids and their store links.
     std::array<std::string, 17> names;
     std::array<std::string, 17> ids;

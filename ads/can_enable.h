@@ -7,18 +7,18 @@ namespace th {
 
 class can_enable : public Behaviour {
     TH_BEHAVIOUR(can_enable)
-public:
+  public:
     /// A remove-ads button (else a control gated by the ad-setting level).
     bool is_remove_button = false;
 
     /// Button handler: hides the object when ads are removed.
     void disable_obj();
 
-protected:
+  protected:
     void on_shown() override { check(); }
     void on_first_frame() override { check(); }
 
-private:
+  private:
     void check();
 };
 

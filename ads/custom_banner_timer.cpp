@@ -16,7 +16,8 @@ namespace th {
 TH_OPERATIONS(custom_banner_timer, {"on_btn_banner", &custom_banner_timer::on_btn_banner},
               {"close_btn_banner", &custom_banner_timer::close_btn_banner},
               {"set_CanShowCustomBanner", &custom_banner_timer::set_CanShowCustomBanner},
-              {"open_link", &custom_banner_timer::open_link}, {"disable_all", &custom_banner_timer::disable_all})
+              {"open_link", &custom_banner_timer::open_link},
+              {"disable_all", &custom_banner_timer::disable_all})
 
 void custom_banner_timer::on_created() {
     object().set_tag("custom_banner_timer");
@@ -26,7 +27,8 @@ void custom_banner_timer::on_created() {
 void custom_banner_timer::on_shown() {
     log_debug("====MyText =======  {}", MyTextFile);
     promo_games::build(MyTextFile, MyIcons, game_images, game_names, games_links);
-    if (SceneObject* ads = object().engine().find_with_tag("ads_obj")) server_script = ads->get<Get_Data_From_Server>();
+    if (SceneObject* ads = object().engine().find_with_tag("ads_obj"))
+        server_script = ads->get<Get_Data_From_Server>();
     Handle<custom_banner_timer> self(this);
     on_hide_ = AdManager::On_Hide_Custom_Banner.subscribe([self] {
         if (auto* b = self.get()) b->close_btn_banner();
@@ -56,7 +58,8 @@ void custom_banner_timer::stop_rotation() {
 }
 
 void custom_banner_timer::on_btn_banner() {
-    if (InternetReachability::is_reachable() && keys::RemoveAds.read() != 1 && CanShowCustomBanner) {
+    if (InternetReachability::is_reachable() && keys::RemoveAds.read() != 1 &&
+        CanShowCustomBanner) {
         if (Called) return;
         Called = true;
         stop_rotation();
@@ -72,13 +75,17 @@ void custom_banner_timer::close_btn_banner() {
     if (SceneObject* strip = banner_obj.get()) strip->set_active(false);
 }
 
-void custom_banner_timer::set_CanShowCustomBanner(bool can) { CanShowCustomBanner = can; }
+void custom_banner_timer::set_CanShowCustomBanner(bool can) {
+    CanShowCustomBanner = can;
+}
 
 Routine custom_banner_timer::rotate() {
     for (;;) {
         SceneObject* strip = banner_obj.get();
-        if (strip) strip->set_active(true);
-        else log_warning("Banner obj not assigned");
+        if (strip)
+            strip->set_active(true);
+        else
+            log_warning("Banner obj not assigned");
         const int r = promo_games::draw_not_own(games_links, 1, 17);
         if (r > 0 && !game_images[r].empty()) {
             if (Image* image = icon.get()) image->sprite = game_images[r];
@@ -90,13 +97,16 @@ Routine custom_banner_timer::rotate() {
 }
 
 void custom_banner_timer::open_link() {
-    if (rand >= 1 && rand < static_cast<int>(games_links.size())) LinkOpener::open_link(games_links[rand]);
+    if (rand >= 1 && rand < static_cast<int>(games_links.size()))
+        LinkOpener::open_link(games_links[rand]);
 }
 
 void custom_banner_timer::disable_all() {
     log_debug("CallingDisabling   ");
-    if (SceneObject* strip = banner_obj.get()) strip->set_active(false);
-    else log_warning("Banner obj not assigned");
+    if (SceneObject* strip = banner_obj.get())
+        strip->set_active(false);
+    else
+        log_warning("Banner obj not assigned");
 }
 
 } // namespace th

@@ -19,7 +19,7 @@ class TextLabel;
 
 class custom_banner_timer : public Behaviour {
     TH_BEHAVIOUR(custom_banner_timer)
-public:
+  public:
     std::string MyTextFile;
     std::shared_ptr<const Picture> MyIcons;
     std::vector<Sprite> game_images;
@@ -44,13 +44,13 @@ public:
     void open_link();
     void disable_all();
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
     void on_first_frame() override;
     void on_hidden() override;
 
-private:
+  private:
     Routine rotate();
     void stop_rotation();
     RoutineId rotation_ = 0;

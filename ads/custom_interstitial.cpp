@@ -12,10 +12,13 @@
 
 namespace th {
 
-TH_OPERATIONS(Custom_Interstitial, {"Show_Custom_Interstitial", &Custom_Interstitial::Show_Custom_Interstitial},
-              {"open_game", &Custom_Interstitial::open_game}, {"UI_Close_btn", &Custom_Interstitial::UI_Close_btn},
+TH_OPERATIONS(Custom_Interstitial,
+              {"Show_Custom_Interstitial", &Custom_Interstitial::Show_Custom_Interstitial},
+              {"open_game", &Custom_Interstitial::open_game},
+              {"UI_Close_btn", &Custom_Interstitial::UI_Close_btn},
               {"open_privacy", &Custom_Interstitial::open_privacy},
-              {"Show_Banner", &Custom_Interstitial::Show_Banner}, {"Hide_Banner", &Custom_Interstitial::Hide_Banner})
+              {"Show_Banner", &Custom_Interstitial::Show_Banner},
+              {"Hide_Banner", &Custom_Interstitial::Hide_Banner})
 
 namespace {
 AdManager* manager_of(const ObjectHandle& ads) {
@@ -57,7 +60,8 @@ void Custom_Interstitial::on_first_frame() {
                 inst_images[k] = server->Selected_Inst_images[k];
                 links[k] = server->Selected_inst_links[k];
             }
-    const ObjectHandle panels[] = {LevelStartPanel, PausePanel, VictoryPanel, FailPanel, SettingsPanel, RateUsPanel};
+    const ObjectHandle panels[] = {LevelStartPanel, PausePanel,    VictoryPanel,
+                                   FailPanel,       SettingsPanel, RateUsPanel};
     bool all_set = true, one_active = false;
     for (const ObjectHandle& p : panels) {
         all_set = all_set && p;
@@ -99,15 +103,19 @@ void Custom_Interstitial::open_privacy() {
 
 void Custom_Interstitial::close_btn() {
     if (RawImage* bg = inst_bg.get()) bg->object().set_active(false);
-    if (IsInGame) ShowBannerRespectively();
-    else if (AdManager* m = manager_of(ads_obj)) m->HideBanner();
+    if (IsInGame)
+        ShowBannerRespectively();
+    else if (AdManager* m = manager_of(ads_obj))
+        m->HideBanner();
 }
 
 void Custom_Interstitial::ShowBannerRespectively() {
-    for (const ObjectHandle& p : {LevelStartPanel, PausePanel, VictoryPanel, FailPanel, SettingsPanel, RateUsPanel}) {
+    for (const ObjectHandle& p :
+         {LevelStartPanel, PausePanel, VictoryPanel, FailPanel, SettingsPanel, RateUsPanel}) {
         SceneObject* panel = p.get();
         if (!panel || !panel->active_in_hierarchy()) continue;
-        if (BannerHandlerScript* handler = panel->get<BannerHandlerScript>()) handler->panel_shown();
+        if (BannerHandlerScript* handler = panel->get<BannerHandlerScript>())
+            handler->panel_shown();
         return;
     }
     if (AdManager* m = manager_of(ads_obj)) m->HideBanner();

@@ -20,7 +20,7 @@ class RawImage;
 
 class Custom_Interstitial : public Behaviour {
     TH_BEHAVIOUR(Custom_Interstitial)
-public:
+  public:
     /// True while the own full-screen interstitial shows (false at program start).
     static inline bool custom_ins_started = false;
     /// The ad network's published privacy-policy page (a setting).
@@ -32,7 +32,8 @@ public:
     ObjectHandle TimerImageObj;
     Handle<RawImage> inst_bg;
     /// Built-in pictures and their store links by slot (slots 1 to 5 used).
-    std::vector<std::shared_ptr<const Picture>> inst_images = std::vector<std::shared_ptr<const Picture>>(6);
+    std::vector<std::shared_ptr<const Picture>> inst_images =
+        std::vector<std::shared_ptr<const Picture>>(6);
     std::vector<std::string> links = std::vector<std::string>(6);
     Handle<Get_Data_From_Server> server_obj;
     ObjectHandle ads_obj;
@@ -48,13 +49,13 @@ public:
     void Hide_Banner();
     void close_btn();
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
     void on_first_frame() override;
     void on_hidden() override;
 
-private:
+  private:
     void ShowBannerRespectively();
     void find_server();
     HookEvent::Id subscription_ = 0;

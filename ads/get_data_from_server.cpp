@@ -11,59 +11,60 @@
 
 namespace th {
 
-TH_OPERATIONS(Get_Data_From_Server, {"DownloadNativeGameID", &Get_Data_From_Server::DownloadNativeGameID},
+TH_OPERATIONS(Get_Data_From_Server,
+              {"DownloadNativeGameID", &Get_Data_From_Server::DownloadNativeGameID},
               {"CallToDownloadNativeIcons", &Get_Data_From_Server::CallToDownloadNativeIcons},
               {"DownloadInstImage", &Get_Data_From_Server::DownloadInstImage})
 
 namespace {
 // Account code and promotion-site root of each publishing account, in the order of `account`.
 const Get_Data_From_Server::AccountRow account_table[Get_Data_From_Server::account_count] = {
-    {"tarnh1", "https://promo.tarnhollow.example/"}, // Tarnhollow_Games
-    {"ashgr2", "https://promo.ashgrove.example/"}, // Ashgrove_Games
-    {"briar3", "https://promo.briarmoor.example/"}, // Briarmoor_Games
-    {"Cindr4", "https://promo.cinderfell.example/"}, // Cinderfell_Games
-    {"duskm5", "https://promo.duskmere.example/"}, // Duskmere_Games
-    {"ember6", "https://promo.emberwick.example/"}, // Emberwick_Games
-    {"fallo7", "https://promo.fallowdeep.example/"}, // Fallowdeep_Games
-    {"greyw8", "https://promo.greywater.example/"}, // Greywater_Games
-    {"hollo9", "https://promo.hollowmere.example/"}, // Hollowmere_Games
-    {"ironm10", "https://promo.ironmarsh.example/"}, // Ironmarsh_Games
+    {"tarnh1", "https://promo.tarnhollow.example/"},   // Tarnhollow_Games
+    {"ashgr2", "https://promo.ashgrove.example/"},     // Ashgrove_Games
+    {"briar3", "https://promo.briarmoor.example/"},    // Briarmoor_Games
+    {"Cindr4", "https://promo.cinderfell.example/"},   // Cinderfell_Games
+    {"duskm5", "https://promo.duskmere.example/"},     // Duskmere_Games
+    {"ember6", "https://promo.emberwick.example/"},    // Emberwick_Games
+    {"fallo7", "https://promo.fallowdeep.example/"},   // Fallowdeep_Games
+    {"greyw8", "https://promo.greywater.example/"},    // Greywater_Games
+    {"hollo9", "https://promo.hollowmere.example/"},   // Hollowmere_Games
+    {"ironm10", "https://promo.ironmarsh.example/"},   // Ironmarsh_Games
     {"junip11", "https://promo.junipervale.example/"}, // Junipervale_Games
     {"kestr12", "https://promo.kestrelhill.example/"}, // Kestrelhill_Games
-    {"larks13", "https://promo.larkspur.example/"}, // Larkspur_Games
-    {"mistr14", "https://promo.mistralbay.example/"}, // Mistralbay_Games
-    {"north15", "https://promo.northwold.example/"}, // Northwold_Games
-    {"oakha16", "https://promo.oakhaven.example/"}, // Oakhaven_Games
-    {"pinec17", "https://promo.pinecrest.example/"}, // Pinecrest_Games
+    {"larks13", "https://promo.larkspur.example/"},    // Larkspur_Games
+    {"mistr14", "https://promo.mistralbay.example/"},  // Mistralbay_Games
+    {"north15", "https://promo.northwold.example/"},   // Northwold_Games
+    {"oakha16", "https://promo.oakhaven.example/"},    // Oakhaven_Games
+    {"pinec17", "https://promo.pinecrest.example/"},   // Pinecrest_Games
     {"quarr18", "https://promo.quarrystone.example/"}, // Quarrystone_Games
-    {"raven19", "https://promo.ravenmoor.example/"}, // Ravenmoor_Games
-    {"saltm20", "http://promo.saltmarsh.example/"}, // Saltmarsh_Games
-    {"thorn21", "http://promo.thornbury.example/"}, // Thornbury_Games
-    {"umber22", ""}, // Umberlight_Games
-    {"valew23", ""}, // Valewood_Games
-    {"weste24", ""}, // Westerling_Games
-    {"yarro25", ""}, // Yarrowdale_Games
-    {"zephy26", ""}, // Zephyrfen_Games
-    {"amber27", ""}, // Amberlee_Games
-    {"black28", ""}, // Blackmoor_Games
-    {"coldh29", ""}, // Coldharbour_Games
-    {"deepw30", ""}, // Deepwell_Games
-    {"eastm31", ""}, // Eastmarch_Games
-    {"frost32", ""}, // Frostgate_Games
-    {"glimm33", ""}, // Glimmerholt_Games
-    {"heath34", ""}, // Heatherfield_Games
-    {"ivywo35", ""}, // Ivywood_Games
-    {"jadew36", ""}, // Jadewater_Games
-    {"kings37", ""}, // Kingsfold_Games
-    {"lowmo38", ""}, // Lowmoor_Games
-    {"marro39", ""}, // Marrowgate_Games
-    {"nettl40", ""}, // Nettlebed_Games
-    {"otter41", ""}, // Otterburn_Games
-    {"pebbl42", ""}, // Pebbleford_Games
-    {"rookh43", ""}, // Rookhaven_Games
-    {"still44", ""}, // Stillwater_Games
-    {"tidew45", ""}, // Tidewater_Games
-    {"willo46", ""}, // Willowmere_Games
+    {"raven19", "https://promo.ravenmoor.example/"},   // Ravenmoor_Games
+    {"saltm20", "http://promo.saltmarsh.example/"},    // Saltmarsh_Games
+    {"thorn21", "http://promo.thornbury.example/"},    // Thornbury_Games
+    {"umber22", ""},                                   // Umberlight_Games
+    {"valew23", ""},                                   // Valewood_Games
+    {"weste24", ""},                                   // Westerling_Games
+    {"yarro25", ""},                                   // Yarrowdale_Games
+    {"zephy26", ""},                                   // Zephyrfen_Games
+    {"amber27", ""},                                   // Amberlee_Games
+    {"black28", ""},                                   // Blackmoor_Games
+    {"coldh29", ""},                                   // Coldharbour_Games
+    {"deepw30", ""},                                   // Deepwell_Games
+    {"eastm31", ""},                                   // Eastmarch_Games
+    {"frost32", ""},                                   // Frostgate_Games
+    {"glimm33", ""},                                   // Glimmerholt_Games
+    {"heath34", ""},                                   // Heatherfield_Games
+    {"ivywo35", ""},                                   // Ivywood_Games
+    {"jadew36", ""},                                   // Jadewater_Games
+    {"kings37", ""},                                   // Kingsfold_Games
+    {"lowmo38", ""},                                   // Lowmoor_Games
+    {"marro39", ""},                                   // Marrowgate_Games
+    {"nettl40", ""},                                   // Nettlebed_Games
+    {"otter41", ""},                                   // Otterburn_Games
+    {"pebbl42", ""},                                   // Pebbleford_Games
+    {"rookh43", ""},                                   // Rookhaven_Games
+    {"still44", ""},                                   // Stillwater_Games
+    {"tidew45", ""},                                   // Tidewater_Games
+    {"willo46", ""},                                   // Willowmere_Games
 };
 
 std::span<const uint8_t> bytes_of(const std::string& s) {
@@ -106,7 +107,9 @@ void Get_Data_From_Server::on_created() {
     start_routine(DownloadNativeGameID());
 }
 
-void Get_Data_From_Server::on_hidden() { stop_all_routines(); }
+void Get_Data_From_Server::on_hidden() {
+    stop_all_routines();
+}
 
 Routine Get_Data_From_Server::DownloadNativeGameID() {
     Handle<Get_Data_From_Server> self(this);
@@ -124,8 +127,8 @@ Routine Get_Data_From_Server::DownloadNativeGameID() {
         top_new_games_links[k] = list.further_links[k];
     }
     if (!list.complete()) {
-        log_info("campaign file from {}: read up to pair {} and further game {} of 16 and 5", url, list.pairs,
-                 list.further);
+        log_info("campaign file from {}: read up to pair {} and further game {} of 16 and 5", url,
+                 list.pairs, list.further);
         co_return;
     }
     start_routine(CallToDownloadNativeIcons());
@@ -144,13 +147,15 @@ Routine Get_Data_From_Server::CallToDownloadNativeIcons() {
     const auto icons = icon_sheet::slice(sheet);
     if (icons[1].empty()) co_return;
     NativeIconGot = true;
-    for (int n = 1; n <= 16; ++n) native_images[n] = icons[n];
+    for (int n = 1; n <= 16; ++n)
+        native_images[n] = icons[n];
 }
 
 Routine Get_Data_From_Server::DownloadInstImage() {
     Handle<Get_Data_From_Server> self(this);
     int r = promo_games::draw(1, 6);
-    while (r == PreRandVal) r = promo_games::draw(1, 6);
+    while (r == PreRandVal)
+        r = promo_games::draw(1, 6);
     PreRandVal = r;
     const std::string url = MyWebLink + "inst/" + std::to_string(r) + ".jpg";
     WebResponse answer = co_await wait_web(request_for(url, max_picture_bytes));

@@ -18,7 +18,7 @@ namespace th {
 
 class Get_Data_From_Server : public Behaviour {
     TH_BEHAVIOUR(Get_Data_From_Server)
-public:
+  public:
     /// The maker's publishing accounts.
     enum account {
         Tarnhollow_Games,
@@ -112,7 +112,7 @@ public:
     /// The request for `url` with the limits of a campaign file or picture.
     static WebRequest request_for(std::string url, size_t max_bytes);
 
-protected:
+  protected:
     void on_created() override;
     void on_hidden() override;
 };

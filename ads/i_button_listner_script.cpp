@@ -4,7 +4,8 @@
 
 namespace th {
 
-TH_OPERATIONS(i_button_listner_script, {"i_button_listner", &i_button_listner_script::i_button_listner})
+TH_OPERATIONS(i_button_listner_script,
+              {"i_button_listner", &i_button_listner_script::i_button_listner})
 
 void i_button_listner_script::i_button_listner() {
     Animator* animator = privacy_policy_button ? privacy_policy_button->get<Animator>() : nullptr;

@@ -7,7 +7,7 @@ namespace th {
 
 class i_button_listner_script : public Behaviour {
     TH_BEHAVIOUR(i_button_listner_script)
-public:
+  public:
     ObjectHandle privacy_policy_button;
     bool alter = true;
     /// The first press slides the privacy button out, the next slides it back.

@@ -10,8 +10,8 @@ std::array<Sprite, 17> icon_sheet::slice(const std::shared_ptr<const Picture>& s
     std::array<Sprite, 17> icons;
     if (!sheet) return icons;
     if (sheet->width() != side || sheet->height() != side) {
-        log_warning("icon sheet '{}' is {}x{}, not {}x{}; its icons are not used", sheet->name(), sheet->width(),
-                    sheet->height(), side, side);
+        log_warning("icon sheet '{}' is {}x{}, not {}x{}; its icons are not used", sheet->name(),
+                    sheet->width(), sheet->height(), side, side);
         return icons;
     }
     for (int n = 1; n <= 16; ++n) {

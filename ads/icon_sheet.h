@@ -11,7 +11,7 @@
 namespace th {
 
 class icon_sheet {
-public:
+  public:
     static constexpr int side = 512;
     static constexpr int cell = 128;
     /// Slots 1 to 16 (slot 0 empty) of `sheet`; all empty, with a log line, when the sheet is not

@@ -10,10 +10,10 @@ class Get_Data_From_Server;
 
 class level_Start_analytics : public Behaviour {
     TH_BEHAVIOUR(level_Start_analytics)
-public:
+  public:
     Handle<Get_Data_From_Server> server_script;
 
-protected:
+  protected:
     void on_first_frame() override;
 };
 

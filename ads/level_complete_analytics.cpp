@@ -12,7 +12,8 @@ TH_OPERATIONS(level_complete_analytics)
 
 void level_complete_analytics::on_first_frame() {
     if (!analytics_event::downloader(object().engine(), server_script)) return;
-    if (GameManager::level_no >= keys::levels_unlocked.read()) push_level_complete_data(GameManager::level_no);
+    if (GameManager::level_no >= keys::levels_unlocked.read())
+        push_level_complete_data(GameManager::level_no);
 }
 
 void level_complete_analytics::push_level_complete_data(int level_no) {

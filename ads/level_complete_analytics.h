@@ -10,12 +10,12 @@ class Get_Data_From_Server;
 
 class level_complete_analytics : public Behaviour {
     TH_BEHAVIOUR(level_complete_analytics)
-public:
+  public:
     Handle<Get_Data_From_Server> server_script;
     /// Sends C + "_Level_Complete" with "level_number" = `level_no`.
     void push_level_complete_data(int level_no);
 
-protected:
+  protected:
     void on_first_frame() override;
 };
 

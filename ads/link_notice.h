@@ -18,9 +18,9 @@ class link_notice : public Behaviour {
   public:
     static constexpr double notice_seconds = 3.0;
     // Set in the scene.
-    ObjectHandle strip;      // the notice, hidden until a link is opened
-    ObjectHandle opening;    // its words when the page was handed to the browser
-    ObjectHandle refused;    // its words when it could not be
+    ObjectHandle strip;   // the notice, hidden until a link is opened
+    ObjectHandle opening; // its words when the page was handed to the browser
+    ObjectHandle refused; // its words when it could not be
     Handle<TextLabel> address;
 
   protected:

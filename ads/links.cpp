@@ -17,7 +17,8 @@ std::string links::more_games_link1 = links::developer_page();
 std::string links::privacy_link = privacy_page;
 
 std::string links::developer_page() {
-    return std::string(store_link::store_base) + "store/apps/developer?id=" + store_link::percent_encode(account_name);
+    return std::string(store_link::store_base) +
+           "store/apps/developer?id=" + store_link::percent_encode(account_name);
 }
 
 std::string links::ios_app_page(const std::string& id) {
@@ -33,7 +34,8 @@ void links::reset_statics() {
 
 links::links()
     : android_app_link(store_link::own()), android_more_games(developer_page()),
-      amazon_app_link("amzn://apps/android?p=" + store_link::percent_encode(Application::identifier())),
+      amazon_app_link("amzn://apps/android?p=" +
+                      store_link::percent_encode(Application::identifier())),
       amazon_more_games(amazon_app_link + "&showAll=1") {}
 
 void links::fill() {

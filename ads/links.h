@@ -11,7 +11,7 @@ namespace th {
 
 class links : public Behaviour {
     TH_BEHAVIOUR(links)
-public:
+  public:
     enum game_for { android = 0, amazon = 1 };
 
     /// The maker's account on the store, in the more-games address.
@@ -44,11 +44,11 @@ public:
 
     links();
 
-protected:
+  protected:
     void on_created() override { fill(); }
     void on_first_frame() override { fill(); }
 
-private:
+  private:
     void fill();
 };
 

@@ -22,7 +22,8 @@ void native_icon_ad::on_shown() {
         return;
     }
     promo_games::build(MyTextFile, MyIcons, game_images, game_names, games_links);
-    if (SceneObject* ads = object().engine().find_with_tag("ads_obj")) server_script = ads->get<Get_Data_From_Server>();
+    if (SceneObject* ads = object().engine().find_with_tag("ads_obj"))
+        server_script = ads->get<Get_Data_From_Server>();
     if (!server_games_off)
         if (Get_Data_From_Server* server = server_script.get())
             promo_games::take_downloaded(*server, game_images, game_names, games_links);
@@ -45,9 +46,12 @@ Routine native_icon_ad::rotate() {
 }
 
 void native_icon_ad::open_link() {
-    if (rand >= 1 && rand < static_cast<int>(games_links.size())) LinkOpener::open_link(games_links[rand]);
+    if (rand >= 1 && rand < static_cast<int>(games_links.size()))
+        LinkOpener::open_link(games_links[rand]);
 }
 
-void native_icon_ad::open_sponsored_link() { LinkOpener::open_link(Custom_Interstitial::ad_network_privacy_page); }
+void native_icon_ad::open_sponsored_link() {
+    LinkOpener::open_link(Custom_Interstitial::ad_network_privacy_page);
+}
 
 } // namespace th

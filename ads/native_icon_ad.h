@@ -18,7 +18,7 @@ class TextLabel;
 
 class native_icon_ad : public Behaviour {
     TH_BEHAVIOUR(native_icon_ad)
-public:
+  public:
     std::string MyTextFile;
     std::shared_ptr<const Picture> MyIcons;
     std::vector<Sprite> game_images;
@@ -36,10 +36,10 @@ public:
     /// Opens the ad network's privacy page (the tile's info button).
     void open_sponsored_link();
 
-protected:
+  protected:
     void on_shown() override;
 
-private:
+  private:
     Routine rotate();
 };
 

@@ -8,7 +8,7 @@ namespace th {
 
 class open_adv_games : public Behaviour {
     TH_BEHAVIOUR(open_adv_games)
-public:
+  public:
     /// Opens the store page of `pkg_id` (on the other phone store, its app page).
     void open_link(const std::string& pkg_id);
 };

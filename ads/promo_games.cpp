@@ -10,7 +10,8 @@
 namespace th {
 
 void promo_games::build(const std::string& text, const std::shared_ptr<const Picture>& sheet,
-                        std::vector<Sprite>& images, std::vector<std::string>& names, std::vector<std::string>& links) {
+                        std::vector<Sprite>& images, std::vector<std::string>& names,
+                        std::vector<std::string>& links) {
     images.assign(17, {});
     names.assign(17, {});
     links.assign(17, {});
@@ -20,11 +21,13 @@ void promo_games::build(const std::string& text, const std::shared_ptr<const Pic
         links[j] = list.links[j];
     }
     const auto icons = icon_sheet::slice(sheet);
-    for (int n = 1; n <= 16; ++n) images[n] = icons[n];
+    for (int n = 1; n <= 16; ++n)
+        images[n] = icons[n];
 }
 
 void promo_games::take_downloaded(const Get_Data_From_Server& server, std::vector<Sprite>& images,
-                                  std::vector<std::string>& names, std::vector<std::string>& links) {
+                                  std::vector<std::string>& names,
+                                  std::vector<std::string>& links) {
     if (server.native_images.size() < 17) return;
     for (int n = 1; n <= 16; ++n) {
         if (server.native_images[n].empty()) continue;
@@ -41,7 +44,9 @@ std::mt19937& generator() {
 }
 } // namespace
 
-void promo_games::seed(uint32_t value) { generator().seed(value); }
+void promo_games::seed(uint32_t value) {
+    generator().seed(value);
+}
 
 int promo_games::draw(int from, int to) {
     if (to <= from) return from;

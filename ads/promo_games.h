@@ -14,10 +14,11 @@ namespace th {
 class Get_Data_From_Server;
 
 class promo_games {
-public:
+  public:
     /// Fills slots 1 to 16 of the three lists (sized 17) from the built-in text and sheet.
     static void build(const std::string& text, const std::shared_ptr<const Picture>& sheet,
-                      std::vector<Sprite>& images, std::vector<std::string>& names, std::vector<std::string>& links);
+                      std::vector<Sprite>& images, std::vector<std::string>& names,
+                      std::vector<std::string>& links);
     /// Takes icon, link and name of every slot 1 to 16 where `server` holds a downloaded icon.
     static void take_downloaded(const Get_Data_From_Server& server, std::vector<Sprite>& images,
                                 std::vector<std::string>& names, std::vector<std::string>& links);

@@ -12,7 +12,9 @@ namespace th {
 TH_OPERATIONS(rate_us_check, {"Do_Rate_Us_Things", &rate_us_check::Do_Rate_Us_Things},
               {"call_listner", &rate_us_check::call_listner})
 
-void rate_us_check::on_shown() { Do_Rate_Us_Things(); }
+void rate_us_check::on_shown() {
+    Do_Rate_Us_Things();
+}
 
 void rate_us_check::Do_Rate_Us_Things() {
     if (Button* button = object().get<Button>()) {
@@ -27,7 +29,8 @@ void rate_us_check::Do_Rate_Us_Things() {
 }
 
 void rate_us_check::call_listner() {
-    LinkOpener::open_link(keys::yes_no_rate_us.read() == 0 ? links::more_games_link : links::rate_us_link);
+    LinkOpener::open_link(keys::yes_no_rate_us.read() == 0 ? links::more_games_link
+                                                           : links::rate_us_link);
 }
 
 } // namespace th

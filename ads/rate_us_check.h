@@ -12,7 +12,7 @@ class Image;
 
 class rate_us_check : public Behaviour {
     TH_BEHAVIOUR(rate_us_check)
-public:
+  public:
     Handle<Image> icon;
     Sprite more_Games;
     Sprite rate_us;
@@ -27,7 +27,7 @@ public:
     /// Opens the more-games page once the player declined to rate, else the rating page.
     void call_listner();
 
-protected:
+  protected:
     void on_shown() override;
     void on_first_frame() override { Do_Rate_Us_Things(); }
 };

@@ -12,7 +12,8 @@ TH_OPERATIONS(rate_us_panel, {"rate_us_pressed", &rate_us_panel::rate_us_pressed
               {"rate_us_ingame_pressed", &rate_us_panel::rate_us_ingame_pressed},
               {"close_ingame_pressed", &rate_us_panel::close_ingame_pressed},
               {"close_exit_pressed", &rate_us_panel::close_exit_pressed},
-              {"NooooPressed", &rate_us_panel::NooooPressed}, {"YesssPressed", &rate_us_panel::YesssPressed},
+              {"NooooPressed", &rate_us_panel::NooooPressed},
+              {"YesssPressed", &rate_us_panel::YesssPressed},
               {"close_main_menu_pressed", &rate_us_panel::close_main_menu_pressed})
 
 bool rate_us_panel::is_rate_us = false;
@@ -24,7 +25,9 @@ void rate_us_panel::rate_us_pressed() {
     object().set_active(false);
 }
 
-void rate_us_panel::rate_us_ingame_pressed() { rate_us_pressed(); }
+void rate_us_panel::rate_us_ingame_pressed() {
+    rate_us_pressed();
+}
 
 void rate_us_panel::close_ingame_pressed() {
     is_rate_us = false;
@@ -47,6 +50,8 @@ void rate_us_panel::YesssPressed() {
     Application::quit();
 }
 
-void rate_us_panel::close_main_menu_pressed() { Application::quit(); }
+void rate_us_panel::close_main_menu_pressed() {
+    Application::quit();
+}
 
 } // namespace th

@@ -8,7 +8,7 @@ namespace th {
 
 class rate_us_panel : public Behaviour {
     TH_BEHAVIOUR(rate_us_panel)
-public:
+  public:
     /// The rate panel is open.
     static bool is_rate_us;
     /// The main menu panel to return to.
@@ -26,7 +26,7 @@ public:
     void YesssPressed();
     void close_main_menu_pressed();
 
-protected:
+  protected:
     void on_shown() override { is_rate_us = true; }
 };
 

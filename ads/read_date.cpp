@@ -31,7 +31,9 @@ void read_date::on_hidden() {
     if (!Application::is_development_build()) unsubscribe();
 }
 
-void read_date::on_destroyed() { unsubscribe(); }
+void read_date::on_destroyed() {
+    unsubscribe();
+}
 
 void read_date::FetchCompleted() {
     const int level = RemoteConfig::instance().get_int("Priority", 0);

@@ -9,7 +9,7 @@ namespace th {
 
 class read_date : public Behaviour {
     TH_BEHAVIOUR(read_date)
-public:
+  public:
     /// The ad-setting level of this run; 0 at program start.
     static int MyAdSettingValue;
     /// The attribute records handed to the fetch (neither carries anything).
@@ -19,12 +19,12 @@ public:
     /// A fetch has completed: works the level out again (the response is not examined).
     void FetchCompleted();
 
-protected:
+  protected:
     void on_created() override;
     void on_hidden() override;
     void on_destroyed() override;
 
-private:
+  private:
     void unsubscribe();
     HookEvent::Id subscription_ = 0;
 };

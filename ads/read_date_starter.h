@@ -7,7 +7,7 @@ namespace th {
 
 class read_date_starter : public Behaviour {
     TH_BEHAVIOUR(read_date_starter)
-public:
+  public:
     /// The latch of this run; false at program start.
     static bool dev_release;
     /// Today (UTC), as read at creation.
@@ -19,7 +19,7 @@ public:
     int expected_month = 5;
     int expected_year = 2016;
 
-protected:
+  protected:
     void on_created() override;
 };
 

@@ -16,12 +16,14 @@
 
 namespace th {
 
-TH_OPERATIONS(reward_video_interface, {"double_coins_pressed", &reward_video_interface::double_coins_pressed},
+TH_OPERATIONS(reward_video_interface,
+              {"double_coins_pressed", &reward_video_interface::double_coins_pressed},
               {"VideoAdCompleted", &reward_video_interface::VideoAdCompleted},
               {"OnMe", &reward_video_interface::OnMe}, {"OffMe", &reward_video_interface::OffMe},
               {"panel_close_button", &reward_video_interface::panel_close_button},
               {"Weaponpanel_close_button", &reward_video_interface::Weaponpanel_close_button},
-              {"OffPanelIfAdGetAmmoNotAvailable", &reward_video_interface::OffPanelIfAdGetAmmoNotAvailable},
+              {"OffPanelIfAdGetAmmoNotAvailable",
+               &reward_video_interface::OffPanelIfAdGetAmmoNotAvailable},
               {"MakeEnemiesAllowAttack", &reward_video_interface::MakeEnemiesAllowAttack},
               {"check_availability", &reward_video_interface::check_availability})
 
@@ -45,7 +47,8 @@ void reward_video_interface::show_offer(bool on) {
     if (Image* image = object().get<Image>()) image->enabled = on;
     // A hidden offer cannot be tapped either.
     if (Button* button = object().get<Button>()) button->enabled = on;
-    for (const auto& child : object().children()) child->set_active(on);
+    for (const auto& child : object().children())
+        child->set_active(on);
 }
 
 void reward_video_interface::OnMe() {
@@ -53,25 +56,34 @@ void reward_video_interface::OnMe() {
     show_offer(true);
 }
 
-void reward_video_interface::OffMe() { show_offer(false); }
+void reward_video_interface::OffMe() {
+    show_offer(false);
+}
 
-void reward_video_interface::on_shown() { check_availability(); }
+void reward_video_interface::on_shown() {
+    check_availability();
+}
 
 void reward_video_interface::on_first_frame() {
     if (!ads_off()) return;
-    if (IsGetAmmoButton) set_shown(PanelToOffAfterAd_GetAmmo, false);
-    else OffMe();
+    if (IsGetAmmoButton)
+        set_shown(PanelToOffAfterAd_GetAmmo, false);
+    else
+        OffMe();
 }
 
 void reward_video_interface::check_availability() {
     if (IsUnlockCarsOrWeapons) {
         const int views = keys::VideoAds.read_or_write_default(num);
-        if (TextLabel* t = NumberText.get()) t->text = std::to_string(views) + "/" + std::to_string(HowManyAds);
+        if (TextLabel* t = NumberText.get())
+            t->text = std::to_string(views) + "/" + std::to_string(HowManyAds);
     }
     if (SceneObject* ads = object().engine().find_with_tag("ads_obj")) Ads_Obj = ads;
     if (ads_off()) {
-        if (IsGetAmmoButton) set_shown(PanelToOffAfterAd_GetAmmo, false);
-        else OffMe();
+        if (IsGetAmmoButton)
+            set_shown(PanelToOffAfterAd_GetAmmo, false);
+        else
+            OffMe();
     }
     if (!Ads_Obj) {
         OffMe();
@@ -89,8 +101,10 @@ void reward_video_interface::check_availability() {
     } else if (IfAirstrike || ifMedicKit) {
         video_ready(true) ? OnMe() : OffMe();
     } else if (IsRevivePanel) {
-        if (video_ready(true)) OnMe();
-        else object().set_active(false);
+        if (video_ready(true))
+            OnMe();
+        else
+            object().set_active(false);
     } else if (FreeSpin) {
         video_ready(true) ? OnMe() : OffMe();
     }
@@ -120,7 +134,9 @@ void reward_video_interface::double_coins_pressed() {
     }
 }
 
-void reward_video_interface::start_repeating_check() { invoke("check_availability", 1.0f, 1.0f); }
+void reward_video_interface::start_repeating_check() {
+    invoke("check_availability", 1.0f, 1.0f);
+}
 
 void reward_video_interface::VideoAdCompleted() {
     Engine& e = object().engine();
@@ -189,8 +205,14 @@ void reward_video_interface::VideoAdCompleted() {
     }
 }
 
-void reward_video_interface::panel_close_button() { set_shown(panel_to_enable_for_reward, false); }
-void reward_video_interface::Weaponpanel_close_button() { set_shown(panel_to_enable_for_reward, false); }
-void reward_video_interface::OffPanelIfAdGetAmmoNotAvailable() { set_shown(PanelToOffAfterAd_GetAmmo, false); }
+void reward_video_interface::panel_close_button() {
+    set_shown(panel_to_enable_for_reward, false);
+}
+void reward_video_interface::Weaponpanel_close_button() {
+    set_shown(panel_to_enable_for_reward, false);
+}
+void reward_video_interface::OffPanelIfAdGetAmmoNotAvailable() {
+    set_shown(PanelToOffAfterAd_GetAmmo, false);
+}
 
 } // namespace th

@@ -15,7 +15,7 @@ class TextLabel;
 
 class reward_video_interface : public Behaviour {
     TH_BEHAVIOUR(reward_video_interface)
-public:
+  public:
     bool FreeSpin = false;
     ObjectHandle RewardSpin;
     bool IsRevivePanel = false;
@@ -59,11 +59,11 @@ public:
     /// The availability check, run when the button is shown and by the repeating check.
     void check_availability();
 
-protected:
+  protected:
     void on_shown() override;
     void on_first_frame() override;
 
-private:
+  private:
     bool ads_off() const;
     bool video_ready(bool victory);
     void start_repeating_check();

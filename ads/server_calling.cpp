@@ -16,7 +16,9 @@ void ServerCalling::on_created() {
     if (!server_script) find_server();
 }
 
-void ServerCalling::on_shown() { find_server(); }
+void ServerCalling::on_shown() {
+    find_server();
+}
 
 void ServerCalling::on_first_frame() {
     Get_Data_From_Server* server = server_script.get();

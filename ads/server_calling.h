@@ -10,15 +10,15 @@ class Get_Data_From_Server;
 
 class ServerCalling : public Behaviour {
     TH_BEHAVIOUR(ServerCalling)
-public:
+  public:
     Handle<Get_Data_From_Server> server_script;
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
     void on_first_frame() override;
 
-private:
+  private:
     void find_server();
 };
 

@@ -4,19 +4,25 @@
 
 namespace th {
 
-std::string store_link::details_prefix() { return std::string(store_base) + "store/apps/details?id="; }
+std::string store_link::details_prefix() {
+    return std::string(store_base) + "store/apps/details?id=";
+}
 
-std::string store_link::of(std::string_view package_id) { return details_prefix() + percent_encode(package_id); }
+std::string store_link::of(std::string_view package_id) {
+    return details_prefix() + percent_encode(package_id);
+}
 
-std::string store_link::own() { return of(Application::identifier()); }
+std::string store_link::own() {
+    return of(Application::identifier());
+}
 
 std::string store_link::percent_encode(std::string_view text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             out += static_cast<char>(c);
         } else {

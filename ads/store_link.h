@@ -8,7 +8,7 @@
 namespace th {
 
 class store_link {
-public:
+  public:
     /// The store's secure base address.
     static constexpr std::string_view store_base = "https://store.tarnhollow.example/";
     /// The details-page prefix: the base followed by "store/apps/details?id=".

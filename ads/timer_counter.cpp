@@ -21,7 +21,8 @@ void timer_counter::on_shown() {
 }
 
 void timer_counter::fill_the_bar(float) {
-    if (Image* image = filling_image.get()) image->set_fill_amount(max_time > 0.0f ? total_time / max_time : 0.0f);
+    if (Image* image = filling_image.get())
+        image->set_fill_amount(max_time > 0.0f ? total_time / max_time : 0.0f);
 }
 
 void timer_counter::on_frame() {

@@ -12,7 +12,7 @@ class TextLabel;
 
 class timer_counter : public Behaviour {
     TH_BEHAVIOUR(timer_counter)
-public:
+  public:
     float total_time = 5.0f;
     float end_time = 0.0f;
     float init_time = 0.0f;
@@ -23,7 +23,7 @@ public:
     /// Fills the image with `total_time` / `max_time` (the argument is not consulted).
     void fill_the_bar(float unused);
 
-protected:
+  protected:
     void on_shown() override;
     void on_frame() override;
     void on_hidden() override { total_time = max_time; }

@@ -1,8 +1,8 @@
 #include "app/autoplay_bot.h"
 
 #include "app/combat_pilot.h"
-#include "app/human_pilot.h"
 #include "app/finger.h"
+#include "app/human_pilot.h"
 #include "level/game_manager.h"
 #include "level/in_game_gui.h"
 #include "menus/saved_keys.h"
@@ -36,9 +36,13 @@ constexpr const char* take_offer[] = {
 };
 // The offers that may come up over the results; the bot says no thanks, or OK.
 constexpr const char* dismiss[] = {
-    "HudCanvas/want_to_rate/NoButton",  "HudCanvas/rate_us_panel/CloseButton",
-    "HudCanvas/level_success_panel/share_us_panel/CloseButton", "HudCanvas/doubled_panel/OkButton",
-    "HudCanvas/share_added_coins/OkButton", "HudCanvas/reward_panel/OkButton", "HudCanvas/not_enough_panel/OkButton",
+    "HudCanvas/want_to_rate/NoButton",
+    "HudCanvas/rate_us_panel/CloseButton",
+    "HudCanvas/level_success_panel/share_us_panel/CloseButton",
+    "HudCanvas/doubled_panel/OkButton",
+    "HudCanvas/share_added_coins/OkButton",
+    "HudCanvas/reward_panel/OkButton",
+    "HudCanvas/not_enough_panel/OkButton",
 };
 
 // The armoury, reached from the level selection.
@@ -67,20 +71,24 @@ SceneObject* AutoplayBot::level_slot(int level) const {
         // The slot's number, on its plain face or on the highlighted one of the current level.
         for (const char* face : {"/Open/Number", "/Recent/Number"}) {
             const SceneObject* number = engine_.find_path(slot + face);
-            const TextLabel* label = number && number->active_in_hierarchy() ? number->get<TextLabel>() : nullptr;
+            const TextLabel* label =
+                number && number->active_in_hierarchy() ? number->get<TextLabel>() : nullptr;
             if (label && label->text == wanted) return button;
         }
     }
     return nullptr;
 }
 
-int AutoplayBot::wanted_level() const { return replaying_ ? replay_next_ : keys::levels_unlocked.read(); }
+int AutoplayBot::wanted_level() const {
+    return replaying_ ? replay_next_ : keys::levels_unlocked.read();
+}
 
 bool AutoplayBot::wanted_level_missing() {
     pages_turned_ = 0;
     if (!replaying_) {
         replaying_ = true;
-        log_info("autoplay: level {} is on no page of the level selection: every level is done, so the bot plays "
+        log_info("autoplay: level {} is on no page of the level selection: every level is done, so "
+                 "the bot plays "
                  "them again in turn",
                  keys::levels_unlocked.read());
         return true;
@@ -117,8 +125,10 @@ bool AutoplayBot::menu_step() {
     // press is simply tried again on the next step.
     Finger finger(backend_);
     if (engine_.active_scene() == "preloading") {
-        if (shown(engine_, consent_yes)) finger.tap(engine_, consent_yes);
-        else backend_.frame();
+        if (shown(engine_, consent_yes))
+            finger.tap(engine_, consent_yes);
+        else
+            backend_.frame();
         return true;
     }
     if (shown(engine_, language_english)) {
@@ -143,8 +153,10 @@ bool AutoplayBot::menu_step() {
         }
         return true;
     }
-    if (shown(engine_, menu_play)) finger.tap(engine_, menu_play);
-    else backend_.frame();
+    if (shown(engine_, menu_play))
+        finger.tap(engine_, menu_play);
+    else
+        backend_.frame();
     return true;
 }
 
@@ -153,10 +165,13 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     // The start panel is up within a few frames of the level's start; a level that never shows
     // it is given up, with the reason when the level says one.
     for (int frames = 0; !shown(engine_, start_button); ++frames) {
-        if (engine_.active_scene() != "1") return Fight::left; // on its way out after the last level
-        if (const SceneObject* why = engine_.find_path(refused_reason); why && why->active_in_hierarchy()) {
+        if (engine_.active_scene() != "1")
+            return Fight::left; // on its way out after the last level
+        if (const SceneObject* why = engine_.find_path(refused_reason);
+            why && why->active_in_hierarchy()) {
             const TextLabel* text = why->get<TextLabel>();
-            log_error("autoplay: level {} cannot start: {}", GameManager::level_no, text ? text->text : "");
+            log_error("autoplay: level {} cannot start: {}", GameManager::level_no,
+                      text ? text->text : "");
             return Fight::stuck;
         }
         if (frames >= start_wait_frames) {
@@ -169,7 +184,8 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     const int level = GameManager::level_no;
     const int coins_before = keys::total_coins.read();
     const int items_before = keys::medic_pack_count.read() + keys::air_strike_count.read();
-    if (!finger.tap(engine_, start_button).empty()) return Fight::left; // tried again on the next call
+    if (!finger.tap(engine_, start_button).empty())
+        return Fight::left; // tried again on the next call
     if (on_level_start) on_level_start(level);
     const double started = engine_.time();
     CombatPilot pilot(engine_);
@@ -188,7 +204,8 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
         person = std::make_unique<HumanPilot>(engine_, profile);
         person->use_medic_kit = medic;
         person->use_air_strike = [&] {
-            if (keys::air_strike_count.read() <= 0 || !shown(engine_, air_strike_button)) return false;
+            if (keys::air_strike_count.read() <= 0 || !shown(engine_, air_strike_button))
+                return false;
             return finger.tap(engine_, air_strike_button).empty();
         };
     }
@@ -196,11 +213,14 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     const Handle<FPSPlayer> player = engine_.find_object_of_type<FPSPlayer>();
     // Bounded in frames too: an offer that pauses the game stops its clock.
     const auto frame_limit = static_cast<int64_t>(level_time_limit / backend_.frame_time());
-    for (int64_t frames = 0; gui && !gui->ended() && engine_.time() - started < level_time_limit && frames < frame_limit;
+    for (int64_t frames = 0; gui && !gui->ended() && engine_.time() - started < level_time_limit &&
+                             frames < frame_limit;
          ++frames) {
         if (close_offer(finger)) continue;
-        if (person) person->steer();
-        else pilot.steer();
+        if (person)
+            person->steer();
+        else
+            pilot.steer();
         backend_.frame();
     }
     if (!gui || !gui->ended()) return Fight::stuck;
@@ -213,10 +233,12 @@ AutoplayBot::Fight AutoplayBot::fight(int& won) {
     record.died = !win && (!player || player->dead());
     record.kills = GameManager::soldier_killed;
     record.coins_spent = coins_after_last_ < 0 ? 0 : std::max(0, coins_after_last_ - coins_before);
-    record.items_used = std::max(0, items_before - keys::medic_pack_count.read() - keys::air_strike_count.read());
+    record.items_used =
+        std::max(0, items_before - keys::medic_pack_count.read() - keys::air_strike_count.read());
     record.seconds = seconds;
-    out_ << fmt::format("level {} {} kills {} coins {} seconds {:.1f}\n", level, win ? "won" : "lost", record.kills,
-                        keys::total_coins.read() - coins_before, seconds);
+    out_ << fmt::format("level {} {} kills {} coins {} seconds {:.1f}\n", level,
+                        win ? "won" : "lost", record.kills, keys::total_coins.read() - coins_before,
+                        seconds);
     out_.flush();
     // Told once the offers over the results are settled, so what they paid counts.
     auto tell = [&](int coins_now) {
@@ -262,7 +284,8 @@ namespace {
 int number_at(Engine& e, const std::string& path) {
     const SceneObject* o = e.find_path(path);
     const TextLabel* t = o && o->active_in_hierarchy() ? o->get<TextLabel>() : nullptr;
-    if (!t || t->text.empty() || t->text.find_first_not_of("0123456789") != std::string::npos) return -1;
+    if (!t || t->text.empty() || t->text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
     return std::stoi(t->text);
 }
 } // namespace
@@ -270,7 +293,9 @@ int number_at(Engine& e, const std::string& path) {
 void AutoplayBot::visit_armoury(Finger& finger) {
     const bool buy = chance(profile.buy_chance);
     const bool upgrade = chance(profile.upgrade_chance);
-    if ((!buy && !upgrade) || !shown(engine_, armoury_button) || !finger.tap(engine_, armoury_button).empty()) return;
+    if ((!buy && !upgrade) || !shown(engine_, armoury_button) ||
+        !finger.tap(engine_, armoury_button).empty())
+        return;
     auto card_shown = [&] {
         for (int n = 1; n <= max_weapons; ++n)
             if (shown(engine_, fmt::format("{}/Weapon{}", armoury, n).c_str())) return n;
@@ -283,7 +308,8 @@ void AutoplayBot::visit_armoury(Finger& finger) {
         const std::string locked = fmt::format("{}/Weapon{}/Locked", armoury, n);
         if (shown(engine_, locked.c_str())) {
             const int price = number_at(engine_, locked + "/Price");
-            if (price >= 0 && price <= keys::total_coins.read()) finger.tap(engine_, locked + "/BuyButton");
+            if (price >= 0 && price <= keys::total_coins.read())
+                finger.tap(engine_, locked + "/BuyButton");
             break;
         }
         if (!finger.tap(engine_, fmt::format("{}/NextButton", armoury)).empty()) break;
@@ -300,7 +326,8 @@ void AutoplayBot::visit_armoury(Finger& finger) {
         if (finger.tap(engine_, card + "/Owned/UpgradeButton").empty()) {
             const std::string row = fmt::format("{}/Weapon{}/Stat_damage", upgrades, n);
             const int price = number_at(engine_, row + "/Price");
-            if (price >= 0 && price <= keys::total_coins.read()) finger.tap(engine_, row + "/UpgradeButton");
+            if (price >= 0 && price <= keys::total_coins.read())
+                finger.tap(engine_, row + "/UpgradeButton");
             finger.tap(engine_, fmt::format("{}/BackButton", upgrades));
         }
         break;

@@ -40,7 +40,7 @@ struct LevelRecord {
 };
 
 class AutoplayBot {
-public:
+  public:
     AutoplayBot(Engine& engine, HeadlessBackend& backend, std::ostream& out);
     /// Plays `levels` levels, one line each on `out`: level, outcome, kills, coins earned, seconds
     /// of game time. Returns the number of levels won.
@@ -62,7 +62,7 @@ public:
     /// Frames the bot waits for a level's start button before it gives up (30 s).
     int start_wait_frames = 30 * 60;
 
-private:
+  private:
     /// One step in a menu scene; false when the bot is stuck.
     bool menu_step();
     enum class Fight { played, left, stuck };

@@ -37,10 +37,11 @@ class BalanceCompare {
     /// Writes the report of `b` against `a` (two whole studies' folders) into `out`, a new folder.
     /// Returns 0, or 2 (with one line on `err`) when a folder is not a whole study, the studies
     /// played different levels, or `out` exists or cannot be made.
-    static int run(const std::filesystem::path& a, const std::filesystem::path& b, const std::filesystem::path& out,
-                   std::ostream& err);
+    static int run(const std::filesystem::path& a, const std::filesystem::path& b,
+                   const std::filesystem::path& out, std::ostream& err);
     /// The changes per level, for the levels both studies played.
-    static std::vector<LevelChange> compare(const std::vector<BalanceRow>& a, const std::vector<BalanceRow>& b);
+    static std::vector<LevelChange> compare(const std::vector<BalanceRow>& a,
+                                            const std::vector<BalanceRow>& b);
     /// Newcombe's interval for the difference of two proportions (wins of plays), in percentage
     /// points, B minus A.
     static Change proportion_change(int wins_a, int plays_a, int wins_b, int plays_b);

@@ -62,12 +62,14 @@ class BalanceReport {
     static constexpr const char* csv_header =
         "player,played,level,outcome,died,kills,coins_earned,coins_spent,items_used,seconds,coins";
 
-    /// Writes levels.csv (rows sorted by player, then play) into `folder`; false, with the reason in
-    /// `error`, when it cannot.
-    static bool write_rows(const std::filesystem::path& folder, std::vector<BalanceRow> rows, std::string& error);
+    /// Writes levels.csv (rows sorted by player, then play) into `folder`; false, with the reason
+    /// in `error`, when it cannot.
+    static bool write_rows(const std::filesystem::path& folder, std::vector<BalanceRow> rows,
+                           std::string& error);
     /// Reads levels.csv of `folder` into `rows` (appended); false, with the reason, on a missing
     /// file or a line that is no row.
-    static bool read_rows(const std::filesystem::path& folder, std::vector<BalanceRow>& rows, std::string& error);
+    static bool read_rows(const std::filesystem::path& folder, std::vector<BalanceRow>& rows,
+                          std::string& error);
     /// The weapons of the shop's designer table (none when it cannot be read).
     static std::vector<WeaponPrice> shop_weapons();
 
@@ -75,8 +77,9 @@ class BalanceReport {
     /// coins.png, win_rate.png, time.png) and index.html for `rows` into `folder`. Plots are left
     /// out, with a line on `err` saying why, when there is nothing to plot or gnuplot cannot be
     /// run. False, with the reason, when a file cannot be written.
-    static bool write_report(const std::filesystem::path& folder, const std::vector<BalanceRow>& rows,
-                             const ReportSetup& setup, std::ostream& err, std::string& error);
+    static bool write_report(const std::filesystem::path& folder,
+                             const std::vector<BalanceRow>& rows, const ReportSetup& setup,
+                             std::ostream& err, std::string& error);
 
     /// Runs gnuplot on the script `script` inside `folder` (an argument vector, never a shell), so
     /// the script's file names are the folder's own; false when it cannot or fails.
@@ -86,7 +89,8 @@ class BalanceReport {
     /// `text` safe inside HTML.
     static std::string html_escaped(std::string_view text);
     /// Writes `text` to `path`; false, with the reason, when it cannot.
-    static bool write_file(const std::filesystem::path& path, const std::string& text, std::string& error);
+    static bool write_file(const std::filesystem::path& path, const std::string& text,
+                           std::string& error);
 };
 
 } // namespace th

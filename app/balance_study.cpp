@@ -1,19 +1,19 @@
 #include "app/balance_study.h"
 
 #include "app/autoplay_bot.h"
-#include "audio/game_clips.h"
-#include "platform/audio/clip_loader.h"
 #include "app/balance_report.h"
 #include "app/bot_profile.h"
 #include "app/csv_text.h"
 #include "app/run_seed.h"
 #include "app/scene_registry.h"
+#include "audio/game_clips.h"
 #include "platform/app/application.h"
 #include "platform/app/internet_reachability.h"
+#include "platform/audio/clip_loader.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/local_file.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/pointer_dispatcher.h"
 #include "platform/prefs/pref_store.h"
@@ -103,8 +103,9 @@ struct Worker {
 };
 
 std::string study_text(const BalanceOptions& o) {
-    return fmt::format("format={}\nplayers={}\nlevels={}\nseed={}\nshard={}/{}\nskill={}\n", study_format, o.players,
-                       o.levels, o.seed, o.shard, o.shards, BotProfile::skill_distribution);
+    return fmt::format("format={}\nplayers={}\nlevels={}\nseed={}\nshard={}/{}\nskill={}\n",
+                       study_format, o.players, o.levels, o.seed, o.shard, o.shards,
+                       BotProfile::skill_distribution);
 }
 
 } // namespace
@@ -113,7 +114,8 @@ bool BalanceStudy::read_settings(const std::filesystem::path& folder, BalanceOpt
     std::istringstream in(read_local_file(folder / study_file, 64 * 1024).text);
     std::map<std::string, std::string> kv;
     for (std::string line; std::getline(in, line);)
-        if (const size_t eq = line.find('='); eq != std::string::npos) kv[line.substr(0, eq)] = line.substr(eq + 1);
+        if (const size_t eq = line.find('='); eq != std::string::npos)
+            kv[line.substr(0, eq)] = line.substr(eq + 1);
     try {
         if (std::stoi(kv.at("format")) != study_format) return false;
         o.players = std::stoi(kv.at("players"));
@@ -136,19 +138,23 @@ namespace {
 void write_players(const BalanceOptions& o, const std::filesystem::path& folder) {
     std::ofstream out(folder / "players.csv", std::ios::binary);
     out << BotProfile::csv_header << CsvText::eol;
-    for (int p = 0; p < o.players; ++p) out << BotProfile::draw(o.seed, p).csv(p) << CsvText::eol;
+    for (int p = 0; p < o.players; ++p)
+        out << BotProfile::draw(o.seed, p).csv(p) << CsvText::eol;
 }
 
 /// What the report says of the study besides its rows: its title, the shop's prices and every
 /// player's skill band.
 ReportSetup report_setup(const BalanceOptions& o) {
     ReportSetup setup;
-    setup.title = fmt::format("Balancing study: {} players, {} levels each (seed {})", o.players, o.levels, o.seed);
-    setup.about = fmt::format("Players who play as people do (docs/balancing.md), each with a skill drawn from {}.",
-                              BotProfile::skill_distribution);
+    setup.title = fmt::format("Balancing study: {} players, {} levels each (seed {})", o.players,
+                              o.levels, o.seed);
+    setup.about = fmt::format(
+        "Players who play as people do (docs/balancing.md), each with a skill drawn from {}.",
+        BotProfile::skill_distribution);
     setup.weapons = BalanceReport::shop_weapons();
     setup.bands.assign(BotProfile::bands.begin(), BotProfile::bands.end());
-    for (int p = 0; p < o.players; ++p) setup.band_of_player[p] = BotProfile::draw(o.seed, p).band();
+    for (int p = 0; p < o.players; ++p)
+        setup.band_of_player[p] = BotProfile::draw(o.seed, p).band();
     return setup;
 }
 
@@ -171,13 +177,17 @@ std::string clock_text(double seconds) {
 }
 
 /// Draws the progress bar on a terminal, with the time the rest should take at the pace so far.
-void progress(std::ostream& err, bool terminal, size_t done, size_t total, int players_done, double seconds) {
+void progress(std::ostream& err, bool terminal, size_t done, size_t total, int players_done,
+              double seconds) {
     if (!terminal || total == 0) return;
     constexpr int width = 30;
     const int filled = static_cast<int>(width * std::min(done, total) / total);
-    const std::string left = done == 0 ? "-:--" : clock_text(seconds * static_cast<double>(total - std::min(done, total)) / done);
-    err << fmt::format("\r[{}{}] {}/{} levels, {} players done, {} gone, {} left ", std::string(filled, '#'),
-                       std::string(width - filled, '.'), done, total, players_done, clock_text(seconds), left)
+    const std::string left =
+        done == 0 ? "-:--"
+                  : clock_text(seconds * static_cast<double>(total - std::min(done, total)) / done);
+    err << fmt::format("\r[{}{}] {}/{} levels, {} players done, {} gone, {} left ",
+                       std::string(filled, '#'), std::string(width - filled, '.'), done, total,
+                       players_done, clock_text(seconds), left)
         << std::flush;
 }
 
@@ -190,12 +200,14 @@ bool BalanceStudy::make_new_folder(const std::filesystem::path& out, std::ostrea
         return false;
     }
     if (std::filesystem::exists(out, ec) || ec) {
-        err << fmt::format("balance: {} already exists; a study writes a new folder and overwrites nothing\n",
-                           out.string());
+        err << fmt::format(
+            "balance: {} already exists; a study writes a new folder and overwrites nothing\n",
+            out.string());
         return false;
     }
     if (!std::filesystem::create_directories(out, ec) || ec) {
-        err << fmt::format("balance: cannot make the folder {}: {}\n", out.string(), ec ? ec.message() : "unknown");
+        err << fmt::format("balance: cannot make the folder {}: {}\n", out.string(),
+                           ec ? ec.message() : "unknown");
         return false;
     }
     return true;
@@ -211,8 +223,10 @@ int BalanceStudy::cores() {
 int BalanceStudy::run(const BalanceOptions& options, std::ostream& err) {
     BalanceOptions o = options;
     if (o.jobs == 0) o.jobs = cores();
-    if (o.players < 1 || o.levels < 1 || o.jobs < 1 || o.shards < 1 || o.shard < 0 || o.shard >= o.shards) {
-        err << "balance: PLAYERS, --levels and --jobs must be at least 1, and the shard I/N must have 0 <= I < N\n";
+    if (o.players < 1 || o.levels < 1 || o.jobs < 1 || o.shards < 1 || o.shard < 0 ||
+        o.shard >= o.shards) {
+        err << "balance: PLAYERS, --levels and --jobs must be at least 1, and the shard I/N must "
+               "have 0 <= I < N\n";
         return usage_error;
     }
     if (!game_data_usable(err) || !make_new_folder(o.out, err)) return usage_error;
@@ -223,11 +237,14 @@ int BalanceStudy::run(const BalanceOptions& options, std::ostream& err) {
     GameClips::load_all();
 
     std::vector<int> todo;
-    for (int p = o.shard; p < o.players; p += o.shards) todo.push_back(p);
+    for (int p = o.shard; p < o.players; p += o.shards)
+        todo.push_back(p);
     const size_t total = todo.size() * static_cast<size_t>(o.levels);
     const bool terminal = isatty(STDERR_FILENO) == 1;
     const auto started = std::chrono::steady_clock::now();
-    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
 
     std::vector<BalanceRow> rows;
     std::map<pid_t, Worker> running;
@@ -249,7 +266,8 @@ int BalanceStudy::run(const BalanceOptions& options, std::ostream& err) {
             }
             if (pid == 0) {
                 ::close(fds[0]);
-                for (const auto& [other, w] : running) ::close(w.fd);
+                for (const auto& [other, w] : running)
+                    ::close(w.fd);
                 play_player(o, todo[next], fds[1]);
             }
             ::close(fds[1]);
@@ -271,7 +289,9 @@ int BalanceStudy::run(const BalanceOptions& options, std::ostream& err) {
             if (n > 0) {
                 w.pending.append(buffer, static_cast<size_t>(n));
                 for (size_t eol; (eol = w.pending.find('\n')) != std::string::npos;) {
-                    if (const std::optional<BalanceRow> r = BalanceRow::parse(w.pending.substr(0, eol))) rows.push_back(*r);
+                    if (const std::optional<BalanceRow> r =
+                            BalanceRow::parse(w.pending.substr(0, eol)))
+                        rows.push_back(*r);
                     w.pending.erase(0, eol + 1);
                 }
                 continue;
@@ -283,12 +303,14 @@ int BalanceStudy::run(const BalanceOptions& options, std::ostream& err) {
             while (::wait4(owners[i], &status, 0, &usage) < 0 && errno == EINTR) {
             }
             peak_kb_max = std::max(peak_kb_max, usage.ru_maxrss);
-            peak_kb_min = peak_kb_min < 0 ? usage.ru_maxrss : std::min(peak_kb_min, usage.ru_maxrss);
+            peak_kb_min =
+                peak_kb_min < 0 ? usage.ru_maxrss : std::min(peak_kb_min, usage.ru_maxrss);
             ++players_done;
             if (!WIFEXITED(status) || WEXITSTATUS(status) != ok) {
                 ++players_stuck;
                 if (terminal) err << "\n";
-                err << fmt::format("balance: player {} could not play all {} levels\n", w.player, o.levels);
+                err << fmt::format("balance: player {} could not play all {} levels\n", w.player,
+                                   o.levels);
             }
             running.erase(owners[i]);
         }
@@ -309,16 +331,17 @@ int BalanceStudy::run(const BalanceOptions& options, std::ostream& err) {
             return incomplete;
         }
     }
-    err << fmt::format("balance: {} levels by {} players in {:.1f} s on {} workers at a time; peak memory per "
-                       "worker {:.0f}-{:.0f} MB; {}\n",
-                       rows.size(), todo.size(), elapsed(), o.jobs, peak_kb_min / 1024.0, peak_kb_max / 1024.0,
-                       o.shards == 1 ? "report in " + (o.out / "index.html").string()
-                                     : fmt::format("shard {}/{} in {}", o.shard, o.shards, o.out.string()));
+    err << fmt::format(
+        "balance: {} levels by {} players in {:.1f} s on {} workers at a time; peak memory per "
+        "worker {:.0f}-{:.0f} MB; {}\n",
+        rows.size(), todo.size(), elapsed(), o.jobs, peak_kb_min / 1024.0, peak_kb_max / 1024.0,
+        o.shards == 1 ? "report in " + (o.out / "index.html").string()
+                      : fmt::format("shard {}/{} in {}", o.shard, o.shards, o.out.string()));
     return players_stuck == 0 ? ok : incomplete;
 }
 
-int BalanceStudy::merge(const std::vector<std::filesystem::path>& shards, const std::filesystem::path& out,
-                        std::ostream& err) {
+int BalanceStudy::merge(const std::vector<std::filesystem::path>& shards,
+                        const std::filesystem::path& out, std::ostream& err) {
     if (shards.empty()) {
         err << "balance: --merge needs the folders of a study's shards\n";
         return usage_error;
@@ -329,11 +352,13 @@ int BalanceStudy::merge(const std::vector<std::filesystem::path>& shards, const 
     for (const std::filesystem::path& folder : shards) {
         BalanceOptions o;
         if (!read_settings(folder, o)) {
-            err << fmt::format("balance: {} is not the folder of a study's shard\n", folder.string());
+            err << fmt::format("balance: {} is not the folder of a study's shard\n",
+                               folder.string());
             return usage_error;
         }
         if (seen.empty()) whole = o;
-        if (o.players != whole.players || o.levels != whole.levels || o.seed != whole.seed || o.shards != whole.shards) {
+        if (o.players != whole.players || o.levels != whole.levels || o.seed != whole.seed ||
+            o.shards != whole.shards) {
             err << fmt::format("balance: {} belongs to another study\n", folder.string());
             return usage_error;
         }
@@ -348,7 +373,8 @@ int BalanceStudy::merge(const std::vector<std::filesystem::path>& shards, const 
         }
     }
     if (static_cast<int>(seen.size()) != whole.shards) {
-        err << fmt::format("balance: {} of the study's {} shards are given\n", seen.size(), whole.shards);
+        err << fmt::format("balance: {} of the study's {} shards are given\n", seen.size(),
+                           whole.shards);
         return usage_error;
     }
     if (!make_new_folder(out, err)) return usage_error;
@@ -362,8 +388,8 @@ int BalanceStudy::merge(const std::vector<std::filesystem::path>& shards, const 
         err << "balance: " << error << "\n";
         return incomplete;
     }
-    err << fmt::format("balance: {} shards merged, {} levels; report in {}\n", seen.size(), rows.size(),
-                       (out / "index.html").string());
+    err << fmt::format("balance: {} shards merged, {} levels; report in {}\n", seen.size(),
+                       rows.size(), (out / "index.html").string());
     return ok;
 }
 

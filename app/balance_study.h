@@ -34,8 +34,8 @@ class BalanceStudy {
     /// it is a terminal. Returns one of the statuses above.
     static int run(const BalanceOptions& options, std::ostream& err);
     /// Builds one report in `out` (a new folder) from the folders of a study's shards.
-    static int merge(const std::vector<std::filesystem::path>& shards, const std::filesystem::path& out,
-                     std::ostream& err);
+    static int merge(const std::vector<std::filesystem::path>& shards,
+                     const std::filesystem::path& out, std::ostream& err);
     /// The settings of the study (or shard) whose folder is `folder`; false when it is none.
     static bool read_settings(const std::filesystem::path& folder, BalanceOptions& o);
     /// The cores this process may run on (its affinity, which a batch system may have narrowed).

@@ -8,11 +8,14 @@
 namespace th {
 
 namespace {
-float between(float novice, float expert, float skill) { return novice + (expert - novice) * skill; }
+float between(float novice, float expert, float skill) {
+    return novice + (expert - novice) * skill;
+}
 } // namespace
 
 int BotProfile::band() const {
-    return std::clamp(static_cast<int>(skill * static_cast<float>(bands.size())), 0, static_cast<int>(bands.size()) - 1);
+    return std::clamp(static_cast<int>(skill * static_cast<float>(bands.size())), 0,
+                      static_cast<int>(bands.size()) - 1);
 }
 
 BotProfile BotProfile::of_skill(float skill) {
@@ -38,13 +41,17 @@ BotProfile BotProfile::of_skill(float skill) {
 BotProfile BotProfile::draw(uint32_t study_seed, int player) {
     std::seed_seq seq{study_seed, static_cast<uint32_t>(player), 0x7a11u};
     std::mt19937 g(seq);
-    auto uniform = [&g](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(g); };
+    auto uniform = [&g](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(g);
+    };
     // Beta(2, 2) as the share of two Gamma(2) draws.
     std::gamma_distribution<float> gamma(2.0f, 1.0f);
     const float x = gamma(g), y = gamma(g);
     BotProfile p = of_skill(x + y > 0.0f ? x / (x + y) : 0.5f);
     // A person's own threshold around the band's, some never bother.
-    p.medic_below = uniform(0.0f, 1.0f) < 0.1f ? 0.0f : std::clamp(p.medic_below + uniform(-10.0f, 10.0f), 20.0f, 70.0f);
+    p.medic_below = uniform(0.0f, 1.0f) < 0.1f
+                        ? 0.0f
+                        : std::clamp(p.medic_below + uniform(-10.0f, 10.0f), 20.0f, 70.0f);
     p.offer_chance = uniform(0.0f, 1.0f);
     p.buy_chance = uniform(0.0f, 1.0f);
     p.upgrade_chance = uniform(0.0f, 1.0f);
@@ -53,9 +60,10 @@ BotProfile BotProfile::draw(uint32_t study_seed, int player) {
 }
 
 std::string BotProfile::csv(int player) const {
-    return fmt::format("{},{:.3f},{},{:.3f},{:.3f},{:.3f},{:.3f},{:.0f},{:.1f},{},{:.3f},{:.3f},{:.3f}", player, skill,
-                       bands[band()], reaction_time, choice_per_bit, fitts_b, endpoint_spread, max_turn, medic_below,
-                       air_strike_at, buy_chance, upgrade_chance, offer_chance);
+    return fmt::format(
+        "{},{:.3f},{},{:.3f},{:.3f},{:.3f},{:.3f},{:.0f},{:.1f},{},{:.3f},{:.3f},{:.3f}", player,
+        skill, bands[band()], reaction_time, choice_per_bit, fitts_b, endpoint_spread, max_turn,
+        medic_below, air_strike_at, buy_chance, upgrade_chance, offer_chance);
 }
 
 } // namespace th

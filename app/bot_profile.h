@@ -48,7 +48,8 @@ struct BotProfile {
 
     /// How a study draws its players' skills, in words.
     static constexpr const char* skill_distribution =
-        "Beta(2, 2) from 0 (novice) to 1 (expert); bands by quarter: novice, casual, skilled, expert";
+        "Beta(2, 2) from 0 (novice) to 1 (expert); bands by quarter: novice, casual, skilled, "
+        "expert";
     /// The skill bands, weakest first, each a quarter of the skill scale.
     static constexpr std::array<const char*, 4> bands = {"novice", "casual", "skilled", "expert"};
     /// The band of this profile's skill (an index into `bands`).
@@ -63,7 +64,8 @@ struct BotProfile {
     static BotProfile draw(uint32_t study_seed, int player);
     /// The columns of `csv`.
     static constexpr const char* csv_header =
-        "player,skill,band,reaction_time,choice_per_bit,fitts_b,endpoint_spread,max_turn,medic_below,air_strike_at,"
+        "player,skill,band,reaction_time,choice_per_bit,fitts_b,endpoint_spread,max_turn,medic_"
+        "below,air_strike_at,"
         "buy_chance,upgrade_chance,offer_chance";
     /// The profile as a record of the report's players.csv (its end not included).
     std::string csv(int player) const;

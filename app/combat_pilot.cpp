@@ -19,9 +19,12 @@ constexpr float chest_height = 1.2f;
 CombatPilot::CombatPilot(Engine& engine)
     : engine_(engine), player_(engine.find_object_of_type<FPSPlayer>()),
       walker_(engine.find_object_of_type<FPSRigidBodyWalker>()),
-      trigger_(engine.find_object_of_type<WeaponBehaviorComponent>()), camera_(engine.find_with_tag("MainCamera")) {}
+      trigger_(engine.find_object_of_type<WeaponBehaviorComponent>()),
+      camera_(engine.find_with_tag("MainCamera")) {}
 
-bool CombatPilot::ready() const { return player_ && walker_ && trigger_ && camera_; }
+bool CombatPilot::ready() const {
+    return player_ && walker_ && trigger_ && camera_;
+}
 
 SceneObject* CombatPilot::nearest_enemy() const {
     if (!player_) return nullptr;
@@ -30,7 +33,8 @@ SceneObject* CombatPilot::nearest_enemy() const {
     for (SceneObject* e : engine_.find_all_with_tag("Flesh")) {
         const CharacterDamage* d = e->get<CharacterDamage>();
         if (!d || d->dead()) continue;
-        const float dist = glm::distance(e->transform().position(), player_->transform().position());
+        const float dist =
+            glm::distance(e->transform().position(), player_->transform().position());
         if (!best || dist < best_d) best_d = dist, best = e;
     }
     return best;
@@ -41,9 +45,12 @@ void CombatPilot::aim_at(const glm::vec3& point, glm::vec2 error) {
     const glm::vec3 d = point - camera_->transform().position();
     const glm::vec3 f = player_->transform().forward();
     float yaw = glm::degrees(std::atan2(d.x, d.z) - std::atan2(f.x, f.z)) + error.x;
-    while (yaw > 180.0f) yaw -= 360.0f;
-    while (yaw < -180.0f) yaw += 360.0f;
-    const float pitch = glm::degrees(std::atan2(d.y, glm::length(glm::vec2(d.x, d.z)))) - walker_->pitch() + error.y;
+    while (yaw > 180.0f)
+        yaw -= 360.0f;
+    while (yaw < -180.0f)
+        yaw += 360.0f;
+    const float pitch = glm::degrees(std::atan2(d.y, glm::length(glm::vec2(d.x, d.z)))) -
+                        walker_->pitch() + error.y;
     const float per_pixel = walker_->lookDegreesPerPixel * walker_->sensitivity;
     if (per_pixel <= 0.0f) return;
     walker_->look({yaw / per_pixel, pitch / per_pixel});

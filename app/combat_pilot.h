@@ -16,7 +16,7 @@ class FPSRigidBodyWalker;
 class WeaponBehaviorComponent;
 
 class CombatPilot {
-public:
+  public:
     /// Finds the player's controls in the running scene; `ready()` tells whether it did.
     explicit CombatPilot(Engine& engine);
     bool ready() const;
@@ -41,7 +41,7 @@ public:
     /// True when nothing solid stands between the player's eye and `point`.
     bool in_sight(const glm::vec3& point) const;
 
-private:
+  private:
     Engine& engine_;
     Handle<FPSPlayer> player_;
     Handle<FPSRigidBodyWalker> walker_;

@@ -78,8 +78,8 @@ struct CommandLine {
     static constexpr int not_saved = 3;
     /// Reads `argv`. Returns an exit status when the program should end here: 0 after --help,
     /// `usage_error` after a mistake, with the message written to `out` or `err`.
-    static std::optional<int> parse(int argc, const char* const* argv, CommandLine& into, std::ostream& out,
-                                    std::ostream& err);
+    static std::optional<int> parse(int argc, const char* const* argv, CommandLine& into,
+                                    std::ostream& out, std::ostream& err);
 };
 
 } // namespace th

@@ -43,7 +43,8 @@ std::optional<std::vector<std::string>> CsvText::split(std::string_view line) {
                 }
                 f += line[i];
             }
-            if (i < line.size() && line[i] != ',') return std::nullopt; // text after the closing quote
+            if (i < line.size() && line[i] != ',')
+                return std::nullopt; // text after the closing quote
         } else {
             const size_t end = std::min(line.find(',', i), line.size());
             f = std::string(line.substr(i, end - i));

@@ -102,7 +102,8 @@ void bombs(const air_strike_jet& strike, WorldScene& s) {
                           side * (strike.settings.radius * 0.35f * (i % 2 ? 1.0f : -1.0f));
         if (since < fall_time) {
             const float t = since / fall_time;
-            const glm::vec3 p = glm::mix(from, lands, t) + glm::vec3(0, from.y * (1.0f - t * t) * (1.0f - t), 0);
+            const glm::vec3 p =
+                glm::mix(from, lands, t) + glm::vec3(0, from.y * (1.0f - t * t) * (1.0f - t), 0);
             // Nose along the heading, tipping down as it falls.
             const glm::vec3 nose = glm::normalize(heading + glm::vec3(0, -1.5f * t, 0));
             const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), nose));
@@ -112,17 +113,22 @@ void bombs(const air_strike_jet& strike, WorldScene& s) {
             m[2] = glm::vec4(nose, 0);
             m[3] = glm::vec4(p, 1);
             if (!s.add_model("bomb", m))
-                s.add_rod(glm::mat4(1.0f), p + heading * 0.45f, p - heading * 0.45f, 0.14f, bomb_grey, Surface::metal);
+                s.add_rod(glm::mat4(1.0f), p + heading * 0.45f, p - heading * 0.45f, 0.14f,
+                          bomb_grey, Surface::metal);
             continue;
         }
         const float e = since - fall_time;
         if (e < blast_time) {
             const float fade = 1.0f - e / blast_time;
-            s.add_glow(lands + glm::vec3(0, 1.5f + 2.0f * e, 0), 2.5f + 5.0f * std::sqrt(e), fire * glm::vec4(1, 1, 1, fade));
-            if (e < 0.25f) s.add_glow(lands + glm::vec3(0, 1.0f, 0), 3.0f, {1.0f, 0.95f, 0.8f, 1.0f - e * 4.0f});
+            s.add_glow(lands + glm::vec3(0, 1.5f + 2.0f * e, 0), 2.5f + 5.0f * std::sqrt(e),
+                       fire * glm::vec4(1, 1, 1, fade));
+            if (e < 0.25f)
+                s.add_glow(lands + glm::vec3(0, 1.0f, 0), 3.0f,
+                           {1.0f, 0.95f, 0.8f, 1.0f - e * 4.0f});
         }
         ParticleSystem& fx = s.effects();
-        const uint64_t key = (static_cast<uint64_t>(o.id().slot) << 40) ^ (static_cast<uint64_t>(o.id().generation) << 8) ^
+        const uint64_t key = (static_cast<uint64_t>(o.id().slot) << 40) ^
+                             (static_cast<uint64_t>(o.id().generation) << 8) ^
                              static_cast<uint64_t>(i);
         if (fx.first_time(key)) {
             // The burst: a fireball, debris flung out, a scorch on the ground, and the view
@@ -130,14 +136,16 @@ void bombs(const air_strike_jet& strike, WorldScene& s) {
             fx.emit(fireball(), lands + glm::vec3(0, 0.8f, 0), {0, 1, 0}, s.particle_share);
             fx.emit(debris(), lands + glm::vec3(0, 0.3f, 0), {0, 1, 0}, s.particle_share);
             fx.emit(dust_ring(), lands + glm::vec3(0, 0.2f, 0), {0, 1, 0}, s.particle_share);
-            fx.mark(lands + glm::vec3(0, 0.02f, 0), {0, 1, 0}, 3.4f, {0.06f, 0.05f, 0.04f, 0.85f}, 30.0f);
+            fx.mark(lands + glm::vec3(0, 0.02f, 0), {0, 1, 0}, 3.4f, {0.06f, 0.05f, 0.04f, 0.85f},
+                    30.0f);
             const float near = glm::length(s.camera.eye - lands);
             fx.shake(std::clamp(1.2f - near / 40.0f, 0.0f, 1.0f));
         }
         if (e > 0.1f && e < 4.0f && s.frame_seconds() > 0.0f) {
             // A column of smoke that rises, spreads and thins away, fed for a few seconds.
             const float feed = s.frame_seconds() * 6.0f * (1.0f - e / 4.0f);
-            if (fx.random() < feed) fx.emit(smoke_column(), lands + glm::vec3(0, 1.0f, 0), {0, 1, 0}, s.particle_share);
+            if (fx.random() < feed)
+                fx.emit(smoke_column(), lands + glm::vec3(0, 1.0f, 0), {0, 1, 0}, s.particle_share);
         }
     }
 }

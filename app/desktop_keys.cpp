@@ -10,7 +10,8 @@ ControlPaths game_control_paths() {
     p.zoom_operation = "value_change";
     p[DesktopAction::next_weapon] = {"HudCanvas/GamePlayCanvas/WeaponSwitchButton"};
     // Escape pauses, and resumes while the pause panel is up.
-    p[DesktopAction::pause] = {"HudCanvas/pause_panel/ResumeButton", "HudCanvas/GamePlayCanvas/PauseButton"};
+    p[DesktopAction::pause] = {"HudCanvas/pause_panel/ResumeButton",
+                               "HudCanvas/GamePlayCanvas/PauseButton"};
     // Elsewhere Escape goes back: out of a menu panel, a prompt or an offer; on the main menu it
     // asks to leave.
     p.back_names = {"BackButton", "CloseButton", "StayButton", "OkButton", "ExitButton"};

@@ -12,7 +12,7 @@
 namespace th {
 
 class Finger {
-public:
+  public:
     explicit Finger(HeadlessBackend& backend, int id = 0) : backend_(backend), id_(id) {}
     /// Taps the button on `object` (down in one frame, up in the next). Returns empty when the
     /// button was pressed, else why not.
@@ -32,7 +32,7 @@ public:
     /// The centre of `object` on the screen (it must have a rectangle).
     static glm::vec2 centre(const SceneObject& object);
 
-private:
+  private:
     HeadlessBackend& backend_;
     int id_;
 };

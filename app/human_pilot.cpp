@@ -24,8 +24,10 @@ constexpr float search_turn_speed = 70.0f;
 constexpr double search_look = 0.6;
 
 float wrap(float degrees) {
-    while (degrees > 180.0f) degrees -= 360.0f;
-    while (degrees < -180.0f) degrees += 360.0f;
+    while (degrees > 180.0f)
+        degrees -= 360.0f;
+    while (degrees < -180.0f)
+        degrees += 360.0f;
     return degrees;
 }
 
@@ -37,34 +39,43 @@ float minimum_jerk(float u) {
 } // namespace
 
 HumanPilot::HumanPilot(Engine& engine, const BotProfile& profile)
-    : engine_(engine), profile_(profile), eyes_(engine), player_(engine.find_object_of_type<FPSPlayer>()),
+    : engine_(engine), profile_(profile), eyes_(engine),
+      player_(engine.find_object_of_type<FPSPlayer>()),
       walker_(engine.find_object_of_type<FPSRigidBodyWalker>()),
-      trigger_(engine.find_object_of_type<WeaponBehaviorComponent>()), camera_object_(engine.find_with_tag("MainCamera")),
-      draws_(profile.seed ^ 0x9e3779b9u) {
+      trigger_(engine.find_object_of_type<WeaponBehaviorComponent>()),
+      camera_object_(engine.find_with_tag("MainCamera")), draws_(profile.seed ^ 0x9e3779b9u) {
     if (SceneObject* c = camera_object_.get()) camera_ = c->get<Camera>();
-    if (const RecordingAudioDevice* ears = dynamic_cast<const RecordingAudioDevice*>(&AudioDevice::current()))
+    if (const RecordingAudioDevice* ears =
+            dynamic_cast<const RecordingAudioDevice*>(&AudioDevice::current()))
         sounds_seen_ = ears->recorded();
     if (player_) progress_from_ = player_->transform().position();
     progress_at_ = engine_.time();
     commanded_ = view_angles();
 }
 
-bool HumanPilot::ready() const { return player_ && walker_ && trigger_ && camera_object_; }
+bool HumanPilot::ready() const {
+    return player_ && walker_ && trigger_ && camera_object_;
+}
 
-float HumanPilot::normal(float sd) { return sd > 0.0f ? std::normal_distribution<float>(0.0f, sd)(draws_) : 0.0f; }
+float HumanPilot::normal(float sd) {
+    return sd > 0.0f ? std::normal_distribution<float>(0.0f, sd)(draws_) : 0.0f;
+}
 
 double HumanPilot::reaction(const BotProfile& profile, int choices, std::mt19937& draws) {
     // Ex-Gaussian: a normal core and an exponential tail, slower by the Hick-Hyman law's bits
     // beyond the one bit of a simple reaction.
     const double bits = std::log2(static_cast<double>(std::max(choices, 1)) + 1.0) - 1.0;
-    const double tail = profile.reaction_tail > 0.0f
-                            ? std::exponential_distribution<double>(1.0 / profile.reaction_tail)(draws)
-                            : 0.0;
+    const double tail =
+        profile.reaction_tail > 0.0f
+            ? std::exponential_distribution<double>(1.0 / profile.reaction_tail)(draws)
+            : 0.0;
     const double core = std::normal_distribution<double>(0.0, 0.03)(draws);
     return std::max(0.12, profile.reaction_time + profile.choice_per_bit * bits + core + tail);
 }
 
-double HumanPilot::draw_reaction(int choices) { return reaction(profile_, choices, draws_); }
+double HumanPilot::draw_reaction(int choices) {
+    return reaction(profile_, choices, draws_);
+}
 
 glm::vec2 HumanPilot::view_angles() const {
     if (!player_ || !walker_) return {0, 0};
@@ -74,7 +85,8 @@ glm::vec2 HumanPilot::view_angles() const {
 
 glm::vec2 HumanPilot::angles_to(const glm::vec3& point) const {
     const glm::vec3 d = point - camera_object_->transform().position();
-    return {glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(d.y, glm::length(glm::vec2(d.x, d.z))))};
+    return {glm::degrees(std::atan2(d.x, d.z)),
+            glm::degrees(std::atan2(d.y, glm::length(glm::vec2(d.x, d.z))))};
 }
 
 bool HumanPilot::in_view(const glm::vec3& point) const {
@@ -82,21 +94,28 @@ bool HumanPilot::in_view(const glm::vec3& point) const {
     const glm::vec2 to = angles_to(point), view = view_angles();
     const float vertical = camera_ ? camera_->field_of_view : 60.0f;
     const float aspect = camera_ ? camera_->aspect() : 16.0f / 9.0f;
-    const float horizontal = glm::degrees(2.0f * std::atan(std::tan(glm::radians(vertical) / 2.0f) * aspect));
-    return std::abs(wrap(to.x - view.x)) <= horizontal / 2.0f && std::abs(to.y - view.y) <= vertical / 2.0f;
+    const float horizontal =
+        glm::degrees(2.0f * std::atan(std::tan(glm::radians(vertical) / 2.0f) * aspect));
+    return std::abs(wrap(to.x - view.x)) <= horizontal / 2.0f &&
+           std::abs(to.y - view.y) <= vertical / 2.0f;
 }
 
 void HumanPilot::hear() {
-    const RecordingAudioDevice* ears = dynamic_cast<const RecordingAudioDevice*>(&AudioDevice::current());
+    const RecordingAudioDevice* ears =
+        dynamic_cast<const RecordingAudioDevice*>(&AudioDevice::current());
     if (!ears || !camera_object_) return;
     const glm::vec3 me = camera_object_->transform().position();
     for (const PlayRecord& p : ears->plays_since(sounds_seen_)) {
         // Someone's shot or footstep; the player's own gun and steps, the voices and the music are
         // not placed, and bullets striking, casings, cries and the air strike tell of nobody.
         if (!p.spatial) continue;
-        const bool shot = p.clip.find("shot") != std::string::npos, step = p.clip.rfind("step_", 0) == 0;
-        if ((!shot && !step) || glm::distance(p.position, me) > (shot ? shot_hearing : footstep_hearing)) continue;
-        // Heard, not seen: a place to look at, told apart from the soldiers already known by where it is.
+        const bool shot = p.clip.find("shot") != std::string::npos,
+                   step = p.clip.rfind("step_", 0) == 0;
+        if ((!shot && !step) ||
+            glm::distance(p.position, me) > (shot ? shot_hearing : footstep_hearing))
+            continue;
+        // Heard, not seen: a place to look at, told apart from the soldiers already known by where
+        // it is.
         Known* near = nullptr;
         for (Known& k : known_)
             if (glm::distance(k.where, p.position) < 4.0f) near = &k;
@@ -141,7 +160,8 @@ void HumanPilot::perceive() {
         }
         if (seen && !k->seen && (k->noticed_at < 0.0 || now - k->last > 1.0)) {
             int in_sight = 1;
-            for (const Known& other : known_) in_sight += other.seen ? 1 : 0;
+            for (const Known& other : known_)
+                in_sight += other.seen ? 1 : 0;
             k->noticed_at = now + draw_reaction(in_sight);
         }
         k->seen = seen;
@@ -188,14 +208,16 @@ void HumanPilot::plan_turn(const glm::vec3& point, float width) {
         to_ = view;
         move_start_ = move_end_ = now;
     } else {
-        // Where the hand lands: off along the movement by the spread (over or short) and a little across.
+        // Where the hand lands: off along the movement by the spread (over or short) and a little
+        // across.
         const glm::vec2 along = d / distance, across{-along.y, along.x};
         const float reach = distance * (1.0f + normal(profile_.endpoint_spread));
         const float aside = normal(profile_.endpoint_spread * 0.5f) * distance;
         to_ = view + along * reach + across * aside;
         // Fitts's law, held back by the fastest turn the hand can make (a minimum-jerk movement
         // peaks at 1.875 times its mean speed).
-        const double fitts = profile_.fitts_a + profile_.fitts_b * std::log2(distance / std::max(width, 0.05f) + 1.0f);
+        const double fitts = profile_.fitts_a +
+                             profile_.fitts_b * std::log2(distance / std::max(width, 0.05f) + 1.0f);
         const double fastest = 1.875 * distance / std::max(profile_.max_turn, 1.0f);
         move_start_ = now;
         move_end_ = now + std::max(fitts, fastest);
@@ -214,7 +236,8 @@ void HumanPilot::move_hand() {
     }
     // The hand is never quite still: an offset that wanders about its aim.
     tremor_ = tremor_ * 0.9f + glm::vec2(normal(profile_.tremor), normal(profile_.tremor)) * 0.436f;
-    const glm::vec2 step{wrap(goal.x - commanded_.x) + (tremor_.x - tremor_sent_.x), goal.y - commanded_.y + (tremor_.y - tremor_sent_.y)};
+    const glm::vec2 step{wrap(goal.x - commanded_.x) + (tremor_.x - tremor_sent_.x),
+                         goal.y - commanded_.y + (tremor_.y - tremor_sent_.y)};
     commanded_ = goal;
     tremor_sent_ = tremor_;
     // The hand moves the control by what it means to, whatever the view did meanwhile: what else
@@ -269,7 +292,8 @@ void HumanPilot::steer() {
     }
     // Many soldiers at once: the air strike.
     int recent = 0;
-    for (const Known& k : known_) recent += now - k.last < 3.0 ? 1 : 0;
+    for (const Known& k : known_)
+        recent += now - k.last < 3.0 ? 1 : 0;
     if (recent >= profile_.air_strike_at && now - last_strike_ > 15.0) {
         if (strike_need_since_ < 0.0) strike_need_since_ = now + draw_reaction(2);
         if (now >= strike_need_since_ && use_air_strike) {
@@ -284,7 +308,8 @@ void HumanPilot::steer() {
     const Known* fight = target();
     // Reloads when the magazine runs dry, or tops it up when nobody is about.
     if (weapon && !weapon->reloading() &&
-        (weapon->bulletsLeft == 0 || (known_.empty() && weapon->bulletsLeft < weapon->bulletsPerClip / 2))) {
+        (weapon->bulletsLeft == 0 ||
+         (known_.empty() && weapon->bulletsLeft < weapon->bulletsPerClip / 2))) {
         if (reload_at_ < 0.0) reload_at_ = now + draw_reaction(1);
         if (now >= reload_at_) {
             trigger_->Reload();
@@ -296,7 +321,8 @@ void HumanPilot::steer() {
 
     if (fight) {
         const glm::vec3 chest = fight->where + glm::vec3(0, chest_height, 0);
-        const float dist = std::max(glm::distance(chest, camera_object_->transform().position()), 0.5f);
+        const float dist =
+            std::max(glm::distance(chest, camera_object_->transform().position()), 0.5f);
         const float width = glm::degrees(2.0f * std::atan(chest_width / 2.0f / dist));
         if (aimed_at_.get() != fight->soldier.get() || (!moving_ && now >= next_plan_)) {
             plan_turn(chest, width);
@@ -304,9 +330,12 @@ void HumanPilot::steer() {
         }
         move_hand();
         const glm::vec2 off = angles_to(chest) - view_angles();
-        const bool on_target = std::hypot(wrap(off.x), off.y) <= width / 2.0f * profile_.fire_tolerance;
-        if (on_target && weapon && weapon->bulletsLeft > 0) trigger_->PressTrigger();
-        else trigger_->ReleaseTrigger();
+        const bool on_target =
+            std::hypot(wrap(off.x), off.y) <= width / 2.0f * profile_.fire_tolerance;
+        if (on_target && weapon && weapon->bulletsLeft > 0)
+            trigger_->PressTrigger();
+        else
+            trigger_->ReleaseTrigger();
         walk_toward(nullptr);
         return;
     }
@@ -328,7 +357,8 @@ void HumanPilot::steer() {
     // Nobody known: looks round, then walks somewhere else and looks again.
     if (now >= search_turn_at_ && !moving_) {
         const glm::vec2 view = view_angles();
-        const float turn = 90.0f * (std::uniform_int_distribution<int>(0, 1)(draws_) ? 1.0f : -1.0f);
+        const float turn =
+            90.0f * (std::uniform_int_distribution<int>(0, 1)(draws_) ? 1.0f : -1.0f);
         from_ = view;
         commanded_ = view;
         to_ = {view.x + turn, 0.0f};

@@ -72,7 +72,8 @@ class HumanPilot {
     /// The view's yaw (degrees, about up) and pitch (degrees up) toward `point`.
     glm::vec2 angles_to(const glm::vec3& point) const;
     glm::vec2 view_angles() const;
-    /// Plans one aimed movement of the hand from the view now onto `point`, of angular width `width`.
+    /// Plans one aimed movement of the hand from the view now onto `point`, of angular width
+    /// `width`.
     void plan_turn(const glm::vec3& point, float width);
     /// The hand: moves the look control along the movement planned, plus its unsteadiness.
     void move_hand();

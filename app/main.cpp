@@ -1,6 +1,7 @@
 // tarnhollow: the game's program. Reads the command line (command_line.h), then runs one of its
 // modes: the window, a screenshot, a script, the bot, a number of headless frames, or a listing
 // of the saved state.
+#include "ads/get_data_from_server.h"
 #include "app/autoplay_bot.h"
 #include "app/balance_compare.h"
 #include "app/balance_study.h"
@@ -14,10 +15,10 @@
 #include "app/script_driver.h"
 #include "menus/store_notice.h"
 #include "platform/app/application.h"
-#include "platform/audio/clip_loader.h"
 #include "platform/app/clock.h"
 #include "platform/app/game_data.h"
 #include "platform/app/internet_reachability.h"
+#include "platform/audio/clip_loader.h"
 #include "platform/backends/desktop/desktop_backend.h"
 #include "platform/backends/desktop/sdl_event_file.h"
 #include "platform/backends/headless/headless_backend.h"
@@ -25,19 +26,18 @@
 #include "platform/core/local_file.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/temp_folder.h"
 #include "platform/input/pointer_dispatcher.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/core/temp_folder.h"
 #include "platform/prefs/pref_text.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/saving_retry.h"
-#include "ads/get_data_from_server.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/analytics_service.h"
+#include "platform/services/local_purchase_service.h"
 #include "platform/services/remote_config.h"
 #include "platform/web/web_client.h"
-#include "platform/services/local_purchase_service.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,23 +66,28 @@ int run_script(th::Engine& engine, th::HeadlessBackend& backend, const std::stri
 /// when the store could not be opened for writing at all.
 int failed_saves = 0;
 
-/// Tells at the end of the run how saving went when a write failed, and notes it for the exit status.
+/// Tells at the end of the run how saving went when a write failed, and notes it for the exit
+/// status.
 void note_saving(th::PrefStore& store) {
     if (!store.keeps_changes()) {
         // Told as the store opened (and on the first screen), and again as the run ends.
         failed_saves = std::max(1, store.failed_writes());
         std::fprintf(stderr, "tarnhollow: saving failed this run: %s\n",
-                     store.notice().empty() ? "the saved state could not be opened" : store.notice().c_str());
+                     store.notice().empty() ? "the saved state could not be opened"
+                                            : store.notice().c_str());
         return;
     }
     if (store.failed_writes() == 0) return;
     failed_saves = store.failed_writes();
     store.save_unsaved();
     const size_t lost = store.unsaved();
-    std::fprintf(stderr, "tarnhollow: %d %s to the saved state %s failed this run (%s); %s\n", failed_saves,
-                 failed_saves == 1 ? "write" : "writes", store.path().string().c_str(), store.last_failure().c_str(),
-                 lost == 0 ? "every change was saved later"
-                           : fmt::format("changes to {} {} are not saved", lost, lost == 1 ? "key" : "keys").c_str());
+    std::fprintf(
+        stderr, "tarnhollow: %d %s to the saved state %s failed this run (%s); %s\n", failed_saves,
+        failed_saves == 1 ? "write" : "writes", store.path().string().c_str(),
+        store.last_failure().c_str(),
+        lost == 0 ? "every change was saved later"
+                  : fmt::format("changes to {} {} are not saved", lost, lost == 1 ? "key" : "keys")
+                        .c_str());
 }
 
 } // namespace
@@ -90,14 +95,19 @@ void note_saving(th::PrefStore& store) {
 /// The program; `replay` outlives it, so a record written as the run ends can still fail it.
 static int run(int argc, char** argv, th::ReplaySession& replay) {
     th::CommandLine cl;
-    if (const auto status = th::CommandLine::parse(argc, argv, cl, std::cout, std::cerr)) return *status;
-    if (cl.debug) th::Log::set_terminal_level(th::LogLevel::debug);
-    else if (cl.verbose) th::Log::set_terminal_level(th::LogLevel::info);
-    // --record and --replay (app/replay_session.h): a replay turns the command line into the record's.
+    if (const auto status = th::CommandLine::parse(argc, argv, cl, std::cout, std::cerr))
+        return *status;
+    if (cl.debug)
+        th::Log::set_terminal_level(th::LogLevel::debug);
+    else if (cl.verbose)
+        th::Log::set_terminal_level(th::LogLevel::info);
+    // --record and --replay (app/replay_session.h): a replay turns the command line into the
+    // record's.
     if (const auto status = replay.prepare(argc, argv, cl, std::cerr)) return *status;
     if (!cl.game_data.empty()) th::set_game_data_dir(cl.game_data);
     // A study forks its players from here, before the game has started anything.
-    if (!cl.compare.empty()) return th::BalanceCompare::run(cl.compare.at(0), cl.compare.at(1), cl.out, std::cerr);
+    if (!cl.compare.empty())
+        return th::BalanceCompare::run(cl.compare.at(0), cl.compare.at(1), cl.out, std::cerr);
     if (!cl.merge.empty()) {
         std::vector<std::filesystem::path> shards(cl.merge.begin(), cl.merge.end());
         return th::BalanceStudy::merge(shards, cl.out, std::cerr);
@@ -125,12 +135,14 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
         // return as \\ \t \n \r, and other control characters, U+2028/U+2029 and bytes that are not
         // UTF-8 as \xHH, so every line reads back exactly (pref_text.h).
         const std::vector<th::PrefStore::Entry> entries = store->entries();
-        for (const th::PrefStore::Entry& e : entries) std::printf("%s\n", th::format_pref_entry(e).c_str());
+        for (const th::PrefStore::Entry& e : entries)
+            std::printf("%s\n", th::format_pref_entry(e).c_str());
         if (entries.empty() && store->notice().empty()) {
             const std::string said =
-                store->path().empty()
-                    ? "there is no saved state in " + th::data_dir("tarnhollow", cl.data_dir, false).string()
-                    : "the saved state at " + store->path().string() + " is empty: nothing has been saved in it yet";
+                store->path().empty() ? "there is no saved state in " +
+                                            th::data_dir("tarnhollow", cl.data_dir, false).string()
+                                      : "the saved state at " + store->path().string() +
+                                            " is empty: nothing has been saved in it yet";
             std::fprintf(stderr, "tarnhollow: %s\n", said.c_str());
         }
         return store->notice().empty() ? 0 : 1;
@@ -146,7 +158,8 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
     std::string why_no_window;
     if (!headless && !th::DesktopBackend::display_available(why_no_window)) {
         if (shooting || !cl.input_events.empty()) {
-            std::fprintf(stderr, "%s: %s\n", shooting ? "no screenshot" : "no window", why_no_window.c_str());
+            std::fprintf(stderr, "%s: %s\n", shooting ? "no screenshot" : "no window",
+                         why_no_window.c_str());
             return 1;
         }
         // Where there is no display the bot plays the demo level, on a data folder of its own.
@@ -164,12 +177,15 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
         data_folder = throwaway->path();
     }
     if (demo)
-        th::log_warning("{}; running headless: the bot plays the demo level (saved state in {})", why_no_window,
-                     data_folder.empty() ? std::string("memory") : data_folder.string());
+        th::log_warning("{}; running headless: the bot plays the demo level (saved state in {})",
+                        why_no_window,
+                        data_folder.empty() ? std::string("memory") : data_folder.string());
 
-    // The demo without a folder of its own keeps everything in memory; every other run has a data folder.
+    // The demo without a folder of its own keeps everything in memory; every other run has a data
+    // folder.
     const bool in_memory = demo && data_folder.empty();
-    const std::filesystem::path folder = in_memory ? std::filesystem::path() : th::data_dir("tarnhollow", data_folder);
+    const std::filesystem::path folder =
+        in_memory ? std::filesystem::path() : th::data_dir("tarnhollow", data_folder);
     std::unique_ptr<th::PrefStore> store =
         in_memory ? th::PrefStore::in_memory() : th::PrefStore::open(folder, store_options);
     // What the store said as it opened (a damaged file moved aside, a run from memory only) is
@@ -196,16 +212,20 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
     // Headless runs have nobody to confirm a purchase; in the window the player is asked.
     th::LocalPurchaseService::instance().set_mode(
         th::LocalPurchaseService::mode_named(cl.purchase_answer)
-            .value_or(headless ? th::LocalPurchaseService::Mode::approve : th::LocalPurchaseService::Mode::ask));
+            .value_or(headless ? th::LocalPurchaseService::Mode::approve
+                               : th::LocalPurchaseService::Mode::ask));
 
     // The ad network and the remote configuration read their settings from the data folder, or
     // where it has none from the player's settings folder ($XDG_CONFIG_HOME/tarnhollow); the
     // command line has the last word. A replay has its record's files alone.
     th::AdNetworkSettings ads;
     if (!in_memory) {
-        const std::filesystem::path config = replay.replaying() ? std::filesystem::path() : th::config_dir("tarnhollow");
-        ads = th::AdNetworkSettings::read_file(th::settings_file(folder, config, "ad_network.toml"), ads);
-        th::RemoteConfig::instance().use_file(th::settings_file(folder, config, "remote_config.toml"));
+        const std::filesystem::path config =
+            replay.replaying() ? std::filesystem::path() : th::config_dir("tarnhollow");
+        ads = th::AdNetworkSettings::read_file(th::settings_file(folder, config, "ad_network.toml"),
+                                               ads);
+        th::RemoteConfig::instance().use_file(
+            th::settings_file(folder, config, "remote_config.toml"));
     }
     if (cl.ad_fill) ads.fill_rate = *cl.ad_fill;
     if (cl.ad_latency) ads.load_latency = *cl.ad_latency;
@@ -228,7 +248,8 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
     // The analytics service lives as long as the engine whose frames it posts in.
     std::unique_ptr<th::AnalyticsService> analytics;
     if (!in_memory)
-        analytics = std::make_unique<th::AnalyticsService>(engine, th::AnalyticsService::Settings{folder, cl.analytics_url});
+        analytics = std::make_unique<th::AnalyticsService>(
+            engine, th::AnalyticsService::Settings{folder, cl.analytics_url});
     // The window brings its own pointer dispatcher; one engine must never have two.
     std::unique_ptr<th::DesktopBackend> window;
     std::unique_ptr<th::SdlEventFile> input_events;
@@ -252,19 +273,22 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
         std::string error;
         window = th::DesktopBackend::open(engine, options, error);
         if (!window) {
-            std::fprintf(stderr, "%s: %s\n", shooting ? "no screenshot" : "no window", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", shooting ? "no screenshot" : "no window",
+                         error.c_str());
             return 1;
         }
     }
     std::unique_ptr<th::PointerDispatcher> pointers;
     if (!window) pointers = std::make_unique<th::PointerDispatcher>(engine);
-    const auto record_ending = replay.attach(engine, cl.script, autoplay_levels, throwaway != nullptr);
+    const auto record_ending =
+        replay.attach(engine, cl.script, autoplay_levels, throwaway != nullptr);
     engine.start_scene(th::first_scene(engine));
     if (replay.replaying()) return replay.play(engine, backend, std::cout, std::cerr);
 
     if (shooting) {
         if (!cl.script.empty())
-            if (const int result = run_script(engine, backend, cl.script); result != th::ScriptDriver::passed)
+            if (const int result = run_script(engine, backend, cl.script);
+                result != th::ScriptDriver::passed)
                 return result;
         std::string error;
         if (!window->screenshot(cl.screenshot, cl.frames, nullptr, error)) {
@@ -304,7 +328,8 @@ static int run(int argc, char** argv, th::ReplaySession& replay) {
 }
 
 int main(int argc, char** argv) {
-    // --record and --replay (app/replay_session.h): a replay turns the command line into the record's.
+    // --record and --replay (app/replay_session.h): a replay turns the command line into the
+    // record's.
     th::ReplaySession replay;
     const int status = run(argc, argv, replay);
     if (replay.record_failed()) return status == 0 ? 1 : status;

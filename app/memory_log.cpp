@@ -21,7 +21,8 @@ void MemoryLog::level_started(int level) {
     if (file_.empty() || !failure_.empty()) return;
     const MemoryUse m = MemoryUse::now();
     std::string why;
-    if (!append_local_file(file_, fmt::format("{},{},{},{}\n", ++started_, level, m.resident_kb, m.heap_kb), why))
+    if (!append_local_file(
+            file_, fmt::format("{},{},{},{}\n", ++started_, level, m.resident_kb, m.heap_kb), why))
         failure_ = "cannot write the memory log " + why;
 }
 

@@ -8,7 +8,7 @@
 namespace th {
 
 class MemoryLog {
-public:
+  public:
     /// Starts the file with its header; false (with `error`) when it cannot be written or
     /// something other than a regular file is at `file`.
     bool open(const std::filesystem::path& file, std::string& error);
@@ -17,7 +17,7 @@ public:
     /// Why a line could not be written (the first time), or empty while every line was.
     const std::string& failure() const { return failure_; }
 
-private:
+  private:
     std::filesystem::path file_;
     std::string failure_;
     int started_ = 0;

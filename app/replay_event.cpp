@@ -40,13 +40,18 @@ constexpr std::array<std::pair<C, std::string_view>, 8> control_words{{
     {C::ad_click, "c ad-click"},
 }};
 
-bool takes_number(C kind) { return kind == C::press || kind == C::release || kind == C::ad_interactive; }
-bool takes_nothing(C kind) { return kind == C::ad_finish || kind == C::ad_skip || kind == C::ad_click; }
+bool takes_number(C kind) {
+    return kind == C::press || kind == C::release || kind == C::ad_interactive;
+}
+bool takes_nothing(C kind) {
+    return kind == C::ad_finish || kind == C::ad_skip || kind == C::ad_click;
+}
 
 std::vector<std::string> words_of(std::string_view line) {
     std::vector<std::string> out;
     std::istringstream in{std::string(line)};
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     return out;
 }
 
@@ -61,7 +66,8 @@ std::optional<float> read_float(const std::string& w) {
 std::optional<int> read_int(const std::string& w, int min, int max) {
     int v = 0;
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (w.empty() || ec != std::errc() || p != w.data() + w.size() || v < min || v > max) return std::nullopt;
+    if (w.empty() || ec != std::errc() || p != w.data() + w.size() || v < min || v > max)
+        return std::nullopt;
     return v;
 }
 
@@ -74,7 +80,9 @@ std::optional<glm::vec2> read_vec(const std::vector<std::string>& w, size_t at) 
 
 } // namespace
 
-std::string ReplayEvent::exact(float v) { return fmt::format("{:a}", v); }
+std::string ReplayEvent::exact(float v) {
+    return fmt::format("{:a}", v);
+}
 
 std::string ReplayEvent::text() const {
     if (kind == Kind::screen) return fmt::format("screen {} {}", screen.x, screen.y);
@@ -95,7 +103,8 @@ std::string ReplayEvent::text() const {
     case K::touch_move:
     case K::touch_up:
     case K::touch_cancel:
-        return out + fmt::format(" {} ", input.touch_id) + exact(input.position.x) + " " + exact(input.position.y);
+        return out + fmt::format(" {} ", input.touch_id) + exact(input.position.x) + " " +
+               exact(input.position.y);
     case K::mouse_move:
         return out + " " + exact(input.position.x) + " " + exact(input.position.y);
     case K::mouse_down:
@@ -143,8 +152,9 @@ std::optional<ReplayEvent> ReplayEvent::parse(std::string_view line) {
             return e;
         }
         if (takes_number(e.control.kind)) {
-            const auto a = w.size() == 3 ? read_int(w[2], 0, e.control.kind == C::ad_interactive ? 1 : 63)
-                                         : std::nullopt;
+            const auto a = w.size() == 3
+                               ? read_int(w[2], 0, e.control.kind == C::ad_interactive ? 1 : 63)
+                               : std::nullopt;
             if (!a) return std::nullopt;
             e.control.action = *a;
             return e;

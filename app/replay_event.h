@@ -23,8 +23,8 @@ struct ReplayEvent {
     glm::ivec2 screen{0};
     bool mouse_finger = false;
 
-    /// The event as its record line ("t down 1 0x1p+6 0x1p+5", "c look 0x1p+2 0x0p+0", "screen 1280 720",
-    /// "mouse-finger 1").
+    /// The event as its record line ("t down 1 0x1p+6 0x1p+5", "c look 0x1p+2 0x0p+0", "screen 1280
+    /// 720", "mouse-finger 1").
     std::string text() const;
     /// The event of a record line; nullopt when the line is not one.
     static std::optional<ReplayEvent> parse(std::string_view line);

@@ -13,7 +13,8 @@ namespace {
 std::string hex(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) out += fmt::format("{:02x}", c);
+    for (unsigned char c : bytes)
+        out += fmt::format("{:02x}", c);
     return out;
 }
 
@@ -30,10 +31,16 @@ std::optional<std::string> unhex(std::string_view text) {
     return out;
 }
 
-std::string hex_or_dash(std::string_view bytes) { return bytes.empty() ? "-" : hex(bytes); }
+std::string hex_or_dash(std::string_view bytes) {
+    return bytes.empty() ? "-" : hex(bytes);
+}
 
-std::string digest(uint64_t d) { return fmt::format("{:016x}", d); }
-std::string digest(const std::optional<uint64_t>& d) { return d ? digest(*d) : "-"; }
+std::string digest(uint64_t d) {
+    return fmt::format("{:016x}", d);
+}
+std::string digest(const std::optional<uint64_t>& d) {
+    return d ? digest(*d) : "-";
+}
 
 template <class T> std::optional<T> number(std::string_view w, int base = 10) {
     T v{};
@@ -61,7 +68,8 @@ std::optional<float> exact_float(const std::string& w) {
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     return out;
 }
 
@@ -78,25 +86,29 @@ void ReplayRecord::write(std::ostream& out) const {
     out << "date " << date << '\n';
     out << "online " << (online ? 1 : 0) << '\n';
     out << "clock " << clock << '\n';
-    for (const std::string& a : args) out << "arg " << hex_or_dash(a) << '\n';
-    for (const auto& [name, bytes] : files) out << "file " << hex(name) << ' ' << hex_or_dash(bytes) << '\n';
+    for (const std::string& a : args)
+        out << "arg " << hex_or_dash(a) << '\n';
+    for (const auto& [name, bytes] : files)
+        out << "file " << hex(name) << ' ' << hex_or_dash(bytes) << '\n';
     for (const PrefStore::Entry& e : prefs) {
         if (const int* i = std::get_if<int>(&e.value))
             out << "pref i " << hex(e.key) << ' ' << *i << '\n';
         else if (const float* f = std::get_if<float>(&e.value))
             out << "pref f " << hex(e.key) << ' ' << ReplayEvent::exact(*f) << '\n';
         else
-            out << "pref s " << hex(e.key) << ' ' << hex_or_dash(std::get<std::string>(e.value)) << '\n';
+            out << "pref s " << hex(e.key) << ' ' << hex_or_dash(std::get<std::string>(e.value))
+                << '\n';
     }
     if (mode == "script") out << "script " << hex_or_dash(script) << '\n';
     out << "frames\n";
     for (const ReplayFrame& f : frames) {
-        out << "f " << f.frame << ' ' << ReplayEvent::exact(f.real_seconds) << ' ' << digest(f.state) << ' '
-            << digest(f.sounds) << '\n';
-        for (const std::string& e : f.events) out << e << '\n';
+        out << "f " << f.frame << ' ' << ReplayEvent::exact(f.real_seconds) << ' '
+            << digest(f.state) << ' ' << digest(f.sounds) << '\n';
+        for (const std::string& e : f.events)
+            out << e << '\n';
     }
-    out << "end " << frames.size() << ' ' << digest(final_state) << ' ' << digest(final_sounds) << ' ' << sound_count
-        << '\n';
+    out << "end " << frames.size() << ' ' << digest(final_state) << ' ' << digest(final_sounds)
+        << ' ' << sound_count << '\n';
 }
 
 std::optional<ReplayRecord> ReplayRecord::read(std::istream& in, std::string& why) {
@@ -119,12 +131,15 @@ std::optional<ReplayRecord> ReplayRecord::read(std::istream& in, std::string& wh
             return std::nullopt;
         }
         if (w[1] != std::to_string(format)) {
-            why = fmt::format("it is written in layout {} and this version of the game reads layout {}", w[1], format);
+            why = fmt::format(
+                "it is written in layout {} and this version of the game reads layout {}", w[1],
+                format);
             return std::nullopt;
         }
     }
     // The header, in the order `write` puts it.
-    const std::vector<std::string> required{"build", "data", "mode", "seed", "date", "online", "clock"};
+    const std::vector<std::string> required{"build", "data",   "mode", "seed",
+                                            "date",  "online", "clock"};
     size_t next_required = 0;
     bool in_frames = false, ended = false;
     while (std::getline(in, line)) {
@@ -139,10 +154,12 @@ std::optional<ReplayRecord> ReplayRecord::read(std::istream& in, std::string& wh
             const std::vector<std::string> w = words(line);
             if (w.empty()) return bad("an empty line");
             if (next_required < required.size()) {
-                if (w[0] != required[next_required]) return bad("expected '" + required[next_required] + "'");
+                if (w[0] != required[next_required])
+                    return bad("expected '" + required[next_required] + "'");
                 ++next_required;
                 const std::string& key = w[0];
-                if ((key == "mode" && w.size() > 3) || (key != "mode" && w.size() != 2)) return bad("malformed " + key);
+                if ((key == "mode" && w.size() > 3) || (key != "mode" && w.size() != 2))
+                    return bad("malformed " + key);
                 if (key == "build" || key == "data") {
                     const auto d = maybe_digest(w[1]);
                     if (!d || !*d) return bad("malformed " + key);
@@ -178,8 +195,8 @@ std::optional<ReplayRecord> ReplayRecord::read(std::istream& in, std::string& wh
             } else if (w[0] == "file" && w.size() == 3) {
                 const auto name = unhex(w[1]);
                 const auto bytes = unhex(w[2]);
-                if (!name || !bytes || name->empty() || name->find('/') != std::string::npos || *name == "." ||
-                    *name == "..")
+                if (!name || !bytes || name->empty() || name->find('/') != std::string::npos ||
+                    *name == "." || *name == "..")
                     return bad("malformed file");
                 r.files.emplace_back(*name, *bytes);
             } else if (w[0] == "pref" && w.size() == 4) {
@@ -220,8 +237,10 @@ std::optional<ReplayRecord> ReplayRecord::read(std::istream& in, std::string& wh
             const auto dt = exact_float(w[2]);
             const auto state = maybe_digest(w[3]);
             const auto sounds = maybe_digest(w[4]);
-            if (!n || !dt || !(*dt >= 0.0f) || !state || !*state || !sounds) return bad("malformed frame");
-            if (!r.frames.empty() && *n != r.frames.back().frame + 1) return bad("frames out of order");
+            if (!n || !dt || !(*dt >= 0.0f) || !state || !*state || !sounds)
+                return bad("malformed frame");
+            if (!r.frames.empty() && *n != r.frames.back().frame + 1)
+                return bad("frames out of order");
             f.frame = *n;
             f.real_seconds = *dt;
             f.state = **state;
@@ -236,7 +255,8 @@ std::optional<ReplayRecord> ReplayRecord::read(std::istream& in, std::string& wh
             const auto count = number<int64_t>(w[4]);
             if (!n || !state || !*state || !sounds || !count) return bad("malformed end");
             if (*n != static_cast<int64_t>(r.frames.size()))
-                return bad(fmt::format("the end says {} frames and the record holds {}", *n, r.frames.size()));
+                return bad(fmt::format("the end says {} frames and the record holds {}", *n,
+                                       r.frames.size()));
             r.final_state = **state;
             r.final_sounds = *sounds;
             r.sound_count = *count;
@@ -252,7 +272,8 @@ std::optional<ReplayRecord> ReplayRecord::read(std::istream& in, std::string& wh
         return std::nullopt;
     }
     if (!ended) {
-        why = fmt::format("it ends after {} frames without the end of the run (truncated)", r.frames.size());
+        why = fmt::format("it ends after {} frames without the end of the run (truncated)",
+                          r.frames.size());
         return std::nullopt;
     }
     return r;

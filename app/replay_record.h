@@ -24,7 +24,8 @@ struct ReplayFrame {
     float real_seconds = 0.0f;
     /// Digest of the game's state at the frame's start (`ReplaySession::state_digest`).
     uint64_t state = 0;
-    /// Digest of every sound played before the frame; nullopt where sounds were not heard (a window).
+    /// Digest of every sound played before the frame; nullopt where sounds were not heard (a
+    /// window).
     std::optional<uint64_t> sounds;
     /// What was fed before the frame, in order, as record lines.
     std::vector<std::string> events;
@@ -62,7 +63,8 @@ struct ReplayRecord {
     int64_t sound_count = 0;
 
     void write(std::ostream& out) const;
-    /// Reads a whole record; nullopt with `why` (one line) when it is not a complete, well-formed one.
+    /// Reads a whole record; nullopt with `why` (one line) when it is not a complete, well-formed
+    /// one.
     static std::optional<ReplayRecord> read(std::istream& in, std::string& why);
 };
 

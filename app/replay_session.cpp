@@ -11,8 +11,8 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/recording_audio_device.h"
 #include "platform/backends/desktop/desktop_controls.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/local_file.h"
+#include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recorder.h"
 #include "platform/prefs/data_dir.h"
@@ -52,7 +52,8 @@ struct Digest {
             p += 8;
             n -= 8;
         }
-        for (; n > 0; --n, ++p) h = (h ^ *p) * 1099511628211ull;
+        for (; n > 0; --n, ++p)
+            h = (h ^ *p) * 1099511628211ull;
     }
     void text(std::string_view s) {
         const uint64_t n = s.size();
@@ -72,7 +73,8 @@ void digest_object(Digest& d, const SceneObject& o) {
     const float placement[7] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z};
     d.bytes(placement, sizeof placement);
     d.value(static_cast<uint64_t>(o.children().size()));
-    for (const auto& c : o.children()) digest_object(d, *c);
+    for (const auto& c : o.children())
+        digest_object(d, *c);
 }
 
 bool read_whole(const fs::path& p, std::string& into) {
@@ -84,8 +86,8 @@ bool read_whole(const fs::path& p, std::string& into) {
 
 /// The flags of a run that the record keeps as they stand: every one but those it sets itself.
 std::vector<std::string> shaping_args(int argc, const char* const* argv) {
-    static const std::vector<std::string> with_value{"--record", "--replay", "--data-dir", "--seed", "--date", "--script",
-                                                      "--input-events"};
+    static const std::vector<std::string> with_value{
+        "--record", "--replay", "--data-dir", "--seed", "--date", "--script", "--input-events"};
     static const std::vector<std::string> alone{"--online", "--offline"};
     std::vector<std::string> out;
     for (int i = 1; i < argc; ++i) {
@@ -102,7 +104,8 @@ std::vector<std::string> shaping_args(int argc, const char* const* argv) {
 }
 
 /// The files of a data folder that shape a run besides the saved state.
-constexpr std::string_view settings_files[] = {"ad_network.toml", "remote_config.toml", "analytics.jsonl"};
+constexpr std::string_view settings_files[] = {"ad_network.toml", "remote_config.toml",
+                                               "analytics.jsonl"};
 
 } // namespace
 
@@ -132,8 +135,8 @@ uint64_t ReplaySession::data_digest() {
     const fs::path root = game_data_dir();
     std::vector<fs::path> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file(ec)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
     Digest d;
@@ -153,7 +156,8 @@ uint64_t ReplaySession::state_digest(const Engine& engine, bool frame_begun) {
     d.value(frame_begun ? engine.real_time() - engine.real_step() : engine.real_time());
     d.value(engine.time_scale());
     d.text(engine.active_scene());
-    for (const SceneObject* root : engine.roots()) digest_object(d, *root);
+    for (const SceneObject* root : engine.roots())
+        digest_object(d, *root);
     for (const PrefStore::Entry& e : Prefs::store().entries()) {
         d.text(e.key);
         d.value(static_cast<int>(e.kind()));
@@ -162,16 +166,17 @@ uint64_t ReplaySession::state_digest(const Engine& engine, bool frame_begun) {
     return d.done();
 }
 
-std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, CommandLine& cl, std::ostream& err) {
+std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, CommandLine& cl,
+                                          std::ostream& err) {
     if (cl.record.empty() && cl.replay.empty()) return std::nullopt;
     if (!cl.record.empty() && !cl.replay.empty()) {
         err << "--record and --replay cannot go together\n";
         return CommandLine::usage_error;
     }
     if (!cl.record.empty()) {
-        const char* clash = cl.balance ? "--balance"
-                            : !cl.merge.empty() ? "--merge"
-                            : cl.dump_prefs ? "--dump-prefs"
+        const char* clash = cl.balance               ? "--balance"
+                            : !cl.merge.empty()      ? "--merge"
+                            : cl.dump_prefs          ? "--dump-prefs"
                             : !cl.screenshot.empty() ? "--screenshot"
                                                      : nullptr;
         if (clash) {
@@ -219,7 +224,8 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
         std::error_code ec;
         for (std::string_view name : settings_files) {
             std::string bytes;
-            const fs::path file = name == "analytics.jsonl" ? folder / name : settings_file(folder, config, name);
+            const fs::path file =
+                name == "analytics.jsonl" ? folder / name : settings_file(folder, config, name);
             if (read_whole(file, bytes)) record_.files.emplace_back(std::string(name), bytes);
         }
         if (fs::exists(folder / PrefStore::file_name, ec)) {
@@ -240,7 +246,8 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
         }
         // A replay is always headless, and how much the terminal shows shapes nothing of the run.
         if (a == "--headless" || a == "--verbose" || a == "--debug") continue;
-        err << "--replay takes no flag but --data-dir, --headless, --verbose and --debug (the record holds the "
+        err << "--replay takes no flag but --data-dir, --headless, --verbose and --debug (the "
+               "record holds the "
                "run's own): "
             << a << "\n";
         return CommandLine::usage_error;
@@ -261,15 +268,17 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
     record_ = std::move(*read);
     const uint64_t build = build_digest();
     if (record_.build != build) {
-        err << fmt::format("replay: {} was recorded by another version of the game (program {:016x}, this one is "
-                           "{:016x}); it cannot be replayed\n",
-                           file_, record_.build, build);
+        err << fmt::format(
+            "replay: {} was recorded by another version of the game (program {:016x}, this one is "
+            "{:016x}); it cannot be replayed\n",
+            file_, record_.build, build);
         return bad_record;
     }
     std::vector<std::string> args{"tarnhollow"};
     args.insert(args.end(), record_.args.begin(), record_.args.end());
     std::vector<const char*> recorded;
-    for (const std::string& a : args) recorded.push_back(a.c_str());
+    for (const std::string& a : args)
+        recorded.push_back(a.c_str());
     CommandLine run;
     std::ostringstream said;
     if (CommandLine::parse(static_cast<int>(recorded.size()), recorded.data(), run, said, said)) {
@@ -280,13 +289,15 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
     if (!run.game_data.empty()) set_game_data_dir(run.game_data);
     const uint64_t data = data_digest();
     if (record_.data != data) {
-        err << fmt::format("replay: {} was recorded with other game data (data {:016x}, this game's is {:016x}); it "
+        err << fmt::format("replay: {} was recorded with other game data (data {:016x}, this "
+                           "game's is {:016x}); it "
                            "cannot be replayed\n",
                            file_, record_.data, data);
         return bad_record;
     }
     if (!Clock::parse(record_.date)) {
-        err << "replay: " << file_ << " cannot be replayed: its date " << record_.date << " is not a day\n";
+        err << "replay: " << file_ << " cannot be replayed: its date " << record_.date
+            << " is not a day\n";
         return bad_record;
     }
     // A fresh data folder, started from the record's.
@@ -301,10 +312,12 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
         folder = throwaway_->path();
     } else if (fs::exists(folder, ec) && !fs::is_empty(folder, ec)) {
         err << "replay: " << folder.string()
-            << " already holds files; a replay starts from its record's own saved state in a new or empty folder\n";
+            << " already holds files; a replay starts from its record's own saved state in a new "
+               "or empty folder\n";
         return bad_record;
     } else if (!fs::create_directories(folder, ec) && ec) {
-        err << "replay: cannot make the data folder " << folder.string() << ": " << ec.message() << "\n";
+        err << "replay: cannot make the data folder " << folder.string() << ": " << ec.message()
+            << "\n";
         return bad_record;
     }
     for (const auto& [name, bytes] : record_.files) {
@@ -329,7 +342,8 @@ std::optional<int> ReplaySession::prepare(int argc, const char* const* argv, Com
     return std::nullopt;
 }
 
-std::unique_ptr<ReplaySession::Ending> ReplaySession::attach(Engine& engine, const std::string& script,
+std::unique_ptr<ReplaySession::Ending> ReplaySession::attach(Engine& engine,
+                                                             const std::string& script,
                                                              int autoplay_levels, bool fresh_data) {
     if (!recording_ && !replaying_) return nullptr;
     engine_ = &engine;
@@ -342,14 +356,18 @@ std::unique_ptr<ReplaySession::Ending> ReplaySession::attach(Engine& engine, con
             record_.prefs.clear();
         }
     }
-    InputRecorder::listen([this](const InputEvent& e) { pending_.push_back(ReplayEvent{ReplayEvent::Kind::input, e, {}, {}}.text()); },
-                          [this](const ControlEvent& e) {
-                              pending_.push_back(ReplayEvent{ReplayEvent::Kind::control, {}, e, {}}.text());
-                          });
+    InputRecorder::listen(
+        [this](const InputEvent& e) {
+            pending_.push_back(ReplayEvent{ReplayEvent::Kind::input, e, {}, {}}.text());
+        },
+        [this](const ControlEvent& e) {
+            pending_.push_back(ReplayEvent{ReplayEvent::Kind::control, {}, e, {}}.text());
+        });
     // The window's controls are made with the window, before the record's frame hook, so at a
     // frame's start they hand over what the desktop did before the record takes the game's
     // state; the replay's are made here, before its hook, to go in the same order.
-    if (replaying_ && record_.mode == "input") controls_ = std::make_unique<DesktopControls>(engine, game_control_paths());
+    if (replaying_ && record_.mode == "input")
+        controls_ = std::make_unique<DesktopControls>(engine, game_control_paths());
     sounds_now();
     hook_.install(engine, [this] { at_frame_start(); });
     return recording_ ? std::make_unique<Ending>(*this) : nullptr;
@@ -416,7 +434,8 @@ void ReplaySession::at_frame_start() {
         return;
     }
     if (checked_ >= record_.frames.size()) {
-        differ(f.frame, fmt::format("the run goes on past the record's {} frames", record_.frames.size()));
+        differ(f.frame,
+               fmt::format("the run goes on past the record's {} frames", record_.frames.size()));
         return;
     }
     const ReplayFrame& r = record_.frames[checked_++];
@@ -428,14 +447,16 @@ void ReplaySession::at_frame_start() {
         differ(f.frame - 1, "the sounds played differ from the record's");
     } else if (r.events != f.events) {
         size_t i = 0;
-        while (i < r.events.size() && i < f.events.size() && r.events[i] == f.events[i]) ++i;
+        while (i < r.events.size() && i < f.events.size() && r.events[i] == f.events[i])
+            ++i;
         differ(f.frame, fmt::format("the input differs: the record has '{}', the replay '{}'",
                                     i < r.events.size() ? r.events[i] : "nothing more",
                                     i < f.events.size() ? f.events[i] : "nothing more"));
     }
 }
 
-int ReplaySession::play(Engine& engine, HeadlessBackend& backend, std::ostream& out, std::ostream& err) {
+int ReplaySession::play(Engine& engine, HeadlessBackend& backend, std::ostream& out,
+                        std::ostream& err) {
     int status = 0;
     if (record_.mode == "autoplay") {
         AutoplayBot bot(engine, backend, out);
@@ -460,16 +481,33 @@ int ReplaySession::play(Engine& engine, HeadlessBackend& backend, std::ostream& 
                     Input::feed(e->input);
                 } else {
                     const ControlEvent& c = e->control;
-                    const auto action = static_cast<DesktopAction>(std::clamp(c.action, 0, desktop_action_count - 1));
+                    const auto action = static_cast<DesktopAction>(
+                        std::clamp(c.action, 0, desktop_action_count - 1));
                     switch (c.kind) {
-                    case ControlEvent::Kind::press: controls.press(action); break;
-                    case ControlEvent::Kind::release: controls.release(action); break;
-                    case ControlEvent::Kind::look: controls.look(c.value); break;
-                    case ControlEvent::Kind::stick: controls.move(c.value); break;
-                    case ControlEvent::Kind::ad_interactive: AdNetwork::instance().set_interactive(c.action == 1); break;
-                    case ControlEvent::Kind::ad_finish: AdNetwork::instance().finish(); break;
-                    case ControlEvent::Kind::ad_skip: AdNetwork::instance().skip(); break;
-                    case ControlEvent::Kind::ad_click: AdNetwork::instance().click(); break;
+                    case ControlEvent::Kind::press:
+                        controls.press(action);
+                        break;
+                    case ControlEvent::Kind::release:
+                        controls.release(action);
+                        break;
+                    case ControlEvent::Kind::look:
+                        controls.look(c.value);
+                        break;
+                    case ControlEvent::Kind::stick:
+                        controls.move(c.value);
+                        break;
+                    case ControlEvent::Kind::ad_interactive:
+                        AdNetwork::instance().set_interactive(c.action == 1);
+                        break;
+                    case ControlEvent::Kind::ad_finish:
+                        AdNetwork::instance().finish();
+                        break;
+                    case ControlEvent::Kind::ad_skip:
+                        AdNetwork::instance().skip();
+                        break;
+                    case ControlEvent::Kind::ad_click:
+                        AdNetwork::instance().click();
+                        break;
                     }
                 }
             }
@@ -480,20 +518,22 @@ int ReplaySession::play(Engine& engine, HeadlessBackend& backend, std::ostream& 
     hook_.remove();
     InputRecorder::listen({}, {});
     if (!differs_at_ && checked_ < record_.frames.size())
-        differ(engine.frame(), fmt::format("the run ended after {} frames; the record has {}", checked_,
-                                           record_.frames.size()));
+        differ(engine.frame(), fmt::format("the run ended after {} frames; the record has {}",
+                                           checked_, record_.frames.size()));
     if (!differs_at_ && state_digest(engine) != record_.final_state)
         differ(engine.frame(), "the game's state at the end differs from the record's");
     const std::optional<uint64_t> sounds = sounds_now();
     if (!differs_at_ && sounds && record_.final_sounds && *sounds != *record_.final_sounds)
         differ(engine.frame(), "the sounds played by the end differ from the record's");
     if (differs_at_) {
-        err << "replay: " << file_ << " diverged from its record at frame " << *differs_at_ << ": " << difference_
-            << "\n";
+        err << "replay: " << file_ << " diverged from its record at frame " << *differs_at_ << ": "
+            << difference_ << "\n";
         return diverged;
     }
-    err << fmt::format("replay: {} played back as recorded: {} frames, the same state, input and sounds{}\n", file_,
-                       record_.frames.size(), record_.final_sounds ? fmt::format(" ({} sounds)", sound_count_) : "");
+    err << fmt::format(
+        "replay: {} played back as recorded: {} frames, the same state, input and sounds{}\n",
+        file_, record_.frames.size(),
+        record_.final_sounds ? fmt::format(" ({} sounds)", sound_count_) : "");
     return status;
 }
 

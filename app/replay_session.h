@@ -49,7 +49,8 @@ class ReplaySession {
     /// Right after the command line is read. With --record: fixes the seed, date and network in
     /// `cl` and notes the start. With --replay: reads and checks the record and turns `cl` into
     /// the recorded run's, on a fresh data folder. An exit status when the program must end here.
-    std::optional<int> prepare(int argc, const char* const* argv, CommandLine& cl, std::ostream& err);
+    std::optional<int> prepare(int argc, const char* const* argv, CommandLine& cl,
+                               std::ostream& err);
     bool recording() const { return recording_; }
     bool replaying() const { return replaying_; }
     /// The record could not be written as the run ended (it said why): the run fails.
@@ -86,7 +87,8 @@ class ReplaySession {
 
   private:
     void at_frame_start();
-    /// The sounds digest, updated with the plays since the last look; nullopt without a recording device.
+    /// The sounds digest, updated with the plays since the last look; nullopt without a recording
+    /// device.
     std::optional<uint64_t> sounds_now();
     void differ(int64_t frame, const std::string& what);
     void finish();

@@ -6,7 +6,7 @@
 namespace th {
 
 class RunSeed {
-public:
+  public:
     /// Seeds every generator of the game from `seed`.
     static void apply(uint32_t seed);
 };

@@ -14,6 +14,8 @@ void register_game_scenes(Engine& engine) {
     register_weapon_test_scenes(engine);
 }
 
-const char* first_scene(const Engine& engine) { return engine.has_scene("preloading") ? "preloading" : "1"; }
+const char* first_scene(const Engine& engine) {
+    return engine.has_scene("preloading") ? "preloading" : "1";
+}
 
 } // namespace th

@@ -54,8 +54,11 @@ ScriptDriver::Result ad_priority(ScriptCall& c) {
 
 ScriptDriver::Result wait_remote_config(ScriptCall& c) {
     const auto& w = c.words();
-    const auto limit = w.empty() ? std::optional<double>(10.0) : w.size() == 1 ? script_number(w[0]) : std::nullopt;
-    if (!limit || *limit < 0) return c.bad("wait-remote-config takes an optional time-out in seconds");
+    const auto limit = w.empty()       ? std::optional<double>(10.0)
+                       : w.size() == 1 ? script_number(w[0])
+                                       : std::nullopt;
+    if (!limit || *limit < 0)
+        return c.bad("wait-remote-config takes an optional time-out in seconds");
     // An answer from an address comes in real time, which the fixed step outruns: frames run with
     // short real pauses until it is in.
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(*limit);
@@ -77,7 +80,8 @@ ScriptDriver::Result set_date(ScriptCall& c) {
 
 ScriptDriver::Result set_network(ScriptCall& c) {
     const auto& w = c.words();
-    if (w.size() != 1 || (w[0] != "online" && w[0] != "offline")) return c.bad("set-network takes online or offline");
+    if (w.size() != 1 || (w[0] != "online" && w[0] != "offline"))
+        return c.bad("set-network takes online or offline");
     InternetReachability::force(w[0] == "online");
     return c.passed();
 }
@@ -87,8 +91,12 @@ ScriptDriver::Result end_ad(ScriptCall& c, bool finish) {
     const bool ended = finish ? AdNetwork::instance().finish() : AdNetwork::instance().skip();
     return c.expect(ended, "no ad is on screen");
 }
-ScriptDriver::Result ad_finish(ScriptCall& c) { return end_ad(c, true); }
-ScriptDriver::Result ad_skip(ScriptCall& c) { return end_ad(c, false); }
+ScriptDriver::Result ad_finish(ScriptCall& c) {
+    return end_ad(c, true);
+}
+ScriptDriver::Result ad_skip(ScriptCall& c) {
+    return end_ad(c, false);
+}
 
 ScriptDriver::Result expect_ad(ScriptCall& c) {
     const auto& w = c.words();
@@ -102,22 +110,26 @@ ScriptDriver::Result expect_ad_shows(ScriptCall& c) {
     const auto& w = c.words();
     const auto placement = w.size() == 2 ? placement_of(w[0]) : std::nullopt;
     const auto n = w.size() == 2 ? script_whole(w[1]) : std::nullopt;
-    if (!placement || !n) return c.bad("expect-ad-shows takes interstitial or rewarded and a whole number");
+    if (!placement || !n)
+        return c.bad("expect-ad-shows takes interstitial or rewarded and a whole number");
     const int shows = AdNetwork::instance().shows_started(*placement);
     return c.expect(shows == *n, fmt::format("{} {} shows this run", shows, w[0]));
 }
 
 ScriptDriver::Result expect_banner(ScriptCall& c) {
     const auto& w = c.words();
-    if (w.size() != 1 || (w[0] != "shown" && w[0] != "hidden")) return c.bad("expect-banner takes shown or hidden");
+    if (w.size() != 1 || (w[0] != "shown" && w[0] != "hidden"))
+        return c.bad("expect-banner takes shown or hidden");
     const bool shown = AdNetwork::instance().banner_visible();
-    return c.expect(shown == (w[0] == "shown"), fmt::format("the banner is {}", shown ? "shown" : "hidden"));
+    return c.expect(shown == (w[0] == "shown"),
+                    fmt::format("the banner is {}", shown ? "shown" : "hidden"));
 }
 
 ScriptDriver::Result expect_ad_level(ScriptCall& c) {
     const auto v = c.words().size() == 1 ? script_whole(c.words()[0]) : std::nullopt;
     if (!v) return c.bad("expect-ad-level takes a whole number");
-    return c.expect(read_date::MyAdSettingValue == *v, fmt::format("the ad-setting level is {}", read_date::MyAdSettingValue));
+    return c.expect(read_date::MyAdSettingValue == *v,
+                    fmt::format("the ad-setting level is {}", read_date::MyAdSettingValue));
 }
 
 } // namespace

@@ -29,7 +29,8 @@ std::optional<ScriptPattern> ScriptCall::pattern(size_t skip, Result& bad) const
 bool ScriptCall::found(const ScriptPattern& p, std::string_view subject, Result& bad) const {
     const std::optional<bool> match = p.search(subject);
     if (!match)
-        bad = this->bad(fmt::format("the pattern takes more than {} steps to match; write it without repeats inside repeats",
+        bad = this->bad(fmt::format("the pattern takes more than {} steps to match; write it "
+                                    "without repeats inside repeats",
                                     ScriptPattern::max_steps));
     return match.value_or(false);
 }
@@ -40,7 +41,9 @@ SceneObject* ScriptCall::object(const std::string& path, std::string& why) const
     return o;
 }
 
-int64_t ScriptCall::frames_for(double seconds) const { return script_frames(seconds, backend.frame_time()); }
+int64_t ScriptCall::frames_for(double seconds) const {
+    return script_frames(seconds, backend.frame_time());
+}
 
 int64_t script_frames(double seconds, float frame_time) {
     const double frames = std::ceil(seconds / frame_time - 1e-6);
@@ -50,13 +53,16 @@ int64_t script_frames(double seconds, float frame_time) {
     return static_cast<int64_t>(frames);
 }
 
-void ScriptCall::run_seconds(double seconds) { backend.frames(frames_for(seconds)); }
+void ScriptCall::run_seconds(double seconds) {
+    backend.frames(frames_for(seconds));
+}
 
 std::optional<double> script_number(const std::string& s) {
     double v = 0;
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (ec != std::errc() || p != end || !std::isfinite(v) || std::abs(v) > max_script_number) return std::nullopt;
+    if (ec != std::errc() || p != end || !std::isfinite(v) || std::abs(v) > max_script_number)
+        return std::nullopt;
     return v;
 }
 

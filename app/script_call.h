@@ -2,9 +2,9 @@
 // What a script command works with: the engine, the frames, the line's arguments, the state kept
 // between commands, and the ways to end a command (passed, an expectation that failed, a line that
 // cannot run).
-#include "app/script_pattern.h"
 #include "app/script_driver.h"
 #include "app/script_line.h"
+#include "app/script_pattern.h"
 
 #include <optional>
 #include <ostream>
@@ -31,12 +31,13 @@ struct ScriptSession {
 };
 
 class ScriptCall {
-public:
+  public:
     using Result = ScriptDriver::Result;
 
     ScriptCall(Engine& engine, HeadlessBackend& backend, std::ostream& out, std::ostream& err,
                const std::string& script, const ScriptLine& line, ScriptSession& session)
-        : engine(engine), backend(backend), out(out), session(session), line(line), err_(err), script_(script) {}
+        : engine(engine), backend(backend), out(out), session(session), line(line), err_(err),
+          script_(script) {}
 
     Engine& engine;
     HeadlessBackend& backend;
@@ -54,7 +55,9 @@ public:
     Result bad(const std::string& why) const;
     /// An expectation failed: exit 1; `found` says what was found instead.
     Result failed(const std::string& found) const;
-    Result expect(bool held, const std::string& found) const { return held ? passed() : failed(found); }
+    Result expect(bool held, const std::string& found) const {
+        return held ? passed() : failed(found);
+    }
 
     /// The pattern written after the first `skip` arguments, or nullopt with `bad` set to the
     /// line's failure when it cannot be read.
@@ -70,7 +73,7 @@ public:
     /// How many frames `seconds` take at the fixed step (rounded up).
     int64_t frames_for(double seconds) const;
 
-private:
+  private:
     std::ostream& err_;
     const std::string& script_;
 };

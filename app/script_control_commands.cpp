@@ -3,8 +3,8 @@
 
 #include "app/finger.h"
 #include "level/enemy_wave_system.h"
-#include "platform/kit/character_damage.h"
 #include "platform/input/scripted_input.h"
+#include "platform/kit/character_damage.h"
 #include "platform/kit/fps_player.h"
 #include "platform/kit/fps_rigid_body_walker.h"
 #include "platform/kit/look_pad.h"
@@ -65,8 +65,11 @@ ScriptDriver::Result toggle(ScriptCall& c) {
 
 ScriptDriver::Result kill_enemies(ScriptCall& c) {
     const auto& w = c.words();
-    const auto n = w.empty() ? std::optional<int>(-1) : w.size() == 1 ? script_whole(w[0]) : std::nullopt;
-    if (!n || (*n < 0 && !w.empty())) return c.bad("kill-enemies takes an optional whole number of enemies");
+    const auto n = w.empty()       ? std::optional<int>(-1)
+                   : w.size() == 1 ? script_whole(w[0])
+                                   : std::nullopt;
+    if (!n || (*n < 0 && !w.empty()))
+        return c.bad("kill-enemies takes an optional whole number of enemies");
     EnemyWaveSystem* waves = c.engine.find_object_of_type<EnemyWaveSystem>();
     if (!waves) return c.bad("there is no wave system in this scene");
     int left = *n;
@@ -93,7 +96,9 @@ ScriptDriver::Result damage_player(ScriptCall& c) {
 ScriptDriver::Result hold(ScriptCall& c) {
     const auto& w = c.words();
     const auto s = w.size() == 2 ? script_seconds(w[1]) : std::nullopt;
-    if (!s) return c.bad(fmt::format("hold takes an object path and a number of seconds from 0 to {}", max_script_seconds));
+    if (!s)
+        return c.bad(fmt::format("hold takes an object path and a number of seconds from 0 to {}",
+                                 max_script_seconds));
     std::string why;
     SceneObject* o = c.object(w[0], why);
     if (!o) return c.bad(why);
@@ -110,19 +115,22 @@ ScriptDriver::Result drag(ScriptCall& c) {
     SceneObject* o = c.object(w[0], why);
     if (!o) return c.bad(why);
     constexpr int64_t drag_frames = 10; // a sixth of a second, as a quick swipe
-    why = Finger(c.backend).drag(*o, {static_cast<float>(*dx), static_cast<float>(*dy)}, drag_frames);
+    why =
+        Finger(c.backend).drag(*o, {static_cast<float>(*dx), static_cast<float>(*dy)}, drag_frames);
     return c.expect(why.empty(), why);
 }
 
 ScriptDriver::Result move(ScriptCall& c) {
     const auto& w = c.words();
     const std::string usage = fmt::format(
-        "move takes FORWARD and RIGHT from -1 to 1 and a number of seconds from 0 to {}", max_script_seconds);
+        "move takes FORWARD and RIGHT from -1 to 1 and a number of seconds from 0 to {}",
+        max_script_seconds);
     if (w.size() != 3) return c.bad(usage);
     const auto forward = script_number(w[0]);
     const auto right = script_number(w[1]);
     const auto seconds = script_seconds(w[2]);
-    if (!forward || !right || !seconds || std::abs(*forward) > 1 || std::abs(*right) > 1) return c.bad(usage);
+    if (!forward || !right || !seconds || std::abs(*forward) > 1 || std::abs(*right) > 1)
+        return c.bad(usage);
     TouchJoystick* stick = c.engine.find_object_of_type<TouchJoystick>();
     if (!stick) return c.failed("no stick is on screen");
     SceneObject& o = stick->object();
@@ -139,8 +147,9 @@ ScriptDriver::Result move(ScriptCall& c) {
     c.run_seconds(*seconds);
     ScriptedInput::touch_up(finger);
     c.backend.frame();
-    return c.expect(glm::length(pushed - push) < 0.05f,
-                    fmt::format("the stick was pushed to ({:.2f} right, {:.2f} forward)", pushed.x, pushed.y));
+    return c.expect(
+        glm::length(pushed - push) < 0.05f,
+        fmt::format("the stick was pushed to ({:.2f} right, {:.2f} forward)", pushed.x, pushed.y));
 }
 
 /// The player's heading in degrees, growing to the right.
@@ -171,7 +180,8 @@ ScriptDriver::Result look(ScriptCall& c) {
     auto turned = [&] {
         float yaw_now = heading(*alive) - start_heading;
         double whole_turns = std::round((*yaw - yaw_now) / 360.0);
-        return glm::vec2(yaw_now + static_cast<float>(whole_turns * 360.0), walking->pitch() - start_pitch);
+        return glm::vec2(yaw_now + static_cast<float>(whole_turns * 360.0),
+                         walking->pitch() - start_pitch);
     };
     const glm::vec2 want(static_cast<float>(*yaw), static_cast<float>(*pitch));
     constexpr int finger = 2;
@@ -186,7 +196,8 @@ ScriptDriver::Result look(ScriptCall& c) {
         if (std::abs(left.x) < 0.25f && std::abs(left.y) < 0.25f) break;
         const float per_pixel = walking->lookDegreesPerPixel * walking->sensitivity;
         if (!(per_pixel > 0.0f)) break;
-        glm::vec2 step = glm::clamp(left / per_pixel, glm::vec2(-step_pixels), glm::vec2(step_pixels));
+        glm::vec2 step =
+            glm::clamp(left / per_pixel, glm::vec2(-step_pixels), glm::vec2(step_pixels));
         if (glm::length(at + step - landing) > stroke_pixels) {
             ScriptedInput::touch_up(finger);
             c.backend.frame();
@@ -205,8 +216,9 @@ ScriptDriver::Result look(ScriptCall& c) {
     c.backend.frame();
     if (!alive || !walking) return c.failed("the player left the scene while looking");
     const glm::vec2 got = turned();
-    return c.expect(std::abs(got.x - want.x) < 1.0f && std::abs(got.y - want.y) < 1.0f,
-                    fmt::format("the view turned {:.1f} degrees right and {:.1f} up", got.x, got.y));
+    return c.expect(
+        std::abs(got.x - want.x) < 1.0f && std::abs(got.y - want.y) < 1.0f,
+        fmt::format("the view turned {:.1f} degrees right and {:.1f} up", got.x, got.y));
 }
 
 } // namespace

@@ -13,23 +13,29 @@
 
 namespace th {
 
-ScriptDriver::ScriptDriver(Engine& engine, HeadlessBackend& backend, std::ostream& out, std::ostream& err)
+ScriptDriver::ScriptDriver(Engine& engine, HeadlessBackend& backend, std::ostream& out,
+                           std::ostream& err)
     : engine_(engine), backend_(backend), out_(out), err_(err) {}
 
 ScriptDriver::Result ScriptDriver::run(std::istream& in, const std::string& name) {
     ScriptSession session;
     // Sounds and links from before the script are not its to check.
-    if (auto* device = dynamic_cast<RecordingAudioDevice*>(&AudioDevice::current())) session.sounds_seen = device->recorded();
-    if (auto* opener = dynamic_cast<RecordedLinkOpener*>(&LinkOpener::current())) session.links_seen = opener->recorded();
+    if (auto* device = dynamic_cast<RecordingAudioDevice*>(&AudioDevice::current()))
+        session.sounds_seen = device->recorded();
+    if (auto* opener = dynamic_cast<RecordedLinkOpener*>(&LinkOpener::current()))
+        session.links_seen = opener->recorded();
     // The log is kept for expect-log and still reaches where it went before.
     Log::Sink previous;
     previous = Log::set_sink([&](LogLevel level, std::string_view text) {
         // A long script keeps the newest lines only.
         if (session.log.size() >= ScriptSession::max_log_lines)
-            session.log.erase(session.log.begin(), session.log.begin() + ScriptSession::max_log_lines / 2);
+            session.log.erase(session.log.begin(),
+                              session.log.begin() + ScriptSession::max_log_lines / 2);
         session.log.emplace_back(text);
-        if (previous) previous(level, text);
-        else Log::to_stderr(level, text);
+        if (previous)
+            previous(level, text);
+        else
+            Log::to_stderr(level, text);
     });
     struct Restore {
         Log::Sink& previous;

@@ -6,15 +6,15 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 
-#include <istream>
 #include <cstddef>
+#include <istream>
 #include <ostream>
 #include <string>
 
 namespace th {
 
 class ScriptDriver {
-public:
+  public:
     enum Result { passed = 0, expectation_failed = 1, cannot_run = 2 };
     /// Largest script file read, in bytes.
     static constexpr std::size_t max_script_bytes = 16 * 1024 * 1024;
@@ -25,7 +25,7 @@ public:
     /// failure.
     Result run(std::istream& in, const std::string& name);
 
-private:
+  private:
     Engine& engine_;
     HeadlessBackend& backend_;
     std::ostream& out_;

@@ -5,10 +5,13 @@
 namespace th {
 
 namespace {
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 } // namespace
 
-std::optional<ScriptLine> ScriptLine::parse(const std::string& raw, int number, std::string& error) {
+std::optional<ScriptLine> ScriptLine::parse(const std::string& raw, int number,
+                                            std::string& error) {
     error.clear();
     ScriptLine line;
     line.number = number;
@@ -32,8 +35,10 @@ std::optional<ScriptLine> ScriptLine::parse(const std::string& raw, int number, 
                     closed = true;
                     break;
                 }
-                if (c == '\\' && i < raw.size() && (raw[i] == '"' || raw[i] == '\\')) token += raw[i++];
-                else token += c;
+                if (c == '\\' && i < raw.size() && (raw[i] == '"' || raw[i] == '\\'))
+                    token += raw[i++];
+                else
+                    token += c;
             }
             if (!closed) {
                 line.text = raw;
@@ -42,7 +47,8 @@ std::optional<ScriptLine> ScriptLine::parse(const std::string& raw, int number, 
             }
         } else {
             // A `#` starts a comment only where a word would start, so a pattern may hold one.
-            while (i < raw.size() && !blank(raw[i])) token += raw[i++];
+            while (i < raw.size() && !blank(raw[i]))
+                token += raw[i++];
         }
         tokens.push_back(std::move(token));
         ends.push_back(i);
@@ -60,7 +66,8 @@ std::string ScriptLine::rest(size_t skip) const {
     // ends_[0] is the end of the command, ends_[k] the end of argument k.
     if (skip >= ends_.size()) return {};
     size_t from = ends_[skip];
-    while (from < text.size() && blank(text[from])) ++from;
+    while (from < text.size() && blank(text[from]))
+        ++from;
     return text.substr(from);
 }
 

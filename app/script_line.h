@@ -9,7 +9,7 @@
 namespace th {
 
 class ScriptLine {
-public:
+  public:
     /// Splits `text` (line `number` of its script). Returns nothing for a blank or comment line;
     /// `error` is set when a quote is left open.
     static std::optional<ScriptLine> parse(const std::string& text, int number, std::string& error);
@@ -24,7 +24,7 @@ public:
     /// the line).
     std::string rest(size_t skip) const;
 
-private:
+  private:
     /// Where each argument ends in `text`.
     std::vector<size_t> ends_;
 };

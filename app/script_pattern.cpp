@@ -27,11 +27,13 @@ std::optional<ScriptPattern> ScriptPattern::compile(const std::string& text, std
     int code = 0;
     PCRE2_SIZE offset = 0;
     auto c = std::make_shared<Code>();
-    c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, &code, &offset, nullptr);
+    c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, &code,
+                            &offset, nullptr);
     if (!c->code) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(code, message, sizeof message);
-        error = std::string(reinterpret_cast<const char*>(message)) + " at character " + std::to_string(offset + 1);
+        error = std::string(reinterpret_cast<const char*>(message)) + " at character " +
+                std::to_string(offset + 1);
         return std::nullopt;
     }
     c->context = pcre2_match_context_create(nullptr);
@@ -44,8 +46,8 @@ std::optional<ScriptPattern> ScriptPattern::compile(const std::string& text, std
 
 std::optional<bool> ScriptPattern::search(std::string_view subject) const {
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(code_->code, nullptr);
-    const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, data,
-                               code_->context);
+    const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                               subject.size(), 0, 0, data, code_->context);
     pcre2_match_data_free(data);
     if (rc >= 0) return true;
     if (rc == PCRE2_ERROR_NOMATCH) return false;

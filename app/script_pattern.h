@@ -11,17 +11,18 @@
 namespace th {
 
 class ScriptPattern {
-public:
+  public:
     /// Most backtracking steps one match may take.
     static constexpr unsigned max_steps = 1'000'000;
 
     /// The pattern of `text`, or nullopt with the reason in `error`.
     static std::optional<ScriptPattern> compile(const std::string& text, std::string& error);
 
-    /// True when `subject` holds a match; nullopt when finding out would take more than `max_steps`.
+    /// True when `subject` holds a match; nullopt when finding out would take more than
+    /// `max_steps`.
     std::optional<bool> search(std::string_view subject) const;
 
-private:
+  private:
     struct Code;
     std::shared_ptr<Code> code_;
 };

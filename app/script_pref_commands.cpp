@@ -13,7 +13,9 @@ namespace th {
 
 namespace {
 
-std::string shown(const PrefStore::Value& v) { return format_pref_value(v); }
+std::string shown(const PrefStore::Value& v) {
+    return format_pref_value(v);
+}
 
 std::optional<PrefStore::Entry> saved(const std::string& key) {
     for (const auto& e : Prefs::store().entries())
@@ -72,14 +74,16 @@ ScriptDriver::Result expect_pref_range(ScriptCall& c) {
     if (!found) return c.failed(fmt::format("'{}' is not saved", w[0]));
     const auto have = as_number(found->value);
     if (!have) return c.failed(fmt::format("'{}' is the text {}", w[0], shown(found->value)));
-    return c.expect(*have >= *lo && *have <= *hi,
-                    fmt::format("'{}' is {}, not within {} to {}", w[0], shown(found->value), w[1], w[2]));
+    return c.expect(
+        *have >= *lo && *have <= *hi,
+        fmt::format("'{}' is {}, not within {} to {}", w[0], shown(found->value), w[1], w[2]));
 }
 
 ScriptDriver::Result expect_no_pref(ScriptCall& c) {
     if (c.words().size() != 1) return c.bad("expect-no-pref takes one key");
     const auto found = saved(c.words()[0]);
-    return c.expect(!found, fmt::format("'{}' is saved as {}", c.words()[0], found ? shown(found->value) : ""));
+    return c.expect(
+        !found, fmt::format("'{}' is saved as {}", c.words()[0], found ? shown(found->value) : ""));
 }
 
 ScriptDriver::Result delete_pref(ScriptCall& c) {
@@ -90,7 +94,8 @@ ScriptDriver::Result delete_pref(ScriptCall& c) {
 
 ScriptDriver::Result dump_prefs(ScriptCall& c) {
     if (!c.words().empty()) return c.bad("dump-prefs takes nothing");
-    for (const auto& e : Prefs::store().entries()) c.out << format_pref_entry(e) << "\n";
+    for (const auto& e : Prefs::store().entries())
+        c.out << format_pref_entry(e) << "\n";
     return c.passed();
 }
 

@@ -40,7 +40,9 @@ template <class Done> RealFrames real_frames(ScriptCall& c, double seconds, Done
     while (std::chrono::steady_clock::now() < end) {
         const auto t0 = std::chrono::steady_clock::now();
         c.backend.frames(1);
-        r.longest_ms = std::max(r.longest_ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        r.longest_ms = std::max(r.longest_ms, std::chrono::duration<double, std::milli>(
+                                                  std::chrono::steady_clock::now() - t0)
+                                                  .count());
         ++r.frames;
         if ((r.done = done())) break;
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
@@ -58,15 +60,19 @@ ScriptDriver::Result wait_real(ScriptCall& c) {
 
 /// The promotion count `what` ("links", "icons" or "pictures") of downloader `d`.
 int promo_count(const Get_Data_From_Server& d, const std::string& what) {
-    return what == "links" ? d.LinksGot : what == "icons" ? d.NativeIconGot : Get_Data_From_Server::inst_counter;
+    return what == "links"   ? d.LinksGot
+           : what == "icons" ? d.NativeIconGot
+                             : Get_Data_From_Server::inst_counter;
 }
 
 // A download takes what the machine and the site take: frames run in real time until it is in,
 // within a generous limit.
 ScriptDriver::Result wait_promo(ScriptCall& c) {
     const auto& w = c.words();
-    const char* usage = "wait-promo takes links, icons or pictures, a number and an optional time-out up to 600 s";
-    if ((w.size() != 2 && w.size() != 3) || (w[0] != "links" && w[0] != "icons" && w[0] != "pictures"))
+    const char* usage =
+        "wait-promo takes links, icons or pictures, a number and an optional time-out up to 600 s";
+    if ((w.size() != 2 && w.size() != 3) ||
+        (w[0] != "links" && w[0] != "icons" && w[0] != "pictures"))
         return c.bad(usage);
     const auto want = script_whole(w[1]);
     const auto limit = w.size() == 3 ? script_number(w[2]) : std::optional<double>(30.0);
@@ -74,10 +80,12 @@ ScriptDriver::Result wait_promo(ScriptCall& c) {
     Get_Data_From_Server* d = downloader(c);
     if (!d) return c.failed("there is no promotion downloader on the ad object");
     Handle<Get_Data_From_Server> held(d);
-    const RealFrames r = real_frames(c, *limit, [&] { return held && promo_count(*held, w[0]) >= *want; });
+    const RealFrames r =
+        real_frames(c, *limit, [&] { return held && promo_count(*held, w[0]) >= *want; });
     c.out << fmt::format("wait-promo: {} frames, the longest {:.1f} ms\n", r.frames, r.longest_ms);
     if (!held) return c.failed("the promotion downloader went away");
-    return c.expect(r.done, fmt::format("{} is {} after {} s", w[0], promo_count(*held, w[0]), *limit));
+    return c.expect(r.done,
+                    fmt::format("{} is {} after {} s", w[0], promo_count(*held, w[0]), *limit));
 }
 
 ScriptDriver::Result expect_promo(ScriptCall& c) {
@@ -103,9 +111,12 @@ ScriptDriver::Result expect_picture(ScriptCall& c) {
     std::string name;
     // A cell of a sheet is named after the sheet and its number (promo/icons.jpg#3).
     if (const Image* image = o->get<Image>(); image && image->sprite.picture())
-        name = image->sprite.name().empty() ? image->sprite.picture()->name() : image->sprite.name();
-    else if (const RawImage* raw = o->get<RawImage>(); raw && raw->texture) name = raw->texture->name();
-    else return c.failed("the object shows no picture");
+        name =
+            image->sprite.name().empty() ? image->sprite.picture()->name() : image->sprite.name();
+    else if (const RawImage* raw = o->get<RawImage>(); raw && raw->texture)
+        name = raw->texture->name();
+    else
+        return c.failed("the object shows no picture");
     const bool held = c.found(*pattern, name, bad);
     if (bad != ScriptDriver::passed) return bad;
     return c.expect(held, "the picture is " + name);
@@ -116,9 +127,9 @@ ScriptDriver::Result expect_share(ScriptCall& c) {
     const auto& shared = ShareService::recorded();
     if (shared.empty()) return c.failed("nothing was shared");
     const std::string text = c.rest(0);
-    return c.expect(shared.back().text == text, fmt::format("the last share was \"{}\" | \"{}\" | \"{}\"",
-                                                            shared.back().headline, shared.back().subject,
-                                                            shared.back().text));
+    return c.expect(shared.back().text == text,
+                    fmt::format("the last share was \"{}\" | \"{}\" | \"{}\"",
+                                shared.back().headline, shared.back().subject, shared.back().text));
 }
 
 ScriptDriver::Result print_analytics(ScriptCall& c) {
@@ -126,7 +137,8 @@ ScriptDriver::Result print_analytics(ScriptCall& c) {
     AnalyticsService* service = AnalyticsService::current();
     if (!service) return c.failed("there is no analytics service in this run");
     std::istringstream in(service->file_text());
-    for (std::string line; std::getline(in, line);) c.out << line << "\n";
+    for (std::string line; std::getline(in, line);)
+        c.out << line << "\n";
     return c.passed();
 }
 

@@ -24,7 +24,8 @@ std::vector<PlayRecord> new_sounds(ScriptCall& c, const RecordingAudioDevice& de
 std::string listed(const std::vector<PlayRecord>& sounds) {
     if (sounds.empty()) return "no sound was played";
     std::string s = "the sounds played were:";
-    for (const PlayRecord& p : sounds) s += fmt::format(" {} at {:.2f} on '{}';", p.clip, p.effective_volume, p.source);
+    for (const PlayRecord& p : sounds)
+        s += fmt::format(" {} at {:.2f} on '{}';", p.clip, p.effective_volume, p.source);
     s.pop_back();
     return s;
 }
@@ -38,13 +39,15 @@ RecordingAudioDevice* recorder(std::string& why) {
 ScriptDriver::Result expect_sound(ScriptCall& c) {
     const auto& w = c.words();
     const auto volume = w.size() == 2 ? script_number(w[1]) : std::optional<double>(-1.0);
-    if (w.empty() || w.size() > 2 || !volume) return c.bad("expect-sound takes a clip and an optional volume");
+    if (w.empty() || w.size() > 2 || !volume)
+        return c.bad("expect-sound takes a clip and an optional volume");
     std::string why;
     RecordingAudioDevice* device = recorder(why);
     if (!device) return c.bad(why);
     const std::vector<PlayRecord> sounds = new_sounds(c, *device);
     for (const PlayRecord& p : sounds)
-        if (p.clip == w[0] && (*volume < 0 || std::abs(p.effective_volume - *volume) <= 0.01)) return c.passed();
+        if (p.clip == w[0] && (*volume < 0 || std::abs(p.effective_volume - *volume) <= 0.01))
+            return c.passed();
     return c.failed(listed(sounds));
 }
 
@@ -69,7 +72,8 @@ ScriptDriver::Result expect_log(ScriptCall& c) {
         if (c.found(*pattern, line, bad)) return c.passed();
         if (bad != ScriptDriver::passed) return bad;
     }
-    return c.failed(fmt::format("no line of the log matches ({} lines since the script started)", c.session.log.size()));
+    return c.failed(fmt::format("no line of the log matches ({} lines since the script started)",
+                                c.session.log.size()));
 }
 
 ScriptDriver::Result expect_link(ScriptCall& c) {
@@ -80,7 +84,8 @@ ScriptDriver::Result expect_link(ScriptCall& c) {
     if (c.session.links_seen > opener->recorded()) c.session.links_seen = 0;
     std::string found;
     bool held = false;
-    const long long first = std::max(c.session.links_seen, opener->forgotten()) - opener->forgotten();
+    const long long first =
+        std::max(c.session.links_seen, opener->forgotten()) - opener->forgotten();
     for (size_t i = static_cast<size_t>(first); i < opened.size(); ++i) {
         held = held || opened[i] == c.words()[0];
         found += " " + opened[i];

@@ -17,7 +17,8 @@ namespace th {
 namespace {
 
 ScriptDriver::Result purchase_answer(ScriptCall& c) {
-    const auto mode = c.words().size() == 1 ? LocalPurchaseService::mode_named(c.words()[0]) : std::nullopt;
+    const auto mode =
+        c.words().size() == 1 ? LocalPurchaseService::mode_named(c.words()[0]) : std::nullopt;
     if (!mode) return c.bad("purchase-answer takes ask, approve, decline or fail");
     LocalPurchaseService::instance().set_mode(*mode);
     return c.passed();
@@ -37,7 +38,8 @@ ScriptDriver::Result fight(ScriptCall& c) {
         // Each wave brings new soldiers; every one is listened to from the frame it stands.
         for (const ObjectHandle& e : waves->EnemySpawned) {
             CharacterDamage* d = e ? e->get<CharacterDamage>() : nullptr;
-            if (!d || std::any_of(heard.begin(), heard.end(), [d](const auto& h) { return h.first.get() == d; }))
+            if (!d || std::any_of(heard.begin(), heard.end(),
+                                  [d](const auto& h) { return h.first.get() == d; }))
                 continue;
             std::vector<float>& hits = c.session.hits;
             heard.emplace_back(d, d->onHit.add([&hits](float damage) { hits.push_back(damage); }));
@@ -47,14 +49,16 @@ ScriptDriver::Result fight(ScriptCall& c) {
     }
     for (auto& [d, id] : heard)
         if (CharacterDamage* body = d.get()) body->onHit.remove(id);
-    return c.expect(gui->ended(), fmt::format("the level is still running after {} seconds", *seconds));
+    return c.expect(gui->ended(),
+                    fmt::format("the level is still running after {} seconds", *seconds));
 }
 
 ScriptDriver::Result expect_hit_damage(ScriptCall& c) {
     const auto& w = c.words();
     const auto low = w.size() == 2 ? script_number(w[0]) : std::nullopt;
     const auto high = w.size() == 2 ? script_number(w[1]) : std::nullopt;
-    if (!low || !high) return c.bad("expect-hit-damage takes the least and the most damage of the weakest hit");
+    if (!low || !high)
+        return c.bad("expect-hit-damage takes the least and the most damage of the weakest hit");
     const auto& hits = c.session.hits;
     if (hits.empty()) return c.failed("no hit was recorded (fight first)");
     const float least = *std::min_element(hits.begin(), hits.end());

@@ -12,19 +12,19 @@
 #include "app/scene_registry.h"
 #include "menus/store_notice.h"
 #include "platform/app/game_data.h"
+#include "platform/app/screen.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/backends/web/web_storage.h"
-#include "platform/app/screen.h"
 #include "platform/core/engine.h"
-#include "platform/kit/touch_joystick.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/kit/touch_joystick.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/local_purchase_service.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/web/web_client.h"
 
 #include <emscripten.h>
@@ -52,7 +52,9 @@ WebGame* game = nullptr;
 
 extern "C" {
 /// The saved integer under `key` (`fallback` when none), for the page and its tests.
-EMSCRIPTEN_KEEPALIVE int web_pref_int(const char* key, int fallback) { return th::Prefs::get_int(key, fallback); }
+EMSCRIPTEN_KEEPALIVE int web_pref_int(const char* key, int fallback) {
+    return th::Prefs::get_int(key, fallback);
+}
 /// The page's frame timer: 0, the median frame time in milliseconds; 1, the frames it covers.
 EMSCRIPTEN_KEEPALIVE double web_frame_stats(int which) {
     if (!game || !game->backend) return 0.0;
@@ -78,10 +80,14 @@ EMSCRIPTEN_KEEPALIVE double web_ui_at(const char* path, int what) {
     const th::ScreenRect r = o->get<th::UiRect>()->screen_rect();
     const glm::vec2 c = r.centre();
     switch (what) {
-    case 0: return th::Finger::why_not_reachable(*o).empty() ? 1.0 : 0.0;
-    case 1: return c.x;
-    case 2: return static_cast<double>(th::Screen::height()) - c.y;
-    default: return reach > 0.0f ? reach : r.size().x * 0.5f;
+    case 0:
+        return th::Finger::why_not_reachable(*o).empty() ? 1.0 : 0.0;
+    case 1:
+        return c.x;
+    case 2:
+        return static_cast<double>(th::Screen::height()) - c.y;
+    default:
+        return reach > 0.0f ? reach : r.size().x * 0.5f;
     }
 }
 }
@@ -91,7 +97,8 @@ int main(int argc, char** argv) {
     bool touch = false;
     bool sound = true;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        if (std::strcmp(argv[i], "--seed") == 0)
+            seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
         if (std::strcmp(argv[i], "--touch") == 0) touch = std::strcmp(argv[i + 1], "0") != 0;
         if (std::strcmp(argv[i], "--sound") == 0) sound = std::strcmp(argv[i + 1], "0") != 0;
     }
@@ -103,8 +110,8 @@ int main(int argc, char** argv) {
         th::StoreNotice::set_opening_words(game->store->notice());
     } else {
         game->store = th::PrefStore::in_memory();
-        th::StoreNotice::set_opening_words(
-            "This browser does not let the game keep its saved state: your progress lasts until the page is closed.");
+        th::StoreNotice::set_opening_words("This browser does not let the game keep its saved "
+                                           "state: your progress lasts until the page is closed.");
     }
     th::Prefs::install(game->store.get());
 
@@ -130,7 +137,11 @@ int main(int argc, char** argv) {
     game->backend = th::WebBackend::open(engine, options, error);
     if (!game->backend) {
         th::log_error("the game cannot start in this page: {}", error);
-        EM_ASM({ if (Module.thCannotStart) Module.thCannotStart(UTF8ToString($0)); }, error.c_str());
+        EM_ASM(
+            {
+                if (Module.thCannotStart) Module.thCannotStart(UTF8ToString($0));
+            },
+            error.c_str());
         return 1;
     }
     engine.start_scene(th::first_scene(engine));

@@ -30,7 +30,8 @@ void AirStrikeSounds::on_frame() {
         battle->play_at(whistle, feet + glm::vec3(0, whistleHeight, 0));
     }
     const std::vector<glm::vec3>& bursts = jet->bursts();
-    for (; bursts_heard_ < bursts.size(); ++bursts_heard_) battle->play_at(burst, bursts[bursts_heard_]);
+    for (; bursts_heard_ < bursts.size(); ++bursts_heard_)
+        battle->play_at(burst, bursts[bursts_heard_]);
 }
 
 } // namespace th

@@ -21,6 +21,8 @@ void ArenaAmbience::on_first_frame() {
     }
 }
 
-void ArenaAmbience::on_destroyed() { AudioDevice::current().set_room(""); }
+void ArenaAmbience::on_destroyed() {
+    AudioDevice::current().set_room("");
+}
 
 } // namespace th

@@ -14,7 +14,9 @@ namespace th {
 
 TH_OPERATIONS(BattleSounds)
 
-void BattleSounds::on_created() { object().set_tag(tag); }
+void BattleSounds::on_created() {
+    object().set_tag(tag);
+}
 
 void BattleSounds::play_at(const ClipRef& clip, const glm::vec3& point, float volume_scale) {
     if (!clip) return;
@@ -42,7 +44,8 @@ void BattleSounds::play_at(const ClipRef& clip, const glm::vec3& point, float vo
 }
 
 std::string BattleSounds::surface_of(const RaycastHit& hit) {
-    if (hit.object && (hit.object->get_in_parents<CharacterDamage>() || hit.object->get_in_parents<FPSPlayer>()))
+    if (hit.object &&
+        (hit.object->get_in_parents<CharacterDamage>() || hit.object->get_in_parents<FPSPlayer>()))
         return flesh;
     if (hit.collider && !hit.collider->surface.empty()) return hit.collider->surface;
     return default_surface;

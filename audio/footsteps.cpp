@@ -44,7 +44,8 @@ void Footsteps::on_frame() {
     const std::string surface = ground();
     if (surface.empty()) return;
     auto list = clips.find(surface);
-    if (list == clips.end() || list->second.empty()) list = clips.find(BattleSounds::default_surface);
+    if (list == clips.end() || list->second.empty())
+        list = clips.find(BattleSounds::default_surface);
     if (list == clips.end() || list->second.empty()) return;
     size_t& next = next_[list->first];
     const ClipRef& clip = list->second[next++ % list->second.size()];

@@ -71,7 +71,8 @@ int GameClips::load_all() {
 
 std::vector<std::string> GameClips::loaded() {
     std::vector<std::string> names;
-    for (const auto& [name, clip] : cache()) names.push_back(name);
+    for (const auto& [name, clip] : cache())
+        names.push_back(name);
     return names;
 }
 

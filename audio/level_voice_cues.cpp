@@ -25,7 +25,8 @@ void LevelVoiceCues::cue(std::string_view name) {
 
 void LevelVoiceCues::cue(std::string_view name, int number) {
     Engine& e = object().engine();
-    if (SceneObject* voice = e.find_with_tag("interactive_sound")) e.send_message(*voice, name, number);
+    if (SceneObject* voice = e.find_with_tag("interactive_sound"))
+        e.send_message(*voice, name, number);
 }
 
 void LevelVoiceCues::on_first_frame() {
@@ -99,8 +100,8 @@ int LevelVoiceCues::enemies_left() const {
     const EnemyWaveSystem* waves = WaveSystem.get();
     if (!waves || waves->MyLevels.size() < 2) return -1;
     // Levels count from 1; a level beyond the table plays its last row, as the wave system does.
-    const size_t row = std::clamp<size_t>(static_cast<size_t>(std::max(GameManager::level_no, 1)), 1,
-                                          waves->MyLevels.size() - 1);
+    const size_t row = std::clamp<size_t>(static_cast<size_t>(std::max(GameManager::level_no, 1)),
+                                          1, waves->MyLevels.size() - 1);
     const auto& level = waves->MyLevels[row].NumOfWaves;
     int left = static_cast<int>(alive_.size());
     for (size_t w = static_cast<size_t>(std::max(waves->WaveSpawned, 0)); w < level.size(); ++w)
@@ -126,7 +127,8 @@ void LevelVoiceCues::watch_waves() {
         if (!enemy) continue;
         if (const CharacterDamage* body = enemy->get<CharacterDamage>(); body && body->dead()) {
             ++died;
-            cried = cried || behaviour_offering_in_tree(*enemy, CharacterDamage::death_sound_operation);
+            cried =
+                cried || behaviour_offering_in_tree(*enemy, CharacterDamage::death_sound_operation);
         }
     }
     std::vector<ObjectHandle> alive;
@@ -134,7 +136,8 @@ void LevelVoiceCues::watch_waves() {
     for (const ObjectHandle& h : waves->EnemySpawned) {
         SceneObject* enemy = h.get();
         if (!enemy) continue;
-        if (const CharacterDamage* body = enemy->get<CharacterDamage>(); body && body->dead()) continue;
+        if (const CharacterDamage* body = enemy->get<CharacterDamage>(); body && body->dead())
+            continue;
         alive.push_back(h);
         if (const AI* ai = enemy->get<AI>(); ai && ai->isenemyfound) attacking = true;
     }

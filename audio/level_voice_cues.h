@@ -1,6 +1,7 @@
 #pragma once
-// Which battle events of a level say which voice cue: it watches the HUD controller's end, the wave system,
-// the player and his weapons, and sends the cue's name to the object tagged "interactive_sound".
+// Which battle events of a level say which voice cue: it watches the HUD controller's end, the wave
+// system, the player and his weapons, and sends the cue's name to the object tagged
+// "interactive_sound".
 //
 //   the start button lets time run          play_open_fire
 //   a later wave is placed                  play_wave_sound, play_kill_em_all (by turns)

@@ -1,8 +1,9 @@
 #pragma once
 // Applies the saved music or effects volume to the audio sources of its object: on creation, on
 // each show and every frame. The sources are collected on creation and on each show, and again
-// only when the object has gained a component since. Effects sources are muted every frame exactly while "sound_value"
-// is 0; a music object's first source takes its mute from "Music" at the first frame only.
+// only when the object has gained a component since. Effects sources are muted every frame exactly
+// while "sound_value" is 0; a music object's first source takes its mute from "Music" at the first
+// frame only.
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"

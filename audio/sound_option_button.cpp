@@ -11,17 +11,21 @@ namespace th {
 TH_OPERATIONS(SoundOptionButton, {"toggle", &SoundOptionButton::toggle})
 
 std::string SoundOptionButton::caption_text() const {
-    if (option == Option::headphones) return SoundOptions::headphones() ? "HEADPHONES: ON" : "HEADPHONES: OFF";
+    if (option == Option::headphones)
+        return SoundOptions::headphones() ? "HEADPHONES: ON" : "HEADPHONES: OFF";
     return SoundOptions::low_quality() ? "SOUND QUALITY: LOW" : "SOUND QUALITY: HIGH";
 }
 
 void SoundOptionButton::refresh() {
     // The captions are English keys of the string tables, read in the chosen language.
     Language_Changer_Manager* words = Language_Changer_Manager::Instance();
-    if (TextLabel* label = caption.get()) label->text = words ? words->GetText(caption_text()) : caption_text();
+    if (TextLabel* label = caption.get())
+        label->text = words ? words->GetText(caption_text()) : caption_text();
 }
 
-void SoundOptionButton::on_shown() { refresh(); }
+void SoundOptionButton::on_shown() {
+    refresh();
+}
 
 void SoundOptionButton::toggle() {
     if (option == Option::headphones)

@@ -10,7 +10,8 @@ TH_OPERATIONS(WeaponFoley)
 
 void WeaponFoley::play(const ClipRef& clip, float volume_scale) {
     if (!clip || !active_and_enabled()) return;
-    if (AudioSource* source = object().get<AudioSource>()) source->play_one_shot(clip, volume_scale);
+    if (AudioSource* source = object().get<AudioSource>())
+        source->play_one_shot(clip, volume_scale);
 }
 
 void WeaponFoley::on_first_frame() {
@@ -28,7 +29,8 @@ void WeaponFoley::on_first_frame() {
         me->stop_routine(me->mag_in_);
         // A reload that ran to its end leaves a full magazine; one cut short by putting the
         // weapon away does not, and racks nothing.
-        if (weapon->bulletsLeft == weapon->bulletsPerClip && weapon->active_and_enabled()) me->play(me->bolt);
+        if (weapon->bulletsLeft == weapon->bulletsPerClip && weapon->active_and_enabled())
+            me->play(me->bolt);
     });
     fired_listener_ = w->onFired.add([self](int) {
         WeaponFoley* me = self.get();

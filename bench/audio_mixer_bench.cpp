@@ -36,11 +36,13 @@ void linear_mix(std::vector<LinearVoice>& voices, float* out, int frames) {
         const std::vector<float>& s = v.clip->samples();
         const int64_t length = v.clip->frames();
         for (int i = 0; i < frames; ++i) {
-            if (v.position >= static_cast<double>(length)) v.position = std::fmod(v.position, static_cast<double>(length));
+            if (v.position >= static_cast<double>(length))
+                v.position = std::fmod(v.position, static_cast<double>(length));
             const auto i0 = static_cast<int64_t>(v.position);
             const float frac = static_cast<float>(v.position - static_cast<double>(i0));
             const int64_t i1 = i0 + 1 < length ? i0 + 1 : 0;
-            const float x = s[static_cast<size_t>(i0)] + (s[static_cast<size_t>(i1)] - s[static_cast<size_t>(i0)]) * frac;
+            const float x = s[static_cast<size_t>(i0)] +
+                            (s[static_cast<size_t>(i1)] - s[static_cast<size_t>(i0)]) * frac;
             out[2 * i] += v.gain * x;
             out[2 * i + 1] += v.gain * x;
             v.position += v.step;
@@ -50,7 +52,8 @@ void linear_mix(std::vector<LinearVoice>& voices, float* out, int frames) {
 
 void BM_MixBlock_Before_LinearPerVoice(benchmark::State& state) {
     const ClipRef clip = game_clip();
-    std::vector<LinearVoice> voices(static_cast<size_t>(state.range(0)), {clip, 0.0, 22050.0 / 48000.0});
+    std::vector<LinearVoice> voices(static_cast<size_t>(state.range(0)),
+                                    {clip, 0.0, 22050.0 / 48000.0});
     std::vector<float> out(1024 * 2);
     for (auto _ : state) {
         linear_mix(voices, out.data(), 1024);
@@ -73,7 +76,8 @@ void mix_block(benchmark::State& state, bool placed) {
     for (int v = 0; v < voices; ++v) {
         AudioMixer::Place place;
         place.placed = placed;
-        place.position = {std::sin(static_cast<float>(v)) * 10.0f, 0.0f, std::cos(static_cast<float>(v)) * 10.0f};
+        place.position = {std::sin(static_cast<float>(v)) * 10.0f, 0.0f,
+                          std::cos(static_cast<float>(v)) * 10.0f};
         mixer.start(&sources[static_cast<size_t>(v)], clip, 0.8f, 1.0f, false, true, place);
     }
     std::vector<float> out(1024 * 2);
@@ -84,8 +88,12 @@ void mix_block(benchmark::State& state, bool placed) {
     state.counters["voices"] = static_cast<double>(voices);
 }
 
-void BM_MixBlock_After_Flat(benchmark::State& state) { mix_block(state, false); }
-void BM_MixBlock_After_Placed(benchmark::State& state) { mix_block(state, true); }
+void BM_MixBlock_After_Flat(benchmark::State& state) {
+    mix_block(state, false);
+}
+void BM_MixBlock_After_Placed(benchmark::State& state) {
+    mix_block(state, true);
+}
 BENCHMARK(BM_MixBlock_After_Flat)->Arg(1)->Arg(8)->Arg(32);
 BENCHMARK(BM_MixBlock_After_Placed)->Arg(1)->Arg(8)->Arg(32);
 

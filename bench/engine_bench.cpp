@@ -13,7 +13,7 @@ using namespace th;
 
 class Ticker : public Behaviour {
     TH_BEHAVIOUR(Ticker)
-public:
+  public:
     int ticks = 0;
     void poke() { ++ticks; }
     Routine loop() {
@@ -23,7 +23,7 @@ public:
         }
     }
 
-protected:
+  protected:
     void on_frame() override { ++ticks; }
 };
 TH_OPERATIONS(Ticker, {"poke", &Ticker::poke}, {"loop", &Ticker::loop})
@@ -50,18 +50,22 @@ using th_bench::PlainTicker;
 
 void BM_FrameDispatch(benchmark::State& state) {
     Engine engine;
-    for (int i = 0; i < state.range(0); ++i) engine.create_object("t").add<Ticker>();
+    for (int i = 0; i < state.range(0); ++i)
+        engine.create_object("t").add<Ticker>();
     engine.step(1.0f / 60.0f);
-    for (auto _ : state) engine.step(1.0f / 60.0f);
+    for (auto _ : state)
+        engine.step(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameDispatch)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainTicker>());
+    for (int i = 0; i < state.range(0); ++i)
+        objects.push_back(std::make_unique<PlainTicker>());
     for (auto _ : state) {
-        for (auto& o : objects) o->tick();
+        for (auto& o : objects)
+            o->tick();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -72,7 +76,8 @@ void BM_MessageByName(benchmark::State& state) {
     Engine engine;
     SceneObject& o = engine.create_object("target");
     o.add<Ticker>();
-    for (auto _ : state) engine.send_message(o, "poke");
+    for (auto _ : state)
+        engine.send_message(o, "poke");
 }
 BENCHMARK(BM_MessageByName);
 
@@ -82,7 +87,8 @@ void BM_MessageByRuntimeName(benchmark::State& state) {
     SceneObject& o = engine.create_object("target");
     o.add<Ticker>();
     const std::string name = "poke";
-    for (auto _ : state) engine.send_message(o, name);
+    for (auto _ : state)
+        engine.send_message(o, name);
 }
 BENCHMARK(BM_MessageByRuntimeName);
 
@@ -116,16 +122,20 @@ void BM_RoutineResume(benchmark::State& state) {
     Engine engine;
     SceneObject& o = engine.create_object("target");
     o.add<Ticker>().start_routine("loop");
-    for (auto _ : state) engine.step(1.0f / 60.0f);
+    for (auto _ : state)
+        engine.step(1.0f / 60.0f);
 }
 BENCHMARK(BM_RoutineResume);
 
 // A tag lookup among state.range(0) untagged objects and a few tagged ones.
 void BM_FindByTag(benchmark::State& state) {
     Engine engine;
-    for (int i = 0; i < state.range(0); ++i) engine.create_object("untagged");
-    for (int i = 0; i < 4; ++i) engine.create_object("tagged").set_tag("wavesystem");
-    for (auto _ : state) benchmark::DoNotOptimize(engine.find_with_tag("wavesystem"));
+    for (int i = 0; i < state.range(0); ++i)
+        engine.create_object("untagged");
+    for (int i = 0; i < 4; ++i)
+        engine.create_object("tagged").set_tag("wavesystem");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine.find_with_tag("wavesystem"));
 }
 BENCHMARK(BM_FindByTag)->Arg(10)->Arg(10000);
 

@@ -52,7 +52,8 @@ void BM_LevelSimulated(benchmark::State& state) {
             won += gui->won() ? 1 : 0;
             game_seconds += engine.time() - start;
         }
-        real_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        real_seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         Prefs::install(nullptr);
     }
     state.counters["speedup"] = real_seconds > 0 ? game_seconds / real_seconds : 0.0;

@@ -34,8 +34,8 @@ fs::path program() {
 
 /// Runs the program once with `env` added; the milliseconds until it said its first frame was
 /// shown, or none when it never did.
-std::optional<double> first_frame_ms(const fs::path& exe, const fs::path& data, const fs::path& shot,
-                                      const std::vector<std::string>& env) {
+std::optional<double> first_frame_ms(const fs::path& exe, const fs::path& data,
+                                     const fs::path& shot, const std::vector<std::string>& env) {
     int out[2];
     if (pipe(out) != 0) return std::nullopt;
     const Clock::time_point start = Clock::now();
@@ -46,11 +46,12 @@ std::optional<double> first_frame_ms(const fs::path& exe, const fs::path& data, 
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, STDOUT_FILENO);
         close(out[0]);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        for (const std::string& e : env)
+            putenv(const_cast<char*>(e.c_str()));
         const std::string d = data.string(), s = shot.string(), p = exe.string();
         // The first frame's line is one of the log's informational lines.
-        execl(p.c_str(), p.c_str(), "--screenshot", s.c_str(), "--frames", "1", "--data-dir", d.c_str(), "--verbose",
-              static_cast<char*>(nullptr));
+        execl(p.c_str(), p.c_str(), "--screenshot", s.c_str(), "--frames", "1", "--data-dir",
+              d.c_str(), "--verbose", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -81,7 +82,8 @@ void measure(benchmark::State& state, const std::vector<std::string>& env) {
         state.SkipWithError("the program is not built beside the benchmark");
         return;
     }
-    const fs::path dir = fs::temp_directory_path() / ("th_startup_bench_" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("th_startup_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::vector<double> ms;
     for (auto _ : state) {
@@ -91,7 +93,8 @@ void measure(benchmark::State& state, const std::vector<std::string>& env) {
             break;
         }
         for (int i = 0; i < 10; ++i)
-            if (const auto t = first_frame_ms(exe, dir / "data", dir / "shot.png", env)) ms.push_back(*t);
+            if (const auto t = first_frame_ms(exe, dir / "data", dir / "shot.png", env))
+                ms.push_back(*t);
     }
     fs::remove_all(dir);
     if (ms.empty()) return;
@@ -100,7 +103,9 @@ void measure(benchmark::State& state, const std::vector<std::string>& env) {
     state.counters["worst_ms"] = ms.back();
 }
 
-void BM_StartToFirstFrameOffscreen(benchmark::State& state) { measure(state, {"SDL_VIDEODRIVER=offscreen"}); }
+void BM_StartToFirstFrameOffscreen(benchmark::State& state) {
+    measure(state, {"SDL_VIDEODRIVER=offscreen"});
+}
 
 void BM_StartToFirstFrameXvfb(benchmark::State& state) {
     const char* xvfb = "/usr/bin/Xvfb";
@@ -123,7 +128,8 @@ void BM_StartToFirstFrameXvfb(benchmark::State& state) {
     }
     // Ready once its socket is there.
     const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) usleep(20000);
+    for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+        usleep(20000);
     measure(state, {"DISPLAY=" + display, "SDL_VIDEODRIVER="});
     if (server > 0) {
         kill(server, SIGTERM);

@@ -76,7 +76,8 @@ void BM_WindowFrameFullWave(benchmark::State& state) {
                 const std::vector<SceneObject*> wave = living();
                 if (!wave.empty()) {
                     glm::vec3 middle(0.0f);
-                    for (SceneObject* o : wave) middle += o->transform().position();
+                    for (SceneObject* o : wave)
+                        middle += o->transform().position();
                     pilot.aim_at(middle / static_cast<float>(wave.size()) + glm::vec3(0, 1.2f, 0));
                 }
                 // Soldiers come with the wave: their model is read before any frame is timed.
@@ -84,7 +85,9 @@ void BM_WindowFrameFullWave(benchmark::State& state) {
                 const auto begin = std::chrono::steady_clock::now();
                 window->frame(DesktopBackend::screenshot_frame_time);
                 window->finish();
-                const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+                const double took = std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - begin)
+                                        .count();
                 if (frame >= 60) {
                     ms.push_back(took);
                     enemies += static_cast<double>(wave.size());
@@ -100,6 +103,11 @@ void BM_WindowFrameFullWave(benchmark::State& state) {
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["soldiers"] = enemies / static_cast<double>(ms.size());
 }
-BENCHMARK(BM_WindowFrameFullWave)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_WindowFrameFullWave)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2);
 
 } // namespace

@@ -14,7 +14,9 @@ void bar_fill::on_created() {
     if (!Prefs::has(weapon_name)) Prefs::set_int(weapon_name, initial_value);
 }
 
-void bar_fill::on_shown() { fill_bar(); }
+void bar_fill::on_shown() {
+    fill_bar();
+}
 
 void bar_fill::fill_bar() {
     const int v = Prefs::get_int(weapon_name);

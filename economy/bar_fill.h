@@ -12,7 +12,7 @@ class Image;
 
 class bar_fill : public Behaviour {
     TH_BEHAVIOUR(bar_fill)
-public:
+  public:
     /// "clipsize", "damage" or "zoom".
     std::string inventory_name;
     int weapon_number = 1;
@@ -25,7 +25,7 @@ public:
     /// Fills the bar from the saved level.
     void fill_bar();
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
 };

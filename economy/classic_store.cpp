@@ -20,7 +20,9 @@ const Colour gold = colour_from_bytes(214, 168, 58);
 const Colour light = colour_from_bytes(236, 232, 214);
 const Colour dim = colour_from_bytes(160, 160, 150);
 
-void click() { send_to_main_camera("Click"); }
+void click() {
+    send_to_main_camera("Click");
+}
 
 } // namespace
 
@@ -69,8 +71,10 @@ void ClassicStore::draw() {
         ui_.box("Background", {0, 0, 1280, 800}, backdrop);
         ui_.caption("Title", {340, 20, 600, 90}, "CLASSIC STORE", {56, gold});
         ui_.box("CoinsBox", {960, 30, 290, 70}, card);
-        ui_.caption("CoinsCaption", {975, 30, 120, 70}, "COINS", {24, dim, TextAlignment::middle_left});
-        ui_.label("Coins", {1090, 30, 150, 70}, std::to_string(total_coins), {34, gold, TextAlignment::middle_right});
+        ui_.caption("CoinsCaption", {975, 30, 120, 70}, "COINS",
+                    {24, dim, TextAlignment::middle_left});
+        ui_.label("Coins", {1090, 30, 150, 70}, std::to_string(total_coins),
+                  {34, gold, TextAlignment::middle_right});
         draw_packs(true, 130);
         draw_packs(false, 340);
         draw_more(ui_);
@@ -78,7 +82,8 @@ void ClassicStore::draw() {
             close();
             click();
         }
-        if (!is_game_play && ui_.button("PlayButton", {1000, 690, 240, 84}, "PLAY", gold, {32, backdrop})) {
+        if (!is_game_play &&
+            ui_.button("PlayButton", {1000, 690, 240, 84}, "PLAY", gold, {32, backdrop})) {
             close();
             click();
             self_.object().engine().send_message(self_.object(), "start_play");
@@ -93,9 +98,10 @@ void ClassicStore::draw_packs(bool medic, float y) {
     const std::vector<int>& deal = medic ? medi_pack_deal : air_strike_pack_deal;
     const std::vector<int>& prices = medic ? medi_prices : air_strike_prices;
     const std::string row(item);
-    ui_.caption(row + "Caption", {25, y, 305, 60}, medic ? "MEDIC KITS" : "AIR STRIKES", {26, light});
-    ui_.label(row + "Count", {40, y + 60, 260, 80}, std::to_string(medic ? total_medic : total_air_strike),
-              {56, gold});
+    ui_.caption(row + "Caption", {25, y, 305, 60}, medic ? "MEDIC KITS" : "AIR STRIKES",
+                {26, light});
+    ui_.label(row + "Count", {40, y + 60, 260, 80},
+              std::to_string(medic ? total_medic : total_air_strike), {56, gold});
     for (size_t i = 0; i < 3 && i < deal.size() && i < prices.size(); ++i) {
         const std::string id = row + "Pack" + std::to_string(i + 1);
         const float x = 340.0f + 310.0f * static_cast<float>(i);
@@ -133,7 +139,8 @@ void ClassicStore::buy_pack(bool medic, int i) {
     if (!balance) return;
     total_coins = *balance;
     if (price < 0 || size < 1) {
-        log_error("{}: a pack of {} for {} coins cannot be sold; nothing is bought", shop, size, price);
+        log_error("{}: a pack of {} for {} coins cannot be sold; nothing is bought", shop, size,
+                  price);
         return;
     }
     if (*balance < price) {
@@ -142,13 +149,15 @@ void ClassicStore::buy_pack(bool medic, int i) {
     }
     const int had = std::max(0, medic ? total_medic : total_air_strike);
     if (had > CoinPurse::max_balance - size) {
-        log_error("{}: {} more than the {} held is beyond what can be kept; nothing is bought", shop, size, had);
+        log_error("{}: {} more than the {} held is beyond what can be kept; nothing is bought",
+                  shop, size, had);
         return;
     }
     const int now = had + size;
     // The pack and its price are saved together, so a kill in between loses neither.
-    Prefs::set_together({{std::string(keys::total_coins.text), *balance - price},
-                         {std::string(medic ? keys::medic_pack_count.text : keys::air_strike_count.text), now}});
+    Prefs::set_together(
+        {{std::string(keys::total_coins.text), *balance - price},
+         {std::string(medic ? keys::medic_pack_count.text : keys::air_strike_count.text), now}});
     send_to_main_camera("play_buy_sound");
     bought();
 }

@@ -9,10 +9,13 @@ TH_OPERATIONS(clip_size_controller, {"refresh", &clip_size_controller::refresh})
 
 void clip_size_controller::on_created() {
     weapon_name = std::to_string(weapon_number);
-    if (!keys::weapon_clipsize.exists(weapon_number)) keys::weapon_clipsize.write(weapon_number, initial_value);
+    if (!keys::weapon_clipsize.exists(weapon_number))
+        keys::weapon_clipsize.write(weapon_number, initial_value);
 }
 
-void clip_size_controller::on_shown() { refresh(); }
+void clip_size_controller::on_shown() {
+    refresh();
+}
 
 void clip_size_controller::refresh() {
     const int v = keys::weapon_clipsize.read(weapon_number);

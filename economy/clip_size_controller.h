@@ -13,7 +13,7 @@ class TextLabel;
 
 class clip_size_controller : public Behaviour {
     TH_BEHAVIOUR(clip_size_controller)
-public:
+  public:
     int weapon_number = 1;
     int initial_value = 1;
     int final_value = 3;
@@ -29,7 +29,7 @@ public:
     /// Shows the pips, the button and its price from the saved level.
     void refresh();
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
 };

@@ -8,7 +8,7 @@ namespace th {
 
 class GiftPanelController : public Behaviour {
     TH_BEHAVIOUR(GiftPanelController)
-public:
+  public:
     /// The crate, with its own animation.
     ObjectHandle Crate;
     /// Seconds of game time before the crate opens.
@@ -17,7 +17,7 @@ public:
     /// Switches this panel's animation off and the crate's on.
     void OpenCrate();
 
-protected:
+  protected:
     void on_shown() override;
 };
 

@@ -10,7 +10,7 @@ namespace th {
 
 class guns : public Behaviour {
     TH_BEHAVIOUR(guns)
-public:
+  public:
     int this_weapon_no = 1;
     ObjectHandle locked_obj;
     ObjectHandle unlocked_obj;
@@ -23,7 +23,7 @@ public:
     /// Shows the owned or locked face (and the chosen badge) from the saved state.
     void refresh();
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
 };

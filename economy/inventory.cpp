@@ -11,14 +11,17 @@
 
 namespace th {
 
-TH_OPERATIONS(inventory, {"fill_bar", &inventory::fill_bar}, {"upgrade_pressed", &inventory::upgrade_pressed})
+TH_OPERATIONS(inventory, {"fill_bar", &inventory::fill_bar},
+              {"upgrade_pressed", &inventory::upgrade_pressed})
 
 void inventory::on_created() {
     weapon_name = "weapon_" + std::to_string(weapon_number) + "_" + inventory_name;
     if (!Prefs::has(weapon_name)) Prefs::set_int(weapon_name, initial_value);
 }
 
-void inventory::on_shown() { fill_bar(); }
+void inventory::on_shown() {
+    fill_bar();
+}
 
 void inventory::fill_bar() {
     const int v = Prefs::get_int(weapon_name);
@@ -30,7 +33,8 @@ void inventory::fill_bar() {
             if (label) label->text = std::to_string(upgrade_prices[next]);
         } else {
             // A price list shorter than the stat's levels: nothing is for sale at a made-up price.
-            log_error("{}: no upgrade price for level {} of {}", object().name(), next, weapon_name);
+            log_error("{}: no upgrade price for level {} of {}", object().name(), next,
+                      weapon_name);
             if (label) label->text = "-";
         }
         next_invent_no = v + 1;

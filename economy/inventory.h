@@ -15,7 +15,7 @@ class TextLabel;
 
 class inventory : public Behaviour {
     TH_BEHAVIOUR(inventory)
-public:
+  public:
     /// "clipsize", "damage" or "zoom".
     std::string inventory_name;
     int weapon_number = 1;
@@ -41,7 +41,7 @@ public:
     /// not-enough panel.
     void upgrade_pressed();
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
 };

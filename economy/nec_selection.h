@@ -13,7 +13,7 @@ class TextLabel;
 
 class nec_selection : public Behaviour {
     TH_BEHAVIOUR(nec_selection)
-public:
+  public:
     /// Coins in each pack, in pack order.
     std::vector<int> coins_count;
     /// The shown price of each pack.
@@ -38,10 +38,10 @@ public:
     /// Writes each pack's coins and shown price into its labels.
     void fill_labels();
 
-protected:
+  protected:
     void on_first_frame() override;
 
-private:
+  private:
     SceneObject* find_ads();
     void buy(const char* log_line, const char* message);
 };

@@ -9,7 +9,7 @@ namespace th {
 
 class panel_door : public Behaviour {
     TH_BEHAVIOUR(panel_door)
-public:
+  public:
     ObjectHandle from;
     ObjectHandle to;
     /// The panel `to` returns to, when it is not `from` (a panel that stays visible under it).

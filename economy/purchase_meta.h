@@ -10,13 +10,13 @@ class TextLabel;
 
 class purchase_meta : public Behaviour {
     TH_BEHAVIOUR(purchase_meta)
-public:
+  public:
     /// Optional: shows the price.
     Handle<TextLabel> text_label;
     int number_of_items = 1;
     int price = 0;
 
-protected:
+  protected:
     void on_first_frame() override;
 };
 

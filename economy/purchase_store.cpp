@@ -16,9 +16,12 @@
 namespace th {
 
 TH_OPERATIONS(PurchaseStore, {"get_callback_gameobject", &PurchaseStore::get_callback_gameobject},
-              {"buy_cash_pack_1", &PurchaseStore::buy_cash_pack_1}, {"buy_cash_pack_2", &PurchaseStore::buy_cash_pack_2},
-              {"buy_cash_pack_3", &PurchaseStore::buy_cash_pack_3}, {"buy_cash_pack_4", &PurchaseStore::buy_cash_pack_4},
-              {"buy_cash_pack_5", &PurchaseStore::buy_cash_pack_5}, {"buy_remove_ads", &PurchaseStore::buy_remove_ads},
+              {"buy_cash_pack_1", &PurchaseStore::buy_cash_pack_1},
+              {"buy_cash_pack_2", &PurchaseStore::buy_cash_pack_2},
+              {"buy_cash_pack_3", &PurchaseStore::buy_cash_pack_3},
+              {"buy_cash_pack_4", &PurchaseStore::buy_cash_pack_4},
+              {"buy_cash_pack_5", &PurchaseStore::buy_cash_pack_5},
+              {"buy_remove_ads", &PurchaseStore::buy_remove_ads},
               {"get_values_of_coins", &PurchaseStore::get_values_of_coins},
               {"confirm_purchase", &PurchaseStore::confirm_purchase},
               {"cancel_purchase", &PurchaseStore::cancel_purchase})
@@ -30,7 +33,8 @@ constexpr std::string_view coin_pack_product = "coin_pack_";
 /// The confirm dialog's question `key` (its English words) in the chosen language, with
 /// "{coins}" and "{price}" filled in.
 std::string question_in_language(const std::string& key, int coins, const std::string& price) {
-    return Language_Changer_Manager::text_with(key, {{"{coins}", std::to_string(coins)}, {"{price}", price}});
+    return Language_Changer_Manager::text_with(
+        key, {{"{coins}", std::to_string(coins)}, {"{price}", price}});
 }
 } // namespace
 
@@ -42,15 +46,29 @@ void PurchaseStore::on_created() {
     PurchaseService::current().open_session();
 }
 
-void PurchaseStore::on_destroyed() { hook_.remove(); }
+void PurchaseStore::on_destroyed() {
+    hook_.remove();
+}
 
-void PurchaseStore::get_callback_gameobject(SceneObject* panel) { callback = panel; }
+void PurchaseStore::get_callback_gameobject(SceneObject* panel) {
+    callback = panel;
+}
 
-void PurchaseStore::buy_cash_pack_1() { buy_pack(1); }
-void PurchaseStore::buy_cash_pack_2() { buy_pack(2); }
-void PurchaseStore::buy_cash_pack_3() { buy_pack(3); }
-void PurchaseStore::buy_cash_pack_4() { buy_pack(4); }
-void PurchaseStore::buy_cash_pack_5() { buy_pack(5); }
+void PurchaseStore::buy_cash_pack_1() {
+    buy_pack(1);
+}
+void PurchaseStore::buy_cash_pack_2() {
+    buy_pack(2);
+}
+void PurchaseStore::buy_cash_pack_3() {
+    buy_pack(3);
+}
+void PurchaseStore::buy_cash_pack_4() {
+    buy_pack(4);
+}
+void PurchaseStore::buy_cash_pack_5() {
+    buy_pack(5);
+}
 
 void PurchaseStore::buy_pack(int pack) {
     const SceneObject* panel = callback.get();
@@ -68,7 +86,8 @@ void PurchaseStore::buy_pack(int pack) {
     const size_t i = static_cast<size_t>(pack) - 1;
     const std::string price = i < packs->buy_prices.size() ? packs->buy_prices[i] : std::string();
     ask(std::string(coin_pack_product) + std::to_string(pack), coins,
-        question_in_language(price.empty() ? "Buy {coins} coins?" : "Buy {coins} coins for {price}?", coins, price));
+        question_in_language(
+            price.empty() ? "Buy {coins} coins?" : "Buy {coins} coins for {price}?", coins, price));
 }
 
 void PurchaseStore::buy_remove_ads() {
@@ -77,7 +96,8 @@ void PurchaseStore::buy_remove_ads() {
 
 void PurchaseStore::ask(const std::string& product, int quantity, const std::string& words) {
     if (pending_ != 0) {
-        log_info("purchases: request {} still waits for its answer; {} is not asked for", pending_, product);
+        log_info("purchases: request {} still waits for its answer; {} is not asked for", pending_,
+                 product);
         return;
     }
     const int id = std::max(Prefs::get_int(request_key), Prefs::get_int(granted_key)) + 1;
@@ -112,7 +132,8 @@ void PurchaseStore::take_answers() {
             grant(r);
             service.finish(r.request.id);
         } else {
-            log_info("purchases: {} {}; nothing is granted", r.request.product, purchase_answer_name(r.answer));
+            log_info("purchases: {} {}; nothing is granted", r.request.product,
+                     purchase_answer_name(r.answer));
         }
         if (r.request.id == pending_) pending_ = 0;
     }
@@ -132,7 +153,9 @@ void PurchaseStore::grant(const PurchaseResult& r) {
         if (Prefs::set_together({{std::string(keys::RemoveAds.text), 1}, {granted_key, id}}))
             log_info("purchases: ads removed (request {})", id);
         else
-            log_error("purchases: ads removed for this run, but not saved yet (request {}); the purchase stays open", id);
+            log_error("purchases: ads removed for this run, but not saved yet (request {}); the "
+                      "purchase stays open",
+                      id);
     } else if (product.starts_with(coin_pack_product)) {
         const std::optional<int> balance = CoinPurse::balance("purchases");
         const std::optional<int> total =
@@ -145,11 +168,13 @@ void PurchaseStore::grant(const PurchaseResult& r) {
         if (Prefs::set_together({{std::string(keys::total_coins.text), *total}, {granted_key, id}}))
             log_info("purchases: {} coins granted (request {})", r.request.quantity, id);
         else
-            log_error("purchases: {} coins granted for this run, but not saved yet (request {}); the purchase stays "
+            log_error("purchases: {} coins granted for this run, but not saved yet (request {}); "
+                      "the purchase stays "
                       "open",
                       r.request.quantity, id);
     } else {
-        log_error("purchases: unknown product \"{}\" (request {}); nothing is granted", product, id);
+        log_error("purchases: unknown product \"{}\" (request {}); nothing is granted", product,
+                  id);
         Prefs::set_together({{granted_key, id}});
         return;
     }

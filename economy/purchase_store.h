@@ -23,7 +23,7 @@ struct PurchaseResult;
 
 class PurchaseStore : public Behaviour {
     TH_BEHAVIOUR(PurchaseStore)
-public:
+  public:
     /// The saved number of the last request handed to the service.
     static constexpr const char* request_key = "purchase_request_id";
     /// The saved number of the last request whose purchase was granted.
@@ -53,11 +53,11 @@ public:
     /// The request waiting for its answer (0 when none).
     int pending() const { return pending_; }
 
-protected:
+  protected:
     void on_created() override;
     void on_destroyed() override;
 
-private:
+  private:
     void buy_pack(int pack);
     /// Hands `product` to the service; `words` is the question the dialog shows (translated).
     void ask(const std::string& product, int quantity, const std::string& words);

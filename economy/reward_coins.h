@@ -8,7 +8,7 @@ namespace th {
 
 class reward_coins : public Behaviour {
     TH_BEHAVIOUR(reward_coins)
-public:
+  public:
     ObjectHandle main_menu_panel;
     ObjectHandle setting_menu_panel;
     ObjectHandle level_selection_panel;
@@ -24,7 +24,7 @@ public:
     void Show_Banner(int type);
     void Hide_Banner();
 
-protected:
+  protected:
     void on_shown() override;
 };
 

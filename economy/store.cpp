@@ -7,7 +7,8 @@
 
 namespace th {
 
-TH_OPERATIONS(store, {"open_store", &store::open_store}, {"make_game_play_false", &store::make_game_play_false})
+TH_OPERATIONS(store, {"open_store", &store::open_store},
+              {"make_game_play_false", &store::make_game_play_false})
 
 store::store() : ClassicStore(*this, "store") {
     medi_pack_deal = {1, 3, 5};
@@ -17,26 +18,37 @@ store::store() : ClassicStore(*this, "store") {
 }
 
 void store::on_created() {
-    const std::pair<std::string_view, int> first[] = {{keys::total_coins.text, 0},     {keys::air_strike_count.text, 4},
-                                                      {keys::medic_pack_count.text, 2}, {keys::armour_selected.text, -1},
-                                                      {keys::armour_equipped.text, 0}, {keys::rate_us_pressed.text, 0}};
+    const std::pair<std::string_view, int> first[] = {
+        {keys::total_coins.text, 0},      {keys::air_strike_count.text, 4},
+        {keys::medic_pack_count.text, 2}, {keys::armour_selected.text, -1},
+        {keys::armour_equipped.text, 0},  {keys::rate_us_pressed.text, 0}};
     for (const auto& [key, value] : first)
         if (!Prefs::has(key)) Prefs::set_int(key, value);
     created();
 }
 
-void store::on_first_frame() { armour_type_euiped = keys::armour_selected.read(); }
-void store::on_frame() { draw(); }
-void store::open_store() { open(); }
-void store::make_game_play_false() { is_game_play = false; }
+void store::on_first_frame() {
+    armour_type_euiped = keys::armour_selected.read();
+}
+void store::on_frame() {
+    draw();
+}
+void store::open_store() {
+    open();
+}
+void store::make_game_play_false() {
+    is_game_play = false;
+}
 
 void store::draw_more(ImmediateUi& ui) {
     const Colour card = colour_from_bytes(34, 44, 36);
     ui.box("Armour", {340, 550, 900, 110}, card);
-    ui.caption("ArmourCaption", {360, 550, 300, 110}, "ARMOUR", {32, {1, 1, 1, 1}, TextAlignment::middle_left});
+    ui.caption("ArmourCaption", {360, 550, 300, 110}, "ARMOUR",
+               {32, {1, 1, 1, 1}, TextAlignment::middle_left});
     // Armour already on is not sold again: the player would pay for nothing.
     if (keys::armour_equipped.read() == 1) {
-        ui.caption("ArmourEquipped", {900, 570, 300, 70}, "EQUIPPED", {30, colour_from_bytes(214, 168, 58)});
+        ui.caption("ArmourEquipped", {900, 570, 300, 70}, "EQUIPPED",
+                   {30, colour_from_bytes(214, 168, 58)});
         return;
     }
     ui.label("ArmourPrice", {680, 550, 200, 110}, std::to_string(armour_price), {34, {1, 1, 1, 1}});
@@ -51,7 +63,8 @@ void store::buy_armour() {
     if (!balance) return;
     total_coins = *balance;
     if (armour_price < 0) {
-        log_error("classic store, armour: the price {} cannot be paid; nothing is bought", armour_price);
+        log_error("classic store, armour: the price {} cannot be paid; nothing is bought",
+                  armour_price);
         return;
     }
     if (*balance < armour_price) {

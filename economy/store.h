@@ -9,7 +9,7 @@ namespace th {
 
 class store : public Behaviour, public ClassicStore {
     TH_BEHAVIOUR(store)
-public:
+  public:
     store();
 
     int armour_price = 325;
@@ -21,13 +21,13 @@ public:
     /// The store runs outside a level from now on: it shows its play button.
     void make_game_play_false();
 
-protected:
+  protected:
     void on_created() override;
     void on_first_frame() override;
     void on_frame() override;
     void draw_more(ImmediateUi& ui) override;
 
-private:
+  private:
     void buy_armour();
 };
 

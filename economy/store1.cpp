@@ -4,7 +4,8 @@
 
 namespace th {
 
-TH_OPERATIONS(store1, {"open_store", &store1::open_store}, {"make_game_play_false", &store1::make_game_play_false})
+TH_OPERATIONS(store1, {"open_store", &store1::open_store},
+              {"make_game_play_false", &store1::make_game_play_false})
 
 store1::store1() : ClassicStore(*this, "store1") {
     medi_pack_deal = {1, 3, 5};
@@ -24,8 +25,14 @@ void store1::on_created() {
     created();
 }
 
-void store1::on_frame() { draw(); }
-void store1::open_store() { open(); }
-void store1::make_game_play_false() { is_game_play = false; }
+void store1::on_frame() {
+    draw();
+}
+void store1::open_store() {
+    open();
+}
+void store1::make_game_play_false() {
+    is_game_play = false;
+}
 
 } // namespace th

@@ -9,7 +9,7 @@ namespace th {
 
 class store1 : public Behaviour, public ClassicStore {
     TH_BEHAVIOUR(store1)
-public:
+  public:
     store1();
 
     /// Opens the store (from the next frame on).
@@ -17,7 +17,7 @@ public:
     /// The store runs outside a level from now on: it shows its play button.
     void make_game_play_false();
 
-protected:
+  protected:
     void on_created() override;
     void on_frame() override;
 };

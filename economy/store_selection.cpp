@@ -22,7 +22,8 @@ TH_OPERATIONS(store_selection, {"get_count_of_items", &store_selection::get_coun
               {"buy_air_strike_pack", &store_selection::buy_air_strike_pack},
               {"buy_armour_pack", &store_selection::buy_armour_pack},
               {"play_btn_pressed", &store_selection::play_btn_pressed},
-              {"back_pressed", &store_selection::back_pressed}, {"Hide_Banner", &store_selection::Hide_Banner},
+              {"back_pressed", &store_selection::back_pressed},
+              {"Hide_Banner", &store_selection::Hide_Banner},
               {"set_prev_panel", &store_selection::set_prev_panel},
               {"prev_panel_rec", &store_selection::prev_panel_rec})
 
@@ -31,10 +32,14 @@ void set_shown(const ObjectHandle& o, bool shown) {
     if (SceneObject* p = o.get()) p->set_active(shown);
 }
 void only(const std::vector<ObjectHandle>& list, int no) {
-    for (const ObjectHandle& o : list) set_shown(o, false);
-    if (no >= 0 && static_cast<size_t>(no) < list.size()) set_shown(list[static_cast<size_t>(no)], true);
+    for (const ObjectHandle& o : list)
+        set_shown(o, false);
+    if (no >= 0 && static_cast<size_t>(no) < list.size())
+        set_shown(list[static_cast<size_t>(no)], true);
 }
-void click() { send_to_main_camera("Click"); }
+void click() {
+    send_to_main_camera("Click");
+}
 } // namespace
 
 void store_selection::reset_tabs() {
@@ -55,7 +60,9 @@ void store_selection::on_shown() {
     get_count_of_items();
 }
 
-void store_selection::on_hidden() { Time::set_scale(1.0f); }
+void store_selection::on_hidden() {
+    Time::set_scale(1.0f);
+}
 
 void store_selection::get_count_of_items() {
     total_coins = keys::total_coins.read();
@@ -65,7 +72,8 @@ void store_selection::get_count_of_items() {
     show_values::refresh_all(e);
     if (is_game_play)
         if (SceneObject* holder = e.find_with_tag(store_item_controller::tag))
-            if (auto* items = holder->get<store_item_controller>()) items->calculate_variable_values();
+            if (auto* items = holder->get<store_item_controller>())
+                items->calculate_variable_values();
 }
 
 void store_selection::panel_active_click(int no) {
@@ -105,19 +113,25 @@ void store_selection::buy_pack(SceneObject* button, bool medic) {
             const int had = medic ? total_medi_pack : total_air_strike_pack;
             total_coins = *balance - *price;
             // The pack and its price are saved together, so a kill in between loses neither.
-            Prefs::set_together({{std::string(keys::total_coins.text), total_coins},
-                                 {std::string(medic ? keys::medic_pack_count.text : keys::air_strike_count.text),
-                                  had + meta->number_of_items}});
+            Prefs::set_together(
+                {{std::string(keys::total_coins.text), total_coins},
+                 {std::string(medic ? keys::medic_pack_count.text : keys::air_strike_count.text),
+                  had + meta->number_of_items}});
             get_count_of_items();
         }
     } else if (meta->number_of_items < 0) {
-        log_error("item store: a pack of {} {} cannot be sold; nothing is bought", meta->number_of_items, item);
+        log_error("item store: a pack of {} {} cannot be sold; nothing is bought",
+                  meta->number_of_items, item);
     }
     click();
 }
 
-void store_selection::buy_medic_pack(SceneObject* button) { buy_pack(button, true); }
-void store_selection::buy_air_strike_pack(SceneObject* button) { buy_pack(button, false); }
+void store_selection::buy_medic_pack(SceneObject* button) {
+    buy_pack(button, true);
+}
+void store_selection::buy_air_strike_pack(SceneObject* button) {
+    buy_pack(button, false);
+}
 
 void store_selection::buy_armour_pack(SceneObject* button) {
     const purchase_meta* meta = button ? button->get<purchase_meta>() : nullptr;
@@ -129,8 +143,8 @@ void store_selection::buy_armour_pack(SceneObject* button) {
     // The balance as last read (on showing or after the last purchase) is what armour is paid
     // from; a damaged one buys nothing.
     if (total_coins < 0 || total_coins > CoinPurse::max_balance || meta->price < 0) {
-        log_error("item store, armour: balance {} or price {} is out of range; nothing is bought", total_coins,
-                  meta->price);
+        log_error("item store, armour: balance {} or price {} is out of range; nothing is bought",
+                  total_coins, meta->price);
     } else if (total_coins < meta->price) {
         open_coin_packs();
     } else {
@@ -175,10 +189,15 @@ void store_selection::back_pressed() {
 }
 
 void store_selection::Hide_Banner() {
-    if (SceneObject* ads = object().engine().find_with_tag("ads_obj")) object().engine().send_message(*ads, "Hide_Banner");
+    if (SceneObject* ads = object().engine().find_with_tag("ads_obj"))
+        object().engine().send_message(*ads, "Hide_Banner");
 }
 
-void store_selection::set_prev_panel(SceneObject* obj) { prev_panel = obj; }
-void store_selection::prev_panel_rec(SceneObject* obj) { prev_panel_for_header = obj; }
+void store_selection::set_prev_panel(SceneObject* obj) {
+    prev_panel = obj;
+}
+void store_selection::prev_panel_rec(SceneObject* obj) {
+    prev_panel_for_header = obj;
+}
 
 } // namespace th

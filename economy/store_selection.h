@@ -13,7 +13,7 @@ namespace th {
 
 class store_selection : public Behaviour {
     TH_BEHAVIOUR(store_selection)
-public:
+  public:
     ObjectHandle nec_panel;
     ObjectHandle loading_panel;
     /// True when the store runs inside a level (an object tagged "Player" exists at its start).
@@ -54,12 +54,12 @@ public:
     void set_prev_panel(SceneObject* obj);
     void prev_panel_rec(SceneObject* obj);
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
     void on_hidden() override;
 
-private:
+  private:
     void reset_tabs();
     void buy_pack(SceneObject* button, bool medic);
     void open_coin_packs();

@@ -34,7 +34,8 @@ void test_weapon_selection::on_frame() {
     if (!weapon_selection::is_weapon_selection) {
         const Colour fill = colour_from_bytes(40, 52, 64, 230);
         const TextStyle words{14, {1, 1, 1, 1}};
-        if (ui_.button("SelectWeaponSelection", {0, 0, 100, 100}, "select_weapon_selection", fill, words))
+        if (ui_.button("SelectWeaponSelection", {0, 0, 100, 100}, "select_weapon_selection", fill,
+                       words))
             if (SceneObject* menu = weapon_menu.get()) menu->set_active(true);
         if (ui_.button("LoadPrevScene", {0, 150, 100, 100}, "load_prev scene", fill, words))
             object().engine().load_scene("weapon_selection");

@@ -12,18 +12,18 @@ namespace th {
 
 class test_weapon_selection : public Behaviour {
     TH_BEHAVIOUR(test_weapon_selection)
-public:
+  public:
     test_weapon_selection();
 
     /// The weapon menu the first button shows.
     ObjectHandle weapon_menu;
 
-protected:
+  protected:
     void on_created() override;
     void on_first_frame() override;
     void on_frame() override;
 
-private:
+  private:
     ImmediateUi ui_;
 };
 

@@ -33,6 +33,8 @@ WeaponLoadout WeaponLoadout::carried(int weapons) {
     return out;
 }
 
-void WeaponLoadout::apply(WeaponBehavior& w) const { w.apply_upgrades(damage - 1, clipsize - 1, zoom - 1); }
+void WeaponLoadout::apply(WeaponBehavior& w) const {
+    w.apply_upgrades(damage - 1, clipsize - 1, zoom - 1);
+}
 
 } // namespace th

@@ -18,13 +18,15 @@ namespace th {
 // bound as "next_weapon_btn_click_to".
 TH_OPERATIONS(weapon_selection, {"activate_weapon", &weapon_selection::activate_weapon},
               {"set_game_data_values", &weapon_selection::set_game_data_values},
-              {"next_weapon_btn_click", static_cast<void (weapon_selection::*)()>(&weapon_selection::next_weapon_btn_click)},
-              {"next_weapon_btn_click_to",
-               static_cast<void (weapon_selection::*)(int)>(&weapon_selection::next_weapon_btn_click)},
+              {"next_weapon_btn_click",
+               static_cast<void (weapon_selection::*)()>(&weapon_selection::next_weapon_btn_click)},
+              {"next_weapon_btn_click_to", static_cast<void (weapon_selection::*)(int)>(
+                                               &weapon_selection::next_weapon_btn_click)},
               {"prev_weapon_btn_click", &weapon_selection::prev_weapon_btn_click},
               {"buy_weapon", &weapon_selection::buy_weapon},
               {"upgrade_btn_pressed", &weapon_selection::upgrade_btn_pressed},
-              {"next_pressed", &weapon_selection::next_pressed}, {"back_pressed", &weapon_selection::back_pressed},
+              {"next_pressed", &weapon_selection::next_pressed},
+              {"back_pressed", &weapon_selection::back_pressed},
               {"set_prev_panel", &weapon_selection::set_prev_panel},
               {"disable_all", &weapon_selection::disable_all},
               {"show_total_coins", &weapon_selection::show_total_coins})
@@ -35,7 +37,9 @@ namespace {
 void set_shown(const ObjectHandle& o, bool shown) {
     if (SceneObject* p = o.get()) p->set_active(shown);
 }
-void click() { send_to_main_camera("Click"); }
+void click() {
+    send_to_main_camera("Click");
+}
 } // namespace
 
 void weapon_selection::on_created() {
@@ -53,7 +57,8 @@ void weapon_selection::on_shown() {
 void weapon_selection::show_only(int n) {
     for (size_t i = 0; i < guns.size(); ++i) {
         set_shown(guns[i], static_cast<int>(i) == n);
-        if (i < guns_activated_blip.size()) set_shown(guns_activated_blip[i], static_cast<int>(i) == n);
+        if (i < guns_activated_blip.size())
+            set_shown(guns_activated_blip[i], static_cast<int>(i) == n);
     }
     current_weapon = n;
 }
@@ -153,12 +158,17 @@ void weapon_selection::back_pressed() {
     click();
 }
 
-void weapon_selection::set_prev_panel(SceneObject* panel) { back_panel = panel; }
-
-void weapon_selection::disable_all() {
-    for (const ObjectHandle& g : guns) set_shown(g, false);
+void weapon_selection::set_prev_panel(SceneObject* panel) {
+    back_panel = panel;
 }
 
-void weapon_selection::show_total_coins() { show_values::refresh_all(object().engine()); }
+void weapon_selection::disable_all() {
+    for (const ObjectHandle& g : guns)
+        set_shown(g, false);
+}
+
+void weapon_selection::show_total_coins() {
+    show_values::refresh_all(object().engine());
+}
 
 } // namespace th

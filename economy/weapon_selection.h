@@ -12,7 +12,7 @@ namespace th {
 
 class weapon_selection : public Behaviour {
     TH_BEHAVIOUR(weapon_selection)
-public:
+  public:
     /// Number of the last weapon: entries of `guns` - 1 (4 before the panel is created).
     int total_weapons = 4;
     /// The weapon number shown.
@@ -56,11 +56,11 @@ public:
     /// Refreshes every value label.
     void show_total_coins();
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
 
-private:
+  private:
     void show_only(int n);
 };
 

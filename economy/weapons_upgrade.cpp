@@ -12,7 +12,9 @@ TH_OPERATIONS(weapons_upgrade, {"activate_weapon", &weapons_upgrade::activate_we
               {"back_pressed", &weapons_upgrade::back_pressed},
               {"show_total_coins", &weapons_upgrade::show_total_coins})
 
-void weapons_upgrade::on_shown() { activate_weapon(GameManager::weapon_upgrade_no); }
+void weapons_upgrade::on_shown() {
+    activate_weapon(GameManager::weapon_upgrade_no);
+}
 
 void weapons_upgrade::activate_weapon(int num) {
     if (num >= static_cast<int>(guns.size()) || num < 0) {
@@ -32,6 +34,8 @@ void weapons_upgrade::back_pressed() {
     send_to_main_camera("Click");
 }
 
-void weapons_upgrade::show_total_coins() { show_values::refresh_all(object().engine()); }
+void weapons_upgrade::show_total_coins() {
+    show_values::refresh_all(object().engine());
+}
 
 } // namespace th

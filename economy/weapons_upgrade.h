@@ -10,7 +10,7 @@ namespace th {
 
 class weapons_upgrade : public Behaviour {
     TH_BEHAVIOUR(weapons_upgrade)
-public:
+  public:
     int current_weapon = 1;
     /// One upgrade sub-panel per weapon, indexed by weapon number.
     std::vector<ObjectHandle> guns;
@@ -24,7 +24,7 @@ public:
     /// Refreshes every value label.
     void show_total_coins();
 
-protected:
+  protected:
     void on_shown() override;
 };
 

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (list.pairs < 0 || list.pairs > 16 || list.further < 0 || list.further > 5) __builtin_trap();
     for (int i = 0; i < list.pairs; ++i)
         for (const char c : list.links[static_cast<size_t>(i) + 1])
-            if (static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '\'' || c == 0x7f) __builtin_trap();
+            if (static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '\'' || c == 0x7f)
+                __builtin_trap();
     return 0;
 }

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::map<int, std::string> ids;
     std::unordered_map<std::string, std::string> strings;
-    const std::string problem = th::Language_Changer_Manager::parse_language_file(text, "fuzz.xml", ids, strings);
+    const std::string problem =
+        th::Language_Changer_Manager::parse_language_file(text, "fuzz.xml", ids, strings);
     if (ids.size() > 1) __builtin_trap(); // one "ID" to "LANG" entry at most
     (void)problem;
     return 0;

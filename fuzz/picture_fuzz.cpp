@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto picture = th::Picture::decode_png(std::span<const uint8_t>(data, size), "fuzz");
     if (picture) {
         // A decoded picture holds exactly its pixels, within the size limit.
-        const size_t w = static_cast<size_t>(picture->width()), h = static_cast<size_t>(picture->height());
+        const size_t w = static_cast<size_t>(picture->width()),
+                     h = static_cast<size_t>(picture->height());
         if (w == 0 || h == 0 || w > th::Picture::max_side || h > th::Picture::max_side ||
             picture->pixels().size() != w * h * 4)
             __builtin_trap();

@@ -19,10 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto line = th::ScriptLine::parse(text, ++number, error);
         if (!line) continue;
         (void)th::find_script_command(line->command);
-        for (size_t skip = 0; skip <= line->words.size() + 1; ++skip) (void)line->rest(skip);
+        for (size_t skip = 0; skip <= line->words.size() + 1; ++skip)
+            (void)line->rest(skip);
         for (const std::string& word : line->words) {
             (void)th::script_whole(word);
-            if (const auto v = th::script_number(word); v && !(*v >= -th::max_script_number && *v <= th::max_script_number))
+            if (const auto v = th::script_number(word);
+                v && !(*v >= -th::max_script_number && *v <= th::max_script_number))
                 __builtin_trap();
             if (const auto seconds = th::script_seconds(word)) {
                 const int64_t frames = th::script_frames(*seconds, 1.0f / 60.0f);

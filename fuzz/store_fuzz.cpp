@@ -38,11 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::create_directories(dir);
     // The first byte, when odd, splits the rest into the file and its log at the byte's half.
     size_t file_bytes = size;
-    if (size > 1 && (data[0] & 1)) file_bytes = std::min(size - 1, static_cast<size_t>(data[0] / 2) * 64);
+    if (size > 1 && (data[0] & 1))
+        file_bytes = std::min(size - 1, static_cast<size_t>(data[0] / 2) * 64);
     const uint8_t* body = size > 1 && (data[0] & 1) ? data + 1 : data;
     const size_t body_size = body == data ? size : size - 1;
     write(dir / "saved_state.db", body, std::min(file_bytes, body_size));
-    if (body != data) write(dir / "saved_state.db-wal", body + file_bytes, body_size - std::min(file_bytes, body_size));
+    if (body != data)
+        write(dir / "saved_state.db-wal", body + file_bytes,
+              body_size - std::min(file_bytes, body_size));
 
     {
         auto reader = th::PrefStore::open(dir, {.read_only = true});
@@ -50,11 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     {
         auto store = th::PrefStore::open(dir);
-        for (const auto& e : store->entries()) (void)e.kind();
+        for (const auto& e : store->entries())
+            (void)e.kind();
         store->set_int("total_coins", 12);
         store->set_string("Music", "yes");
         // A write is visible at once, saved or not.
-        if (store->get_int("total_coins") != 12 || store->get_string("Music") != "yes") __builtin_trap();
+        if (store->get_int("total_coins") != 12 || store->get_string("Music") != "yes")
+            __builtin_trap();
     }
     // Opened again, whatever the first open made of the damage.
     (void)th::PrefStore::open(dir)->entries();

@@ -56,7 +56,8 @@ void air_strike_jet::strike() {
         if (!enemy) continue;
         hit_.push_back(enemy->id());
         bursts_.push_back(enemy->transform().position());
-        if (CharacterDamage* body = enemy->get<CharacterDamage>()) body->ApplyDamage(settings.damage);
+        if (CharacterDamage* body = enemy->get<CharacterDamage>())
+            body->ApplyDamage(settings.damage);
     }
 }
 

@@ -30,7 +30,7 @@ struct AirStrikeSettings {
 
 class air_strike_jet : public Behaviour {
     TH_BEHAVIOUR(air_strike_jet)
-public:
+  public:
     static constexpr const char* enemy_tag = "Flesh";
 
     AirStrikeSettings settings;
@@ -48,11 +48,11 @@ public:
     /// A template "air_strike_jet" of the jet with these numbers.
     static SceneTemplate make_template(const AirStrikeSettings& settings);
 
-protected:
+  protected:
     void on_first_frame() override;
     void on_frame() override;
 
-private:
+  private:
     void strike();
 
     glm::vec3 heading_{1.0f, 0.0f, 0.0f};

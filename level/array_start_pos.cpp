@@ -13,7 +13,9 @@ void array_start_pos::on_created() {
         player->transform().set_position(player_start_pos->transform().position());
 }
 
-void array_start_pos::spawn_gentle_man() { yes_spawn = true; }
+void array_start_pos::spawn_gentle_man() {
+    yes_spawn = true;
+}
 
 void array_start_pos::on_frame() {
     if (!yes_spawn || !is_escape_mission) return;
@@ -25,11 +27,13 @@ void array_start_pos::on_frame() {
     // past its end.
     if (temp_var < 0 || static_cast<size_t>(temp_var) >= gentle_man_pos_escape_mission.size() ||
         !gentle_man_pos_escape_mission[temp_var]) {
-        log_error("array_start_pos on '{}': no marker {} for the escorted person", object().name(), temp_var);
+        log_error("array_start_pos on '{}': no marker {} for the escorted person", object().name(),
+                  temp_var);
         yes_spawn = false;
         return;
     }
-    object().engine().instantiate(gentle_man, gentle_man_pos_escape_mission[temp_var]->transform().position(),
+    object().engine().instantiate(gentle_man,
+                                  gentle_man_pos_escape_mission[temp_var]->transform().position(),
                                   glm::quat(1, 0, 0, 0));
     ++temp_var;
 }

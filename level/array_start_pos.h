@@ -11,7 +11,7 @@ namespace th {
 
 class array_start_pos : public Behaviour {
     TH_BEHAVIOUR(array_start_pos)
-public:
+  public:
     ObjectHandle player_start_pos;
     bool is_escape_mission = false;
     SceneTemplate gentle_man;
@@ -24,7 +24,7 @@ public:
     /// Starts placing the escorted people.
     void spawn_gentle_man();
 
-protected:
+  protected:
     void on_created() override;
     void on_frame() override;
 };

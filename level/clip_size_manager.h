@@ -11,7 +11,7 @@ namespace th {
 
 class clip_size_manager : public Behaviour {
     TH_BEHAVIOUR(clip_size_manager)
-public:
+  public:
     /// The icons, icon 0 first.
     std::vector<ObjectHandle> bullets;
     /// Shown when fewer bullets are shown than before.
@@ -21,7 +21,7 @@ public:
     /// Shows icons 1 to `numbers` and hides the rest (icon 0 is left as it is).
     void set_bullet_active(int numbers);
 
-protected:
+  protected:
     void on_first_frame() override;
 };
 

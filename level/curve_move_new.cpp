@@ -6,6 +6,8 @@ namespace th {
 
 TH_OPERATIONS(CurveMoveNew, {"set_defined_pos", &CurveMoveNew::set_defined_pos})
 
-bool CurveMoveNew::frozen() const { return Custom_Interstitial::custom_ins_started; }
+bool CurveMoveNew::frozen() const {
+    return Custom_Interstitial::custom_ins_started;
+}
 
 } // namespace th

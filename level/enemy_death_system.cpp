@@ -14,7 +14,8 @@ void EnemyDeathSystem::on_first_frame() {
     if (count == 0) return;
     // With a single clip there is nothing else to draw: it is used every time.
     int pick = Random::range(0, count);
-    while (count > 1 && pick == VocalNumber) pick = Random::range(0, count);
+    while (count > 1 && pick == VocalNumber)
+        pick = Random::range(0, count);
     VocalNumber = pick;
     if (AudioSource* s = AS.get()) s->clip = DieClips[static_cast<size_t>(pick)];
 }

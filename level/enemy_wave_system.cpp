@@ -11,7 +11,8 @@
 
 namespace th {
 
-TH_OPERATIONS(EnemyWaveSystem, {"CheckDistanceAndSpawnEnemyNew", &EnemyWaveSystem::CheckDistanceAndSpawnEnemyNew},
+TH_OPERATIONS(EnemyWaveSystem,
+              {"CheckDistanceAndSpawnEnemyNew", &EnemyWaveSystem::CheckDistanceAndSpawnEnemyNew},
               {"SpawnEnemyForFirstLevel", &EnemyWaveSystem::SpawnEnemyForFirstLevel},
               {"EnemyDiedNew", &EnemyWaveSystem::EnemyDiedNew},
               {"MakeEneiesAllowAttack", &EnemyWaveSystem::MakeEneiesAllowAttack},
@@ -25,7 +26,8 @@ size_t EnemyWaveSystem::row(size_t table_size, const char* table) const {
     const int level = GameManager::level_no;
     if (level >= 0 && static_cast<size_t>(level) < table_size) return static_cast<size_t>(level);
     const size_t last = table_size == 0 ? 0 : table_size - 1;
-    log_warning("level {} is beyond the {} table ({} rows); using row {}", level, table, table_size, last);
+    log_warning("level {} is beyond the {} table ({} rows); using row {}", level, table, table_size,
+                last);
     return last;
 }
 
@@ -54,8 +56,10 @@ void EnemyWaveSystem::CheckDistanceAndSpawnEnemy(SceneObject* origin) {
 void EnemyWaveSystem::place(SceneObject& origin, int count) {
     const game_starter* starter = StarterScript.get();
     if (!starter || MinDistEnemiesFromPlayer.empty() || MaxDistEnemiesFromPlayer.empty()) return;
-    const float min = MinDistEnemiesFromPlayer[row(MinDistEnemiesFromPlayer.size(), "minimum distance")];
-    const float max = MaxDistEnemiesFromPlayer[row(MaxDistEnemiesFromPlayer.size(), "maximum distance")];
+    const float min =
+        MinDistEnemiesFromPlayer[row(MinDistEnemiesFromPlayer.size(), "minimum distance")];
+    const float max =
+        MaxDistEnemiesFromPlayer[row(MaxDistEnemiesFromPlayer.size(), "maximum distance")];
     const glm::vec3 at = origin.transform().position();
 
     std::vector<ObjectHandle> markers;
@@ -74,10 +78,12 @@ void EnemyWaveSystem::place(SceneObject& origin, int count) {
         }
         std::vector<ObjectHandle> far = markers;
         std::stable_sort(far.begin(), far.end(), [&](const ObjectHandle& a, const ObjectHandle& b) {
-            return glm::distance(a->transform().position(), at) > glm::distance(b->transform().position(), at);
+            return glm::distance(a->transform().position(), at) >
+                   glm::distance(b->transform().position(), at);
         });
         far.resize(std::min(far.size(), static_cast<size_t>(std::max(count, 1))));
-        log_warning("no spawn marker between {} and {} m of '{}' on level {}; placing the wave at the {} farthest markers",
+        log_warning("no spawn marker between {} and {} m of '{}' on level {}; placing the wave at "
+                    "the {} farthest markers",
                     min, max, origin.name(), GameManager::level_no, far.size());
         SlectedPoints = std::move(far);
     }
@@ -91,7 +97,8 @@ void EnemyWaveSystem::place(SceneObject& origin, int count) {
     for (int i = 0; i < count - 1; ++i) {
         for (;;) {
             const ObjectHandle& pick = SlectedPoints[Random::range(0, candidates)];
-            if (std::find(FilteredPoints.begin(), FilteredPoints.end(), pick) == FilteredPoints.end()) {
+            if (std::find(FilteredPoints.begin(), FilteredPoints.end(), pick) ==
+                FilteredPoints.end()) {
                 FilteredPoints.push_back(pick);
                 break;
             }
@@ -112,14 +119,16 @@ SceneObject* EnemyWaveSystem::copy_enemy(const glm::vec3& where, const glm::quat
 void EnemyWaveSystem::SpawnEnemyAt(const std::vector<ObjectHandle>& list) {
     for (const ObjectHandle& m : list) {
         if (!m) continue;
-        if (SceneObject* e = copy_enemy(m->transform().position(), glm::quat(1, 0, 0, 0))) EnemySpawned.emplace_back(e);
+        if (SceneObject* e = copy_enemy(m->transform().position(), glm::quat(1, 0, 0, 0)))
+            EnemySpawned.emplace_back(e);
     }
 }
 
 void EnemyWaveSystem::SpawnEnemyForFirstLevel() {
     if (!FirstLevelPos) return;
     // The tutorial enemy faces the way its marker faces, as the player does at its marker.
-    if (SceneObject* e = copy_enemy(FirstLevelPos->transform().position(), FirstLevelPos->transform().rotation()))
+    if (SceneObject* e = copy_enemy(FirstLevelPos->transform().position(),
+                                    FirstLevelPos->transform().rotation()))
         EnemySpawned.emplace_back(e);
     ++WaveSpawned;
 }
@@ -135,15 +144,21 @@ void EnemyWaveSystem::set_allowed(bool allowed) {
             if (AI* ai = e->get_in_children<AI>(true)) ai->IsAllowToAttack = allowed;
 }
 
-void EnemyWaveSystem::StopAllEnemies() { set_allowed(false); }
-void EnemyWaveSystem::StartAllEnemies() { set_allowed(true); }
+void EnemyWaveSystem::StopAllEnemies() {
+    set_allowed(false);
+}
+void EnemyWaveSystem::StartAllEnemies() {
+    set_allowed(true);
+}
 
 void EnemyWaveSystem::MakeAllEnemies(bool status) {
     for (const ObjectHandle& e : EnemySpawned)
         if (e) e->set_active(status);
 }
 
-SceneObject* EnemyWaveSystem::GiveEnemy() const { return EnemySpawned.empty() ? nullptr : EnemySpawned.front().get(); }
+SceneObject* EnemyWaveSystem::GiveEnemy() const {
+    return EnemySpawned.empty() ? nullptr : EnemySpawned.front().get();
+}
 
 void EnemyWaveSystem::EnemyDiedNew() {
     --TotalEnemiesSpawned;

@@ -15,7 +15,7 @@ class game_starter;
 
 class EnemyWaveSystem : public Behaviour {
     TH_BEHAVIOUR(EnemyWaveSystem)
-public:
+  public:
     // Set in the scene, indexed by the level number (entry 0 unused).
     std::vector<LEVELS> MyLevels;
     std::vector<float> MinDistEnemiesFromPlayer;
@@ -55,7 +55,7 @@ public:
     /// One enemy per marker of `markers`, in order.
     void SpawnEnemyAt(const std::vector<ObjectHandle>& markers);
 
-private:
+  private:
     /// The table row for the current level: the last row (logged) when the level is beyond it.
     size_t row(size_t table_size, const char* table) const;
     /// Steps 2 to 7 of placing a wave of `count` enemies around `origin`.

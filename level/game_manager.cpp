@@ -7,8 +7,10 @@
 namespace th {
 
 TH_OPERATIONS(GameManager, {"CallGameWon", &GameManager::CallGameWon},
-              {"CallGameFail", &GameManager::CallGameFail}, {"game_won_called", &GameManager::game_won_called},
-              {"game_lost_called", &GameManager::game_lost_called}, {"player_dead", &GameManager::player_dead},
+              {"CallGameFail", &GameManager::CallGameFail},
+              {"game_won_called", &GameManager::game_won_called},
+              {"game_lost_called", &GameManager::game_lost_called},
+              {"player_dead", &GameManager::player_dead},
               {"call_game_end", &GameManager::call_game_end},
               {"send_msg_for_game_end", &GameManager::send_msg_for_game_end})
 
@@ -16,9 +18,13 @@ int GameManager::level_no = 1;
 int GameManager::soldier_killed = 0;
 int GameManager::weapon_upgrade_no = 0;
 
-void GameManager::on_first_frame() { soldier_killed = 0; }
+void GameManager::on_first_frame() {
+    soldier_killed = 0;
+}
 
-InGameGUI* GameManager::gui() const { return object().get<InGameGUI>(); }
+InGameGUI* GameManager::gui() const {
+    return object().get<InGameGUI>();
+}
 
 void GameManager::CallGameWon() {
     if (InGameGUI* g = gui()) g->game_is_ended(true);
@@ -55,9 +61,12 @@ void GameManager::call_game_end() {
     invoke("send_msg_for_game_end", 0.4f);
     Engine& e = object().engine();
     if (SceneObject* voice = e.find_with_tag("interactive_sound"))
-        e.send_message(*voice, std::string_view(is_game_status ? "play_mission_accomplished" : "play_generic_mission_fail"));
+        e.send_message(*voice, std::string_view(is_game_status ? "play_mission_accomplished"
+                                                               : "play_generic_mission_fail"));
 }
 
-void GameManager::send_msg_for_game_end() { object().engine().send_message(object(), "game_is_ended", is_game_status); }
+void GameManager::send_msg_for_game_end() {
+    object().engine().send_message(object(), "game_is_ended", is_game_status);
+}
 
 } // namespace th

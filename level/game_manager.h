@@ -11,7 +11,7 @@ class InGameGUI;
 
 class GameManager : public Behaviour {
     TH_BEHAVIOUR(GameManager)
-public:
+  public:
     /// Number of the level being played, from 1; set by the menus, raised by the HUD's next.
     static int level_no;
     /// Enemies killed in the current level.
@@ -39,10 +39,10 @@ public:
     void send_msg_for_game_end();
     bool is_game_ended() const { return game_end_called; }
 
-protected:
+  protected:
     void on_first_frame() override;
 
-private:
+  private:
     InGameGUI* gui() const;
 };
 

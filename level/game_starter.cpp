@@ -59,7 +59,8 @@ void game_starter::SpawnPlayer() {
     EnemyWaveSystem* waves = WaveSystem.get();
     if (keys::TutFirstLevel.exists()) {
         if (SpawningPoints.empty()) return;
-        const ObjectHandle& marker = SpawningPoints[Random::range(0, static_cast<int>(SpawningPoints.size()))];
+        const ObjectHandle& marker =
+            SpawningPoints[Random::range(0, static_cast<int>(SpawningPoints.size()))];
         if (Player && marker) {
             place_at(*Player, *marker);
             Player->set_active(true);
@@ -94,7 +95,8 @@ void game_starter::start_the_game() {
     const int clips = static_cast<int>(StartingSounds.size());
     if (clips > 0) {
         int pick = Random::range(0, clips);
-        while (clips > 1 && pick == StartVocalNum) pick = Random::range(0, clips);
+        while (clips > 1 && pick == StartVocalNum)
+            pick = Random::range(0, clips);
         StartVocalNum = pick;
         if (AudioSource* voice = vocalAudioSource.get()) voice->play_one_shot(StartingSounds[pick]);
     }
@@ -114,15 +116,16 @@ void game_starter::start_the_game() {
             waves->MakeEneiesAllowAttack();
             for (const ObjectHandle& e : waves->EnemySpawned)
                 if (e)
-                    if (AI* ai = e->get_in_children<AI>(true)) ai->shootRange = ai->attackRange = ai->listenRange = 5.0f;
+                    if (AI* ai = e->get_in_children<AI>(true))
+                        ai->shootRange = ai->attackRange = ai->listenRange = 5.0f;
         }
         keys::TutFirstLevel.mark();
     }
 }
 
 void game_starter::StartFirstLevelTut() {
-    set_all({&autoshoot, &FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &ZoomButton, &JumpButton,
-             &CrouchButton, &TutorialMian, &TutFirstLevel, &TutSecondLevel},
+    set_all({&autoshoot, &FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &ZoomButton,
+             &JumpButton, &CrouchButton, &TutorialMian, &TutFirstLevel, &TutSecondLevel},
             false);
     set_all({&TutorialMian, &TutFirstLevel}, true);
     set_all({&JoyStickPanel, &FirePanel}, false);
@@ -134,7 +137,8 @@ void game_starter::on_frame() {
     // The first tutorial's check: fire controls appear once the player is near the enemy or seen.
     if (!EnemySpawned || !FpsPlayer) return;
     const AI* ai = EnemySpawned->get_in_children<AI>(true);
-    const float d = glm::distance(FpsPlayer->transform().position(), EnemySpawned->transform().position());
+    const float d =
+        glm::distance(FpsPlayer->transform().position(), EnemySpawned->transform().position());
     if ((ai && ai->isenemyfound) || d < 5.0f) {
         set_all({&JoyStickPanel}, false);
         set_all({&FirePanel, &FireButton}, true);
@@ -143,15 +147,16 @@ void game_starter::on_frame() {
 }
 
 void game_starter::StartSeconLevelTut() {
-    set_all({&FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &ZoomButton, &JumpButton, &CrouchButton,
-             &TutorialMian, &TutFirstLevel, &TutSecondLevel},
+    set_all({&FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &ZoomButton, &JumpButton,
+             &CrouchButton, &TutorialMian, &TutFirstLevel, &TutSecondLevel},
             false);
     set_all({&TutorialMian, &TutSecondLevel, &WeaponSwitchButton}, true);
 }
 
 void game_starter::WeaponSitched() {
     if (keys::TutSecondLevel.exists()) return;
-    set_all({&FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &ZoomButton, &JumpButton, &CrouchButton},
+    set_all({&FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &ZoomButton, &JumpButton,
+             &CrouchButton},
             true);
     set_all({&TutorialMian}, false);
     keys::TutSecondLevel.mark();
@@ -162,7 +167,11 @@ void game_starter::show_ad(int type, bool date_checker) {
     if (AdManager* ads = ads_obj->get<AdManager>()) ads->ShowInterstitial(type, date_checker);
 }
 
-void game_starter::show_ad_without_date_checker(int type) { show_ad(type, false); }
-void game_starter::show_ad_with_date_checker(int type) { show_ad(type, true); }
+void game_starter::show_ad_without_date_checker(int type) {
+    show_ad(type, false);
+}
+void game_starter::show_ad_with_date_checker(int type) {
+    show_ad(type, true);
+}
 
 } // namespace th

@@ -18,7 +18,7 @@ class AudioClip;
 
 class game_starter : public Behaviour {
     TH_BEHAVIOUR(game_starter)
-public:
+  public:
     // Set in the scene.
     std::vector<ObjectHandle> SpawningPoints;
     ObjectHandle FirstLevelPos;
@@ -31,8 +31,8 @@ public:
     ObjectHandle Fade;
     std::vector<std::shared_ptr<const AudioClip>> StartingSounds;
     Handle<AudioSource> vocalAudioSource;
-    ObjectHandle FireButton, JoyStick, WeaponSwitchButton, PauseButton, ZoomButton, JumpButton, CrouchButton,
-        autoshoot;
+    ObjectHandle FireButton, JoyStick, WeaponSwitchButton, PauseButton, ZoomButton, JumpButton,
+        CrouchButton, autoshoot;
     ObjectHandle TutorialMian, TutFirstLevel, TutSecondLevel;
     ObjectHandle JoyStickPanel, FirePanel;
 
@@ -51,13 +51,13 @@ public:
     void show_ad_without_date_checker(int type);
     void show_ad_with_date_checker(int type);
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
     void on_first_frame() override;
     void on_frame() override;
 
-private:
+  private:
     void SpawnPlayer();
     void MakeGunsEquipped();
     void StartFirstLevelTut();

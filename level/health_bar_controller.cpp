@@ -9,7 +9,9 @@ namespace th {
 
 TH_OPERATIONS(health_bar_controller, {"change_health", &health_bar_controller::change_health})
 
-void health_bar_controller::on_created() { fg_image_bar = object().get<Image>(); }
+void health_bar_controller::on_created() {
+    fg_image_bar = object().get<Image>();
+}
 
 void health_bar_controller::change_health(int health_value) {
     const float x = std::clamp(static_cast<float>(health_value) / 100.0f, 0.0f, 1.0f);

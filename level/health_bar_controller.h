@@ -10,7 +10,7 @@ class Image;
 
 class health_bar_controller : public Behaviour {
     TH_BEHAVIOUR(health_bar_controller)
-public:
+  public:
     /// The bar's foreground object.
     ObjectHandle fg_object;
     /// The image on this behaviour's own object, taken when it is created.
@@ -19,7 +19,7 @@ public:
     /// Scales the bar for `health_value` out of 100 (held between 0 and 100).
     void change_health(int health_value);
 
-protected:
+  protected:
     void on_created() override;
 };
 

@@ -43,7 +43,8 @@ void HudFeed::on_frame() {
         g->update_soldier_killed();
     }
     if (g->is_game_ended) return;
-    if (const GameManager* referee = g->manager_script.get(); referee && referee->is_game_ended()) return;
+    if (const GameManager* referee = g->manager_script.get(); referee && referee->is_game_ended())
+        return;
     // Frozen (before the start button, paused, in the store) the time stands still.
     g->time_remain = std::max(0.0f, g->time_remain - Time::delta());
     g->update_time_gui();

@@ -15,7 +15,7 @@ class health_bar_controller;
 
 class HudFeed : public Behaviour {
     TH_BEHAVIOUR(HudFeed)
-public:
+  public:
     Handle<InGameGUI> gui;
     Handle<FPSPlayer> player;
     /// A bar that follows the health as well (may be empty).
@@ -24,12 +24,12 @@ public:
     /// Shows `hit_points` as the player's health.
     void show_health(float hit_points);
 
-protected:
+  protected:
     void on_first_frame() override;
     void on_frame() override;
     void on_destroyed() override;
 
-private:
+  private:
     int kills_shown_ = -1;
     KitEvent<float>::ListenerId listener_ = 0;
 };

@@ -36,27 +36,36 @@
 
 namespace th {
 
-TH_OPERATIONS(InGameGUI, {"game_is_ended", &InGameGUI::game_is_ended}, {"calculate_scores", &InGameGUI::calculate_scores},
+TH_OPERATIONS(InGameGUI, {"game_is_ended", &InGameGUI::game_is_ended},
+              {"calculate_scores", &InGameGUI::calculate_scores},
               {"reward_video_add_coins", &InGameGUI::reward_video_add_coins},
               {"AutoShootButtonPressed", &InGameGUI::AutoShootButtonPressed},
-              {"paused_btn_pressed", &InGameGUI::paused_btn_pressed}, {"resume_pressed", &InGameGUI::resume_pressed},
+              {"paused_btn_pressed", &InGameGUI::paused_btn_pressed},
+              {"resume_pressed", &InGameGUI::resume_pressed},
               {"restart_btn_pressed", &InGameGUI::restart_btn_pressed},
               {"home_btn_pressed", &InGameGUI::home_btn_pressed},
               {"next_button_pressed", &InGameGUI::next_button_pressed},
-              {"rate_us_pressed", &InGameGUI::rate_us_pressed}, {"open_more_games", &InGameGUI::open_more_games},
-              {"remove_ads", &InGameGUI::remove_ads}, {"buy_button_pressed", &InGameGUI::buy_button_pressed},
-              {"check_for_rockets", &InGameGUI::check_for_rockets}, {"refresh_values", &InGameGUI::refresh_values},
+              {"rate_us_pressed", &InGameGUI::rate_us_pressed},
+              {"open_more_games", &InGameGUI::open_more_games},
+              {"remove_ads", &InGameGUI::remove_ads},
+              {"buy_button_pressed", &InGameGUI::buy_button_pressed},
+              {"check_for_rockets", &InGameGUI::check_for_rockets},
+              {"refresh_values", &InGameGUI::refresh_values},
               {"start_play", &InGameGUI::start_play},
               {"show_ad_with_date_checker", &InGameGUI::show_ad_with_date_checker},
               {"show_ad_without_date_checker", &InGameGUI::show_ad_without_date_checker},
-              {"health_changes", &InGameGUI::health_changes}, {"update_time_gui", &InGameGUI::update_time_gui},
+              {"health_changes", &InGameGUI::health_changes},
+              {"update_time_gui", &InGameGUI::update_time_gui},
               {"update_soldier_killed", &InGameGUI::update_soldier_killed},
               {"air_strike_pressed", &InGameGUI::air_strike_pressed},
-              {"medi_kit_pressed", &InGameGUI::medi_kit_pressed}, {"oprn_rate_check", &InGameGUI::oprn_rate_check},
-              {"check_is_heyzap_avail", &InGameGUI::check_is_heyzap_avail}, {"yes_or_no", &InGameGUI::yes_or_no},
+              {"medi_kit_pressed", &InGameGUI::medi_kit_pressed},
+              {"oprn_rate_check", &InGameGUI::oprn_rate_check},
+              {"check_is_heyzap_avail", &InGameGUI::check_is_heyzap_avail},
+              {"yes_or_no", &InGameGUI::yes_or_no},
               {"success_effect_completed", &InGameGUI::success_effect_completed},
               {"share_game", &InGameGUI::share_game}, {"simple_share", &InGameGUI::simple_share},
-              {"share_close_btn", &InGameGUI::share_close_btn}, {"share_add_coins", &InGameGUI::share_add_coins},
+              {"share_close_btn", &InGameGUI::share_close_btn},
+              {"share_add_coins", &InGameGUI::share_add_coins},
               {"ok_pressed_doubled", &InGameGUI::ok_pressed_doubled},
               {"ok_pressed_share_added_coins", &InGameGUI::ok_pressed_share_added_coins},
               {"coins_add_pressed", &InGameGUI::coins_add_pressed},
@@ -113,7 +122,8 @@ void InGameGUI::find_radar(bool last_try) {
     SceneObject* hud = object().engine().find_with_tag(RadarHandler::tag);
     if (!hud) {
         if (last_try)
-            log_warning("InGameGUI on '{}': no object tagged '{}' for the radar", object().name(), RadarHandler::tag);
+            log_warning("InGameGUI on '{}': no object tagged '{}' for the radar", object().name(),
+                        RadarHandler::tag);
         return;
     }
     if (const RadarHandler* holder = hud->get<RadarHandler>()) Radar = holder->Radar;
@@ -141,22 +151,29 @@ void InGameGUI::set_auto_shoot(bool on) {
 }
 
 void InGameGUI::show_auto_shoot_picture(bool on) {
-    if (Image* button = AutoShootImage.get()) button->sprite = on ? OnAutoShootSprite : OffAutoShootSprite;
+    if (Image* button = AutoShootImage.get())
+        button->sprite = on ? OnAutoShootSprite : OffAutoShootSprite;
 }
 
 void InGameGUI::send_to_main_camera(const char* message) const {
     if (Camera* cam = Camera::main()) object().engine().send_message(cam->object(), message);
 }
 
-void InGameGUI::click() const { send_to_main_camera("Click"); }
+void InGameGUI::click() const {
+    send_to_main_camera("Click");
+}
 
 void InGameGUI::show_ad(int type, bool date_checker) {
     if (!ads_obj) return;
     if (AdManager* ads = ads_obj->get<AdManager>()) ads->ShowInterstitial(type, date_checker);
 }
 
-void InGameGUI::show_ad_with_date_checker(int Pr_InitType) { show_ad(Pr_InitType, true); }
-void InGameGUI::show_ad_without_date_checker(int Pr_InitType) { show_ad(Pr_InitType, false); }
+void InGameGUI::show_ad_with_date_checker(int Pr_InitType) {
+    show_ad(Pr_InitType, true);
+}
+void InGameGUI::show_ad_without_date_checker(int Pr_InitType) {
+    show_ad(Pr_InitType, false);
+}
 
 void InGameGUI::AutoShootButtonPressed() {
     MakeCrossHairRed* aid = AutoSHootScript.get();
@@ -174,7 +191,8 @@ void InGameGUI::AutoShootButtonPressed() {
 
 void InGameGUI::health_changes(int overall_damage) {
     const int h = 100 - overall_damage;
-    if (Image* bar = health_image.get()) bar->set_fill_amount(std::clamp(static_cast<float>(h) / 100.0f, 0.0f, 1.0f));
+    if (Image* bar = health_image.get())
+        bar->set_fill_amount(std::clamp(static_cast<float>(h) / 100.0f, 0.0f, 1.0f));
     player_health = std::clamp(h, 0, 100);
     set_text(health_value_count, std::to_string(player_health));
 }
@@ -185,7 +203,8 @@ void InGameGUI::update_time_gui() {
     // rounding the two fields apart showed "00:60" from 59.5 s to just under a minute.
     const long total = std::lround(t);
     const long shown = total < 0 ? -total : total;
-    set_text(time_remain_text, std::string(total < 0 ? "-" : "") + fmt::format("{:02d}:{:02d}", shown / 60, shown % 60));
+    set_text(time_remain_text, std::string(total < 0 ? "-" : "") +
+                                   fmt::format("{:02d}:{:02d}", shown / 60, shown % 60));
     if (t <= 0.0f)
         if (GameManager* referee = manager_script.get()) referee->game_lost_called();
     if (t <= time_warning)
@@ -226,7 +245,8 @@ void InGameGUI::resume_pressed() {
 void InGameGUI::OffGun() {
     if (!Weapons) return;
     const PlayerWeapons* weapons = Weapons->get<PlayerWeapons>();
-    if (!weapons || weapons->currentWeapon < 0 || weapons->currentWeapon >= static_cast<int>(weapons->weaponOrder.size()))
+    if (!weapons || weapons->currentWeapon < 0 ||
+        weapons->currentWeapon >= static_cast<int>(weapons->weaponOrder.size()))
         return;
     const ObjectHandle& current = weapons->weaponOrder[weapons->currentWeapon];
     WeaponBehavior* weapon = current ? current->get<WeaponBehavior>() : nullptr;
@@ -274,7 +294,9 @@ void InGameGUI::rate_us_pressed() {
     click();
 }
 
-void InGameGUI::open_more_games() { LinkOpener::open_link(links::more_games_link1); }
+void InGameGUI::open_more_games() {
+    LinkOpener::open_link(links::more_games_link1);
+}
 
 void InGameGUI::remove_ads() {
     if (!ads_obj) ads_obj = object().engine().find_with_tag("ads_obj");
@@ -340,11 +362,14 @@ void InGameGUI::game_is_ended(bool status) {
     game_status = status;
     if (EnemyWaveSystem* waves = WaveSystem.get())
         if (waves->Player)
-            if (FPSPlayer* player = waves->Player->get<FPSPlayer>()) set_shown(player->crosshairUiObj, false);
+            if (FPSPlayer* player = waves->Player->get<FPSPlayer>())
+                set_shown(player->crosshairUiObj, false);
     calculate_scores();
 }
 
-void InGameGUI::calculate_scores() { start_routine(results()); }
+void InGameGUI::calculate_scores() {
+    start_routine(results());
+}
 
 Routine InGameGUI::results() {
     co_await wait_seconds(0.5f);
@@ -352,7 +377,8 @@ Routine InGameGUI::results() {
         // A praise line other than the last one used; with one clip that clip will do.
         const int clips = static_cast<int>(GoodJobClip.size());
         int pick = Random::range(0, clips);
-        while (clips > 1 && pick == StartingVocalNum) pick = Random::range(0, clips);
+        while (clips > 1 && pick == StartingVocalNum)
+            pick = Random::range(0, clips);
         StartingVocalNum = pick;
         if (AudioSource* voice = vocalAudioSource.get()) voice->play_one_shot(GoodJobClip[pick]);
     }
@@ -395,8 +421,8 @@ Routine InGameGUI::results() {
     // Every sixth win makes the player 10 % tougher in later levels.
     const int wins = keys::RunningLevel.add(1, keys::max_level);
     if (wins % 6 == 0)
-        keys::PlayerArmour.write(keys::saturated_growth(keys::PlayerArmour.read(), 1.1f, keys::max_armour,
-                                                        keys::PlayerArmour.fallback()));
+        keys::PlayerArmour.write(keys::saturated_growth(
+            keys::PlayerArmour.read(), 1.1f, keys::max_armour, keys::PlayerArmour.fallback()));
 
     set_shown(ingame_penel, false);
     set_shown(pause_panel, false);
@@ -407,7 +433,9 @@ Routine InGameGUI::results() {
     if (GameManager::level_no >= 4) oprn_rate_check();
 }
 
-void InGameGUI::show_end_coins() { set_text(game_end_total_coins, std::to_string(total_coins)); }
+void InGameGUI::show_end_coins() {
+    set_text(game_end_total_coins, std::to_string(total_coins));
+}
 
 void InGameGUI::reward_video_add_coins() {
     keys::total_coins.add(total_coins, keys::max_coins);
@@ -420,8 +448,10 @@ void InGameGUI::reward_video_add_coins() {
 
 void InGameGUI::oprn_rate_check() {
     const int answer = keys::yes_no_rate_us.read();
-    if (answer == -1) set_shown(want_to_rate, true);
-    else if (answer == 1) check_is_heyzap_avail();
+    if (answer == -1)
+        set_shown(want_to_rate, true);
+    else if (answer == 1)
+        check_is_heyzap_avail();
 }
 
 void InGameGUI::yes_or_no(int temp) {
@@ -491,7 +521,9 @@ void InGameGUI::ok_pressed_share_added_coins() {
     click();
 }
 
-void InGameGUI::coins_add_pressed() { set_shown(not_enough_panel, true); }
+void InGameGUI::coins_add_pressed() {
+    set_shown(not_enough_panel, true);
+}
 
 void InGameGUI::close_reward_panel() {
     set_shown(reward_panel, false);

@@ -26,7 +26,7 @@ class store_item_controller;
 
 class InGameGUI : public Behaviour {
     TH_BEHAVIOUR(InGameGUI)
-public:
+  public:
     /// Seconds left at which the time read-out turns red.
     static constexpr float time_warning = 10.0f;
 
@@ -136,8 +136,8 @@ public:
 
     /// Health read-out and bar for `overall_damage` taken out of 100.
     void health_changes(int overall_damage);
-    /// Shows `time_remain` as minutes and seconds, the rounded seconds carried into the minutes (never
-    /// "00:60"); at 0 the level is lost, from 10 s on it is red.
+    /// Shows `time_remain` as minutes and seconds, the rounded seconds carried into the minutes
+    /// (never "00:60"); at 0 the level is lost, from 10 s on it is red.
     void update_time_gui();
     /// Shows the level's kill count during play and on the end panels.
     void update_soldier_killed();
@@ -171,11 +171,11 @@ public:
     bool ended() const { return is_game_ended; }
     bool won() const { return game_status; }
 
-protected:
+  protected:
     void on_created() override;
     void on_first_frame() override;
 
-private:
+  private:
     Routine results();
     void set_auto_shoot(bool on);
     void show_auto_shoot_picture(bool on);

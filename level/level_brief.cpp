@@ -20,10 +20,12 @@ void LevelBrief::brief() {
     if (!w || !t) return;
     const size_t n = static_cast<size_t>(std::max(0, GameManager::level_no));
     // Beyond its table a level plays the table's last row, as the wave system does.
-    const LEVELS* level = w->MyLevels.empty() ? nullptr : &w->MyLevels[std::min(n, w->MyLevels.size() - 1)];
+    const LEVELS* level =
+        w->MyLevels.empty() ? nullptr : &w->MyLevels[std::min(n, w->MyLevels.size() - 1)];
     int soldiers = 0;
     if (level)
-        for (const Waves& wave : level->NumOfWaves) soldiers += wave.NumOfEnemiesInWave;
+        for (const Waves& wave : level->NumOfWaves)
+            soldiers += wave.NumOfEnemiesInWave;
     const int seconds = gui.get() ? static_cast<int>(std::lround(gui->time_remain)) : 0;
     t->text = Language_Changer_Manager::text_with(
         facts_words, {{"{waves}", std::to_string(level ? level->NumOfWaves.size() : 0)},

@@ -8,7 +8,9 @@ namespace th {
 
 TH_OPERATIONS(LevelRefused, {"back_to_menu", &LevelRefused::back_to_menu})
 
-void LevelRefused::on_created() { log_error("{}; the level cannot start", reason); }
+void LevelRefused::on_created() {
+    log_error("{}; the level cannot start", reason);
+}
 
 void LevelRefused::back_to_menu() {
     // A pause left over from the level before must not freeze the menu.

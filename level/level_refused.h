@@ -9,14 +9,14 @@ namespace th {
 
 class LevelRefused : public Behaviour {
     TH_BEHAVIOUR(LevelRefused)
-public:
+  public:
     /// Why the level cannot start, as the loader said it (file, line, field).
     std::string reason;
 
     /// Leaves for the main menu.
     void back_to_menu();
 
-protected:
+  protected:
     void on_created() override;
 };
 

@@ -21,13 +21,15 @@ void MakeCrossHairRed::on_frame() {
     if (!IsAutoShootAllowed) return;
     const Camera* cam = Camera::main();
     if (!cam) return;
-    const auto hit = Physics::raycast(cam->screen_point_to_ray(screen_width_mid, screen_height_mid), range, layerMask);
+    const auto hit = Physics::raycast(cam->screen_point_to_ray(screen_width_mid, screen_height_mid),
+                                      range, layerMask);
     if (!hit) return;
     Image* crosshair = _CrossHairImage.get();
     if (hit->root && hit->root->tag() == enemy_tag) {
         if (crosshair) crosshair->colour = red;
         // The kit decides whether a shot actually leaves (rate of fire, magazine, reload).
-        if (WeaponBehaviorComponent* trigger = object().get<WeaponBehaviorComponent>()) trigger->Fire();
+        if (WeaponBehaviorComponent* trigger = object().get<WeaponBehaviorComponent>())
+            trigger->Fire();
     } else if (crosshair) {
         crosshair->colour = white;
     }

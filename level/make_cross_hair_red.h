@@ -15,7 +15,7 @@ class Image;
 
 class MakeCrossHairRed : public Behaviour {
     TH_BEHAVIOUR(MakeCrossHairRed)
-public:
+  public:
     static constexpr const char* enemy_tag = "Flesh";
     static inline const Colour red{1, 0, 0, 1};
     static inline const Colour white{1, 1, 1, 1};
@@ -32,7 +32,7 @@ public:
     float screen_width_mid = 0.0f;
     float screen_height_mid = 0.0f;
 
-protected:
+  protected:
     void on_first_frame() override;
     void on_frame() override;
 };

@@ -27,7 +27,9 @@ void Nl_DragObject::on_frame() {
     const Camera* cam = Camera::main();
     if (!body || !cam) return;
     if (!isTaken) {
-        if (!(hovered_ && Input::key_held(Key::left_alt) && Input::mouse_pressed(MouseButton::right))) return;
+        if (!(hovered_ && Input::key_held(Key::left_alt) &&
+              Input::mouse_pressed(MouseButton::right)))
+            return;
         isTaken = true;
         distanceZ = glm::length(body->position() - cam->object().transform().position());
         offset = body->position() - point_under_mouse();
@@ -50,8 +52,12 @@ void Nl_DragObject::on_frame() {
         const float h = Input::axis("Horizontal");
         const float v = Input::axis("Vertical");
         Transform& t = object().transform();
-        if (h != 0.0f) t.set_local_rotation(t.local_rotation() * glm::angleAxis(glm::radians(100.0f * h * dt), glm::vec3(0, 1, 0)));
-        if (v != 0.0f) t.set_local_rotation(t.local_rotation() * glm::angleAxis(glm::radians(100.0f * v * dt), glm::vec3(1, 0, 0)));
+        if (h != 0.0f)
+            t.set_local_rotation(t.local_rotation() *
+                                 glm::angleAxis(glm::radians(100.0f * h * dt), glm::vec3(0, 1, 0)));
+        if (v != 0.0f)
+            t.set_local_rotation(t.local_rotation() *
+                                 glm::angleAxis(glm::radians(100.0f * v * dt), glm::vec3(1, 0, 0)));
     }
 }
 

@@ -8,7 +8,7 @@ namespace th {
 
 class RadarHandler : public Behaviour {
     TH_BEHAVIOUR(RadarHandler)
-public:
+  public:
     static constexpr const char* tag = "HudCanvas";
 
     /// The radar display object.

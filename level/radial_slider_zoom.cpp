@@ -9,7 +9,9 @@ namespace th {
 
 TH_OPERATIONS(radial_slider_zoom, {"value_change", &radial_slider_zoom::value_change})
 
-void radial_slider_zoom::on_first_frame() { player_obj = object().engine().find_with_tag(player_tag); }
+void radial_slider_zoom::on_first_frame() {
+    player_obj = object().engine().find_with_tag(player_tag);
+}
 
 void radial_slider_zoom::let_go() {
     slider_finger_id = -1;
@@ -41,7 +43,8 @@ void radial_slider_zoom::on_after_frame() {
         if (t.phase == TouchPhase::moved) {
             _value = 100.0f * (start_pos_val - t.position.y) / start_pos_val;
             value_change(_value);
-            if (SceneObject* gun = e.find_with_tag(gun_tag)) e.send_message(*gun, "fov_radial_slider_value", _value);
+            if (SceneObject* gun = e.find_with_tag(gun_tag))
+                e.send_message(*gun, "fov_radial_slider_value", _value);
         } else if (t.phase == TouchPhase::ended || t.phase == TouchPhase::cancelled) {
             let_go();
         }
@@ -53,7 +56,8 @@ void radial_slider_zoom::value_change(float value) {
     if (!(value >= 0.0f && value < 100.0f)) return;
     const float fill = (value / 100.0f * sweep_degrees) / 360.0f;
     if (Image* bar = _bar.get()) bar->set_fill_amount(fill);
-    if (UiRect* knob = button.get()) knob->transform().set_local_euler({0.0f, 0.0f, -360.0f * fill});
+    if (UiRect* knob = button.get())
+        knob->transform().set_local_euler({0.0f, 0.0f, -360.0f * fill});
 }
 
 } // namespace th

@@ -16,7 +16,7 @@ class UiRect;
 
 class radial_slider_zoom : public Behaviour, public PointerHandler {
     TH_BEHAVIOUR(radial_slider_zoom)
-public:
+  public:
     static constexpr const char* player_tag = "Player";
     static constexpr const char* gun_tag = "gun";
     /// Degrees of the circle the bar covers at its full value.
@@ -44,11 +44,11 @@ public:
     uint8_t pointer_interest() const override { return press; }
     void on_pointer_pressed(const PointerEvent&) override { can_save_value = true; }
 
-protected:
+  protected:
     void on_first_frame() override;
     void on_after_frame() override;
 
-private:
+  private:
     void let_go();
 };
 

@@ -18,8 +18,12 @@ void show_values::on_created() {
     show();
 }
 
-void show_values::on_shown() { show(); }
-void show_values::on_first_frame() { show(); }
+void show_values::on_shown() {
+    show();
+}
+void show_values::on_first_frame() {
+    show();
+}
 
 void show_values::show() {
     int value = 0;
@@ -52,9 +56,12 @@ int show_values::stars_of(std::string_view digits) {
     for (size_t i = 0; i < digits.size() && position <= 30; ++position) {
         const unsigned char c = static_cast<unsigned char>(digits[i]);
         size_t length = 1;
-        if (c >= 0xF0) length = 4;
-        else if (c >= 0xE0) length = 3;
-        else if (c >= 0xC0) length = 2;
+        if (c >= 0xF0)
+            length = 4;
+        else if (c >= 0xE0)
+            length = 3;
+        else if (c >= 0xC0)
+            length = 2;
         if (position >= 1) total += c >= '0' && c <= '9' ? c - '0' : -1;
         i += length;
     }
@@ -67,7 +74,8 @@ int show_values::star_total() {
 }
 
 void show_values::refresh_all(Engine& engine) {
-    for (show_values* label : engine.find_objects_of_type<show_values>()) label->show();
+    for (show_values* label : engine.find_objects_of_type<show_values>())
+        label->show();
 }
 
 } // namespace th

@@ -14,7 +14,7 @@ class TextLabel;
 
 class show_values : public Behaviour {
     TH_BEHAVIOUR(show_values)
-public:
+  public:
     enum class value_type { coins = 0, stars = 1, medic = 2, airstrike = 3 };
 
     value_type type = value_type::coins;
@@ -37,7 +37,7 @@ public:
     /// Runs `show` on every value label active in the scene.
     static void refresh_all(Engine& engine);
 
-protected:
+  protected:
     void on_created() override;
     void on_shown() override;
     void on_first_frame() override;

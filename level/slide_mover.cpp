@@ -19,7 +19,9 @@ void SlideMover::set_place(const glm::vec3& p) {
         object().transform().set_local_position(p);
 }
 
-void SlideMover::on_created() { targetToReach = place(); }
+void SlideMover::on_created() {
+    targetToReach = place();
+}
 
 void SlideMover::on_first_frame() {
     first_time = false;

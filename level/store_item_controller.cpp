@@ -8,7 +8,8 @@
 
 namespace th {
 
-TH_OPERATIONS(store_item_controller, {"calculate_variable_values", &store_item_controller::calculate_variable_values},
+TH_OPERATIONS(store_item_controller,
+              {"calculate_variable_values", &store_item_controller::calculate_variable_values},
               {"set_gui_values", &store_item_controller::set_gui_values},
               {"bombard_enemies", &store_item_controller::bombard_enemies},
               {"consume_air_strike", &store_item_controller::consume_air_strike},
@@ -36,16 +37,20 @@ void store_item_controller::calculate_variable_values() {
 }
 
 void store_item_controller::set_gui_values() {
-    if (InGameGUI* gui = gui_script.get()) gui->set_items_gui_values(air_strike_count, medic_pack_count, shield_count);
+    if (InGameGUI* gui = gui_script.get())
+        gui->set_items_gui_values(air_strike_count, medic_pack_count, shield_count);
 }
 
 void store_item_controller::bombard_enemies() {
     if (air_strike_count < 1) return;
     Engine& e = object().engine();
     glm::vec3 target(0.0f);
-    if (SceneObject* p = e.find_with_tag("Player")) target = p->transform().position();
-    else if (Camera* cam = Camera::main()) target = cam->transform().position();
-    if (SceneObject* copy = e.instantiate(jet, target + glm::vec3(-10.0f, -2.0f, 0.0f), glm::quat(1, 0, 0, 0)))
+    if (SceneObject* p = e.find_with_tag("Player"))
+        target = p->transform().position();
+    else if (Camera* cam = Camera::main())
+        target = cam->transform().position();
+    if (SceneObject* copy =
+            e.instantiate(jet, target + glm::vec3(-10.0f, -2.0f, 0.0f), glm::quat(1, 0, 0, 0)))
         copy->transform().look_at(target);
     consume_air_strike();
 }

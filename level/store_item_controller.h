@@ -13,7 +13,7 @@ class InGameGUI;
 
 class store_item_controller : public Behaviour {
     TH_BEHAVIOUR(store_item_controller)
-public:
+  public:
     static constexpr const char* tag = "store_item_controller";
 
     int air_strike_count = 0;
@@ -38,7 +38,7 @@ public:
     /// Asks the player to use a medic kit and spends one; without a player or a kit, nothing.
     void use_medic_kit();
 
-protected:
+  protected:
     void on_created() override;
     void on_first_frame() override;
 };

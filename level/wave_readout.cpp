@@ -35,9 +35,11 @@ void WaveReadout::on_frame() {
         banner_left_ = banner_seconds;
     }
     const std::string words =
-        wave_ > 0 ? Language_Changer_Manager::text_with(line_words, {{"{wave}", std::to_string(wave_)},
-                                                                     {"{left}", std::to_string(std::max(0, w->TotalEnemiesSpawned))}})
-                  : std::string();
+        wave_ > 0
+            ? Language_Changer_Manager::text_with(
+                  line_words, {{"{wave}", std::to_string(wave_)},
+                               {"{left}", std::to_string(std::max(0, w->TotalEnemiesSpawned))}})
+            : std::string();
     if (TextLabel* t = line.get()) t->text = words;
     if (TextLabel* t = banner_text.get()) t->text = words;
     if (GameManager::soldier_killed > kills_) notice_left_ = notice_seconds;

@@ -9,7 +9,8 @@ namespace th {
 TH_OPERATIONS(Fix3dTextCS)
 
 void Fix3dTextCS::on_first_frame() {
-    if (TextMesh* mesh = object().get<TextMesh>()) mesh->text = ArabicShaper::shape(text, tashkeel, hinduNumbers);
+    if (TextMesh* mesh = object().get<TextMesh>())
+        mesh->text = ArabicShaper::shape(text, tashkeel, hinduNumbers);
 }
 
 } // namespace th

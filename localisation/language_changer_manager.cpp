@@ -4,8 +4,8 @@
 #include "menus/saved_keys.h"
 #include "platform/app/application.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/local_file.h"
+#include "platform/core/log.h"
 #include "platform/core/utf8.h"
 #include "platform/services/arabic_shaper.h"
 #include "platform/ui/text_direction.h"
@@ -39,7 +39,8 @@ std::string text_content(pugi::xml_node node) {
             n = n.first_child();
             continue;
         }
-        while (n && n != node && !n.next_sibling()) n = n.parent();
+        while (n && n != node && !n.next_sibling())
+            n = n.parent();
         if (!n || n == node) break;
         n = n.next_sibling();
     }
@@ -77,22 +78,23 @@ void Language_Changer_Manager::on_created() {
     load_tables();
 }
 
-std::string Language_Changer_Manager::parse_language_file(std::string_view text, std::string_view name,
-                                                          std::map<int, std::string>& ids,
-                                                          std::unordered_map<std::string, std::string>& strings) {
+std::string Language_Changer_Manager::parse_language_file(
+    std::string_view text, std::string_view name, std::map<int, std::string>& ids,
+    std::unordered_map<std::string, std::string>& strings) {
     ids.clear();
     strings.clear();
     if (text.size() > max_file_bytes)
-        return fmt::format("language file {} is {} bytes, more than the {} a language file may hold; not loaded", name,
-                           text.size(), max_file_bytes);
+        return fmt::format(
+            "language file {} is {} bytes, more than the {} a language file may hold; not loaded",
+            name, text.size(), max_file_bytes);
     if (const size_t bad = first_invalid_utf8(text); bad != std::string_view::npos)
         return fmt::format("language file {} is not UTF-8 (byte {}); not loaded", name, bad);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = doc.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
     if (!parsed)
-        return fmt::format("language file {} is not XML: {} at byte {}; not loaded", name, parsed.description(),
-                           parsed.offset);
+        return fmt::format("language file {} is not XML: {} at byte {}; not loaded", name,
+                           parsed.description(), parsed.offset);
     // A document type may declare entities that expand without bound; a string table needs none.
     for (pugi::xml_node n : doc.children())
         if (n.type() == pugi::node_doctype)
@@ -111,12 +113,14 @@ std::string Language_Changer_Manager::parse_language_file(std::string_view text,
         if (child.type() != pugi::node_element) continue;
         const pugi::xml_attribute key = child.attribute("key");
         if (!key)
-            return fmt::format("language file {}: element <{}> at byte {} has no \"key\"; the strings from there on "
+            return fmt::format("language file {}: element <{}> at byte {} has no \"key\"; the "
+                               "strings from there on "
                                "are not loaded",
                                name, child.name(), child.offset_debug());
         auto [at, added] = strings.emplace(key.value(), text_content(child));
         if (!added)
-            return fmt::format("language file {}: key \"{}\" is repeated at byte {}; the strings from there on are not "
+            return fmt::format("language file {}: key \"{}\" is repeated at byte {}; the strings "
+                               "from there on are not "
                                "loaded",
                                name, key.value(), child.offset_debug());
     }
@@ -128,7 +132,9 @@ void Language_Changer_Manager::load_tables() {
     TextDirection::set_right_to_left(Current_Language_Number == arabic_language_number);
     lang_dictionary.clear();
     key_text_dictionary.clear();
-    if (Current_Language_Number < 0 || static_cast<size_t>(Current_Language_Number) >= languageFiles.size()) return;
+    if (Current_Language_Number < 0 ||
+        static_cast<size_t>(Current_Language_Number) >= languageFiles.size())
+        return;
     const std::filesystem::path& file = languageFiles[static_cast<size_t>(Current_Language_Number)];
     const std::string name = file.filename().string();
     const LocalFileText read = read_local_file(file, max_file_bytes);
@@ -136,7 +142,8 @@ void Language_Changer_Manager::load_tables() {
         log_warning("language file {} cannot be read: {}; not loaded", name, read.error);
         return;
     }
-    const std::string problem = parse_language_file(read.text, name, lang_dictionary, key_text_dictionary);
+    const std::string problem =
+        parse_language_file(read.text, name, lang_dictionary, key_text_dictionary);
     if (!problem.empty()) log_warning("{}", problem);
 }
 
@@ -149,12 +156,14 @@ const std::string* Language_Changer_Manager::find_text(const std::string& key) {
 
 std::string Language_Changer_Manager::GetText(const std::string& key) {
     if (const std::string* text = find_text(key))
-        return Current_Language_Number == arabic_language_number ? ArabicShaper::shape(*text, false, true) : *text;
+        return Current_Language_Number == arabic_language_number
+                   ? ArabicShaper::shape(*text, false, true)
+                   : *text;
     return Application::is_development_build() ? std::string(undefined_text) : key;
 }
 
-std::string Language_Changer_Manager::text_with(const std::string& key,
-                                                const std::vector<std::pair<std::string_view, std::string>>& fills) {
+std::string Language_Changer_Manager::text_with(
+    const std::string& key, const std::vector<std::pair<std::string_view, std::string>>& fills) {
     std::string text = key;
     bool arabic = false;
     if (Language_Changer_Manager* words = Instance())
@@ -163,14 +172,16 @@ std::string Language_Changer_Manager::text_with(const std::string& key,
             arabic = words->Current_Language_Number == arabic_language_number;
         }
     for (const auto& [mark, value] : fills)
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        for (size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + value.size()))
             text.replace(at, mark.size(), value);
     return arabic ? ArabicShaper::shape(text, false, true) : text;
 }
 
 void Language_Changer_Manager::language_has_been_changed() {
     load_tables();
-    for (Langauge_Changer_UI_Text* label : object().engine().find_objects_of_type<Langauge_Changer_UI_Text>())
+    for (Langauge_Changer_UI_Text* label :
+         object().engine().find_objects_of_type<Langauge_Changer_UI_Text>())
         label->translate();
 }
 

@@ -62,15 +62,17 @@ class Language_Changer_Manager : public Behaviour {
     /// a bad document leaves both empty, a child without "key" or with a repeated key ends the
     /// strings there. Returns the problem, or empty when the whole file loaded. `name` names the
     /// file in the problem.
-    static std::string parse_language_file(std::string_view text, std::string_view name, std::map<int, std::string>& ids,
+    static std::string parse_language_file(std::string_view text, std::string_view name,
+                                           std::map<int, std::string>& ids,
                                            std::unordered_map<std::string, std::string>& strings);
     /// Forgets the designated manager (a new run; tests).
     static void reset();
     /// The text of `key` (its English words) in the chosen language with each mark ("{wave}")
     /// of `fills` replaced by its value before an Arabic text is shaped, so numbers stand where
     /// the translation puts them; the English words when no table is loaded.
-    static std::string text_with(const std::string& key,
-                                 const std::vector<std::pair<std::string_view, std::string>>& fills);
+    static std::string
+    text_with(const std::string& key,
+              const std::vector<std::pair<std::string_view, std::string>>& fills);
 
   protected:
     void on_created() override;

@@ -8,7 +8,7 @@ namespace th {
 
 class game_data : public Singleton<game_data> {
     TH_BEHAVIOUR(game_data)
-public:
+  public:
     /// Clip-size upgrade level of the chosen weapon (1 when created).
     int ist_clip_size = 1;
     /// Damage upgrade level of the chosen weapon (1 when created).

@@ -9,7 +9,9 @@ namespace th {
 
 TH_OPERATIONS(level_page_label)
 
-std::string level_page_label::text_for(int page, int total) { return fmt::format("{} / {}", page, total); }
+std::string level_page_label::text_for(int page, int total) {
+    return fmt::format("{} / {}", page, total);
+}
 
 void level_page_label::on_after_frame() {
     const level_next_controller* p = pages.get();

@@ -41,7 +41,8 @@ Routine loading_text::load_routine(std::string scene_name) {
     for (float waited = 0.0f; waited < start_delay;) {
         co_await wait_frames(1);
         waited = static_cast<float>(Time::time() - started);
-        if (Image* bar = loading_bar.get()) bar->set_fill_amount(wait_share * std::min(1.0f, waited / start_delay));
+        if (Image* bar = loading_bar.get())
+            bar->set_fill_amount(wait_share * std::min(1.0f, waited / start_delay));
     }
     co_await wait_frames(1);
     load_ = object().engine().load_scene_async(scene_name);
@@ -50,7 +51,8 @@ Routine loading_text::load_routine(std::string scene_name) {
     while (!load_->done() && !loaded) {
         const float progress = load_->progress();
         // The bar never runs back below what the wait already showed.
-        if (Image* bar = loading_bar.get()) bar->set_fill_amount(std::max(progress, bar->fill_amount()));
+        if (Image* bar = loading_bar.get())
+            bar->set_fill_amount(std::max(progress, bar->fill_amount()));
         show(static_cast<int>(std::floor(std::clamp(progress / 0.9f, 0.0f, 1.0f) * 100.0f)));
         // The loader holds a ready scene at exactly 0.9 until the switch is allowed.
         if (progress == 0.9f) {

@@ -27,7 +27,9 @@ void locked_level_shake::settle() {
     shaking_ = false;
 }
 
-void locked_level_shake::on_hidden() { settle(); }
+void locked_level_shake::on_hidden() {
+    settle();
+}
 
 Routine locked_level_shake::shake() {
     const double start = Time::real_time();
@@ -36,7 +38,8 @@ Routine locked_level_shake::shake() {
         if (t >= 1.0f) break;
         // Three swings that die away.
         if (UiRect* r = object().get<UiRect>())
-            r->anchored_position = rest_ + glm::vec2(swing * (1.0f - t) * std::sin(t * 6.2831853f * 3.0f), 0.0f);
+            r->anchored_position =
+                rest_ + glm::vec2(swing * (1.0f - t) * std::sin(t * 6.2831853f * 3.0f), 0.0f);
         co_await wait_frames(1);
     }
     settle();

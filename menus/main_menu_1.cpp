@@ -4,8 +4,8 @@
 #include "ads/ad_manager.h"
 #include "ads/ad_types.h"
 #include "ads/links.h"
-#include "economy/store_selection.h"
 #include "audio/game_manager1.h"
+#include "economy/store_selection.h"
 #include "level/game_manager.h"
 #include "level/show_values.h"
 #include "localisation/language_changer_manager.h"
@@ -166,7 +166,8 @@ void main_menu_1::language_change() {
 void main_menu_1::language_selection_panel(int lang_id) {
     keys::language_selected.write(lang_id);
     // The tables of the new language are loaded before the main menu's labels show again.
-    if (Language_Changer_Manager* manager = Language_Changer_Manager::Instance()) manager->language_has_been_changed();
+    if (Language_Changer_Manager* manager = Language_Changer_Manager::Instance())
+        manager->language_has_been_changed();
     set_shown(languages_panel, false);
     set_shown(main_menu_panel, true);
     click();

@@ -92,9 +92,7 @@ template <class V> struct SavedKey {
     /// Stores `value`.
     void write(V value) const { detail::write(text, value); }
     /// Adds `delta` to an int key, held at `most` (see `saturated_sum`); returns what is stored.
-    int add(int delta, int most) const
-        requires std::is_same_v<V, int>
-    {
+    int add(int delta, int most) const requires std::is_same_v<V, int> {
         const int sum = saturated_sum(read(), delta, most);
         write(sum);
         return sum;

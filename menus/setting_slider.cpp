@@ -14,7 +14,8 @@ TH_OPERATIONS(SettingSlider, {"on_slider_change", &SettingSlider::on_slider_chan
 
 float SettingSlider::value() const {
     const float v = Prefs::has(key) ? Prefs::get_float(key, default_value) : default_value;
-    return std::isfinite(v) ? std::clamp(v, std::min(lowest, highest), std::max(lowest, highest)) : default_value;
+    return std::isfinite(v) ? std::clamp(v, std::min(lowest, highest), std::max(lowest, highest))
+                            : default_value;
 }
 
 void SettingSlider::on_shown() {

@@ -8,7 +8,9 @@ namespace th {
 
 TH_OPERATIONS(SettingSwitch, {"toggle", &SettingSwitch::toggle})
 
-bool SettingSwitch::on() const { return Prefs::has(key) ? Prefs::get_int(key) != 0 : default_on; }
+bool SettingSwitch::on() const {
+    return Prefs::has(key) ? Prefs::get_int(key) != 0 : default_on;
+}
 
 void SettingSwitch::toggle() {
     Prefs::set_int(key, on() ? 0 : 1);

@@ -16,7 +16,7 @@
 namespace th {
 
 template <class T> class Singleton : public Behaviour {
-public:
+  public:
     /// The one T, found or created as described above (null, logged, when no engine runs).
     static T* Instance() {
         if (T* kept = _mInstance.get()) return kept;
@@ -46,7 +46,7 @@ public:
     /// Stores `value` as the instance when it is a T; anything else clears the reference.
     static void Instance(Component* value) { _mInstance = dynamic_cast<T*>(value); }
 
-protected:
+  protected:
     // One per type argument; reads empty once the object is destroyed.
     static inline Handle<T> _mInstance;
 };

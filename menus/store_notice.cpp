@@ -14,8 +14,12 @@ std::string& words() {
 }
 } // namespace
 
-void StoreNotice::set_opening_words(std::string w) { words() = std::move(w); }
-const std::string& StoreNotice::opening_words() { return words(); }
+void StoreNotice::set_opening_words(std::string w) {
+    words() = std::move(w);
+}
+const std::string& StoreNotice::opening_words() {
+    return words();
+}
 
 void StoreNotice::on_first_frame() {
     const std::string& notice = words();
@@ -26,6 +30,8 @@ void StoreNotice::on_first_frame() {
     if (TextLabel* label = message.get()) label->text = notice;
 }
 
-void StoreNotice::dismiss() { object().set_active(false); }
+void StoreNotice::dismiss() {
+    object().set_active(false);
+}
 
 } // namespace th

@@ -14,7 +14,7 @@ class TextLabel;
 
 class StoreNotice : public Behaviour {
     TH_BEHAVIOUR(StoreNotice)
-public:
+  public:
     /// The label that carries the store's words.
     Handle<TextLabel> message;
 
@@ -25,7 +25,7 @@ public:
     static void set_opening_words(std::string words);
     static const std::string& opening_words();
 
-protected:
+  protected:
     /// Before the first screen is drawn: the store's words, or nothing to show.
     void on_first_frame() override;
 };

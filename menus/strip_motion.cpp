@@ -21,8 +21,8 @@ void move_strip_toward(UiRect& strip, selectType axis, float target, float t) {
     now = now + (target - now) * t;
 }
 
-bool keep_strip_inside(UiRect& strip, const std::vector<const UiRect*>& buttons,
-                       selectType axis, float t) {
+bool keep_strip_inside(UiRect& strip, const std::vector<const UiRect*>& buttons, selectType axis,
+                       float t) {
     if (buttons.empty() || !buttons.front() || !buttons.back()) return false;
     const glm::vec2 first = buttons.front()->anchored_position;
     const glm::vec2 last = buttons.back()->anchored_position;

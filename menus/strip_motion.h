@@ -22,8 +22,8 @@ float strip_step(float speed);
 void move_strip_toward(UiRect& strip, selectType axis, float target, float t);
 /// When the strip has been dragged past its first or last button (`buttons` in order), moves it
 /// the share `t` back toward that button; true when it moved.
-bool keep_strip_inside(UiRect& strip, const std::vector<const UiRect*>& buttons,
-                       selectType axis, float t);
+bool keep_strip_inside(UiRect& strip, const std::vector<const UiRect*>& buttons, selectType axis,
+                       float t);
 /// Where `object` is: its rectangle's pivot on the screen for a UI element, else its world
 /// position.
 glm::vec3 flat_position(const SceneObject& object);

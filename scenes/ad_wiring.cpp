@@ -38,7 +38,8 @@ reward_video_interface& offer(Engine& e, SceneObject& parent, std::string name, 
 
 /// The remove-ads button under `panel` goes once ads are removed.
 void remove_button(SceneObject* panel) {
-    if (SceneObject* b = panel ? panel->child("RemoveAdsButton") : nullptr) b->add<can_enable>().is_remove_button = true;
+    if (SceneObject* b = panel ? panel->child("RemoveAdsButton") : nullptr)
+        b->add<can_enable>().is_remove_button = true;
 }
 
 } // namespace
@@ -63,16 +64,16 @@ void build_level_ads(Engine& e, const LevelAdPanels& p) {
     banner(p.store, BANNEROPTION::NoBanner, InGameBanner);
     remove_button(p.pause);
     if (p.success) {
-        auto& doubled = offer(e, *p.success, "DoubleCoinsButton", "DOUBLE COINS (VIDEO)", {0.5f, 0.5f},
-                              {0, -225}, {340, 70});
+        auto& doubled = offer(e, *p.success, "DoubleCoinsButton", "DOUBLE COINS (VIDEO)",
+                              {0.5f, 0.5f}, {0, -225}, {340, 70});
         doubled.is_double_coins = true;
     }
     if (p.fail) {
-        auto& medic = offer(e, *p.fail, "FreeMedicKitButton", "FREE MEDIC KIT (VIDEO)", {0.5f, 0.5f},
-                            {-420, -70}, {340, 70});
+        auto& medic = offer(e, *p.fail, "FreeMedicKitButton", "FREE MEDIC KIT (VIDEO)",
+                            {0.5f, 0.5f}, {-420, -70}, {340, 70});
         medic.ifMedicKit = true;
-        auto& strike = offer(e, *p.fail, "FreeAirStrikeButton", "FREE AIR STRIKE (VIDEO)", {0.5f, 0.5f},
-                             {420, -70}, {340, 70});
+        auto& strike = offer(e, *p.fail, "FreeAirStrikeButton", "FREE AIR STRIKE (VIDEO)",
+                             {0.5f, 0.5f}, {420, -70}, {340, 70});
         strike.IfAirstrike = true;
     }
 }
@@ -89,10 +90,10 @@ void build_main_menu_ads(Engine& e, SceneObject& canvas) {
     SceneObject* reward = canvas.child("Reward");
     if (!main_panel || !reward) return;
     SceneObject* body = reward->child("Body");
-    TextLabel& amount = menu_style::text(e, body ? *body : *reward, "Amount", "", {0.5f, 0.5f}, {0, 10},
-                                         {400, 60}, 44, menu_style::gold);
-    auto& coins = offer(e, *main_panel, "FreeCoinsButton", "FREE COINS (VIDEO)", {0.5f, 0.5f}, {0, -215},
-                        {330, 70});
+    TextLabel& amount = menu_style::text(e, body ? *body : *reward, "Amount", "", {0.5f, 0.5f},
+                                         {0, 10}, {400, 60}, 44, menu_style::gold);
+    auto& coins = offer(e, *main_panel, "FreeCoinsButton", "FREE COINS (VIDEO)", {0.5f, 0.5f},
+                        {0, -215}, {330, 70});
     coins.is_any_panel_to_enable = true;
     coins.random_coins_or_not = true;
     coins.random_range_start = 20;

@@ -25,8 +25,8 @@ void row_caption(Engine& e, SceneObject& box, const std::string& name, const cha
         TextAlignment::middle_left;
 }
 
-void switch_row(Engine& e, SceneObject& box, const char* name, const char* words, const char* key, bool default_on,
-                float y) {
+void switch_row(Engine& e, SceneObject& box, const char* name, const char* words, const char* key,
+                bool default_on, float y) {
     row_caption(e, box, name, words, y);
     SceneObject& o = ui::rect(e, box, name, {0.5f, 0.5f}, {200, y}, {160, 56});
     ui::image(o, steel);
@@ -36,10 +36,12 @@ void switch_row(Engine& e, SceneObject& box, const char* name, const char* words
     setting.default_on = default_on;
     SceneObject& on = ui::fill(e, o, "On");
     ui::image(on, olive).pointer_target = false;
-    ui::caption(ui::fill(e, on, "Text"), "ON", 28, text_light).alignment = TextAlignment::middle_centre;
+    ui::caption(ui::fill(e, on, "Text"), "ON", 28, text_light).alignment =
+        TextAlignment::middle_centre;
     SceneObject& off = ui::fill(e, o, "Off");
     ui::image(off, locked_grey).pointer_target = false;
-    ui::caption(ui::fill(e, off, "Text"), "OFF", 28, text_dim).alignment = TextAlignment::middle_centre;
+    ui::caption(ui::fill(e, off, "Text"), "OFF", 28, text_dim).alignment =
+        TextAlignment::middle_centre;
     setting.on_face = &on;
     setting.off_face = &off;
     b.on_click.add(Binding::to(setting, "toggle"));
@@ -47,11 +49,13 @@ void switch_row(Engine& e, SceneObject& box, const char* name, const char* words
 
 } // namespace
 
-SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& door, SceneObject& from) {
+SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& door,
+                                  SceneObject& from) {
     namespace ds = display_settings;
     SceneObject& p = ui::fill(e, canvas, "Controls");
     ui::image(p, backdrop);
-    text(e, p, "Title", "CONTROLS", {0.5f, 1.0f}, {0, -80}, {800, 90}, 64, gold).display_font = true;
+    text(e, p, "Title", "CONTROLS", {0.5f, 1.0f}, {0, -80}, {800, 90}, 64, gold).display_font =
+        true;
     SceneObject& box = ui::rect(e, p, "Options", {0.5f, 0.5f}, {0, -10}, {900, 400});
     ui::image(box, card);
 
@@ -69,7 +73,8 @@ SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& d
     slider.set_whole_numbers(true);
     slider.set_range(ds::narrowest_view, ds::widest_view);
     slider.set_value_without_event(60.0f);
-    TextLabel& degrees = text(e, box, "FieldOfViewValue", "60", {0.5f, 0.5f}, {350, fov_y}, {80, 50}, 30, gold);
+    TextLabel& degrees =
+        text(e, box, "FieldOfViewValue", "60", {0.5f, 0.5f}, {350, fov_y}, {80, 50}, 30, gold);
     auto& fov = track.add<SettingSlider>();
     fov.key = ds::field_of_view_key;
     fov.lowest = ds::narrowest_view;

@@ -8,6 +8,7 @@ namespace th {
 
 /// The panel "Controls" under `canvas`, hidden; `door` (a button) opens it over `from`, and its
 /// back button returns there.
-SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& door, SceneObject& from);
+SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& door,
+                                  SceneObject& from);
 
 } // namespace th

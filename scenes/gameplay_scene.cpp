@@ -6,14 +6,14 @@
 // item store with the coin packs and the gift panel (scenes/gameplay/), and the loading screen.
 #include "scenes/gameplay_scene.h"
 #include "level/ammo_readout.h"
-#include "level/view_settings.h"
-#include "platform/kit/weapon_zoom.h"
-#include "scenes/controls_panel.h"
 #include "level/level_brief.h"
+#include "level/view_settings.h"
 #include "level/wave_readout.h"
+#include "platform/kit/weapon_zoom.h"
 #include "platform/ui/device_look.h"
-#include "ui/objects_enabling_or_disabling.h"
+#include "scenes/controls_panel.h"
 #include "scenes/gameplay/level_refused_screen.h"
+#include "ui/objects_enabling_or_disabling.h"
 
 #include "audio/game_clips.h"
 #include "audio/play_fx.h"
@@ -24,7 +24,6 @@
 #include "level/game_starter.h"
 #include "level/hud_feed.h"
 #include "level/in_game_gui.h"
-#include "scenes/promotion.h"
 #include "level/make_cross_hair_red.h"
 #include "level/radar_handler.h"
 #include "level/radial_slider_zoom.h"
@@ -41,24 +40,25 @@
 #include "platform/kit/player_rig.h"
 #include "platform/kit/player_weapons.h"
 #include "platform/kit/soldier_template.h"
-#include "scenes/gameplay/level_motion.h"
-#include "scenes/gameplay/level_props.h"
 #include "platform/kit/weapon_behavior.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/picture.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_rect.h"
 #include "scenes/ad_wiring.h"
 #include "scenes/gameplay/arenas.h"
 #include "scenes/gameplay/device_looks.h"
+#include "scenes/gameplay/level_motion.h"
+#include "scenes/gameplay/level_props.h"
+#include "scenes/gameplay/level_shops.h"
 #include "scenes/gameplay/level_sound.h"
 #include "scenes/gameplay/player_settings.h"
-#include "scenes/gameplay/level_shops.h"
-#include "scenes/level_data.h"
 #include "scenes/language_data.h"
+#include "scenes/level_data.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/promotion.h"
 #include "scenes/ui_builder.h"
 
 #include <algorithm>
@@ -68,18 +68,19 @@ namespace th {
 
 namespace {
 
-SceneObject& hud_button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
-                        glm::vec2 offset, glm::vec2 size, Behaviour* target = nullptr, std::string op = {},
-                        Arg argument = {}) {
-    return ui::button(e, parent, std::move(name), std::move(caption), anchor, offset, size, target, std::move(op),
-                      std::move(argument))
+SceneObject& hud_button(Engine& e, SceneObject& parent, std::string name, std::string caption,
+                        glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
+                        Behaviour* target = nullptr, std::string op = {}, Arg argument = {}) {
+    return ui::button(e, parent, std::move(name), std::move(caption), anchor, offset, size, target,
+                      std::move(op), std::move(argument))
         .object();
 }
 
 /// A label on its own rectangle; words are translated.
-TextLabel& hud_text(Engine& e, SceneObject& parent, std::string name, std::string text, glm::vec2 anchor,
-                    glm::vec2 offset, glm::vec2 size, int font_size) {
-    return ui::words_or_label(ui::rect(e, parent, std::move(name), anchor, offset, size), std::move(text), font_size);
+TextLabel& hud_text(Engine& e, SceneObject& parent, std::string name, std::string text,
+                    glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, int font_size) {
+    return ui::words_or_label(ui::rect(e, parent, std::move(name), anchor, offset, size),
+                              std::move(text), font_size);
 }
 
 /// The words the start panel names the arena `name` (data/arenas.toml) with.
@@ -90,31 +91,36 @@ std::string arena_caption(const std::string& name) {
 }
 
 /// A key's hint on `control`, drawn only for the mouse and keys (`keys`) or a controller (`pad`).
-void key_hint(Engine& e, SceneObject& control, const char* keys, const char* pad, glm::vec2 anchor, glm::vec2 offset,
-              glm::vec2 size) {
+void key_hint(Engine& e, SceneObject& control, const char* keys, const char* pad, glm::vec2 anchor,
+              glm::vec2 offset, glm::vec2 size) {
     SceneObject& hint = ui::rect(e, control, "KeyHint", anchor, offset, size);
     ui::image(hint, {0.95f, 0.85f, 0.45f, 0.9f}).pointer_target = false;
-    ui::words_or_label(hint, keys, static_cast<int>(size.y * 0.7f), {0.08f, 0.08f, 0.08f, 1}).alignment =
-        TextAlignment::middle_centre;
+    ui::words_or_label(hint, keys, static_cast<int>(size.y * 0.7f), {0.08f, 0.08f, 0.08f, 1})
+        .alignment = TextAlignment::middle_centre;
     DeviceLook& look = hint.add<DeviceLook>();
     look.keys_and_pad_only = true;
     look.pad_text = pad;
 }
 
 /// A full-screen panel behind a darkened backdrop that takes every pointer, hidden at start.
-SceneObject& overlay(Engine& e, SceneObject& parent, std::string name, std::string title, float darkness = 0.7f) {
+SceneObject& overlay(Engine& e, SceneObject& parent, std::string name, std::string title,
+                     float darkness = 0.7f) {
     SceneObject& panel = ui::fill(e, parent, std::move(name));
     ui::image(panel, {0, 0, 0, darkness});
-    if (!title.empty()) hud_text(e, panel, "Title", std::move(title), {0.5f, 0.5f}, {0, 200}, {900, 80}, 52).display_font = true;
+    if (!title.empty())
+        hud_text(e, panel, "Title", std::move(title), {0.5f, 0.5f}, {0, 200}, {900, 80}, 52)
+            .display_font = true;
     panel.set_active(false);
     return panel;
 }
 
 /// A value label (coins, medic kits or air strikes) with a caption before it.
-void value_label(Engine& e, SceneObject& parent, std::string name, std::string caption, show_values::value_type type,
-                 glm::vec2 anchor, glm::vec2 offset) {
-    hud_text(e, parent, name + "Caption", std::move(caption), anchor, offset + glm::vec2(-90, 0), {160, 40}, 26);
-    TextLabel& text = hud_text(e, parent, name, "0", anchor, offset + glm::vec2(50, 0), {100, 40}, 30);
+void value_label(Engine& e, SceneObject& parent, std::string name, std::string caption,
+                 show_values::value_type type, glm::vec2 anchor, glm::vec2 offset) {
+    hud_text(e, parent, name + "Caption", std::move(caption), anchor, offset + glm::vec2(-90, 0),
+             {160, 40}, 26);
+    TextLabel& text =
+        hud_text(e, parent, name, "0", anchor, offset + glm::vec2(50, 0), {100, 40}, 30);
     show_values& label = text.object().add<show_values>();
     label.type = type;
     label.text = &text;
@@ -124,7 +130,8 @@ void value_label(Engine& e, SceneObject& parent, std::string name, std::string c
 const LevelRow& level_row(const LevelData& data) {
     const size_t n = data.levels.size();
     const int level = GameManager::level_no;
-    if (level >= 1 && static_cast<size_t>(level) <= n) return data.levels[static_cast<size_t>(level) - 1];
+    if (level >= 1 && static_cast<size_t>(level) <= n)
+        return data.levels[static_cast<size_t>(level) - 1];
     log_warning("level {} is beyond the level table; playing with the time of level {}", level, n);
     return data.levels.back();
 }
@@ -141,7 +148,8 @@ void register_gameplay_scene(Engine& engine) {
         }
 
         build_language_manager(e);
-        const std::shared_ptr<const std::vector<Arena>> arenas = shared_arenas(arena_data_file(), error);
+        const std::shared_ptr<const std::vector<Arena>> arenas =
+            shared_arenas(arena_data_file(), error);
         if (!arenas) {
             build_level_refused_screen(e, error);
             return;
@@ -158,7 +166,8 @@ void register_gameplay_scene(Engine& engine) {
         const ShopTables shop = ShopTables::load();
         const std::optional<WeaponLoadout> carried = carry_shop_weapon(shop, player_settings);
         const PlayerRig rig = build_player_rig(e, player_settings);
-        if (carried && !rig.weapon_behaviours.empty()) carried->apply(*rig.weapon_behaviours.front());
+        if (carried && !rig.weapon_behaviours.empty())
+            carried->apply(*rig.weapon_behaviours.front());
         // The HUD's sounds play from the player's camera, the main camera of this scene.
         rig.camera->add<AudioSource>();
         play_fx& fx = rig.camera->add<play_fx>();
@@ -204,13 +213,15 @@ void register_gameplay_scene(Engine& engine) {
         SceneObject& play = ui::fill(e, hud, "GamePlayCanvas");
         SceneObject& readouts = ui::fill(e, hud, "GamePLayUiCanvas");
         // Health as desktop shooters show it: a cross, the bar and a big number.
-        hud_text(e, play, "HealthIcon", "\u271a", {0, 1}, {38, -40}, {40, 40}, 34).colour = colour_from_bytes(220, 60, 60);
+        hud_text(e, play, "HealthIcon", "\u271a", {0, 1}, {38, -40}, {40, 40}, 34).colour =
+            colour_from_bytes(220, 60, 60);
         SceneObject& health_back = ui::rect(e, play, "HealthBack", {0, 1}, {215, -40}, {300, 22});
         ui::image(health_back, {0, 0, 0, 0.5f});
         SceneObject& health = ui::fill(e, health_back, "HealthBar");
         Image& health_bar = ui::image(health, colour_from_bytes(200, 40, 40));
         health_bar.fill_method = FillMethod::horizontal;
-        TextLabel& health_number = hud_text(e, play, "HealthValue", "100", {0, 1}, {425, -40}, {100, 44}, 36);
+        TextLabel& health_number =
+            hud_text(e, play, "HealthValue", "100", {0, 1}, {425, -40}, {100, 44}, 36);
         SceneObject& crosshair = ui::rect(e, play, "Crosshair", {0.5f, 0.5f}, {0, 0}, {24, 24});
         Image& crosshair_image = ui::image(crosshair, {1, 1, 1, 0.9f});
         crosshair_image.pointer_target = false;
@@ -218,22 +229,26 @@ void register_gameplay_scene(Engine& engine) {
         ui::image(look, {0, 0, 0, 0}).pointer_target = true;
         SceneObject& joystick = ui::rect(e, play, "JoyStick", {0, 0}, {170, 170}, {220, 220});
         ui::image(joystick, {1, 1, 1, 0.25f});
-        SceneObject& fire = hud_button(e, play, "FireButton", "FIRE", {1, 0}, {-150, 170}, {170, 170});
-        SceneObject& weapon_switch = hud_button(e, play, "WeaponSwitchButton", "SWAP", {1, 0}, {-330, 90}, {120, 80},
-                                                rig.player_weapons, "SelectNextWeapon");
+        SceneObject& fire =
+            hud_button(e, play, "FireButton", "FIRE", {1, 0}, {-150, 170}, {170, 170});
+        SceneObject& weapon_switch =
+            hud_button(e, play, "WeaponSwitchButton", "SWAP", {1, 0}, {-330, 90}, {120, 80},
+                       rig.player_weapons, "SelectNextWeapon");
         weapon_switch.get<Button>()->on_click.add(Binding::to(starter, "WeaponSitched"));
-        SceneObject& pause = hud_button(e, play, "PauseButton", "II", {1, 1}, {-60, -50}, {80, 70}, &gui,
-                                        "paused_btn_pressed");
-        SceneObject& jump = hud_button(e, play, "JumpButton", "JUMP", {1, 0}, {-150, 330}, {120, 80}, rig.walker, "Jump");
-        SceneObject& crouch = hud_button(e, play, "CrouchButton", "CROUCH", {1, 0}, {-330, 290}, {120, 80}, rig.walker,
-                                         "Crouch");
-        SceneObject& autoshoot = hud_button(e, play, "autoshoot", "AUTO", {1, 1}, {-170, -50}, {110, 70}, &gui,
-                                            "AutoShootButtonPressed");
+        SceneObject& pause = hud_button(e, play, "PauseButton", "II", {1, 1}, {-60, -50}, {80, 70},
+                                        &gui, "paused_btn_pressed");
+        SceneObject& jump = hud_button(e, play, "JumpButton", "JUMP", {1, 0}, {-150, 330},
+                                       {120, 80}, rig.walker, "Jump");
+        SceneObject& crouch = hud_button(e, play, "CrouchButton", "CROUCH", {1, 0}, {-330, 290},
+                                         {120, 80}, rig.walker, "Crouch");
+        SceneObject& autoshoot = hud_button(e, play, "autoshoot", "AUTO", {1, 1}, {-170, -50},
+                                            {110, 70}, &gui, "AutoShootButtonPressed");
         Image& autoshoot_image = *autoshoot.get<Image>();
         autoshoot_image.colour = {1, 1, 1, 1};
-        gui.OnAutoShootSprite = Sprite::whole(Picture::filled(8, 8, {60, 170, 80, 230}, "auto_fire_on"), "auto_fire_on");
-        gui.OffAutoShootSprite =
-            Sprite::whole(Picture::filled(8, 8, {70, 76, 84, 230}, "auto_fire_off"), "auto_fire_off");
+        gui.OnAutoShootSprite = Sprite::whole(
+            Picture::filled(8, 8, {60, 170, 80, 230}, "auto_fire_on"), "auto_fire_on");
+        gui.OffAutoShootSprite = Sprite::whole(
+            Picture::filled(8, 8, {70, 76, 84, 230}, "auto_fire_off"), "auto_fire_off");
         attach_touch_controls(rig, &joystick, &fire, &look);
 
         // The zoom slider: a finger pressed on it and slid down zooms in.
@@ -255,12 +270,15 @@ void register_gameplay_scene(Engine& engine) {
 
         // The consumables, on the in-level panel the item store returns to.
         SceneObject& ingame = ui::fill(e, play, "ingame_penel");
-        SceneObject& strike_button = hud_button(e, ingame, "AirStrikeButton", "AIR STRIKE", {1, 0.5f}, {-90, 150},
-                                                {150, 70}, &gui, "air_strike_pressed");
-        TextLabel& strike_count = hud_text(e, strike_button, "Count", "0", {1, 1}, {-10, -10}, {40, 30}, 24);
-        SceneObject& medic_button = hud_button(e, ingame, "MedicButton", "MEDIC", {1, 0.5f}, {-90, 70}, {150, 70}, &gui,
-                                               "medi_kit_pressed");
-        TextLabel& medic_count = hud_text(e, medic_button, "Count", "0", {1, 1}, {-10, -10}, {40, 30}, 24);
+        SceneObject& strike_button =
+            hud_button(e, ingame, "AirStrikeButton", "AIR STRIKE", {1, 0.5f}, {-90, 150}, {150, 70},
+                       &gui, "air_strike_pressed");
+        TextLabel& strike_count =
+            hud_text(e, strike_button, "Count", "0", {1, 1}, {-10, -10}, {40, 30}, 24);
+        SceneObject& medic_button = hud_button(e, ingame, "MedicButton", "MEDIC", {1, 0.5f},
+                                               {-90, 70}, {150, 70}, &gui, "medi_kit_pressed");
+        TextLabel& medic_count =
+            hud_text(e, medic_button, "Count", "0", {1, 1}, {-10, -10}, {40, 30}, 24);
 
         // The tutorial's hint hangs below the time and kills read-outs, never over them.
         SceneObject& tutorial = ui::rect(e, play, "TutorialMian", {0.5f, 1}, {0, -185}, {700, 130});
@@ -273,12 +291,15 @@ void register_gameplay_scene(Engine& engine) {
         ui::caption(move_hint, "Move with the stick", 24);
         SceneObject& fire_hint = ui::rect(e, play, "FirePanel", {1, 0}, {-150, 300}, {300, 60});
         ui::caption(fire_hint, "Press to fire", 24);
-        for (SceneObject* o : {&tutorial, &tut1, &tut2, &move_hint, &fire_hint}) o->set_active(false);
+        for (SceneObject* o : {&tutorial, &tut1, &tut2, &move_hint, &fire_hint})
+            o->set_active(false);
 
         // Read-outs: time, kills, the radar and the bullet icons.
-        TextLabel& time_text = hud_text(e, readouts, "Time", "00:00", {0.5f, 1}, {0, -40}, {200, 50}, 40);
+        TextLabel& time_text =
+            hud_text(e, readouts, "Time", "00:00", {0.5f, 1}, {0, -40}, {200, 50}, 40);
         hud_text(e, readouts, "KillsCaption", "KILLS", {0.5f, 1}, {-50, -85}, {100, 34}, 24);
-        TextLabel& kills_text = hud_text(e, readouts, "Kills", "0", {0.5f, 1}, {40, -85}, {80, 34}, 28);
+        TextLabel& kills_text =
+            hud_text(e, readouts, "Kills", "0", {0.5f, 1}, {40, -85}, {80, 34}, 28);
         SceneObject& radar = ui::rect(e, readouts, "Radar", {0, 1}, {110, -160}, {160, 160});
         ui::image(radar, {0.1f, 0.25f, 0.1f, 0.5f}).pointer_target = false;
         SceneObject& radar_self = ui::rect(e, radar, "You", {0.5f, 0.5f}, {0, 0}, {10, 10});
@@ -291,10 +312,11 @@ void register_gameplay_scene(Engine& engine) {
         SceneObject& bullets = ui::rect(e, readouts, "BulletIcons", {0.5f, 0}, {0, 40}, {250, 34});
         clip_size_manager& clip_display = bullets.add<clip_size_manager>();
         for (int k = 0; k <= 5; ++k) {
-            SceneObject& icon =
-                ui::rect(e, bullets, "Bullet" + std::to_string(k), {0, 0.5f}, {20.0f + 42.0f * k, 0}, {14, 30});
-            ui::image(icon, k == 0 ? Colour{0.6f, 0.6f, 0.6f, 0.8f} : Colour{0.95f, 0.8f, 0.3f, 1.0f}).pointer_target =
-                false;
+            SceneObject& icon = ui::rect(e, bullets, "Bullet" + std::to_string(k), {0, 0.5f},
+                                         {20.0f + 42.0f * k, 0}, {14, 30});
+            ui::image(icon,
+                      k == 0 ? Colour{0.6f, 0.6f, 0.6f, 0.8f} : Colour{0.95f, 0.8f, 0.3f, 1.0f})
+                .pointer_target = false;
             clip_display.bullets.emplace_back(&icon);
         }
         SceneObject& fired = ui::rect(e, bullets, "FiredBullet", {1, 0.5f}, {0, 0}, {20, 30});
@@ -308,8 +330,10 @@ void register_gameplay_scene(Engine& engine) {
         rounds.alignment = TextAlignment::middle_right;
         TextLabel& reserve = hud_text(e, ammo, "Reserve", "", {0, 0.5f}, {190, -6}, {90, 40}, 28);
         reserve.alignment = TextAlignment::middle_left;
-        SceneObject& reloading = ui::rect(e, readouts, "Reloading", {0.5f, 0.5f}, {0, -60}, {360, 40});
-        ui::caption(reloading, "RELOADING", 26, {1.0f, 0.85f, 0.3f, 1.0f}).alignment = TextAlignment::middle_centre;
+        SceneObject& reloading =
+            ui::rect(e, readouts, "Reloading", {0.5f, 0.5f}, {0, -60}, {360, 40});
+        ui::caption(reloading, "RELOADING", 26, {1.0f, 0.85f, 0.3f, 1.0f}).alignment =
+            TextAlignment::middle_centre;
         auto& ammo_readout = ammo.add<AmmoReadout>();
         ammo_readout.weapons = rig.player_weapons;
         ammo_readout.rounds = &rounds;
@@ -318,13 +342,17 @@ void register_gameplay_scene(Engine& engine) {
 
         // The fight's progress: the wave line under the kills, a banner as each wave comes, a
         // notice as each enemy falls.
-        TextLabel& wave_line = hud_text(e, readouts, "WaveLine", "", {0.5f, 1}, {0, -122}, {500, 34}, 24);
-        SceneObject& wave_banner = ui::rect(e, readouts, "WaveBanner", {0.5f, 0.5f}, {0, -230}, {700, 70});
+        TextLabel& wave_line =
+            hud_text(e, readouts, "WaveLine", "", {0.5f, 1}, {0, -122}, {500, 34}, 24);
+        SceneObject& wave_banner =
+            ui::rect(e, readouts, "WaveBanner", {0.5f, 0.5f}, {0, -230}, {700, 70});
         ui::image(wave_banner, {0, 0, 0, 0.45f}).pointer_target = false;
         TextLabel& banner_words = ui::label(wave_banner, "", 40, {1.0f, 0.85f, 0.3f, 1.0f});
         banner_words.alignment = TextAlignment::middle_centre;
-        SceneObject& kill_notice = ui::rect(e, readouts, "KillNotice", {0.5f, 0.5f}, {0, 60}, {400, 40});
-        ui::caption(kill_notice, "ENEMY DOWN", 26, colour_from_bytes(230, 80, 60)).alignment = TextAlignment::middle_centre;
+        SceneObject& kill_notice =
+            ui::rect(e, readouts, "KillNotice", {0.5f, 0.5f}, {0, 60}, {400, 40});
+        ui::caption(kill_notice, "ENEMY DOWN", 26, colour_from_bytes(230, 80, 60)).alignment =
+            TextAlignment::middle_centre;
         auto& wave_readout = readouts.add<WaveReadout>();
         wave_readout.waves = &waves;
         wave_readout.line = &wave_line;
@@ -341,34 +369,42 @@ void register_gameplay_scene(Engine& engine) {
 
         SceneObject& start_panel = ui::fill(e, hud, "start_panel");
         ui::image(start_panel, {0, 0, 0, 0.55f});
-        hud_text(e, start_panel, "Title", "MISSION", {0.5f, 0.5f}, {0, 176}, {800, 70}, 48).display_font = true;
-        hud_text(e, start_panel, "Number", std::to_string(GameManager::level_no), {0.5f, 0.5f}, {0, 100}, {200, 60}, 54);
+        hud_text(e, start_panel, "Title", "MISSION", {0.5f, 0.5f}, {0, 176}, {800, 70}, 48)
+            .display_font = true;
+        hud_text(e, start_panel, "Number", std::to_string(GameManager::level_no), {0.5f, 0.5f},
+                 {0, 100}, {200, 60}, 54);
         // The briefing: where the level is fought, then its waves, soldiers and time.
-        hud_text(e, start_panel, "Arena", arena_caption(this_level.arena), {0.5f, 0.5f}, {0, 38}, {700, 44}, 32)
+        hud_text(e, start_panel, "Arena", arena_caption(this_level.arena), {0.5f, 0.5f}, {0, 38},
+                 {700, 44}, 32)
             .colour = colour_from_bytes(214, 168, 58);
-        TextLabel& brief_facts = hud_text(e, start_panel, "Brief", "", {0.5f, 0.5f}, {0, -14}, {800, 40}, 28);
+        TextLabel& brief_facts =
+            hud_text(e, start_panel, "Brief", "", {0.5f, 0.5f}, {0, -14}, {800, 40}, 28);
         auto& brief = start_panel.add<LevelBrief>();
         brief.facts = &brief_facts;
         brief.waves = &waves;
         brief.gui = &gui;
-        hud_button(e, start_panel, "StartButton", "START", {0.5f, 0.5f}, {0, -110}, {320, 110}, &starter, "start_the_game");
+        hud_button(e, start_panel, "StartButton", "START", {0.5f, 0.5f}, {0, -110}, {320, 110},
+                   &starter, "start_the_game");
         SceneObject& fade = ui::fill(e, hud, "Fade");
         ui::image(fade, {0, 0, 0, 0.3f}).pointer_target = false;
         fade.set_active(false);
 
         // The pause panel (its lower row stands clear of the banner strip at the bottom edge).
         SceneObject& pause_panel = overlay(e, hud, "pause_panel", "PAUSED");
-        hud_button(e, pause_panel, "ResumeButton", "RESUME", {0.5f, 0.5f}, {0, 80}, {320, 90}, &gui, "resume_pressed");
-        hud_button(e, pause_panel, "RestartButton", "RESTART", {0.5f, 0.5f}, {0, -30}, {320, 90}, &gui,
-                   "restart_btn_pressed");
-        hud_button(e, pause_panel, "HomeButton", "HOME", {0.5f, 0.5f}, {0, -140}, {320, 90}, &gui, "home_btn_pressed");
-        SceneObject& pause_settings =
-            hud_button(e, pause_panel, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {300, -30}, {220, 80});
-        hud_button(e, pause_panel, "RateUsButton", "RATE US", {0.5f, 0}, {-330, 110}, {260, 70}, &gui, "rate_us_pressed");
-        hud_button(e, pause_panel, "MoreGamesButton", "MORE GAMES", {0.5f, 0}, {0, 110}, {260, 70}, &gui,
-                   "open_more_games");
-        hud_button(e, pause_panel, "RemoveAdsButton", "REMOVE ADS", {0.5f, 0}, {330, 110}, {260, 70}, &gui,
-                   "remove_ads");
+        hud_button(e, pause_panel, "ResumeButton", "RESUME", {0.5f, 0.5f}, {0, 80}, {320, 90}, &gui,
+                   "resume_pressed");
+        hud_button(e, pause_panel, "RestartButton", "RESTART", {0.5f, 0.5f}, {0, -30}, {320, 90},
+                   &gui, "restart_btn_pressed");
+        hud_button(e, pause_panel, "HomeButton", "HOME", {0.5f, 0.5f}, {0, -140}, {320, 90}, &gui,
+                   "home_btn_pressed");
+        SceneObject& pause_settings = hud_button(e, pause_panel, "SettingsButton", "SETTINGS",
+                                                 {0.5f, 0.5f}, {300, -30}, {220, 80});
+        hud_button(e, pause_panel, "RateUsButton", "RATE US", {0.5f, 0}, {-330, 110}, {260, 70},
+                   &gui, "rate_us_pressed");
+        hud_button(e, pause_panel, "MoreGamesButton", "MORE GAMES", {0.5f, 0}, {0, 110}, {260, 70},
+                   &gui, "open_more_games");
+        hud_button(e, pause_panel, "RemoveAdsButton", "REMOVE ADS", {0.5f, 0}, {330, 110},
+                   {260, 70}, &gui, "remove_ads");
 
         build_controls_panel(e, hud, pause_settings, pause_panel);
         auto& view = rig.root->add<ViewSettings>();
@@ -379,60 +415,80 @@ void register_gameplay_scene(Engine& engine) {
         // The end panels.
         SceneObject& success = overlay(e, hud, "level_success_panel", "MISSION COMPLETE");
         hud_text(e, success, "KillsCaption", "KILLS", {0.5f, 0.5f}, {-120, 110}, {200, 50}, 32);
-        TextLabel& end_kills = hud_text(e, success, "Kills", "0", {0.5f, 0.5f}, {100, 110}, {200, 50}, 36);
+        TextLabel& end_kills =
+            hud_text(e, success, "Kills", "0", {0.5f, 0.5f}, {100, 110}, {200, 50}, 36);
         hud_text(e, success, "CoinsCaption", "COINS", {0.5f, 0.5f}, {-120, 50}, {200, 50}, 32);
-        TextLabel& end_coins = hud_text(e, success, "Coins", "0", {0.5f, 0.5f}, {100, 50}, {200, 50}, 36);
-        hud_button(e, success, "NextButton", "NEXT", {0.5f, 0.5f}, {0, -30}, {320, 90}, &gui, "next_button_pressed");
-        hud_button(e, success, "RestartButton", "RESTART", {0.5f, 0.5f}, {-140, -130}, {260, 80}, &gui,
-                   "restart_btn_pressed");
-        hud_button(e, success, "HomeButton", "HOME", {0.5f, 0.5f}, {140, -130}, {260, 80}, &gui, "home_btn_pressed");
-        SceneObject& simple_share =
-            hud_button(e, success, "ShareButton", "SHARE", {1, 0}, {-120, 60}, {180, 70}, &gui, "simple_share");
+        TextLabel& end_coins =
+            hud_text(e, success, "Coins", "0", {0.5f, 0.5f}, {100, 50}, {200, 50}, 36);
+        hud_button(e, success, "NextButton", "NEXT", {0.5f, 0.5f}, {0, -30}, {320, 90}, &gui,
+                   "next_button_pressed");
+        hud_button(e, success, "RestartButton", "RESTART", {0.5f, 0.5f}, {-140, -130}, {260, 80},
+                   &gui, "restart_btn_pressed");
+        hud_button(e, success, "HomeButton", "HOME", {0.5f, 0.5f}, {140, -130}, {260, 80}, &gui,
+                   "home_btn_pressed");
+        SceneObject& simple_share = hud_button(e, success, "ShareButton", "SHARE", {1, 0},
+                                               {-120, 60}, {180, 70}, &gui, "simple_share");
         // The share offer stands as a card of its own at the right, clear of NEXT and its row,
         // until it is used, closed, or the rate decision puts it away; while it is up the corner's
         // plain share button steps aside, so one SHARE shows at a time.
-        SceneObject& share_panel = ui::rect(e, success, "share_us_panel", {1, 0.5f}, {-170, -60}, {300, 220});
+        SceneObject& share_panel =
+            ui::rect(e, success, "share_us_panel", {1, 0.5f}, {-170, -60}, {300, 220});
         ui::image(share_panel, colour_from_bytes(30, 60, 90, 230));
-        hud_text(e, share_panel, "Offer", "Share the game: +100 coins", {0.5f, 1}, {0, -42}, {280, 70}, 26);
-        hud_button(e, share_panel, "ShareButton", "SHARE", {0.5f, 0}, {0, 100}, {240, 56}, &gui, "share_game");
-        hud_button(e, share_panel, "CloseButton", "NO THANKS", {0.5f, 0}, {0, 35}, {240, 50}, &gui, "share_close_btn");
+        hud_text(e, share_panel, "Offer", "Share the game: +100 coins", {0.5f, 1}, {0, -42},
+                 {280, 70}, 26);
+        hud_button(e, share_panel, "ShareButton", "SHARE", {0.5f, 0}, {0, 100}, {240, 56}, &gui,
+                   "share_game");
+        hud_button(e, share_panel, "CloseButton", "NO THANKS", {0.5f, 0}, {0, 35}, {240, 50}, &gui,
+                   "share_close_btn");
         auto& one_share = share_panel.add<ObjectsEnablingOrDisabling>();
         one_share.DisableWithThis = &simple_share;
         one_share.NeedOnDisable = true;
 
         SceneObject& fail = overlay(e, hud, "level_fail_panel", "MISSION FAILED");
-        hud_button(e, fail, "RestartButton", "RESTART", {0.5f, 0.5f}, {0, 40}, {320, 90}, &gui, "restart_btn_pressed");
-        hud_button(e, fail, "HomeButton", "HOME", {0.5f, 0.5f}, {0, -70}, {320, 90}, &gui, "home_btn_pressed");
-        hud_button(e, fail, "BuyButton", "STORE", {0.5f, 0.5f}, {0, -180}, {320, 90}, &gui, "buy_button_pressed");
+        hud_button(e, fail, "RestartButton", "RESTART", {0.5f, 0.5f}, {0, 40}, {320, 90}, &gui,
+                   "restart_btn_pressed");
+        hud_button(e, fail, "HomeButton", "HOME", {0.5f, 0.5f}, {0, -70}, {320, 90}, &gui,
+                   "home_btn_pressed");
+        hud_button(e, fail, "BuyButton", "STORE", {0.5f, 0.5f}, {0, -180}, {320, 90}, &gui,
+                   "buy_button_pressed");
         value_label(e, fail, "Coins", "COINS", show_values::value_type::coins, {0, 1}, {160, -60});
-        hud_button(e, fail, "AddCoinsButton", "+", {0, 1}, {300, -60}, {50, 50}, &gui, "coins_add_pressed");
+        hud_button(e, fail, "AddCoinsButton", "+", {0, 1}, {300, -60}, {50, 50}, &gui,
+                   "coins_add_pressed");
 
         // Overlays of the end panels, drawn over them.
         SceneObject& share_added = overlay(e, hud, "share_added_coins", "+100 COINS");
         hud_button(e, share_added, "OkButton", "OK", {0.5f, 0.5f}, {0, -60}, {260, 90}, &gui,
                    "ok_pressed_share_added_coins");
         SceneObject& doubled = overlay(e, hud, "doubled_panel", "COINS DOUBLED");
-        TextLabel& doubled_amount = hud_text(e, doubled, "Amount", "0", {0.5f, 0.5f}, {0, 80}, {300, 60}, 44);
-        hud_button(e, doubled, "OkButton", "OK", {0.5f, 0.5f}, {0, -60}, {260, 90}, &gui, "ok_pressed_doubled");
+        TextLabel& doubled_amount =
+            hud_text(e, doubled, "Amount", "0", {0.5f, 0.5f}, {0, 80}, {300, 60}, 44);
+        hud_button(e, doubled, "OkButton", "OK", {0.5f, 0.5f}, {0, -60}, {260, 90}, &gui,
+                   "ok_pressed_doubled");
         SceneObject& want_to_rate = overlay(e, hud, "want_to_rate", "ENJOYING THE GAME?");
-        hud_text(e, want_to_rate, "Question", "Would you rate it for us?", {0.5f, 0.5f}, {0, 100}, {700, 50}, 32);
-        hud_button(e, want_to_rate, "YesButton", "YES", {0.5f, 0.5f}, {-170, -40}, {260, 90}, &gui, "yes_or_no", 1);
-        hud_button(e, want_to_rate, "NoButton", "NO", {0.5f, 0.5f}, {170, -40}, {260, 90}, &gui, "yes_or_no", 0);
+        hud_text(e, want_to_rate, "Question", "Would you rate it for us?", {0.5f, 0.5f}, {0, 100},
+                 {700, 50}, 32);
+        hud_button(e, want_to_rate, "YesButton", "YES", {0.5f, 0.5f}, {-170, -40}, {260, 90}, &gui,
+                   "yes_or_no", 1);
+        hud_button(e, want_to_rate, "NoButton", "NO", {0.5f, 0.5f}, {170, -40}, {260, 90}, &gui,
+                   "yes_or_no", 0);
         SceneObject& rate_panel = overlay(e, hud, "rate_us_panel", "RATE US");
-        hud_text(e, rate_panel, "Ask", "Five stars keep the missions coming", {0.5f, 0.5f}, {0, 100}, {800, 50}, 30);
-        SceneObject& rate_button =
-            hud_button(e, rate_panel, "RateButton", "RATE", {0.5f, 0.5f}, {-170, -40}, {260, 90}, &gui, "rate_us_pressed");
+        hud_text(e, rate_panel, "Ask", "Five stars keep the missions coming", {0.5f, 0.5f},
+                 {0, 100}, {800, 50}, 30);
+        SceneObject& rate_button = hud_button(e, rate_panel, "RateButton", "RATE", {0.5f, 0.5f},
+                                              {-170, -40}, {260, 90}, &gui, "rate_us_pressed");
         rate_button.get<Button>()->on_click.add(gui, [panel = ObjectHandle(&rate_panel)] {
             if (panel) panel->set_active(false);
         });
-        hud_button(e, rate_panel, "CloseButton", "LATER", {0.5f, 0.5f}, {170, -40}, {260, 90}, &gui, "GiftOkPressed",
-                   &rate_panel);
+        hud_button(e, rate_panel, "CloseButton", "LATER", {0.5f, 0.5f}, {170, -40}, {260, 90}, &gui,
+                   "GiftOkPressed", &rate_panel);
         SceneObject& reward = overlay(e, hud, "reward_panel", "REWARD");
-        hud_button(e, reward, "OkButton", "OK", {0.5f, 0.5f}, {0, -60}, {260, 90}, &gui, "close_reward_panel");
-        SceneObject& not_enough = overlay(e, hud, "not_enough_panel", "NOT ENOUGH COINS");
-        hud_text(e, not_enough, "Hint", "Get more in the store", {0.5f, 0.5f}, {0, 100}, {700, 50}, 32);
-        hud_button(e, not_enough, "OkButton", "TO THE STORE", {0.5f, 0.5f}, {0, -60}, {320, 90}, &gui,
+        hud_button(e, reward, "OkButton", "OK", {0.5f, 0.5f}, {0, -60}, {260, 90}, &gui,
                    "close_reward_panel");
+        SceneObject& not_enough = overlay(e, hud, "not_enough_panel", "NOT ENOUGH COINS");
+        hud_text(e, not_enough, "Hint", "Get more in the store", {0.5f, 0.5f}, {0, 100}, {700, 50},
+                 32);
+        hud_button(e, not_enough, "OkButton", "TO THE STORE", {0.5f, 0.5f}, {0, -60}, {320, 90},
+                   &gui, "close_reward_panel");
 
         const LevelShops shops = build_level_shops(e, shop, hud, gui, success);
         build_classic_stores(e, shop, referee, play, success, fail);
@@ -493,7 +549,8 @@ void register_gameplay_scene(Engine& engine) {
         waves.EnemiesInThisLevel.assign(1, 0);
         for (const LevelRow& row : data->levels) {
             LEVELS level;
-            for (int n : row.waves) level.NumOfWaves.push_back({n});
+            for (int n : row.waves)
+                level.NumOfWaves.push_back({n});
             waves.MyLevels.push_back(std::move(level));
             waves.MinDistEnemiesFromPlayer.push_back(row.min_distance);
             waves.MaxDistEnemiesFromPlayer.push_back(row.max_distance);
@@ -511,7 +568,8 @@ void register_gameplay_scene(Engine& engine) {
         starter.FpsPlayer = rig.fps;
         starter.WaveSystem = &waves;
         starter.ingameguiScript = &gui;
-        for (WeaponBehavior* w : rig.weapon_behaviours) starter.WeaponsAvailable.emplace_back(w);
+        for (WeaponBehavior* w : rig.weapon_behaviours)
+            starter.WeaponsAvailable.emplace_back(w);
         starter.start_panel = &start_panel;
         starter.Fade = &fade;
         starter.vocalAudioSource = &vocal;

@@ -1,8 +1,8 @@
 #include "scenes/language_data.h"
 
-#include "platform/app/toml_file.h"
 #include "localisation/language_changer_manager.h"
 #include "platform/app/game_data.h"
+#include "platform/app/toml_file.h"
 #include "platform/core/log.h"
 
 #include <fmt/format.h>
@@ -14,7 +14,8 @@ std::filesystem::path language_list_file() {
     return game_data_dir() / "lang" / "languages.toml";
 }
 
-std::optional<std::vector<LanguageEntry>> load_language_list(const std::filesystem::path& list, std::string& error) {
+std::optional<std::vector<LanguageEntry>> load_language_list(const std::filesystem::path& list,
+                                                             std::string& error) {
     const std::optional<toml::table> parsed = read_toml_file(list, error);
     if (!parsed) return std::nullopt;
     const toml::table& root = *parsed;
@@ -30,8 +31,9 @@ std::optional<std::vector<LanguageEntry>> load_language_list(const std::filesyst
         const auto name = t ? (*t)["name"].value<std::string>() : std::nullopt;
         const auto caption = t ? (*t)["caption"].value<std::string>() : std::nullopt;
         if (!file || !name || !caption || file->empty() || file->find('/') != std::string::npos) {
-            error = fmt::format("{}:{}: language {} needs a file name (no folders), a name and a caption", list.string(),
-                                n.source().begin.line, out.size());
+            error = fmt::format(
+                "{}:{}: language {} needs a file name (no folders), a name and a caption",
+                list.string(), n.source().begin.line, out.size());
             return std::nullopt;
         }
         out.push_back({list.parent_path() / *file, *name, *caption});
@@ -49,7 +51,8 @@ std::vector<LanguageEntry> game_languages() {
 SceneObject& build_language_manager(Engine& e) {
     SceneObject& o = e.create_object("LanguageManager");
     auto& manager = o.add<Language_Changer_Manager>();
-    for (const LanguageEntry& l : game_languages()) manager.languageFiles.push_back(l.file);
+    for (const LanguageEntry& l : game_languages())
+        manager.languageFiles.push_back(l.file);
     return o;
 }
 

@@ -20,7 +20,8 @@ struct LanguageEntry {
 };
 
 /// Reads the language list; nothing, with one message in `error`, when it is missing or malformed.
-std::optional<std::vector<LanguageEntry>> load_language_list(const std::filesystem::path& list, std::string& error);
+std::optional<std::vector<LanguageEntry>> load_language_list(const std::filesystem::path& list,
+                                                             std::string& error);
 /// The shipped list (data/lang/languages.toml under the game's data folder).
 std::filesystem::path language_list_file();
 /// The shipped languages; an empty list, after one log line, when the list cannot be read.

@@ -39,9 +39,11 @@ struct LevelData {
 /// `error` naming the file, the line and the field.
 std::optional<LevelData> load_level_data(const std::filesystem::path& file, std::string& error);
 /// The same, read once per process and shared: parsed again only when the file's bytes change.
-std::shared_ptr<const LevelData> shared_level_data(const std::filesystem::path& file, std::string& error);
+std::shared_ptr<const LevelData> shared_level_data(const std::filesystem::path& file,
+                                                   std::string& error);
 /// The level table in `text`, named `file` in messages; as `load_level_data`.
-std::optional<LevelData> parse_level_data(std::string_view text, const std::string& file, std::string& error);
+std::optional<LevelData> parse_level_data(std::string_view text, const std::string& file,
+                                          std::string& error);
 
 /// The shipped table (data/levels.toml under the game's data folder).
 std::filesystem::path level_data_file();

@@ -4,12 +4,14 @@
 // rate prompt, share, reward and the loading screen. `main_menu_1` on "MenuController" switches
 // them; the shop panels are assembled in scenes/main_menu/, and the prompts whose own controllers
 // come later hold placeholders under their final names.
+#include "scenes/main_menu_scene.h"
 #include "platform/ui/raw_image.h"
+#include "scenes/controls_panel.h"
 #include "scenes/main_menu/menu_motion.h"
 #include "ui/curve_fadeout.h"
-#include "scenes/main_menu_scene.h"
-#include "scenes/controls_panel.h"
 
+#include "ads/rate_us_check.h"
+#include "ads/rate_us_panel.h"
 #include "audio/game_clips.h"
 #include "audio/game_manager1.h"
 #include "audio/music_sound_on_off.h"
@@ -18,16 +20,15 @@
 #include "audio/sound_option_button.h"
 #include "audio/sound_value.h"
 #include "audio/sprite_switch.h"
-#include "ads/rate_us_panel.h"
+#include "localisation/language_selection.h"
+#include "localisation/ui_handle.h"
+#include "menus/graphics_quality_button.h"
 #include "menus/level_next_controller.h"
 #include "menus/level_unlocked_handler.h"
 #include "menus/loading_text.h"
-#include "localisation/language_selection.h"
-#include "localisation/ui_handle.h"
 #include "menus/main_menu_1.h"
 #include "menus/mission_sel_locking.h"
 #include "menus/placeholder_panel.h"
-#include "menus/graphics_quality_button.h"
 #include "menus/player_speed_slider.h"
 #include "menus/sensitivity_value.h"
 #include "menus/show_random_texts.h"
@@ -35,13 +36,12 @@
 #include "platform/app/camera.h"
 #include "platform/audio/audio_source.h"
 #include "platform/services/arabic_shaper.h"
-#include "ads/rate_us_check.h"
 #include "platform/services/language_setting.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_rect.h"
 #include "scenes/ad_wiring.h"
 #include "scenes/language_data.h"
 #include "scenes/main_menu/level_page.h"
@@ -122,7 +122,8 @@ Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::str
 SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
     SceneObject& p = ui::fill(e, canvas, "MainMenu");
     ui::image(p, backdrop);
-    text(e, p, "Title", "TARNHOLLOW", {0.5f, 1.0f}, {0, -130}, {1100, 140}, 110, gold).display_font = true;
+    text(e, p, "Title", "TARNHOLLOW", {0.5f, 1.0f}, {0, -130}, {1100, 140}, 110, gold)
+        .display_font = true;
     text(e, p, "Tagline", "Hold the yard. Clear every wave.", {0.5f, 1.0f}, {0, -215}, {900, 50},
          30, text_dim);
     button(e, p, "PlayButton", "PLAY", {0.5f, 0.5f}, {0, 10}, {420, 120}, &menu,
@@ -131,12 +132,15 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
         .child("Text")
         ->get<TextLabel>()
         ->colour = backdrop;
-    ui::mirror_in_rtl(button(e, p, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {-405, -125}, {250, 80}, &menu,
-                             "setting_btn_pressed").object());
-    ui::mirror_in_rtl(button(e, p, "StoreButton", "STORE", {0.5f, 0.5f}, {-135, -125}, {250, 80}, &menu,
-                             "store_open", 0).object());
-    ui::mirror_in_rtl(button(e, p, "CoinsButton", "GET COINS", {0.5f, 0.5f}, {135, -125}, {250, 80}, &menu,
-                             "nec_open").object());
+    ui::mirror_in_rtl(button(e, p, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {-405, -125},
+                             {250, 80}, &menu, "setting_btn_pressed")
+                          .object());
+    ui::mirror_in_rtl(button(e, p, "StoreButton", "STORE", {0.5f, 0.5f}, {-135, -125}, {250, 80},
+                             &menu, "store_open", 0)
+                          .object());
+    ui::mirror_in_rtl(button(e, p, "CoinsButton", "GET COINS", {0.5f, 0.5f}, {135, -125}, {250, 80},
+                             &menu, "nec_open")
+                          .object());
     const struct {
         const char* name;
         const char* caption;
@@ -150,7 +154,8 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
     // Seven buttons of 156 with gaps of 14 along the bottom, the exit last.
     float x = -510.0f;
     for (const auto& r : row) {
-        Button& b = button(e, p, r.name, r.caption, {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, r.op, {}, steel);
+        Button& b = button(e, p, r.name, r.caption, {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, r.op,
+                           {}, steel);
         ui::mirror_in_rtl(b.object());
         x += 170.0f;
         if (std::string_view(r.name) != "RateButton") continue;
@@ -162,7 +167,9 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
         check.rate_caption = b.object().child("Text");
         check.more_games_caption = &more;
     }
-    ui::mirror_in_rtl(button(e, p, "ExitButton", "EXIT", {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, "exit", {}, danger).object());
+    ui::mirror_in_rtl(button(e, p, "ExitButton", "EXIT", {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu,
+                             "exit", {}, danger)
+                          .object());
     coin_balance(e, p);
     return p;
 }
@@ -219,11 +226,14 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {0, 60}, {240, 70}, &menu, "store_open", 0,
            steel);
     // The controls and display settings have a panel of their own (scenes/controls_panel.cpp).
-    button(e, box, "ControlsButton", "CONTROLS", {0.5f, 0.0f}, {300, 60}, {240, 70}, nullptr, {}, {}, steel);
+    button(e, box, "ControlsButton", "CONTROLS", {0.5f, 0.0f}, {300, 60}, {240, 70}, nullptr, {},
+           {}, steel);
     // The two sound options share a row above it, each captioned with its state.
-    for (const auto& [name, option, x] : {std::tuple{"HeadphonesButton", SoundOptionButton::Option::headphones, -190.0f},
-                                          std::tuple{"SoundQualityButton", SoundOptionButton::Option::quality, 190.0f}}) {
-        Button& b = button(e, box, name, "", {0.5f, 0.5f}, {x, -80}, {340, 54}, nullptr, {}, {}, steel);
+    for (const auto& [name, option, x] :
+         {std::tuple{"HeadphonesButton", SoundOptionButton::Option::headphones, -190.0f},
+          std::tuple{"SoundQualityButton", SoundOptionButton::Option::quality, 190.0f}}) {
+        Button& b =
+            button(e, box, name, "", {0.5f, 0.5f}, {x, -80}, {340, 54}, nullptr, {}, {}, steel);
         auto& row = b.object().add<SoundOptionButton>();
         row.option = option;
         // The caption is the row's own (it says the state), not a word the language changer sets.
@@ -293,8 +303,9 @@ SceneObject& build_level_selection_panel(Engine& e, SceneObject& canvas, main_me
         // levels, and the lit badge says so instead of passing for a page tab.
         const int first = m * mission_sel_locking::levels_in_mission + 1;
         SceneObject& levels = ui::rect(e, badge, "Levels", {0.5f, 0.0f}, {0, -14}, {220, 24});
-        ui::label(levels, fmt::format("{} – {}", first, first + mission_sel_locking::levels_in_mission - 1), 16,
-                  text_dim);
+        ui::label(levels,
+                  fmt::format("{} – {}", first, first + mission_sel_locking::levels_in_mission - 1),
+                  16, text_dim);
         missions.mission_unlocked.emplace_back(&open);
         missions.mission_locked.emplace_back(&shut);
     }
@@ -309,9 +320,13 @@ SceneObject& build_level_selection_panel(Engine& e, SceneObject& canvas, main_me
             build_level_slot(e, page, s++, {x, y}, menu, grid);
 
     ui::mirror_in_rtl(button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {80, -40}, {100, 170}, &grid,
-                             "pre_btn_click", {}, steel).object(), true);
+                             "pre_btn_click", {}, steel)
+                          .object(),
+                      true);
     ui::mirror_in_rtl(button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-80, -40}, {100, 170}, &grid,
-                             "next_btn_click", {}, steel).object(), true);
+                             "next_btn_click", {}, steel)
+                          .object(),
+                      true);
     button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &menu,
            "back_of_level_selection_pressed");
     button(e, p, "StoreButton", "STORE", {1.0f, 0.0f}, {-130, 60}, {200, 70}, &menu, "store_open",
@@ -350,8 +365,8 @@ SceneObject& build_languages_panel(Engine& e, SceneObject& canvas, main_menu_1& 
         const int at = row == 0 ? n : n - top;
         const float x = (static_cast<float>(at) - 0.5f * static_cast<float>(in_row - 1)) * 290.0f;
         const float y = row == 0 ? 70.0f : -70.0f;
-        Button& b = button(e, p, l.name + "Button", "", {0.5f, 0.5f}, {x, y}, {270, 100}, nullptr, {},
-                           {}, steel);
+        Button& b = button(e, p, l.name + "Button", "", {0.5f, 0.5f}, {x, y}, {270, 100}, nullptr,
+                           {}, {}, steel);
         SceneObject& o = b.object();
         auto& setting = o.add<LanguageSetting>();
         setting.language = l.name;
@@ -457,7 +472,8 @@ SceneObject& build_loading_screen(Engine& e, SceneObject& parent) {
     // clear at every later one.
     p.add<RawImage>().colour = backdrop;
     p.add<curve_fadeout>().speed = 6.0f;
-    text(e, p, "Title", "LOADING", {0.5f, 0.5f}, {0, 120}, {800, 100}, 72, gold).display_font = true;
+    text(e, p, "Title", "LOADING", {0.5f, 0.5f}, {0, 120}, {800, 100}, 72, gold).display_font =
+        true;
     SceneObject& back = ui::rect(e, p, "BarBack", {0.5f, 0.5f}, {0, 0}, {800, 34});
     ui::image(back, steel);
     SceneObject& bar_object = ui::fill(e, back, "Bar");
@@ -485,7 +501,8 @@ void register_main_menu_scene(Engine& engine) {
         SceneObject& canvas = ui::canvas(e, "MenuCanvas");
         SceneObject& main_panel = build_main_panel(e, canvas, menu);
         SceneObject& settings = build_settings_panel(e, canvas, menu);
-        build_controls_panel(e, canvas, *settings.child("Options")->child("ControlsButton"), settings);
+        build_controls_panel(e, canvas, *settings.child("Options")->child("ControlsButton"),
+                             settings);
         SceneObject& levels = build_level_selection_panel(e, canvas, menu);
         add_level_page_extras(e, levels);
         const MenuShops shops = build_menu_shops(e, canvas, menu, main_panel, levels);

@@ -6,12 +6,14 @@
 
 namespace th::menu_style {
 
-Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
-               glm::vec2 offset, glm::vec2 size, Behaviour* target, std::string op, Arg arg, Colour colour) {
-    Button& b = ui::button(e, parent, std::move(name), std::move(caption), anchor, offset, size, target,
-                           std::move(op), std::move(arg));
+Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption,
+               glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Behaviour* target,
+               std::string op, Arg arg, Colour colour) {
+    Button& b = ui::button(e, parent, std::move(name), std::move(caption), anchor, offset, size,
+                           target, std::move(op), std::move(arg));
     b.object().get<Image>()->colour = colour;
-    if (SceneObject* caption_object = b.object().child("Text")) caption_object->get<TextLabel>()->colour = text_light;
+    if (SceneObject* caption_object = b.object().child("Text"))
+        caption_object->get<TextLabel>()->colour = text_light;
     return b;
 }
 

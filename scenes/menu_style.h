@@ -24,16 +24,17 @@ inline const Colour card = colour_from_bytes(34, 44, 36, 235);
 inline const Colour locked_grey = colour_from_bytes(52, 54, 56);
 
 /// A text line in its own rectangle under `parent`; words are translated (`ui::caption`).
-inline TextLabel& text(Engine& e, SceneObject& parent, std::string name, std::string words, glm::vec2 anchor,
-                       glm::vec2 offset, glm::vec2 size, int font, Colour colour = text_light) {
+inline TextLabel& text(Engine& e, SceneObject& parent, std::string name, std::string words,
+                       glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, int font,
+                       Colour colour = text_light) {
     SceneObject& o = ui::rect(e, parent, std::move(name), anchor, offset, size);
     return ui::words_or_label(o, std::move(words), font, colour);
 }
 
 /// A button in the menu's colours: a `colour` background and a light caption (`ui::button`).
-Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
-               glm::vec2 offset, glm::vec2 size, Behaviour* target, std::string op, Arg arg = {},
-               Colour colour = olive);
+Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption,
+               glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Behaviour* target,
+               std::string op, Arg arg = {}, Colour colour = olive);
 
 /// The coin balance in the top right corner of `panel`.
 void coin_balance(Engine& e, SceneObject& panel);

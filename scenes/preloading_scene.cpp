@@ -14,8 +14,8 @@
 #include "scenes/ad_wiring.h"
 #include "scenes/language_data.h"
 #include "scenes/main_menu_scene.h"
-#include "scenes/promotion.h"
 #include "scenes/menu_style.h"
+#include "scenes/promotion.h"
 #include "scenes/purchase_dialog.h"
 #include "scenes/ui_builder.h"
 #include "ui/hud_fps.h"
@@ -75,7 +75,8 @@ void register_preloading_scene(Engine& engine) {
         SceneObject& canvas = ui::canvas(e, "PreloadCanvas");
         SceneObject& back = ui::fill(e, canvas, "Background");
         ui::image(back, backdrop);
-        text(e, canvas, "Title", "TARNHOLLOW", {0.5f, 0.5f}, {0, 170}, {1100, 150}, 120, gold).display_font = true;
+        text(e, canvas, "Title", "TARNHOLLOW", {0.5f, 0.5f}, {0, 170}, {1100, 150}, 120, gold)
+            .display_font = true;
         text(e, canvas, "Tagline", "Hold the yard. Clear every wave.", {0.5f, 0.5f}, {0, 80},
              {900, 50}, 32, text_dim);
 

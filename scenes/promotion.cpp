@@ -4,31 +4,31 @@
 #include "ads/Ads_Count_Analytics.h"
 #include "ads/Level_Fail_Analytics.h"
 #include "ads/Share.h"
+#include "ads/Top_new_games.h"
 #include "ads/analytics_starter.h"
+#include "ads/banner_handler_script.h"
+#include "ads/campaign_list.h"
+#include "ads/custom_banner_timer.h"
+#include "ads/custom_interstitial.h"
 #include "ads/get_data_from_server.h"
+#include "ads/i_button_listner_script.h"
+#include "ads/icon_sheet.h"
 #include "ads/level_Start_analytics.h"
 #include "ads/level_complete_analytics.h"
 #include "ads/link_notice.h"
 #include "ads/links.h"
-#include "ads/rate_us_panel.h"
-#include "ads/Top_new_games.h"
-#include "ads/banner_handler_script.h"
-#include "ads/custom_banner_timer.h"
-#include "ads/campaign_list.h"
-#include "ads/custom_interstitial.h"
-#include "ads/i_button_listner_script.h"
-#include "ads/icon_sheet.h"
-#include "ads/open_adv_games.h"
-#include "ads/timer_counter.h"
 #include "ads/native_icon_ad.h"
+#include "ads/open_adv_games.h"
+#include "ads/rate_us_panel.h"
 #include "ads/server_calling.h"
+#include "ads/timer_counter.h"
 #include "level/in_game_gui.h"
 #include "menus/main_menu_1.h"
 #include "platform/animation/animator.h"
 #include "platform/app/game_data.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/local_file.h"
+#include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
@@ -51,7 +51,8 @@ struct BuiltInPromo {
     /// `games` parsed.
     campaign_list list;
     std::shared_ptr<const Picture> icons;
-    std::vector<std::shared_ptr<const Picture>> inst = std::vector<std::shared_ptr<const Picture>>(6);
+    std::vector<std::shared_ptr<const Picture>> inst =
+        std::vector<std::shared_ptr<const Picture>>(6);
     std::vector<std::string> inst_links = std::vector<std::string>(6);
 };
 
@@ -65,8 +66,8 @@ std::string read_file(const std::filesystem::path& file) {
 std::shared_ptr<const Picture> read_picture(const std::filesystem::path& file) {
     const std::string bytes = read_file(file);
     if (bytes.empty()) return nullptr;
-    return Picture::decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, file.string(),
-                           Get_Data_From_Server::max_inst_side);
+    return Picture::decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                           file.string(), Get_Data_From_Server::max_inst_side);
 }
 
 const BuiltInPromo& built_in() {
@@ -95,8 +96,10 @@ Custom_Interstitial& build_interstitial(Engine& e, SceneObject& canvas) {
     auto& bg = picture.add<RawImage>();
     bg.colour = {1, 1, 1, 1};
     picture.add<Button>().on_click.add(Binding::to(inst, "open_game"));
-    ui::button(e, picture, "CloseButton", "\u00d7", {1.0f, 1.0f}, {-60, -60}, {80, 80}, &inst, "UI_Close_btn");
-    ui::button(e, picture, "PrivacyButton", "?", {0.0f, 0.0f}, {50, 50}, {60, 60}, &inst, "open_privacy");
+    ui::button(e, picture, "CloseButton", "\u00d7", {1.0f, 1.0f}, {-60, -60}, {80, 80}, &inst,
+               "UI_Close_btn");
+    ui::button(e, picture, "PrivacyButton", "?", {0.0f, 0.0f}, {50, 50}, {60, 60}, &inst,
+               "open_privacy");
     // The countdown lies over the close button until its time is up: a ring that runs out round
     // an opaque face with the seconds, so the cross under it never shows through the count.
     SceneObject& timer = ui::rect(e, picture, "Timer", {1.0f, 1.0f}, {-60, -60}, {80, 80});
@@ -135,24 +138,27 @@ void add_custom_banner(Engine& e, SceneObject* panel) {
     SceneObject& mark = ui::rect(e, strip, "AdMark", {0.0f, 1.0f}, {86, -11}, {44, 20});
     ui::caption(mark, "AD", 14, menu_style::gold);
     mark.add<AdLabel>();
-    ui::button(e, strip, "BannerClose", "\u00d7", {1.0f, 0.5f}, {-30, 0}, {48, 48}, &banner, "close_btn_banner");
+    ui::button(e, strip, "BannerClose", "\u00d7", {1.0f, 0.5f}, {-30, 0}, {48, 48}, &banner,
+               "close_btn_banner");
     banner.banner_obj = &strip;
     banner.MyTextFile = built_in().games;
     banner.MyIcons = built_in().icons;
     strip.set_active(false);
-    if (BannerHandlerScript* handler = panel->get<BannerHandlerScript>()) handler->banner_script = &holder;
+    if (BannerHandlerScript* handler = panel->get<BannerHandlerScript>())
+        handler->banner_script = &holder;
     holder.set_active(true);
 }
 
 /// The info button in the main panel's top-left corner: it slides the privacy-policy button out
 /// beside it, and back off the screen; the privacy button asks `menu` to open the policy.
 void add_privacy_slide(Engine& e, SceneObject& main_panel, main_menu_1& menu) {
-    Button& privacy = ui::button(e, main_panel, "PrivacyPolicyButton", "PRIVACY", {0.0f, 1.0f}, {-120, -44},
-                                 {180, 56}, &menu, "privacy_btn");
+    Button& privacy = ui::button(e, main_panel, "PrivacyPolicyButton", "PRIVACY", {0.0f, 1.0f},
+                                 {-120, -44}, {180, 56}, &menu, "privacy_btn");
     privacy.object().get<Image>()->colour = menu_style::steel;
     privacy.object().add<Animator>();
     privacy.object().add<animator_slide>().out_place = {176, -44};
-    Button& info = ui::button(e, main_panel, "InfoButton", "\u2139", {0.0f, 1.0f}, {48, -44}, {56, 56});
+    Button& info =
+        ui::button(e, main_panel, "InfoButton", "\u2139", {0.0f, 1.0f}, {48, -44}, {56, 56});
     info.object().get<Image>()->colour = menu_style::steel;
     auto& listener = info.object().add<i_button_listner_script>();
     listener.privacy_policy_button = &privacy.object();
@@ -208,7 +214,8 @@ void add_promotion_to_ad_object(Engine& e, SceneObject& ads) {
     e.create_object("AnalyticsStarter").add<analytics_starter>();
 }
 
-void build_main_menu_promotion(Engine& e, main_menu_1& menu, SceneObject& rate_prompt, SceneObject& main_panel) {
+void build_main_menu_promotion(Engine& e, main_menu_1& menu, SceneObject& rate_prompt,
+                               SceneObject& main_panel) {
     build_scene_services(e);
     // The promotion tile, left of the play button, and the top-new-games button on the right.
     SceneObject& tile = ui::rect(e, main_panel, "PromoTile", {0.0f, 0.5f}, {150, 40}, {200, 230});
@@ -219,7 +226,8 @@ void build_main_menu_promotion(Engine& e, main_menu_1& menu, SceneObject& rate_p
     SceneObject& name = ui::rect(e, tile, "Name", {0.5f, 0.0f}, {0, 40}, {190, 60});
     ad.game_name = &ui::label(name, "", 20);
     tile.add<Button>().on_click.add(Binding::to(ad, "open_link"));
-    ui::button(e, tile, "InfoButton", "?", {1.0f, 1.0f}, {-18, -18}, {32, 32}, &ad, "open_sponsored_link");
+    ui::button(e, tile, "InfoButton", "?", {1.0f, 1.0f}, {-18, -18}, {32, 32}, &ad,
+               "open_sponsored_link");
     SceneObject& mark = ui::rect(e, tile, "AdMark", {0.0f, 1.0f}, {26, -14}, {44, 20});
     ui::caption(mark, "AD", 16, menu_style::gold);
     mark.add<AdLabel>();
@@ -227,19 +235,21 @@ void build_main_menu_promotion(Engine& e, main_menu_1& menu, SceneObject& rate_p
     ad.MyIcons = built_in().icons;
     add_privacy_slide(e, main_panel, menu);
     add_our_games(e, main_panel);
-    Button& top = ui::button(e, main_panel, "TopNewGamesButton", "NEW GAMES", {1.0f, 0.5f}, {-150, 40}, {220, 80});
+    Button& top = ui::button(e, main_panel, "TopNewGamesButton", "NEW GAMES", {1.0f, 0.5f},
+                             {-150, 40}, {220, 80});
     auto& top_new = top.object().add<Top_new_games>();
     top.on_click.add(Binding::to(top_new, "open_top_new_game"));
     e.create_object("Share").add<Share>();
     Custom_Interstitial& inst = build_interstitial(e, *main_panel.parent());
     inst.SettingsPanel = main_panel.parent()->child("Settings");
     inst.RateUsPanel = &rate_prompt;
-    for (const char* panel : {"Settings", "LevelSelection"}) add_custom_banner(e, main_panel.parent()->child(panel));
+    for (const char* panel : {"Settings", "LevelSelection"})
+        add_custom_banner(e, main_panel.parent()->child(panel));
     add_link_notice(e, *main_panel.parent());
 }
 
-void build_level_promotion(Engine& e, InGameGUI& gui, SceneObject& success_panel, SceneObject& fail_panel,
-                           SceneObject& rate_panel) {
+void build_level_promotion(Engine& e, InGameGUI& gui, SceneObject& success_panel,
+                           SceneObject& fail_panel, SceneObject& rate_panel) {
     build_scene_services(e);
     SceneObject& share = e.create_object("Share");
     share.add<Share>();
@@ -256,7 +266,8 @@ void build_level_promotion(Engine& e, InGameGUI& gui, SceneObject& success_panel
     inst.FailPanel = &fail_panel;
     inst.SettingsPanel = canvas.child("pause_panel");
     inst.RateUsPanel = &rate_panel;
-    for (SceneObject* panel : {inst.LevelStartPanel.get(), inst.PausePanel.get(), &success_panel, &fail_panel})
+    for (SceneObject* panel :
+         {inst.LevelStartPanel.get(), inst.PausePanel.get(), &success_panel, &fail_panel})
         add_custom_banner(e, panel);
     add_link_notice(e, canvas);
 }

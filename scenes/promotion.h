@@ -14,10 +14,11 @@ class main_menu_1;
 void add_promotion_to_ad_object(Engine& e, SceneObject& ads);
 /// The main menu's link table, restarter and share behaviour; the rate prompt's buttons' flag. The
 /// privacy button on `main_panel` opens the policy through `menu`.
-void build_main_menu_promotion(Engine& e, main_menu_1& menu, SceneObject& rate_prompt, SceneObject& main_panel);
+void build_main_menu_promotion(Engine& e, main_menu_1& menu, SceneObject& rate_prompt,
+                               SceneObject& main_panel);
 /// The level's link table, restarter, share behaviour (the HUD's `share_obj`) and the start,
 /// complete and fail reporters.
-void build_level_promotion(Engine& e, InGameGUI& gui, SceneObject& success_panel, SceneObject& fail_panel,
-                           SceneObject& rate_panel);
+void build_level_promotion(Engine& e, InGameGUI& gui, SceneObject& success_panel,
+                           SceneObject& fail_panel, SceneObject& rate_panel);
 
 } // namespace th

@@ -22,11 +22,13 @@ void add_purchase_store(Engine& e, SceneObject& ads) {
     ui::image(box, colour_from_bytes(34, 44, 36));
     text(e, box, "Title", "CONFIRM PURCHASE", {0.5f, 1.0f}, {0, -50}, {700, 60}, 40, gold);
     store.question = &text(e, box, "Question", "", {0.5f, 0.5f}, {0, 20}, {700, 60}, 30);
-    shop_button(e, box, "BuyButton", "BUY", {0.5f, 0.0f}, {-170, 70}, {260, 80}, &store, "confirm_purchase")
+    shop_button(e, box, "BuyButton", "BUY", {0.5f, 0.0f}, {-170, 70}, {260, 80}, &store,
+                "confirm_purchase")
         .object()
         .get<Image>()
         ->colour = gold;
-    shop_button(e, box, "CancelButton", "CANCEL", {0.5f, 0.0f}, {170, 70}, {260, 80}, &store, "cancel_purchase");
+    shop_button(e, box, "CancelButton", "CANCEL", {0.5f, 0.0f}, {170, 70}, {260, 80}, &store,
+                "cancel_purchase");
     store.confirm_dialog = &dialog;
     dialog.set_active(false);
 }

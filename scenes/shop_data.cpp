@@ -29,31 +29,36 @@ struct Reader {
         if (!n) fail(t.source(), field, "missing");
         return n;
     }
-    bool whole(const toml::table& t, std::string_view key, std::string_view field, int& out, int64_t least,
-               int64_t most) {
+    bool whole(const toml::table& t, std::string_view key, std::string_view field, int& out,
+               int64_t least, int64_t most) {
         const toml::node* n = need(t, key, field);
         if (!n) return false;
         const auto v = n->value_exact<int64_t>();
         if (!v) return fail(n->source(), field, "must be a whole number");
-        if (*v < least || *v > most) return fail(n->source(), field, fmt::format("must be from {} to {}", least, most));
+        if (*v < least || *v > most)
+            return fail(n->source(), field, fmt::format("must be from {} to {}", least, most));
         out = static_cast<int>(*v);
         return true;
     }
-    bool real(const toml::table& t, std::string_view key, std::string_view field, float& out, double least,
-              double most) {
+    bool real(const toml::table& t, std::string_view key, std::string_view field, float& out,
+              double least, double most) {
         const toml::node* n = need(t, key, field);
         if (!n) return false;
         std::optional<double> v;
-        if (auto i = n->value_exact<int64_t>()) v = static_cast<double>(*i);
-        else if (auto f = n->value_exact<double>()) v = *f;
+        if (auto i = n->value_exact<int64_t>())
+            v = static_cast<double>(*i);
+        else if (auto f = n->value_exact<double>())
+            v = *f;
         if (!v) return fail(n->source(), field, "must be a number");
         // nan and inf are TOML numbers too, and a NaN slips through every comparison below.
         if (!std::isfinite(*v)) return fail(n->source(), field, "must be a finite number");
-        if (*v < least || *v > most) return fail(n->source(), field, fmt::format("must be from {} to {}", least, most));
+        if (*v < least || *v > most)
+            return fail(n->source(), field, fmt::format("must be from {} to {}", least, most));
         out = static_cast<float>(*v);
         return true;
     }
-    bool text(const toml::table& t, std::string_view key, std::string_view field, std::string& out) {
+    bool text(const toml::table& t, std::string_view key, std::string_view field,
+              std::string& out) {
         const toml::node* n = need(t, key, field);
         if (!n) return false;
         const auto v = n->value_exact<std::string>();
@@ -62,10 +67,12 @@ struct Reader {
         return true;
     }
     /// Every key of `t` is one of `known`.
-    bool only(const toml::table& t, std::string_view where, std::initializer_list<std::string_view> known) {
+    bool only(const toml::table& t, std::string_view where,
+              std::initializer_list<std::string_view> known) {
         for (const auto& [key, value] : t)
             if (std::find(known.begin(), known.end(), key.str()) == known.end())
-                return fail(value.source(), fmt::format("{}.{}", where, key.str()), "unknown field");
+                return fail(value.source(), fmt::format("{}.{}", where, key.str()),
+                            "unknown field");
         return true;
     }
     const toml::array* tables(const toml::table& root, std::string_view name) {
@@ -98,7 +105,8 @@ const ShopWeapon* ShopData::weapon(int n) const {
 }
 
 namespace {
-std::optional<ShopData> shop_data_from(const toml::table& root, const std::string& file, std::string& error);
+std::optional<ShopData> shop_data_from(const toml::table& root, const std::string& file,
+                                       std::string& error);
 } // namespace
 
 std::optional<ShopData> load_shop_data(const std::filesystem::path& path, std::string& error) {
@@ -107,15 +115,18 @@ std::optional<ShopData> load_shop_data(const std::filesystem::path& path, std::s
     return shop_data_from(*parsed, path.string(), error);
 }
 
-std::shared_ptr<const ShopData> shared_shop_data(const std::filesystem::path& path, std::string& error) {
+std::shared_ptr<const ShopData> shared_shop_data(const std::filesystem::path& path,
+                                                 std::string& error) {
     return shared_toml_value<ShopData>(path, error, shop_data_from);
 }
 
 namespace {
 
-std::optional<ShopData> shop_data_from(const toml::table& root, const std::string& file, std::string& error) {
+std::optional<ShopData> shop_data_from(const toml::table& root, const std::string& file,
+                                       std::string& error) {
     Reader r{file, error};
-    if (!r.only(root, "shop", {"weapon", "upgrade", "store_pack", "coin_pack", "gift", "classic_store"}))
+    if (!r.only(root, "shop",
+                {"weapon", "upgrade", "store_pack", "coin_pack", "gift", "classic_store"}))
         return std::nullopt;
     ShopData data;
 
@@ -123,18 +134,21 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
     if (!weapons) return std::nullopt;
     for (const toml::node& node : *weapons) {
         const toml::table& t = *node.as_table();
-        if (!r.only(t, "weapon", {"number", "name", "kind", "price", "fire_rate", "magazine", "reload_time", "damage", "range",
-                                  "spread_degrees", "zoom_field_of_view"}))
+        if (!r.only(t, "weapon",
+                    {"number", "name", "kind", "price", "fire_rate", "magazine", "reload_time",
+                     "damage", "range", "spread_degrees", "zoom_field_of_view"}))
             return std::nullopt;
         ShopWeapon w;
         if (!r.whole(t, "number", "weapon.number", w.number, 1, 100)) return std::nullopt;
         if (w.number != static_cast<int>(data.weapons.size()) + 1) {
             r.fail(t.get("number")->source(), "weapon.number",
-                   fmt::format("weapons must come in order from 1; expected {}", data.weapons.size() + 1));
+                   fmt::format("weapons must come in order from 1; expected {}",
+                               data.weapons.size() + 1));
             return std::nullopt;
         }
         WeaponSettings& s = w.stats;
-        if (!r.text(t, "name", "weapon.name", w.name) || !r.text(t, "kind", "weapon.kind", s.name) ||
+        if (!r.text(t, "name", "weapon.name", w.name) ||
+            !r.text(t, "kind", "weapon.kind", s.name) ||
             !r.whole(t, "price", "weapon.price", w.price, 0, most_coins) ||
             !r.real(t, "fire_rate", "weapon.fire_rate", s.fireRate, 0.01, 10) ||
             !r.whole(t, "magazine", "weapon.magazine", s.magazine, 1, 1000) ||
@@ -142,7 +156,8 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
             !r.real(t, "damage", "weapon.damage", s.damage, 0, 100000) ||
             !r.real(t, "range", "weapon.range", s.range, 1, 10000) ||
             !r.real(t, "spread_degrees", "weapon.spread_degrees", s.spreadDegrees, 0, 45) ||
-            !r.real(t, "zoom_field_of_view", "weapon.zoom_field_of_view", s.zoomFieldOfView, 1, 120))
+            !r.real(t, "zoom_field_of_view", "weapon.zoom_field_of_view", s.zoomFieldOfView, 1,
+                    120))
             return std::nullopt;
         s.owned = true;
         data.weapons.push_back(std::move(w));
@@ -164,12 +179,14 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
         if (!r.text(t, "stat", "upgrade.stat", u.stat)) return std::nullopt;
         const auto at = std::find(stats.begin(), stats.end(), u.stat);
         if (at == stats.end()) {
-            r.fail(t.get("stat")->source(), "upgrade.stat", "must be \"clipsize\", \"damage\" or \"zoom\"");
+            r.fail(t.get("stat")->source(), "upgrade.stat",
+                   "must be \"clipsize\", \"damage\" or \"zoom\"");
             return std::nullopt;
         }
         const size_t i = static_cast<size_t>(at - stats.begin());
         if (seen[i]) {
-            r.fail(t.get("stat")->source(), "upgrade.stat", fmt::format("\"{}\" is listed twice", u.stat));
+            r.fail(t.get("stat")->source(), "upgrade.stat",
+                   fmt::format("\"{}\" is listed twice", u.stat));
             return std::nullopt;
         }
         seen[i] = true;
@@ -181,14 +198,17 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
         if (!prices) return std::nullopt;
         const toml::array* list = prices->as_array();
         if (!list || list->size() < static_cast<size_t>(u.final_value) + 1) {
-            r.fail(prices->source(), "upgrade.prices",
-                   fmt::format("must list a price for each level from 0 to final_value ({} entries)", u.final_value + 1));
+            r.fail(
+                prices->source(), "upgrade.prices",
+                fmt::format("must list a price for each level from 0 to final_value ({} entries)",
+                            u.final_value + 1));
             return std::nullopt;
         }
         for (const toml::node& p : *list) {
             const auto v = p.value_exact<int64_t>();
             if (!v || *v < 0 || *v > most_coins) {
-                r.fail(p.source(), "upgrade.prices", fmt::format("each price must be a whole number from 0 to {}", most_coins));
+                r.fail(p.source(), "upgrade.prices",
+                       fmt::format("each price must be a whole number from 0 to {}", most_coins));
                 return std::nullopt;
             }
             u.prices.push_back(static_cast<int>(*v));
@@ -197,7 +217,8 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
     }
     for (size_t i = 0; i < stats.size(); ++i)
         if (!seen[i]) {
-            r.fail(upgrades->source(), "upgrade", fmt::format("no [[upgrade]] for \"{}\"", stats[i]));
+            r.fail(upgrades->source(), "upgrade",
+                   fmt::format("no [[upgrade]] for \"{}\"", stats[i]));
             return std::nullopt;
         }
 
@@ -209,7 +230,8 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
         StorePack p;
         if (!r.text(t, "item", "store_pack.item", p.item)) return std::nullopt;
         if (p.item != "medic" && p.item != "air_strike" && p.item != "armour") {
-            r.fail(t.get("item")->source(), "store_pack.item", "must be \"medic\", \"air_strike\" or \"armour\"");
+            r.fail(t.get("item")->source(), "store_pack.item",
+                   "must be \"medic\", \"air_strike\" or \"armour\"");
             return std::nullopt;
         }
         if (!r.whole(t, "count", "store_pack.count", p.count, 1, 1000) ||
@@ -230,7 +252,9 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
         data.coin_packs.push_back(std::move(c));
     }
     if (data.coin_packs.size() != 5) {
-        r.fail(coins->source(), "coin_pack", fmt::format("there must be exactly five coin packs, not {}", data.coin_packs.size()));
+        r.fail(
+            coins->source(), "coin_pack",
+            fmt::format("there must be exactly five coin packs, not {}", data.coin_packs.size()));
         return std::nullopt;
     }
 
@@ -240,7 +264,9 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
             r.fail(gift->source(), "gift", "must be a table");
             return std::nullopt;
         }
-        if (!r.only(*t, "gift", {"time"}) || !r.real(*t, "time", "gift.time", data.gift_time, 0, 60)) return std::nullopt;
+        if (!r.only(*t, "gift", {"time"}) ||
+            !r.real(*t, "time", "gift.time", data.gift_time, 0, 60))
+            return std::nullopt;
     }
 
     // The classic stores are optional; a store without a table keeps the packs it is made with.
@@ -249,13 +275,15 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
         if (!stores) return std::nullopt;
         for (const toml::node& node : *stores) {
             const toml::table& t = *node.as_table();
-            if (!r.only(t, "classic_store", {"name", "medic_packs", "medic_prices", "air_strike_packs",
-                                             "air_strike_prices", "armour_price"}))
+            if (!r.only(t, "classic_store",
+                        {"name", "medic_packs", "medic_prices", "air_strike_packs",
+                         "air_strike_prices", "armour_price"}))
                 return std::nullopt;
             ClassicStoreTable c;
             if (!r.text(t, "name", "classic_store.name", c.name)) return std::nullopt;
             if (data.classic_store(c.name)) {
-                r.fail(t.get("name")->source(), "classic_store.name", fmt::format("\"{}\" is listed twice", c.name));
+                r.fail(t.get("name")->source(), "classic_store.name",
+                       fmt::format("\"{}\" is listed twice", c.name));
                 return std::nullopt;
             }
             // Three packs of each, as the store draws them: sizes of at least one, prices in coins.
@@ -279,7 +307,9 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
                 for (const toml::node& e : *a) {
                     const auto v = e.value_exact<int64_t>();
                     if (!v || *v < l.least || *v > most_coins) {
-                        r.fail(e.source(), field, fmt::format("each must be a whole number from {} to {}", l.least, most_coins));
+                        r.fail(e.source(), field,
+                               fmt::format("each must be a whole number from {} to {}", l.least,
+                                           most_coins));
                         return std::nullopt;
                     }
                     l.out.push_back(static_cast<int>(*v));
@@ -287,7 +317,8 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
             }
             if (t.get("armour_price")) {
                 int price = 0;
-                if (!r.whole(t, "armour_price", "classic_store.armour_price", price, 0, most_coins)) return std::nullopt;
+                if (!r.whole(t, "armour_price", "classic_store.armour_price", price, 0, most_coins))
+                    return std::nullopt;
                 c.armour_price = price;
             }
             data.classic_stores.push_back(std::move(c));
@@ -298,6 +329,8 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
 
 } // namespace
 
-std::filesystem::path shop_data_file() { return game_data_dir() / "shop.toml"; }
+std::filesystem::path shop_data_file() {
+    return game_data_dir() / "shop.toml";
+}
 
 } // namespace th

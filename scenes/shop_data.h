@@ -81,7 +81,8 @@ struct ShopData {
 /// `error` naming the file, the line and the field.
 std::optional<ShopData> load_shop_data(const std::filesystem::path& file, std::string& error);
 /// The same, read once per process and shared: parsed again only when the file's bytes change.
-std::shared_ptr<const ShopData> shared_shop_data(const std::filesystem::path& file, std::string& error);
+std::shared_ptr<const ShopData> shared_shop_data(const std::filesystem::path& file,
+                                                 std::string& error);
 
 /// The shipped tables (data/shop.toml under the game's data folder).
 std::filesystem::path shop_data_file();

@@ -7,8 +7,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_rect.h"
 
 #include <algorithm>
 
@@ -21,7 +21,8 @@ SceneObject& canvas(Engine& e, std::string name, int sort_order) {
     return o;
 }
 
-SceneObject& rect(Engine& e, SceneObject& parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+SceneObject& rect(Engine& e, SceneObject& parent, std::string name, glm::vec2 anchor,
+                  glm::vec2 offset, glm::vec2 size) {
     SceneObject& o = e.create_object(std::move(name), &parent);
     UiRect& r = o.add<UiRect>();
     r.set_anchors(anchor, anchor);
@@ -66,16 +67,19 @@ bool has_words(std::string_view text) {
         const size_t n = std::max<size_t>(1, utf8_sequence_length(rest));
         const auto b = [&](size_t i) { return static_cast<unsigned char>(rest[i]); };
         char32_t c = b(0);
-        if (n == 2) c = (b(0) & 0x1fu) << 6 | (b(1) & 0x3fu);
-        else if (n == 3) c = (b(0) & 0x0fu) << 12 | (b(1) & 0x3fu) << 6 | (b(2) & 0x3fu);
-        else if (n == 4) c = (b(0) & 0x07u) << 18 | (b(1) & 0x3fu) << 12 | (b(2) & 0x3fu) << 6 | (b(3) & 0x3fu);
+        if (n == 2)
+            c = (b(0) & 0x1fu) << 6 | (b(1) & 0x3fu);
+        else if (n == 3)
+            c = (b(0) & 0x0fu) << 12 | (b(1) & 0x3fu) << 6 | (b(2) & 0x3fu);
+        else if (n == 4)
+            c = (b(0) & 0x07u) << 18 | (b(1) & 0x3fu) << 12 | (b(2) & 0x3fu) << 6 | (b(3) & 0x3fu);
         at += n;
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
         if (c < 0xc0) continue; // digits, signs, the Latin-1 symbols
         // Signs that read the same in every language: times and divided by, punctuation,
         // arrows, shapes and dingbats, private-use icons, pictographs.
-        const bool sign = c == 0xd7 || c == 0xf7 || (c >= 0x2000 && c <= 0x2bff) || (c >= 0xe000 && c <= 0xf8ff) ||
-                          (c >= 0x1f000 && c <= 0x1faff);
+        const bool sign = c == 0xd7 || c == 0xf7 || (c >= 0x2000 && c <= 0x2bff) ||
+                          (c >= 0xe000 && c <= 0xf8ff) || (c >= 0x1f000 && c <= 0x1faff);
         if (!sign) return true;
     }
     return false;
@@ -86,8 +90,9 @@ TextLabel& words_or_label(SceneObject& object, std::string text, int font_size, 
                            : label(object, std::move(text), font_size, colour);
 }
 
-Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
-               glm::vec2 offset, glm::vec2 size, Behaviour* target, std::string operation, Arg argument) {
+Button& button(Engine& e, SceneObject& parent, std::string name, std::string caption,
+               glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Behaviour* target,
+               std::string operation, Arg argument) {
     SceneObject& o = rect(e, parent, std::move(name), anchor, offset, size);
     image(o, colour_from_bytes(40, 52, 64, 220));
     Button& b = o.add<Button>();
@@ -104,7 +109,8 @@ void icon(Engine& e, SceneObject& button, std::string name, Colour tint) {
     if (!r) return;
     const float side = std::min(r->size_offset.y * 0.62f, 48.0f);
     const float margin = std::max(6.0f, r->size_offset.y * 0.18f);
-    SceneObject& o = rect(e, button, "Icon", {0.0f, 0.5f}, {margin + side * 0.5f, 0.0f}, {side, side});
+    SceneObject& o =
+        rect(e, button, "Icon", {0.0f, 0.5f}, {margin + side * 0.5f, 0.0f}, {side, side});
     Image& picture = image(o, tint);
     picture.icon = std::move(name);
     picture.pointer_target = false;

@@ -15,9 +15,10 @@ namespace {
 using namespace menu_style;
 
 /// A button on `parent` that loads the scene `scene` straight away, as the test screens do.
-void scene_button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 offset,
-                  std::string scene) {
-    Button& b = shop_button(e, parent, std::move(name), std::move(caption), {0.5f, 0.5f}, offset, {320, 90}, nullptr, {});
+void scene_button(Engine& e, SceneObject& parent, std::string name, std::string caption,
+                  glm::vec2 offset, std::string scene) {
+    Button& b = shop_button(e, parent, std::move(name), std::move(caption), {0.5f, 0.5f}, offset,
+                            {320, 90}, nullptr, {});
     b.on_click.add([&e, scene] { e.load_scene(scene); });
 }
 
@@ -28,7 +29,8 @@ SceneObject& armoury(Engine& e, SceneObject& canvas, SceneObject& back) {
     MenuShops panels;
     build_weapon_shop(e, canvas, shop, back, panels);
     SceneObject& loading = build_loading_screen(e, canvas);
-    if (auto* selection = panels.weapons->get<weapon_selection>()) selection->loading_panel = &loading;
+    if (auto* selection = panels.weapons->get<weapon_selection>())
+        selection->loading_panel = &loading;
     panels.upgrade->set_active(false);
     return *panels.weapons;
 }

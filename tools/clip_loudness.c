@@ -1,7 +1,7 @@
-/* Measures a sound file's loudness for data/audio/make_clips.sh: prints the integrated loudness (LUFS), the
- * loudest momentary loudness (LUFS, 400 ms windows, looked at every 10 ms, the file followed by
- * 400 ms of quiet so a sound shorter than a window is measured whole) and the sample peak (dBFS).
- *   clip_loudness FILE  ->  "integrated momentary_max peak"  (-inf for silence)  */
+/* Measures a sound file's loudness for data/audio/make_clips.sh: prints the integrated loudness
+ * (LUFS), the loudest momentary loudness (LUFS, 400 ms windows, looked at every 10 ms, the file
+ * followed by 400 ms of quiet so a sound shorter than a window is measured whole) and the sample
+ * peak (dBFS). clip_loudness FILE  ->  "integrated momentary_max peak"  (-inf for silence)  */
 #include <ebur128.h>
 #include <math.h>
 #include <sndfile.h>
@@ -34,18 +34,21 @@ int main(int argc, char** argv) {
         if (got <= 0) {
             if (quiet_left <= 0) break;
             got = quiet_left < step ? quiet_left : step;
-            for (sf_count_t i = 0; i < got * info.channels; ++i) buf[i] = 0.0f;
+            for (sf_count_t i = 0; i < got * info.channels; ++i)
+                buf[i] = 0.0f;
             quiet_left -= got;
         }
         for (sf_count_t i = 0; i < got * info.channels; ++i)
             if (fabs(buf[i]) > peak) peak = fabs(buf[i]);
         ebur128_add_frames_float(st, buf, (size_t)got);
         double m;
-        if (ebur128_loudness_momentary(st, &m) == EBUR128_SUCCESS && m > momentary_max) momentary_max = m;
+        if (ebur128_loudness_momentary(st, &m) == EBUR128_SUCCESS && m > momentary_max)
+            momentary_max = m;
     }
     double integrated = -HUGE_VAL;
     ebur128_loudness_global(st, &integrated);
-    printf("%.2f %.2f %.2f\n", integrated, momentary_max, peak > 0 ? 20.0 * log10(peak) : -HUGE_VAL);
+    printf("%.2f %.2f %.2f\n", integrated, momentary_max,
+           peak > 0 ? 20.0 * log10(peak) : -HUGE_VAL);
     ebur128_destroy(&st);
     free(buf);
     sf_close(f);

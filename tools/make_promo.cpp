@@ -38,8 +38,9 @@ const Game games[16] = {
     {"com.tarnhollow.tidewatch", "Tidewatch Harbour", 40, 100, 150, 2},
     {"com.tarnhollow.lanternwood", "Lanternwood Night Raid", 200, 190, 110, 3},
 };
-const char* further[5] = {"com.tarnhollow.ironvale2", "com.tarnhollow.skyreach.arena", "com.tarnhollow.stormline",
-                          "com.tarnhollow.blackwell", "com.tarnhollow.quarryhill"};
+const char* further[5] = {"com.tarnhollow.ironvale2", "com.tarnhollow.skyreach.arena",
+                          "com.tarnhollow.stormline", "com.tarnhollow.blackwell",
+                          "com.tarnhollow.quarryhill"};
 
 void put(std::vector<uint8_t>& px, int w, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
     uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
@@ -60,20 +61,31 @@ void draw_icon(std::vector<uint8_t>& px, int w, int cx, int cy, int size, const 
             bool mark = false;
             const float d = std::sqrt(u * u + v * v);
             switch (g.shape) {
-            case 0: mark = d < 0.28f; break;
-            case 1: mark = std::fabs(u) + std::fabs(v) < 0.32f; break;
-            case 2: mark = std::fabs(v) < 0.3f && static_cast<int>((u + 1.0f) * 8) % 2 == 0; break;
-            default: mark = d > 0.2f && d < 0.32f; break;
+            case 0:
+                mark = d < 0.28f;
+                break;
+            case 1:
+                mark = std::fabs(u) + std::fabs(v) < 0.32f;
+                break;
+            case 2:
+                mark = std::fabs(v) < 0.3f && static_cast<int>((u + 1.0f) * 8) % 2 == 0;
+                break;
+            default:
+                mark = d > 0.2f && d < 0.32f;
+                break;
             }
-            if (std::fabs(u) > 0.46f || std::fabs(v) > 0.46f) r = gg = b = 20; // the tile's frame
-            else if (mark) r = gg = b = 240;
+            if (std::fabs(u) > 0.46f || std::fabs(v) > 0.46f)
+                r = gg = b = 20; // the tile's frame
+            else if (mark)
+                r = gg = b = 240;
             put(px, w, cx + x, cy + y, r, gg, b);
         }
 }
 
 bool write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -84,7 +96,8 @@ bool write_text(const std::filesystem::path& file, const std::string& text) {
 }
 
 // The list and sheet with the games in `order` (indices into `games`).
-bool write_set(const std::filesystem::path& list, const std::filesystem::path& sheet, const int (&order)[16]) {
+bool write_set(const std::filesystem::path& list, const std::filesystem::path& sheet,
+               const int (&order)[16]) {
     std::string text;
     std::vector<uint8_t> px(512 * 512 * 4);
     for (int n = 0; n < 16; ++n) {
@@ -92,7 +105,8 @@ bool write_set(const std::filesystem::path& list, const std::filesystem::path& s
         text += std::string(g.id) + "," + g.name + ",\n";
         draw_icon(px, 512, (n % 4) * 128, (n / 4) * 128, 128, g);
     }
-    for (int k = 0; k < 5; ++k) text += std::string(further[k]) + (k < 4 ? ",\n" : "\n");
+    for (int k = 0; k < 5; ++k)
+        text += std::string(further[k]) + (k < 4 ? ",\n" : "\n");
     auto picture = th::Picture::make(512, 512, std::move(px), "icons");
     return write_text(list, text) && write(sheet, picture->encode_jpeg(92));
 }
@@ -116,16 +130,19 @@ int main(int argc, char** argv) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const float t = static_cast<float>(y) / h;
-                const float hill = 0.62f + 0.08f * std::sin(x * 0.012f + r) + 0.04f * std::sin(x * 0.031f);
+                const float hill =
+                    0.62f + 0.08f * std::sin(x * 0.012f + r) + 0.04f * std::sin(x * 0.031f);
                 if (t < hill)
-                    put(px, w, x, y, static_cast<uint8_t>(30 + t * g.r * 0.8f), static_cast<uint8_t>(40 + t * g.g * 0.8f),
+                    put(px, w, x, y, static_cast<uint8_t>(30 + t * g.r * 0.8f),
+                        static_cast<uint8_t>(40 + t * g.g * 0.8f),
                         static_cast<uint8_t>(80 + t * g.b * 0.6f));
                 else
-                    put(px, w, x, y, static_cast<uint8_t>(g.r * 0.35f), static_cast<uint8_t>(g.g * 0.35f),
-                        static_cast<uint8_t>(g.b * 0.35f));
+                    put(px, w, x, y, static_cast<uint8_t>(g.r * 0.35f),
+                        static_cast<uint8_t>(g.g * 0.35f), static_cast<uint8_t>(g.b * 0.35f));
             }
         draw_icon(px, w, w / 2 - 128, h / 2 - 160, 256, g);
-        ok = write(out / "inst" / (std::to_string(r) + ".jpg"), th::Picture::make(w, h, std::move(px), "inst")->encode_jpeg(88));
+        ok = write(out / "inst" / (std::to_string(r) + ".jpg"),
+                   th::Picture::make(w, h, std::move(px), "inst")->encode_jpeg(88));
     }
     if (!ok) {
         std::fprintf(stderr, "make_promo: cannot write into %s\n", out.string().c_str());

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     }
     // Port 0 takes a free port; the line below names the one bound, so a caller can read it.
     const int asked = std::atoi(argv[2]);
-    const int port = asked == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", asked) ? asked : -1);
+    const int port = asked == 0 ? server.bind_to_any_port("127.0.0.1")
+                                : (server.bind_to_port("127.0.0.1", asked) ? asked : -1);
     if (port <= 0) {
         std::fprintf(stderr, "promo_site: cannot listen on 127.0.0.1:%d\n", asked);
         return 1;

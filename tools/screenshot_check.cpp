@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr const char* usage =
-    "usage: screenshot_check FILE [--corners top-left,top-right,bottom-left,bottom-right | --no-corners] "
-    "[--min-colours N]\n";
+constexpr const char* usage = "usage: screenshot_check FILE [--corners "
+                              "top-left,top-right,bottom-left,bottom-right | --no-corners] "
+                              "[--min-colours N]\n";
 
 /// The corner bits of a comma-separated list; false for a name that is not a corner.
 bool parse_corners(const std::string& list, unsigned& out) {
@@ -23,11 +23,16 @@ bool parse_corners(const std::string& list, unsigned& out) {
     std::stringstream in(list);
     std::string name;
     while (std::getline(in, name, ',')) {
-        if (name == "top-left") out |= th::Screenshot::top_left;
-        else if (name == "top-right") out |= th::Screenshot::top_right;
-        else if (name == "bottom-left") out |= th::Screenshot::bottom_left;
-        else if (name == "bottom-right") out |= th::Screenshot::bottom_right;
-        else return false;
+        if (name == "top-left")
+            out |= th::Screenshot::top_left;
+        else if (name == "top-right")
+            out |= th::Screenshot::top_right;
+        else if (name == "bottom-left")
+            out |= th::Screenshot::bottom_left;
+        else if (name == "bottom-right")
+            out |= th::Screenshot::bottom_right;
+        else
+            return false;
     }
     return true;
 }
@@ -65,7 +70,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const th::Screenshot::Verdict v = th::Screenshot::check(*picture, rules);
-    std::printf("%s: %dx%d, %s: %s\n", file.c_str(), picture->width(), picture->height(), v.ok ? "ok" : "blank",
-                v.reason.c_str());
+    std::printf("%s: %dx%d, %s: %s\n", file.c_str(), picture->width(), picture->height(),
+                v.ok ? "ok" : "blank", v.reason.c_str());
     return v.ok ? 0 : 1;
 }

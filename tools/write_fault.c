@@ -45,7 +45,8 @@ static void report(void) {
     if (!count_file) return;
     char text[32];
     const int n = snprintf(text, sizeof text, "%ld\n", atomic_load(&counted));
-    const int fd = (int)syscall(SYS_openat, AT_FDCWD, count_file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = (int)syscall(SYS_openat, AT_FDCWD, count_file,
+                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
     if (syscall(SYS_write, fd, text, (size_t)n) < 0) {
         // Nothing to do: the count is simply missing.
@@ -65,11 +66,16 @@ __attribute__((constructor)) static void start(void) {
     if ((v = getenv("WRITE_FAULT_AT"))) fault_at = atol(v);
     if ((v = getenv("WRITE_FAULT_COUNT"))) fault_count = atol(v);
     if ((v = getenv("WRITE_FAULT_MODE"))) {
-        if (!strcmp(v, "eio")) fault_mode = fail_eio;
-        else if (!strcmp(v, "enospc")) fault_mode = fail_enospc;
-        else if (!strcmp(v, "kill-before")) fault_mode = kill_before;
-        else if (!strcmp(v, "kill-after")) fault_mode = kill_after;
-        else if (!strcmp(v, "kill-torn")) fault_mode = kill_torn;
+        if (!strcmp(v, "eio"))
+            fault_mode = fail_eio;
+        else if (!strcmp(v, "enospc"))
+            fault_mode = fail_enospc;
+        else if (!strcmp(v, "kill-before"))
+            fault_mode = kill_before;
+        else if (!strcmp(v, "kill-after"))
+            fault_mode = kill_after;
+        else if (!strcmp(v, "kill-torn"))
+            fault_mode = kill_torn;
     }
     count_file = getenv("WRITE_FAULT_COUNT_FILE");
     snapshots = getenv("WRITE_FAULT_SNAPSHOTS");
@@ -90,7 +96,8 @@ static int watched(int fd, char* path, size_t size) {
 static void copy_file(const char* from, const char* to) {
     const int in = (int)syscall(SYS_openat, AT_FDCWD, from, O_RDONLY | O_CLOEXEC);
     if (in < 0) return;
-    const int out = (int)syscall(SYS_openat, AT_FDCWD, to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int out =
+        (int)syscall(SYS_openat, AT_FDCWD, to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     char buffer[65536];
     for (;;) {
         const long n = syscall(SYS_read, in, buffer, sizeof buffer);
@@ -146,7 +153,9 @@ static void after_call(long n, const char* path) {
     }
 }
 
-static int torn(long n) { return fault_at > 0 && n == fault_at && fault_mode == kill_torn; }
+static int torn(long n) {
+    return fault_at > 0 && n == fault_at && fault_mode == kill_torn;
+}
 
 ssize_t pwrite64(int fd, const void* buf, size_t count, off64_t offset) {
     char path[4096];
@@ -215,5 +224,9 @@ static int sync_call(int fd, int (*real)(int)) {
     return r;
 }
 
-int fsync(int fd) { return sync_call(fd, real_fsync); }
-int fdatasync(int fd) { return sync_call(fd, real_fdatasync); }
+int fsync(int fd) {
+    return sync_call(fd, real_fsync);
+}
+int fdatasync(int fd) {
+    return sync_call(fd, real_fdatasync);
+}

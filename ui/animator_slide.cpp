@@ -19,7 +19,8 @@ void animator_slide::on_created() {
 void animator_slide::place(float progress) {
     progress_ = std::clamp(progress, 0.0f, 1.0f);
     const float eased = curve.evaluate(progress_);
-    if (UiRect* r = object().get<UiRect>()) r->anchored_position = back_place + (out_place - back_place) * eased;
+    if (UiRect* r = object().get<UiRect>())
+        r->anchored_position = back_place + (out_place - back_place) * eased;
 }
 
 void animator_slide::on_frame() {

@@ -8,7 +8,9 @@
 namespace th::anim {
 
 /// `f` held between 0 and 1.
-inline float clamp01(float f) { return std::clamp(f, 0.0f, 1.0f); }
+inline float clamp01(float f) {
+    return std::clamp(f, 0.0f, 1.0f);
+}
 
 /// value + (target - value) * fraction, per component, the fraction held between 0 and 1.
 template <class V> V blend(const V& value, const V& target, float fraction) {

@@ -8,7 +8,9 @@ namespace th {
 
 TH_OPERATIONS(check)
 
-void check::on_first_frame() { anim = object().get<Animator>(); }
+void check::on_first_frame() {
+    anim = object().get<Animator>();
+}
 
 void check::on_frame() {
     if (Custom_Interstitial::custom_ins_started) return;

@@ -7,7 +7,9 @@ namespace th {
 
 TH_OPERATIONS(fade, {"fade_in", &fade::fade_in})
 
-void fade::on_created() { anim = object().get<ClipAnimation>(); }
+void fade::on_created() {
+    anim = object().get<ClipAnimation>();
+}
 
 void fade::fade_in() {
     if (ClipAnimation* a = anim.get()) a->cross_fade(anim_name);

@@ -9,7 +9,9 @@ namespace th {
 
 TH_OPERATIONS(look_at_player)
 
-void look_at_player::on_first_frame() { player = object().engine().find_with_tag("Player"); }
+void look_at_player::on_first_frame() {
+    player = object().engine().find_with_tag("Player");
+}
 
 void look_at_player::on_frame() {
     SceneObject* p = player.get();

@@ -18,7 +18,9 @@ void set_all(std::vector<ObjectHandle>& list, bool active) {
 }
 } // namespace
 
-void ObjectsEnablingOrDisabling::on_shown() { apply(true); }
+void ObjectsEnablingOrDisabling::on_shown() {
+    apply(true);
+}
 
 void ObjectsEnablingOrDisabling::on_hidden() {
     if (NeedOnDisable) apply(false);

@@ -7,7 +7,9 @@ namespace th {
 
 TH_OPERATIONS(on_enable_anim)
 
-void on_enable_anim::on_created() { anim = object().get<ClipAnimation>(); }
+void on_enable_anim::on_created() {
+    anim = object().get<ClipAnimation>();
+}
 
 void on_enable_anim::on_shown() {
     ClipAnimation* a = anim.get();

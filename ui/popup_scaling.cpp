@@ -77,7 +77,8 @@ void popup_scaling::hit() {
     if (AudioSource* s = sound_player.get()) s->play_one_shot(hit_sound, 1.0f);
     if (!sound_end_effect.empty()) {
         const glm::vec3 at = object().transform().position();
-        object().engine().instantiate(sound_end_effect, {at.x, at.y, instantiate_z_pos}, glm::quat(1, 0, 0, 0));
+        object().engine().instantiate(sound_end_effect, {at.x, at.y, instantiate_z_pos},
+                                      glm::quat(1, 0, 0, 0));
     }
     is_sound_depended = false;
 }

@@ -34,6 +34,8 @@ void rotate::on_frame() {
         log_info("please! check your cordinate for rotating for {}", object().name());
 }
 
-void Rotate::on_frame() { turn(object(), {0, 0, 1}, 1000.0f * Time::delta()); }
+void Rotate::on_frame() {
+    turn(object(), {0, 0, 1}, 1000.0f * Time::delta());
+}
 
 } // namespace th

@@ -29,7 +29,8 @@ void scratch_effect::on_frame() {
     }
     if (!child || child->fill_amount() > 0.99f) {
         scaling_lerper += Time::delta() / time_of_scaling;
-        t.set_local_scale(initial_scale + (final_scale - initial_scale) * anim::clamp01(scaling_lerper));
+        t.set_local_scale(initial_scale +
+                          (final_scale - initial_scale) * anim::clamp01(scaling_lerper));
     }
 }
 

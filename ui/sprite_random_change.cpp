@@ -12,7 +12,8 @@ TH_OPERATIONS(SpriteRandomChange, {"change_tex", &SpriteRandomChange::change_tex
 void SpriteRandomChange::on_shown() {
     if (_Sprite.empty()) return;
     if (Image* image = object().get<Image>())
-        image->sprite = _Sprite[static_cast<size_t>(Random::range(0, static_cast<int>(_Sprite.size())))];
+        image->sprite =
+            _Sprite[static_cast<size_t>(Random::range(0, static_cast<int>(_Sprite.size())))];
 }
 
 void SpriteRandomChange::change_tex(int no) {

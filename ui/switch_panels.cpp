@@ -8,7 +8,8 @@ namespace th {
 TH_OPERATIONS(SwitchPanels, {"OnToggleClick", &SwitchPanels::OnToggleClick})
 
 void SwitchPanels::on_created() {
-    if (Toggle* t = object().get<Toggle>()) t->on_value_changed.add(*this, [this](bool on) { OnToggleClick(on); });
+    if (Toggle* t = object().get<Toggle>())
+        t->on_value_changed.add(*this, [this](bool on) { OnToggleClick(on); });
 }
 
 void SwitchPanels::OnToggleClick(bool isActive) {

@@ -15,7 +15,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     /// A curve through `keys` (put in time order).
     explicit AnimationCurve(std::vector<Keyframe> keys);
@@ -31,7 +31,7 @@ public:
     /// The curve's value at `time` (0 for a curve without keys).
     float evaluate(float time) const;
 
-private:
+  private:
     std::vector<Keyframe> keys_;
 };
 

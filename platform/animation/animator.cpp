@@ -22,7 +22,9 @@ void Animator::set_bool(std::string_view name, bool value) {
     note(ChangeKind::set_bool, name, value);
 }
 
-bool Animator::get_bool(std::string_view name) const { return lookup(bools_, name); }
+bool Animator::get_bool(std::string_view name) const {
+    return lookup(bools_, name);
+}
 
 void Animator::set_trigger(std::string_view name) {
     triggers_.insert_or_assign(std::string(name), true);
@@ -34,7 +36,9 @@ void Animator::reset_trigger(std::string_view name) {
     note(ChangeKind::reset_trigger, name, false);
 }
 
-bool Animator::is_trigger_set(std::string_view name) const { return lookup(triggers_, name); }
+bool Animator::is_trigger_set(std::string_view name) const {
+    return lookup(triggers_, name);
+}
 
 bool Animator::take_trigger(std::string_view name) {
     auto it = triggers_.find(name);

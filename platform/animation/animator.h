@@ -13,7 +13,7 @@ namespace th {
 
 class Animator : public Behaviour {
     TH_BEHAVIOUR(Animator)
-public:
+  public:
     enum class ChangeKind { set_bool, set_trigger, reset_trigger };
     struct Change {
         ChangeKind kind;
@@ -37,7 +37,7 @@ public:
     const std::vector<Change>& changes() const { return changes_; }
     void clear_changes() { changes_.clear(); }
 
-private:
+  private:
     void note(ChangeKind kind, std::string_view name, bool value);
 
     std::map<std::string, bool, std::less<>> bools_;

@@ -35,7 +35,8 @@ void ClipAnimation::set_look(std::string_view name, AnimationCurve scale, Animat
             c.alpha = std::move(alpha);
             return;
         }
-    log_warning("ClipAnimation on '{}' has no clip named '{}' to give a look", object().name(), name);
+    log_warning("ClipAnimation on '{}' has no clip named '{}' to give a look", object().name(),
+                name);
 }
 
 const ClipAnimation::Clip* ClipAnimation::find(std::string_view name) const {
@@ -71,7 +72,9 @@ bool ClipAnimation::start(std::string_view name, bool fade, float fade_length) {
     return true;
 }
 
-bool ClipAnimation::play(std::string_view name) { return start(name, false, 0.0f); }
+bool ClipAnimation::play(std::string_view name) {
+    return start(name, false, 0.0f);
+}
 bool ClipAnimation::cross_fade(std::string_view name, float fade_length) {
     return start(name, true, fade_length);
 }
@@ -107,7 +110,8 @@ ClipAnimation::Look ClipAnimation::look_at(const Clip& clip, double since, doubl
     t = std::clamp(t, 0.0, 1.0);
     Look l;
     if (!clip.scale.keys().empty()) l.scale = clip.scale.evaluate(static_cast<float>(t));
-    if (!clip.alpha.keys().empty()) l.alpha = std::clamp(clip.alpha.evaluate(static_cast<float>(t)), 0.0f, 1.0f);
+    if (!clip.alpha.keys().empty())
+        l.alpha = std::clamp(clip.alpha.evaluate(static_cast<float>(t)), 0.0f, 1.0f);
     return l;
 }
 
@@ -120,7 +124,9 @@ ClipAnimation::Look ClipAnimation::look() const {
     if (fading) {
         // The new clip weighs more as the fade goes on.
         const double span = fading_until_ - current_since_;
-        const float w = span > 0.0 ? static_cast<float>(std::clamp((now - current_since_) / span, 0.0, 1.0)) : 1.0f;
+        const float w =
+            span > 0.0 ? static_cast<float>(std::clamp((now - current_since_) / span, 0.0, 1.0))
+                       : 1.0f;
         const Look old = look_at(*fading, fading_since_, now);
         l.scale = old.scale + (l.scale - old.scale) * w;
         l.alpha = old.alpha + (l.alpha - old.alpha) * w;
@@ -137,6 +143,8 @@ void ClipAnimation::on_shown() {
     if (play_automatically && !default_clip.empty()) play(default_clip);
 }
 
-void ClipAnimation::on_hidden() { stop(); }
+void ClipAnimation::on_hidden() {
+    stop();
+}
 
 } // namespace th

@@ -19,7 +19,7 @@ namespace th {
 
 class ClipAnimation : public Behaviour {
     TH_BEHAVIOUR(ClipAnimation)
-public:
+  public:
     struct Clip {
         std::string name;
         float length = 0.0f;
@@ -72,11 +72,11 @@ public:
     /// The look the animation on `o` gives it now (rest when it has none, or it is off).
     static Look look_of(const SceneObject& o);
 
-protected:
+  protected:
     void on_shown() override;
     void on_hidden() override;
 
-private:
+  private:
     const Clip* find(std::string_view name) const;
     bool start(std::string_view name, bool fade, float fade_length);
     bool sounding(const std::string& name, double since, double until) const;

@@ -9,7 +9,7 @@
 namespace th {
 
 class Material {
-public:
+  public:
     explicit Material(std::string name = {}) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
@@ -20,7 +20,7 @@ public:
     /// Sets the colour `property`, adding it when new.
     void set_color(std::string_view property, const glm::vec4& rgba);
 
-private:
+  private:
     std::string name_;
     std::map<std::string, glm::vec4, std::less<>> colors_;
 };

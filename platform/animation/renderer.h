@@ -7,13 +7,13 @@ namespace th {
 
 class Renderer : public Component {
     TH_COMPONENT(Renderer)
-public:
+  public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled) { enabled_ = enabled; }
     Material& material() { return material_; }
     const Material& material() const { return material_; }
 
-private:
+  private:
     bool enabled_ = true;
     Material material_;
 };

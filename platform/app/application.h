@@ -10,7 +10,7 @@ namespace th {
 enum class PlatformKind { linux_desktop, windows_desktop, android, ios };
 
 class Application {
-public:
+  public:
     static constexpr std::string_view default_identifier = "com.tarnhollow.game";
     /// Frames per second asked for when none is set: as fast as the platform shows them.
     static constexpr int platform_frame_rate = -1;

@@ -29,7 +29,8 @@ namespace {
             const char* desc = name + ((note.n_namesz + 3) & ~3u);
             const char* next = desc + ((note.n_descsz + 3) & ~3u);
             if (next > end) break;
-            if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+            if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
+                std::memcmp(name, "GNU", 4) == 0) {
                 static const char digits[] = "0123456789abcdef";
                 for (ElfW(Word) k = 0; k < note.n_descsz; ++k) {
                     const auto byte = static_cast<unsigned char>(desc[k]);

@@ -6,7 +6,7 @@
 namespace th {
 
 class BuildIdentity {
-public:
+  public:
     /// The version of the game ("0.1.0").
     static const std::string& version();
     /// The build id of the running program as lowercase hex; empty when it was linked without one.

@@ -11,7 +11,7 @@ namespace th {
 
 class Camera : public Behaviour {
     TH_BEHAVIOUR(Camera)
-public:
+  public:
     static constexpr const char* main_tag = "MainCamera";
 
     /// Vertical field of view in degrees.
@@ -31,7 +31,7 @@ public:
     /// The screen point (pixels) of a world point, with its depth in front of the camera as z.
     glm::vec3 world_to_screen_point(const glm::vec3& world) const;
 
-private:
+  private:
     /// Direction in the camera's own space through a screen point, with a forward part of 1.
     glm::vec3 view_direction(float x, float y) const;
 };

@@ -23,7 +23,8 @@ CalendarDay from_tm(const std::tm& t) {
 
 std::optional<CalendarDay> make_day(int y, int m, int d) {
     using namespace std::chrono;
-    const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+    const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)},
+                             day{static_cast<unsigned>(d)}};
     if (!ymd.ok()) return std::nullopt;
     const weekday wd{sys_days{ymd}};
     return CalendarDay{y, m, d, static_cast<int>(wd.c_encoding())};
@@ -40,10 +41,13 @@ std::chrono::system_clock::time_point Clock::now() {
     if (!run_start()) return std::chrono::system_clock::now();
     const double real = Engine::exists() ? Engine::current().real_time() : 0.0;
     return std::chrono::system_clock::time_point(std::chrono::seconds(*run_start())) +
-           std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(real));
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(
+               std::chrono::duration<double>(real));
 }
 
-void Clock::set_run_start(std::optional<int64_t> unix_seconds) { run_start() = unix_seconds; }
+void Clock::set_run_start(std::optional<int64_t> unix_seconds) {
+    run_start() = unix_seconds;
+}
 
 CalendarDay Clock::today_local() {
     if (fixed_day()) return *fixed_day();
@@ -66,7 +70,9 @@ void Clock::set_today(std::optional<CalendarDay> day) {
     fixed_day() = day;
 }
 
-std::optional<CalendarDay> Clock::fixed() { return fixed_day(); }
+std::optional<CalendarDay> Clock::fixed() {
+    return fixed_day();
+}
 
 std::optional<CalendarDay> Clock::parse(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;

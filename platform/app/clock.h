@@ -11,8 +11,8 @@ namespace th {
 
 struct CalendarDay {
     int year = 1970;
-    int month = 1; ///< 1 to 12
-    int day = 1;   ///< day of the month, from 1
+    int month = 1;   ///< 1 to 12
+    int day = 1;     ///< day of the month, from 1
     int weekday = 4; ///< 0 = Sunday ... 6 = Saturday
 };
 

@@ -38,6 +38,8 @@ std::filesystem::path game_data_dir() {
     return found;
 }
 
-void set_game_data_dir(const std::filesystem::path& dir) { chosen() = dir; }
+void set_game_data_dir(const std::filesystem::path& dir) {
+    chosen() = dir;
+}
 
 } // namespace th

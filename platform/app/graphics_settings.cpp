@@ -9,7 +9,9 @@ GraphicsQuality GraphicsSettings::saved() {
     return v >= 0 && v <= 2 ? static_cast<GraphicsQuality>(v) : GraphicsQuality::high;
 }
 
-void GraphicsSettings::save(GraphicsQuality q) { Prefs::set_int(key, static_cast<int>(q)); }
+void GraphicsSettings::save(GraphicsQuality q) {
+    Prefs::set_int(key, static_cast<int>(q));
+}
 
 GraphicsQuality GraphicsSettings::next(GraphicsQuality q) {
     return static_cast<GraphicsQuality>((static_cast<int>(q) + 1) % 3);

@@ -48,7 +48,11 @@ bool InternetReachability::is_reachable() {
     return g_cached;
 }
 
-void InternetReachability::force(std::optional<bool> reachable) { g_forced = reachable; }
-std::optional<bool> InternetReachability::forced() { return g_forced; }
+void InternetReachability::force(std::optional<bool> reachable) {
+    g_forced = reachable;
+}
+std::optional<bool> InternetReachability::forced() {
+    return g_forced;
+}
 
 } // namespace th

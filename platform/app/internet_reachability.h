@@ -9,7 +9,7 @@ struct ifaddrs;
 namespace th {
 
 class InternetReachability {
-public:
+  public:
     /// The forced answer when one is set, else the machine's interfaces, looked at once a frame.
     static bool is_reachable();
     /// Forces the answer (true: online, false: offline); nullopt goes back to the real check.

@@ -14,10 +14,16 @@ LinkOpener* g_installed = nullptr;
 LinkOpener::Last g_last;
 } // namespace
 
-const LinkOpener::Last& LinkOpener::last() { return g_last; }
+const LinkOpener::Last& LinkOpener::last() {
+    return g_last;
+}
 
-LinkOpener& LinkOpener::current() { return g_installed ? *g_installed : built_in(); }
-void LinkOpener::install(LinkOpener* opener) { g_installed = opener; }
+LinkOpener& LinkOpener::current() {
+    return g_installed ? *g_installed : built_in();
+}
+void LinkOpener::install(LinkOpener* opener) {
+    g_installed = opener;
+}
 
 bool LinkOpener::open_link(std::string_view address) {
     if (address.empty()) {

@@ -10,7 +10,7 @@
 namespace th {
 
 class LinkOpener {
-public:
+  public:
     virtual ~LinkOpener() = default;
 
     /// Opens `address` (never empty here); false when it could not be handed on (an address the

@@ -8,7 +8,8 @@
 #include <fstream>
 
 // Present only when a sanitizer runtime is linked in.
-extern "C" void __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+extern "C" void __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                              size_t),
                                                           void (*free_hook)(const volatile void*))
     __attribute__((weak));
 extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p) __attribute__((weak));
@@ -27,8 +28,9 @@ void count_allocation(const volatile void*, size_t size) {
 }
 
 void count_free(const volatile void* p) {
-    if (p) sanitizer_heap_bytes.fetch_sub(static_cast<int64_t>(__sanitizer_get_allocated_size(p)),
-                                          std::memory_order_relaxed);
+    if (p)
+        sanitizer_heap_bytes.fetch_sub(static_cast<int64_t>(__sanitizer_get_allocated_size(p)),
+                                       std::memory_order_relaxed);
 }
 
 const bool counting = [] {

@@ -10,7 +10,7 @@
 namespace th {
 
 class RecordedLinkOpener : public LinkOpener {
-public:
+  public:
     /// Addresses kept; past it, the older half is forgotten.
     static constexpr std::size_t max_records = 1024;
 
@@ -35,7 +35,7 @@ public:
         forgotten_ = 0;
     }
 
-private:
+  private:
     std::vector<std::string> addresses_;
     long long forgotten_ = 0;
 };

@@ -15,18 +15,36 @@ struct ScreenState {
 ScreenState g_screen;
 } // namespace
 
-int Screen::width() { return g_screen.width; }
-int Screen::height() { return g_screen.height; }
+int Screen::width() {
+    return g_screen.width;
+}
+int Screen::height() {
+    return g_screen.height;
+}
 void Screen::set_size(int width, int height) {
     g_screen.width = std::max(width, 1);
     g_screen.height = std::max(height, 1);
 }
-ScreenOrientation Screen::orientation() { return g_screen.orientation; }
-void Screen::set_orientation(ScreenOrientation o) { g_screen.orientation = o; }
-AutoRotation Screen::auto_rotation() { return g_screen.auto_rotation; }
-void Screen::set_auto_rotation(const AutoRotation& allowed) { g_screen.auto_rotation = allowed; }
-bool Screen::never_sleep() { return g_screen.never_sleep; }
-void Screen::set_never_sleep(bool on) { g_screen.never_sleep = on; }
-void Screen::reset() { g_screen = ScreenState{}; }
+ScreenOrientation Screen::orientation() {
+    return g_screen.orientation;
+}
+void Screen::set_orientation(ScreenOrientation o) {
+    g_screen.orientation = o;
+}
+AutoRotation Screen::auto_rotation() {
+    return g_screen.auto_rotation;
+}
+void Screen::set_auto_rotation(const AutoRotation& allowed) {
+    g_screen.auto_rotation = allowed;
+}
+bool Screen::never_sleep() {
+    return g_screen.never_sleep;
+}
+void Screen::set_never_sleep(bool on) {
+    g_screen.never_sleep = on;
+}
+void Screen::reset() {
+    g_screen = ScreenState{};
+}
 
 } // namespace th

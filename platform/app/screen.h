@@ -21,7 +21,7 @@ struct AutoRotation {
 };
 
 class Screen {
-public:
+  public:
     /// Size of the headless screen, and of every screen until a backend says otherwise.
     static constexpr int default_width = 1280;
     static constexpr int default_height = 720;

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-
 namespace th {
 
 namespace {
@@ -27,7 +26,8 @@ int too_deep(std::string_view text, int limit) {
             continue;
         }
         if (c == '#') {
-            while (i < n && text[i] != '\n') ++i;
+            while (i < n && text[i] != '\n')
+                ++i;
             continue;
         }
         if (c == '"' || c == '\'') {
@@ -43,7 +43,8 @@ int too_deep(std::string_view text, int limit) {
                 }
                 i += 3;
                 // Up to two quotes right before the fence belong to the string.
-                for (int extra = 0; extra < 2 && i < n && text[i] == c; ++extra) ++i;
+                for (int extra = 0; extra < 2 && i < n && text[i] == c; ++extra)
+                    ++i;
             } else {
                 for (++i; i < n && text[i] != c && text[i] != '\n'; ++i)
                     if (basic && text[i] == '\\' && i + 1 < n && text[i + 1] != '\n') ++i;
@@ -51,10 +52,14 @@ int too_deep(std::string_view text, int limit) {
             }
             continue;
         }
-        if (c == '[' || c == '{') ++open;
-        else if ((c == ']' || c == '}') && open > 0) --open;
-        else if (c == '.') ++dots;
-        else if (c == '=' || c == ',') dots = 0;
+        if (c == '[' || c == '{')
+            ++open;
+        else if ((c == ']' || c == '}') && open > 0)
+            --open;
+        else if (c == '.')
+            ++dots;
+        else if (c == '=' || c == ',')
+            dots = 0;
         if (open + dots > limit) return line;
         ++i;
     }
@@ -63,14 +68,15 @@ int too_deep(std::string_view text, int limit) {
 
 } // namespace
 
-std::optional<toml::table> parse_toml(std::string_view text, const std::string& name, std::string& error) {
+std::optional<toml::table> parse_toml(std::string_view text, const std::string& name,
+                                      std::string& error) {
     if (text.size() > max_toml_bytes) {
         error = fmt::format("{}: the file is larger than {} bytes", name, max_toml_bytes);
         return std::nullopt;
     }
     if (const int line = too_deep(text, max_toml_depth)) {
-        error = fmt::format("{}:{}: nested deeper than {} levels of tables, arrays and dotted keys", name, line,
-                            max_toml_depth);
+        error = fmt::format("{}:{}: nested deeper than {} levels of tables, arrays and dotted keys",
+                            name, line, max_toml_depth);
         return std::nullopt;
     }
     try {

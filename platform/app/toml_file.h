@@ -25,7 +25,8 @@ constexpr int max_toml_depth = 32;
 
 /// The table in `text`, a file named `name` in messages; nothing, with "name:line: problem" in
 /// `error`, when the text is too large, too deep or not TOML.
-std::optional<toml::table> parse_toml(std::string_view text, const std::string& name, std::string& error);
+std::optional<toml::table> parse_toml(std::string_view text, const std::string& name,
+                                      std::string& error);
 /// The table in the file at `path`; nothing, with the file and line in `error`, when it cannot be
 /// read or is refused as by `parse_toml`.
 std::optional<toml::table> read_toml_file(const std::filesystem::path& path, std::string& error);
@@ -35,7 +36,8 @@ std::optional<toml::table> read_toml_file(const std::filesystem::path& path, std
 /// when its bytes differ from the last time. Nothing, with `error`, as `read_toml_file` or `make`
 /// says (a failure is not kept: it is said again on every call).
 template <class T, class Make>
-std::shared_ptr<const T> shared_toml_value(const std::filesystem::path& path, std::string& error, Make make) {
+std::shared_ptr<const T> shared_toml_value(const std::filesystem::path& path, std::string& error,
+                                           Make make) {
     struct Kept {
         std::string text;
         std::shared_ptr<const T> value;
@@ -49,7 +51,8 @@ std::shared_ptr<const T> shared_toml_value(const std::filesystem::path& path, st
     }
     const std::string name = path.string();
     std::lock_guard<std::mutex> hold(lock);
-    if (auto it = kept.find(name); it != kept.end() && it->second.text == file.text) return it->second.value;
+    if (auto it = kept.find(name); it != kept.end() && it->second.text == file.text)
+        return it->second.value;
     const std::optional<toml::table> table = parse_toml(file.text, name, error);
     if (!table) return nullptr;
     std::optional<T> made = make(*table, name, error);

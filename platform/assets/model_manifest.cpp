@@ -33,7 +33,8 @@ bool plain_glb_name(std::string_view f) {
     if (f.size() <= 4 || f.substr(f.size() - 4) != ".glb") return false;
     if (f.front() == '.') return false;
     for (char c : f)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+            return false;
     return true;
 }
 
@@ -56,8 +57,8 @@ struct ManifestReader {
     }
 
     template <typename E, size_t N>
-    bool word(const toml::table& t, std::string_view key, const std::array<std::pair<std::string_view, E>, N>& words,
-              E& out) {
+    bool word(const toml::table& t, std::string_view key,
+              const std::array<std::pair<std::string_view, E>, N>& words, E& out) {
         std::string w;
         if (!text(t, key, w)) return false;
         for (const auto& [name, value] : words)
@@ -66,27 +67,33 @@ struct ManifestReader {
                 return true;
             }
         std::string allowed;
-        for (const auto& [name, value] : words) allowed += fmt::format("{}\"{}\"", allowed.empty() ? "" : ", ", name);
+        for (const auto& [name, value] : words)
+            allowed += fmt::format("{}\"{}\"", allowed.empty() ? "" : ", ", name);
         return fail(*t.get(key), key, fmt::format("'{}' is none of {}", w, allowed));
     }
 
     bool model(const toml::table& t, ModelEntry& m) {
         if (!text(t, "name", m.name) || !text(t, "file", m.file)) return false;
-        if (!plain_glb_name(m.file)) return fail(*t.get("file"), "file", "must be a plain file name ending .glb");
-        if (!word(t, "kind", kinds, m.kind) || !word(t, "surface", surfaces, m.surface)) return false;
+        if (!plain_glb_name(m.file))
+            return fail(*t.get("file"), "file", "must be a plain file name ending .glb");
+        if (!word(t, "kind", kinds, m.kind) || !word(t, "surface", surfaces, m.surface))
+            return false;
         const toml::node* tri = t.get("max_triangles");
         if (!tri) return fail(t, "max_triangles", "missing");
         const auto budget = tri->value_exact<int64_t>();
-        if (!budget || *budget < 1 || *budget > 1000000) return fail(*tri, "max_triangles", "must be a whole number from 1 to 1000000");
+        if (!budget || *budget < 1 || *budget > 1000000)
+            return fail(*tri, "max_triangles", "must be a whole number from 1 to 1000000");
         m.max_triangles = static_cast<int>(*budget);
         if (const toml::node* a = t.get("animations")) {
             const toml::array* list = a->as_array();
             if (!list) return fail(*a, "animations", "must be a list of clip names");
             for (const toml::node& c : *list) {
                 const auto name = c.value_exact<std::string>();
-                if (!name || name->empty()) return fail(c, "animations", "must be a list of clip names");
+                if (!name || name->empty())
+                    return fail(c, "animations", "must be a list of clip names");
                 for (const std::string& before : m.animations)
-                    if (before == *name) return fail(c, "animations", fmt::format("'{}' is listed twice", *name));
+                    if (before == *name)
+                        return fail(c, "animations", fmt::format("'{}' is listed twice", *name));
                 m.animations.push_back(*name);
             }
         }
@@ -97,9 +104,12 @@ struct ManifestReader {
             for (int i = 0; i < 3; ++i) {
                 const toml::node& c = *list->get(static_cast<size_t>(i));
                 std::optional<double> d;
-                if (auto k = c.value_exact<int64_t>()) d = static_cast<double>(*k);
-                else if (auto f = c.value_exact<double>()) d = *f;
-                if (!d || !(*d > 0.0 && *d <= 1000.0)) return fail(c, "size", "must be metres above 0, at most 1000");
+                if (auto k = c.value_exact<int64_t>())
+                    d = static_cast<double>(*k);
+                else if (auto f = c.value_exact<double>())
+                    d = *f;
+                if (!d || !(*d > 0.0 && *d <= 1000.0))
+                    return fail(c, "size", "must be metres above 0, at most 1000");
                 v[i] = static_cast<float>(*d);
             }
             m.size = v;
@@ -108,14 +118,14 @@ struct ManifestReader {
     }
 
     /// A model named by `key` of `t`, which the list must hold with kind `kind`.
-    bool model_of(const toml::table& t, std::string_view key, const ModelManifest& list, ModelEntry::Kind kind,
-                  std::string& out) {
+    bool model_of(const toml::table& t, std::string_view key, const ModelManifest& list,
+                  ModelEntry::Kind kind, std::string& out) {
         if (!text(t, key, out)) return false;
         return is(*t.get(key), key, list, kind, out);
     }
 
-    bool is(const toml::node& at, std::string_view key, const ModelManifest& list, ModelEntry::Kind kind,
-            const std::string& name) {
+    bool is(const toml::node& at, std::string_view key, const ModelManifest& list,
+            ModelEntry::Kind kind, const std::string& name) {
         const ModelEntry* m = list.find(name);
         if (!m) return fail(at, key, fmt::format("there is no model '{}'", name));
         if (m->kind != kind) {
@@ -130,11 +140,14 @@ struct ManifestReader {
     bool dressing(const toml::table& t, const ModelManifest& list, ArenaDressing& d) {
         using K = ModelEntry::Kind;
         if (!text(t, "name", d.arena) || !model_of(t, "sky", list, K::sky, d.sky) ||
-            !model_of(t, "floor", list, K::prop, d.floor) || !model_of(t, "wall", list, K::prop, d.wall) ||
+            !model_of(t, "floor", list, K::prop, d.floor) ||
+            !model_of(t, "wall", list, K::prop, d.wall) ||
             !model_of(t, "soldier", list, K::figure, d.soldier))
             return false;
-        if (!list.find(d.floor)->size) return fail(*t.get("floor"), "floor", "the model needs a size to be laid");
-        if (!list.find(d.wall)->size) return fail(*t.get("wall"), "wall", "the model needs a size to be laid");
+        if (!list.find(d.floor)->size)
+            return fail(*t.get("floor"), "floor", "the model needs a size to be laid");
+        if (!list.find(d.wall)->size)
+            return fail(*t.get("wall"), "wall", "the model needs a size to be laid");
         const toml::node* c = t.get("cover");
         if (!c) return fail(t, "cover", "missing");
         const toml::array* a = c->as_array();
@@ -163,7 +176,8 @@ const ModelEntry* ModelManifest::find(std::string_view name) const {
     return nullptr;
 }
 
-std::optional<ModelManifest> ModelManifest::load(const std::filesystem::path& path, std::string& error) {
+std::optional<ModelManifest> ModelManifest::load(const std::filesystem::path& path,
+                                                 std::string& error) {
     const std::string file = path.string();
     const std::optional<toml::table> parsed = read_toml_file(path, error);
     if (!parsed) return std::nullopt;
@@ -213,7 +227,9 @@ std::optional<ModelManifest> ModelManifest::load(const std::filesystem::path& pa
     return out;
 }
 
-std::filesystem::path model_manifest_file() { return game_data_dir() / "models" / "models.toml"; }
+std::filesystem::path model_manifest_file() {
+    return game_data_dir() / "models" / "models.toml";
+}
 
 std::string_view surface_name(ModelEntry::Surface s) {
     for (const auto& [name, value] : surfaces)

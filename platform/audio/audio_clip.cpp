@@ -20,13 +20,14 @@ ClipRef AudioClip::create(std::string name, int sample_rate, int channels,
         return nullptr;
     }
     const auto frames = static_cast<int64_t>(samples.size() / static_cast<size_t>(channels));
-    return ClipRef(new AudioClip(std::move(name), sample_rate, channels, std::move(samples), frames));
+    return ClipRef(
+        new AudioClip(std::move(name), sample_rate, channels, std::move(samples), frames));
 }
 
 ClipRef AudioClip::length_only(std::string name, int sample_rate, int channels, int64_t frames) {
     if (sample_rate <= 0 || channels <= 0 || frames < 0) {
-        log_error("clip '{}': {} frames at {} samples a second in {} channels is not a sound", name, frames,
-                  sample_rate, channels);
+        log_error("clip '{}': {} frames at {} samples a second in {} channels is not a sound", name,
+                  frames, sample_rate, channels);
         return nullptr;
     }
     return ClipRef(new AudioClip(std::move(name), sample_rate, channels, {}, frames));

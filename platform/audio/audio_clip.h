@@ -13,7 +13,7 @@ class AudioClip;
 using ClipRef = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
-public:
+  public:
     /// A clip of the given samples (frames of `channels` samples each); null, with a log line,
     /// when the rate or the channel count is not positive or the samples do not fill whole frames.
     static ClipRef create(std::string name, int sample_rate, int channels,
@@ -35,8 +35,9 @@ public:
     const std::vector<float>& samples() const { return samples_; }
     bool has_samples() const { return frames_ == 0 || !samples_.empty(); }
 
-private:
-    AudioClip(std::string name, int sample_rate, int channels, std::vector<float> samples, int64_t frames)
+  private:
+    AudioClip(std::string name, int sample_rate, int channels, std::vector<float> samples,
+              int64_t frames)
         : name_(std::move(name)), sample_rate_(sample_rate), channels_(channels),
           samples_(std::move(samples)), frames_(frames) {}
 

@@ -12,7 +12,11 @@ RecordingAudioDevice& built_in() {
 AudioDevice* g_installed = nullptr;
 } // namespace
 
-AudioDevice& AudioDevice::current() { return g_installed ? *g_installed : built_in(); }
-void AudioDevice::install(AudioDevice* device) { g_installed = device; }
+AudioDevice& AudioDevice::current() {
+    return g_installed ? *g_installed : built_in();
+}
+void AudioDevice::install(AudioDevice* device) {
+    g_installed = device;
+}
 
 } // namespace th

@@ -15,7 +15,7 @@ namespace th {
 class AudioSource;
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
 
     /// Starts `clip` on `source` at `volume_scale` times the source's volume: as its main sound,

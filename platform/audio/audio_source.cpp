@@ -29,7 +29,8 @@ float AudioSource::level() const {
     const SceneObject* listener = object().engine().find_with_tag(listener_tag);
     // With nobody to hear it from, a spatial sound is heard as if at the listener.
     if (!listener) return volume_;
-    const float d = glm::distance(listener->transform().position(), object().transform().position());
+    const float d =
+        glm::distance(listener->transform().position(), object().transform().position());
     return volume_ * distance_gain(d);
 }
 
@@ -48,7 +49,9 @@ void AudioSource::play() {
     AudioDevice::current().play(*this, clip, 1.0f, false);
 }
 
-void AudioSource::stop() { AudioDevice::current().stop(*this); }
+void AudioSource::stop() {
+    AudioDevice::current().stop(*this);
+}
 
 void AudioSource::play_one_shot(const ClipRef& one, float volume_scale) {
     if (!one) {
@@ -60,12 +63,16 @@ void AudioSource::play_one_shot(const ClipRef& one, float volume_scale) {
     AudioDevice::current().play(*this, one, volume_scale, true);
 }
 
-bool AudioSource::is_playing() const { return AudioDevice::current().is_playing(*this); }
+bool AudioSource::is_playing() const {
+    return AudioDevice::current().is_playing(*this);
+}
 
 void AudioSource::on_shown() {
     if (play_on_awake && clip) play();
 }
 
-void AudioSource::on_hidden() { stop(); }
+void AudioSource::on_hidden() {
+    stop();
+}
 
 } // namespace th

@@ -14,7 +14,7 @@ namespace th {
 
 class AudioSource final : public Behaviour {
     TH_BEHAVIOUR(AudioSource)
-public:
+  public:
     ClipRef clip;
     bool mute = false;
     bool loop = false;
@@ -48,11 +48,11 @@ public:
     /// True while the clip or a one-shot of this source sounds.
     bool is_playing() const;
 
-protected:
+  protected:
     void on_shown() override;
     void on_hidden() override;
 
-private:
+  private:
     bool can_play(const char* what) const;
 
     float volume_ = 1.0f;

@@ -12,8 +12,12 @@ namespace {
 bool g_lengths_only = false;
 } // namespace
 
-void ClipLoader::set_lengths_only(bool lengths_only) { g_lengths_only = lengths_only; }
-bool ClipLoader::lengths_only() { return g_lengths_only; }
+void ClipLoader::set_lengths_only(bool lengths_only) {
+    g_lengths_only = lengths_only;
+}
+bool ClipLoader::lengths_only() {
+    return g_lengths_only;
+}
 
 ClipRef ClipLoader::load(const std::filesystem::path& path, std::string name) {
     if (name.empty()) name = path.stem().string();
@@ -37,7 +41,8 @@ ClipRef ClipLoader::load(const std::filesystem::path& path, std::string name) {
                   max_seconds);
         return nullptr;
     }
-    if (g_lengths_only) return AudioClip::length_only(std::move(name), info.samplerate, info.channels, info.frames);
+    if (g_lengths_only)
+        return AudioClip::length_only(std::move(name), info.samplerate, info.channels, info.frames);
     std::vector<float> samples(static_cast<size_t>(info.frames) *
                                static_cast<size_t>(info.channels));
     // The header's frame count can promise more than the file holds: keep what is really there.

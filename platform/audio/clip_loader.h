@@ -10,7 +10,7 @@
 namespace th {
 
 class ClipLoader {
-public:
+  public:
     /// Longest clip accepted, in seconds (music included).
     static constexpr double max_seconds = 15.0 * 60.0;
 

@@ -29,8 +29,8 @@ void RecordingAudioDevice::play(const AudioSource& source, const ClipRef& clip, 
     if (counted == counts_.end()) counted = counts_.emplace(clip->name(), 0).first;
     ++counted->second;
     plays_.push_back({clip->name(), source.object().name(), volume_scale,
-                      source.level() * volume_scale, one_shot, looping,
-                      Time::time(), now, source.object().transform().position(), source.spatial});
+                      source.level() * volume_scale, one_shot, looping, Time::time(), now,
+                      source.object().transform().position(), source.spatial});
 }
 
 void RecordingAudioDevice::stop(const AudioSource& source) {

@@ -34,7 +34,7 @@ struct PlayRecord {
 };
 
 class RecordingAudioDevice : public AudioDevice {
-public:
+  public:
     void play(const AudioSource& source, const ClipRef& clip, float volume_scale,
               bool one_shot) override;
     void stop(const AudioSource& source) override;
@@ -70,7 +70,7 @@ public:
         forgotten_ = 0;
     }
 
-private:
+  private:
     struct Voice {
         const AudioSource* source;
         double ends; // real time; infinite while looping

@@ -14,7 +14,7 @@ enum class ArgKind { none, boolean, integer, real, string, object };
 std::string_view arg_kind_name(ArgKind kind);
 
 class Arg {
-public:
+  public:
     Arg() = default;
     Arg(bool v) : v_(v) {}
     Arg(int v) : v_(v) {}
@@ -33,7 +33,7 @@ public:
     const std::string& as_string() const { return std::get<std::string>(v_); }
     SceneObject* as_object() const { return std::get<ObjectHandle>(v_).get(); }
 
-private:
+  private:
     std::variant<std::monostate, bool, int, float, std::string, ObjectHandle> v_;
 };
 

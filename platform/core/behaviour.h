@@ -17,7 +17,7 @@ namespace th {
 enum Steps : uint8_t { step_none = 0, step_first_frame = 1, step_frame = 2, step_after_frame = 4 };
 
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() { is_behaviour_ = true; }
     Behaviour* as_behaviour() override { return this; }
 
@@ -49,7 +49,7 @@ public:
     void cancel_invoke();
     bool is_invoking(std::string_view name) const;
 
-protected:
+  protected:
     virtual void on_created() {}
     virtual void on_shown() {}
     virtual void on_first_frame() {}
@@ -58,17 +58,17 @@ protected:
     virtual void on_hidden() {}
     virtual void on_destroyed() {}
 
-private:
+  private:
     friend class Engine;
     bool enabled_ = true;
     bool created_ = false;
     bool shown_ = false;
-    bool started_ = false;     // first frame done
+    bool started_ = false; // first frame done
     int32_t joiner_index_ = -1;
     int32_t frame_index_ = -1;
     int32_t after_index_ = -1;
     int32_t routine_count_ = 0;
-    Steps steps_ = step_none;  // cached at creation
+    Steps steps_ = step_none;               // cached at creation
     const OperationTable* table_ = nullptr; // cached at creation
 };
 
@@ -78,9 +78,11 @@ private:
 /// TH_OPERATIONS in the .cpp) and the lifecycle steps it overrides.
 #define TH_BEHAVIOUR(Class)                                                                        \
     TH_COMPONENT(Class)                                                                            \
-public:                                                                                            \
+  public:                                                                                          \
     static const ::th::OperationTable& operation_table();                                          \
-    const ::th::OperationTable& operations() const override { return operation_table(); }         \
+    const ::th::OperationTable& operations() const override {                                      \
+        return operation_table();                                                                  \
+    }                                                                                              \
     ::th::Steps steps() const override {                                                           \
         using B = ::th::Behaviour;                                                                 \
         int s = 0;                                                                                 \
@@ -93,4 +95,4 @@ public:                                                                         
         return static_cast<::th::Steps>(s);                                                        \
     }                                                                                              \
                                                                                                    \
-private:
+  private:

@@ -19,13 +19,15 @@ template <class T> TypeKey type_key_of() {
 }
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     static void* operator new(std::size_t size) { return ComponentPool::allocate(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { ComponentPool::release(p, size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        ComponentPool::release(p, size);
+    }
 
     /// The object this component is attached to; valid for the component's whole life.
     SceneObject& object() const { return *object_; }
@@ -39,13 +41,13 @@ public:
     /// True for behaviours; the engine's walks test this instead of asking each component.
     bool is_behaviour() const { return is_behaviour_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* object_ = nullptr;
     int32_t type_index_ = -1; // position in the engine's lookup by type
 
-protected:
+  protected:
     bool is_behaviour_ = false;
 };
 
@@ -53,9 +55,15 @@ protected:
 
 /// Declares the type identity of a component class.
 #define TH_COMPONENT(Class)                                                                        \
-public:                                                                                            \
-    static constexpr std::string_view static_type_name() { return #Class; }                       \
-    ::th::TypeKey type_key() const override { return ::th::type_key_of<Class>(); }                 \
-    std::string_view type_name() const override { return #Class; }                                 \
+  public:                                                                                          \
+    static constexpr std::string_view static_type_name() {                                         \
+        return #Class;                                                                             \
+    }                                                                                              \
+    ::th::TypeKey type_key() const override {                                                      \
+        return ::th::type_key_of<Class>();                                                         \
+    }                                                                                              \
+    std::string_view type_name() const override {                                                  \
+        return #Class;                                                                             \
+    }                                                                                              \
                                                                                                    \
-private:
+  private:

@@ -28,7 +28,8 @@ struct Pools {
     SizeClass classes[largest / granule + 1];
     std::vector<void*> slabs;
     ~Pools() {
-        for (void* s : slabs) ::operator delete(s, std::align_val_t(granule));
+        for (void* s : slabs)
+            ::operator delete(s, std::align_val_t(granule));
     }
 };
 

@@ -8,7 +8,7 @@
 namespace th {
 
 class ComponentPool {
-public:
+  public:
     /// True in builds with the address sanitizer (GCC's and clang's), which get the general heap.
 #if defined(__SANITIZE_ADDRESS__)
     static constexpr bool address_sanitizer = true;

@@ -26,7 +26,8 @@ Engine::Engine(EngineLimits limits) : limits_(limits), previous_(g_current) {
 
 Engine::~Engine() {
     // Destruction callbacks may create objects; a bound keeps teardown finite.
-    for (size_t guard = object_count_ + 1000; !roots_.empty() && guard > 0; --guard) destroy_now(*roots_.back());
+    for (size_t guard = object_count_ + 1000; !roots_.empty() && guard > 0; --guard)
+        destroy_now(*roots_.back());
     roots_.clear();
     for (RoutineEntry& r : routines_)
         if (r.h) r.h.destroy();
@@ -34,8 +35,12 @@ Engine::~Engine() {
     g_current = previous_;
 }
 
-Engine& Engine::current() { return *g_current; }
-bool Engine::exists() { return g_current != nullptr; }
+Engine& Engine::current() {
+    return *g_current;
+}
+bool Engine::exists() {
+    return g_current != nullptr;
+}
 
 // Objects ------------------------------------------------------------------------------------
 
@@ -62,7 +67,8 @@ void Engine::end_assembly() {
     for (const ObjectHandle& h : batch)
         if (SceneObject* o = h.get()) o->live_ = true;
     for (SceneObject* o : tops)
-        if (ObjectSlots::resolve(o->id_) == o && o->active_self_ && (!o->parent_ || o->parent_->in_hierarchy_))
+        if (ObjectSlots::resolve(o->id_) == o && o->active_self_ &&
+            (!o->parent_ || o->parent_->in_hierarchy_))
             activate_tree(*o);
 }
 
@@ -72,7 +78,9 @@ void Engine::destroy(SceneObject& object) {
     to_destroy_.emplace_back(&object);
 }
 
-void Engine::keep_across_loads(SceneObject& object) { object.root().kept_ = true; }
+void Engine::keep_across_loads(SceneObject& object) {
+    object.root().kept_ = true;
+}
 
 std::vector<SceneObject*> Engine::roots() const {
     std::vector<SceneObject*> out;
@@ -84,10 +92,12 @@ std::vector<SceneObject*> Engine::roots() const {
 }
 
 SceneObject* Engine::find_path(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (SceneObject* r : roots())
         if (r->name() == first)
             if (SceneObject* o = r->find_path(rest)) return o;
@@ -116,7 +126,8 @@ void Engine::activate_tree(SceneObject& o) {
     if (o.in_hierarchy_ || !o.live_) return;
     o.in_hierarchy_ = true;
     index_object(o);
-    for (auto& c : o.components_) index_component(*c);
+    for (auto& c : o.components_)
+        index_component(*c);
     for (size_t i = 0; i < o.components_.size() && o.in_hierarchy_; ++i) {
         Behaviour* b = o.components_[i]->as_behaviour();
         if (!b) continue;
@@ -126,7 +137,8 @@ void Engine::activate_tree(SceneObject& o) {
     if (!o.in_hierarchy_) return;
     std::vector<SceneObject*> kids;
     kids.reserve(o.children_.size());
-    for (auto& c : o.children_) kids.push_back(c.get());
+    for (auto& c : o.children_)
+        kids.push_back(c.get());
     for (SceneObject* c : kids)
         if (o.in_hierarchy_ && c->parent_ == &o && c->active_self_) activate_tree(*c);
 }
@@ -135,7 +147,8 @@ void Engine::deactivate_tree(SceneObject& o) {
     if (!o.in_hierarchy_) return;
     o.in_hierarchy_ = false;
     unindex_object(o);
-    for (auto& c : o.components_) unindex_component(*c);
+    for (auto& c : o.components_)
+        unindex_component(*c);
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Behaviour* b = o.components_[i]->as_behaviour();
         if (!b) continue;
@@ -144,7 +157,8 @@ void Engine::deactivate_tree(SceneObject& o) {
     }
     std::vector<SceneObject*> kids;
     kids.reserve(o.children_.size());
-    for (auto& c : o.children_) kids.push_back(c.get());
+    for (auto& c : o.children_)
+        kids.push_back(c.get());
     for (SceneObject* c : kids)
         if (c->parent_ == &o) deactivate_tree(*c);
 }
@@ -197,7 +211,9 @@ void Behaviour::set_enabled(bool enabled) {
     }
 }
 
-bool Behaviour::active_and_enabled() const { return enabled_ && object().in_hierarchy_; }
+bool Behaviour::active_and_enabled() const {
+    return enabled_ && object().in_hierarchy_;
+}
 
 // Indexes ------------------------------------------------------------------------------------
 
@@ -257,27 +273,31 @@ const std::vector<SceneObject*>& Engine::find_all_with_tag(std::string_view tag)
 // Messages -----------------------------------------------------------------------------------
 
 bool Engine::wrong_kind(const Behaviour& b, const Operation& op, const Arg& arg) {
-    log_error("{} on '{}': operation '{}' takes {}, not {}", b.type_name(), b.object().name(), op.name,
-              arg_kind_name(op.kind), arg_kind_name(arg.kind()));
+    log_error("{} on '{}': operation '{}' takes {}, not {}", b.type_name(), b.object().name(),
+              op.name, arg_kind_name(op.kind), arg_kind_name(arg.kind()));
     return false;
 }
 
 inline bool Engine::run_operation(Behaviour& b, const Operation& op, const Arg& arg) {
     if (op.kind != arg.kind()) [[unlikely]]
         return wrong_kind(b, op, arg);
-    if (op.starts_routine) start_routine(b, op.call(b, arg));
-    else op.run(b, arg);
+    if (op.starts_routine)
+        start_routine(b, op.call(b, arg));
+    else
+        op.run(b, arg);
     return true;
 }
 
-void Engine::send_message(SceneObject& object, const char* text, size_t length, uint64_t hash, const Arg& arg) {
+void Engine::send_message(SceneObject& object, const char* text, size_t length, uint64_t hash,
+                          const Arg& arg) {
     if (!object.in_hierarchy_) return;
     const OpName name(std::string_view(text, length), hash);
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
         if (!c->is_behaviour()) continue;
         Behaviour* b = static_cast<Behaviour*>(c);
-        // Every behaviour of an object active in the hierarchy has been created, so its table is kept.
+        // Every behaviour of an object active in the hierarchy has been created, so its table is
+        // kept.
         const OperationTable& table = b->table_ ? *b->table_ : b->operations();
         if (const Operation* op = table.find(name)) run_operation(*b, *op, arg);
     }
@@ -292,7 +312,9 @@ bool Behaviour::call(std::string_view name, const Arg& arg) {
     return object().engine_->run_operation(*this, *op, arg);
 }
 
-void Engine::post(std::function<void()> event) { posted_.push_back(std::move(event)); }
+void Engine::post(std::function<void()> event) {
+    posted_.push_back(std::move(event));
+}
 
 // Frame --------------------------------------------------------------------------------------
 
@@ -360,7 +382,8 @@ void Engine::step(float real_seconds) {
     if (!posted_.empty()) {
         std::vector<std::function<void()>> events = std::move(posted_);
         posted_.clear();
-        for (auto& e : events) e();
+        for (auto& e : events)
+            e();
     }
 
     for (size_t i = 0; i < firsts_.size(); ++i) {
@@ -401,7 +424,8 @@ void Engine::destroy_pending() {
         for (const ObjectHandle& h : batch)
             if (SceneObject* o = h.get()) destroy_now(*o);
     }
-    if (!to_destroy_.empty()) log_error("destruction keeps causing more destruction; the rest waits a frame");
+    if (!to_destroy_.empty())
+        log_error("destruction keeps causing more destruction; the rest waits a frame");
 }
 
 void Engine::destroy_now(SceneObject& o) {
@@ -415,7 +439,8 @@ void Engine::destroy_now(SceneObject& o) {
         s->pending_destroy_ = true;
         for (auto& c : s->components_)
             if (Behaviour* b = c->as_behaviour(); b && b->created_) created.push_back(b);
-        for (auto& ch : s->children_) stack.push_back(ch.get());
+        for (auto& ch : s->children_)
+            stack.push_back(ch.get());
     }
     for (Behaviour* b : created) {
         remove_from_lists(*b);
@@ -433,7 +458,8 @@ void Engine::destroy_now(SceneObject& o) {
 }
 
 void Engine::release_ids(SceneObject& o) {
-    for (auto& c : o.children_) release_ids(*c);
+    for (auto& c : o.children_)
+        release_ids(*c);
     if (o.in_hierarchy_) deactivate_tree(o); // re-activated by a destruction callback
     for (auto& c : o.components_)
         if (Behaviour* b = c->as_behaviour()) remove_from_lists(*b);
@@ -443,9 +469,13 @@ void Engine::release_ids(SceneObject& o) {
 
 // Scenes -------------------------------------------------------------------------------------
 
-void Engine::register_scene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void Engine::register_scene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::has_scene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool Engine::has_scene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
 void Engine::load_scene(std::string_view name) {
     if (!has_scene(name)) {
@@ -466,7 +496,9 @@ std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name) {
     return pending_load_;
 }
 
-void Engine::reload_scene() { load_scene(active_scene_); }
+void Engine::reload_scene() {
+    load_scene(active_scene_);
+}
 
 void Engine::start_scene(std::string_view name) {
     if (in_frame_) {
@@ -528,7 +560,8 @@ const SceneTemplate* Engine::find_template(std::string_view name) const {
     return it == templates_.end() ? nullptr : &it->second;
 }
 
-SceneObject* Engine::instantiate(const SceneTemplate& t, const glm::vec3& position, const glm::quat& rotation) {
+SceneObject* Engine::instantiate(const SceneTemplate& t, const glm::vec3& position,
+                                 const glm::quat& rotation) {
     if (!t) {
         log_error("cannot copy template '{}': it has no content", t.name);
         return nullptr;
@@ -540,7 +573,8 @@ SceneObject* Engine::instantiate(const SceneTemplate& t, const glm::vec3& positi
     return &root;
 }
 
-SceneObject* Engine::instantiate(std::string_view name, const glm::vec3& position, const glm::quat& rotation) {
+SceneObject* Engine::instantiate(std::string_view name, const glm::vec3& position,
+                                 const glm::quat& rotation) {
     const SceneTemplate* t = find_template(name);
     if (!t) {
         log_error("no template named '{}'", name);
@@ -559,7 +593,8 @@ bool Engine::count_new(const Behaviour& owner, const char* what) {
     }
     if (++new_this_frame_ <= limits_.max_new_per_frame) return true;
     if (!storm_logged_) {
-        log_error("runaway: more than {} routines and deferred calls started in one frame ({} by {} on '{}'); "
+        log_error("runaway: more than {} routines and deferred calls started in one frame ({} by "
+                  "{} on '{}'); "
                   "the rest are refused until the next frame",
                   limits_.max_new_per_frame, what, owner.type_name(), owner.object().name());
         storm_logged_ = true;
@@ -570,7 +605,8 @@ bool Engine::count_new(const Behaviour& owner, const char* what) {
 RoutineId Engine::start_routine(Behaviour& owner, Routine r) {
     if (!r) return 0;
     if (!owner.object().in_hierarchy_) {
-        log_warning("{} on '{}': routine not started, the object is hidden", owner.type_name(), owner.object().name());
+        log_warning("{} on '{}': routine not started, the object is hidden", owner.type_name(),
+                    owner.object().name());
         return 0;
     }
     if (!count_new(owner, "routine")) return 0;
@@ -606,11 +642,16 @@ void Engine::stop_routines_of(Behaviour& owner) {
 
 bool Engine::wait_over(const RoutineWait& w) const {
     switch (w.kind) {
-    case RoutineWait::Kind::none: return true;
-    case RoutineWait::Kind::scaled: return time_ >= w.until;
-    case RoutineWait::Kind::real: return real_time_ >= w.until;
-    case RoutineWait::Kind::frames: return frame_ >= w.frame;
-    case RoutineWait::Kind::condition: return !w.condition || w.condition();
+    case RoutineWait::Kind::none:
+        return true;
+    case RoutineWait::Kind::scaled:
+        return time_ >= w.until;
+    case RoutineWait::Kind::real:
+        return real_time_ >= w.until;
+    case RoutineWait::Kind::frames:
+        return frame_ >= w.frame;
+    case RoutineWait::Kind::condition:
+        return !w.condition || w.condition();
     }
     return true;
 }
@@ -642,7 +683,9 @@ void Engine::run_routines() {
     });
 }
 
-RoutineId Behaviour::start_routine(Routine routine) { return object().engine_->start_routine(*this, std::move(routine)); }
+RoutineId Behaviour::start_routine(Routine routine) {
+    return object().engine_->start_routine(*this, std::move(routine));
+}
 
 RoutineId Behaviour::start_routine(std::string_view name) {
     const Operation* op = operations().find(name);
@@ -653,22 +696,28 @@ RoutineId Behaviour::start_routine(std::string_view name) {
     return start_routine(op->call(*this, Arg()));
 }
 
-void Behaviour::stop_routine(RoutineId id) { object().engine_->stop_routine(*this, id); }
-void Behaviour::stop_all_routines() { object().engine_->stop_routines_of(*this); }
+void Behaviour::stop_routine(RoutineId id) {
+    object().engine_->stop_routine(*this, id);
+}
+void Behaviour::stop_all_routines() {
+    object().engine_->stop_routines_of(*this);
+}
 
 void Engine::invoke(Behaviour& owner, std::string_view name, float delay, float period) {
     const Operation* op = owner.operations().find(name);
     if (!op) {
-        log_error("{} on '{}': no operation '{}' to call later", owner.type_name(), owner.object().name(), name);
+        log_error("{} on '{}': no operation '{}' to call later", owner.type_name(),
+                  owner.object().name(), name);
         return;
     }
     if (op->kind != ArgKind::none) {
-        log_error("{} on '{}': operation '{}' takes {} and cannot be called later", owner.type_name(),
-                  owner.object().name(), name, arg_kind_name(op->kind));
+        log_error("{} on '{}': operation '{}' takes {} and cannot be called later",
+                  owner.type_name(), owner.object().name(), name, arg_kind_name(op->kind));
         return;
     }
     if (!count_new(owner, "deferred call")) return;
-    calls_.push_back({next_call_++, &owner, owner.object().id(), op, time_ + std::max(0.0f, delay), period, false});
+    calls_.push_back({next_call_++, &owner, owner.object().id(), op, time_ + std::max(0.0f, delay),
+                      period, false});
 }
 
 void Engine::cancel_invoke(Behaviour& owner, std::string_view name, bool all) {
@@ -678,7 +727,9 @@ void Engine::cancel_invoke(Behaviour& owner, std::string_view name, bool all) {
 
 bool Engine::is_invoking(const Behaviour& owner, std::string_view name) const {
     for (const DeferredCall& c : calls_)
-        if (c.owner == &owner && !c.cancelled && c.op->name == name && ObjectSlots::resolve(c.owner_object)) return true;
+        if (c.owner == &owner && !c.cancelled && c.op->name == name &&
+            ObjectSlots::resolve(c.owner_object))
+            return true;
     return false;
 }
 
@@ -686,10 +737,12 @@ void Engine::run_deferred_calls() {
     std::vector<size_t> due;
     for (size_t i = 0; i < calls_.size(); ++i) {
         const DeferredCall& c = calls_[i];
-        if (!c.cancelled && c.due <= time_ && ObjectSlots::resolve(c.owner_object)) due.push_back(i);
+        if (!c.cancelled && c.due <= time_ && ObjectSlots::resolve(c.owner_object))
+            due.push_back(i);
     }
     std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-        return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : calls_[a].seq < calls_[b].seq;
+        return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due
+                                              : calls_[a].seq < calls_[b].seq;
     });
     for (size_t i : due) {
         if (calls_[i].cancelled || !ObjectSlots::resolve(calls_[i].owner_object)) continue;
@@ -701,32 +754,58 @@ void Engine::run_deferred_calls() {
             calls_[i].cancelled = true;
         run_operation(owner, op, Arg());
     }
-    std::erase_if(calls_, [](const DeferredCall& c) { return c.cancelled || !ObjectSlots::resolve(c.owner_object); });
+    std::erase_if(calls_, [](const DeferredCall& c) {
+        return c.cancelled || !ObjectSlots::resolve(c.owner_object);
+    });
 }
 
 void Behaviour::invoke(std::string_view name, float delay, float period) {
     object().engine_->invoke(*this, name, delay, period);
 }
-void Behaviour::cancel_invoke(std::string_view name) { object().engine_->cancel_invoke(*this, name, false); }
-void Behaviour::cancel_invoke() { object().engine_->cancel_invoke(*this, {}, true); }
-bool Behaviour::is_invoking(std::string_view name) const { return object().engine_->is_invoking(*this, name); }
+void Behaviour::cancel_invoke(std::string_view name) {
+    object().engine_->cancel_invoke(*this, name, false);
+}
+void Behaviour::cancel_invoke() {
+    object().engine_->cancel_invoke(*this, {}, true);
+}
+bool Behaviour::is_invoking(std::string_view name) const {
+    return object().engine_->is_invoking(*this, name);
+}
 
 // Time ---------------------------------------------------------------------------------------
 
-float Time::scale() { return g_current ? g_current->time_scale() : 1.0f; }
+float Time::scale() {
+    return g_current ? g_current->time_scale() : 1.0f;
+}
 void Time::set_scale(float s) {
     if (g_current) g_current->set_time_scale(s);
 }
-float Time::delta() { return g_current ? g_current->delta() : 0.0f; }
-float Time::unscaled_delta() { return g_current ? g_current->unscaled_delta() : 0.0f; }
-double Time::time() { return g_current ? g_current->time() : 0.0; }
-double Time::real_time() { return g_current ? g_current->real_time() : 0.0; }
-int64_t Time::frame() { return g_current ? g_current->frame() : 0; }
+float Time::delta() {
+    return g_current ? g_current->delta() : 0.0f;
+}
+float Time::unscaled_delta() {
+    return g_current ? g_current->unscaled_delta() : 0.0f;
+}
+double Time::time() {
+    return g_current ? g_current->time() : 0.0;
+}
+double Time::real_time() {
+    return g_current ? g_current->real_time() : 0.0;
+}
+int64_t Time::frame() {
+    return g_current ? g_current->frame() : 0;
+}
 
 namespace detail {
-double scaled_now() { return Time::time(); }
-double real_now() { return Time::real_time(); }
-int64_t frame_now() { return Time::frame(); }
+double scaled_now() {
+    return Time::time();
+}
+double real_now() {
+    return Time::real_time();
+}
+int64_t frame_now() {
+    return Time::frame();
+}
 } // namespace detail
 
 void Routine::promise_type::unhandled_exception() {

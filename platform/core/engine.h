@@ -38,10 +38,10 @@ namespace th {
 
 /// Components of one exact class from a lookup by type, walked without copying.
 template <class T> class TypedList {
-public:
+  public:
     explicit TypedList(const std::vector<Component*>& list) : list_(&list) {}
     class iterator {
-    public:
+      public:
         explicit iterator(std::vector<Component*>::const_iterator at) : at_(at) {}
         T* operator*() const { return static_cast<T*>(*at_); }
         iterator& operator++() {
@@ -50,7 +50,7 @@ public:
         }
         bool operator==(const iterator& o) const { return at_ == o.at_; }
 
-    private:
+      private:
         std::vector<Component*>::const_iterator at_;
     };
     iterator begin() const { return iterator(list_->begin()); }
@@ -59,7 +59,7 @@ public:
     bool empty() const { return list_->empty(); }
     T* operator[](size_t i) const { return static_cast<T*>((*list_)[i]); }
 
-private:
+  private:
     const std::vector<Component*>* list_;
 };
 
@@ -69,7 +69,7 @@ struct EngineLimits {
 };
 
 class Engine {
-public:
+  public:
     using SceneBuilder = std::function<void(Engine&)>;
 
     explicit Engine(EngineLimits limits = {});
@@ -102,7 +102,8 @@ public:
     /// The first component of exactly class T on an object active in the hierarchy, or null.
     template <class T> T* find_object_of_type() const {
         auto it = by_type_.find(type_key_of<T>());
-        return it == by_type_.end() || it->second.empty() ? nullptr : static_cast<T*>(it->second.front());
+        return it == by_type_.end() || it->second.empty() ? nullptr
+                                                          : static_cast<T*>(it->second.front());
     }
     /// Every component of exactly class T on objects active in the hierarchy, as a list to walk
     /// in place (nothing copied); it must not be kept across a change of the lookups.
@@ -115,7 +116,8 @@ public:
         std::vector<T*> out;
         auto it = by_type_.find(type_key_of<T>());
         if (it != by_type_.end())
-            for (Component* c : it->second) out.push_back(static_cast<T*>(c));
+            for (Component* c : it->second)
+                out.push_back(static_cast<T*>(c));
         return out;
     }
 
@@ -165,18 +167,20 @@ public:
     void register_template(SceneTemplate t);
     const SceneTemplate* find_template(std::string_view name) const;
     /// Copies the template into the scene at a world position and orientation; null when empty.
-    SceneObject* instantiate(const SceneTemplate& t, const glm::vec3& position, const glm::quat& rotation);
-    SceneObject* instantiate(std::string_view name, const glm::vec3& position, const glm::quat& rotation);
+    SceneObject* instantiate(const SceneTemplate& t, const glm::vec3& position,
+                             const glm::quat& rotation);
+    SceneObject* instantiate(std::string_view name, const glm::vec3& position,
+                             const glm::quat& rotation);
 
     /// Builds objects dormant while it lives; on release they join the world together.
     class Assembly {
-    public:
+      public:
         explicit Assembly(Engine& e) : e_(e) { ++e_.assembling_; }
         ~Assembly() { e_.end_assembly(); }
         Assembly(const Assembly&) = delete;
         Assembly& operator=(const Assembly&) = delete;
 
-    private:
+      private:
         Engine& e_;
     };
 
@@ -197,7 +201,7 @@ public:
     size_t deferred_call_count() const { return calls_.size(); }
     size_t object_count() const { return object_count_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Behaviour;
 
@@ -263,7 +267,8 @@ private:
     void run_deferred_calls();
     bool run_operation(Behaviour& b, const Operation& op, const Arg& arg);
     [[gnu::cold]] static bool wrong_kind(const Behaviour& b, const Operation& op, const Arg& arg);
-    void send_message(SceneObject& object, const char* name, size_t length, uint64_t hash, const Arg& arg);
+    void send_message(SceneObject& object, const char* name, size_t length, uint64_t hash,
+                      const Arg& arg);
 
     EngineLimits limits_;
     Engine* previous_ = nullptr;

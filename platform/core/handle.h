@@ -8,7 +8,7 @@
 namespace th {
 
 template <class T> class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) : ptr_(target) {
@@ -31,7 +31,7 @@ public:
     /// Same target (both empty counts as the same).
     friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
 
-private:
+  private:
     ObjectId id_;
     T* ptr_ = nullptr;
 };

@@ -16,7 +16,7 @@ namespace th {
 namespace {
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -31,7 +31,7 @@ public:
         return fd < 0 || ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -69,8 +69,10 @@ LocalFileText read_local_file(const std::filesystem::path& path, std::size_t max
     // Not blocking: opening a pipe with no writer would otherwise wait for ever.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
-        out.status = errno == ENOENT ? LocalFileText::Status::missing : LocalFileText::Status::refused;
-        out.error = errno == ENOENT ? fmt::format("{}: does not exist", path.string()) : why(path, errno);
+        out.status =
+            errno == ENOENT ? LocalFileText::Status::missing : LocalFileText::Status::refused;
+        out.error =
+            errno == ENOENT ? fmt::format("{}: does not exist", path.string()) : why(path, errno);
         return out;
     }
     out.status = LocalFileText::Status::refused;
@@ -83,14 +85,17 @@ LocalFileText read_local_file(const std::filesystem::path& path, std::size_t max
         out.error = not_regular(path);
         return out;
     }
-    const auto too_large = [&] { return fmt::format("{}: is larger than {} bytes", path.string(), max_bytes); };
+    const auto too_large = [&] {
+        return fmt::format("{}: is larger than {} bytes", path.string(), max_bytes);
+    };
     if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
         out.error = too_large();
         return out;
     }
     // The real size, plus one byte to see the end (or growth since the stat); files the kernel
     // makes up (under /proc) say 0 and grow the buffer as they are read.
-    std::string text(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes) + 1, '\0');
+    std::string text(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes) + 1,
+                     '\0');
     std::size_t have = 0;
     for (;;) {
         if (have == text.size()) {
@@ -119,8 +124,11 @@ LocalFileText read_local_file(const std::filesystem::path& path, std::size_t max
     return out;
 }
 
-bool append_local_file(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644));
+bool append_local_file(const std::filesystem::path& path, std::string_view bytes,
+                       std::string& error) {
+    Fd fd(::open(path.c_str(),
+                 O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                 0644));
     if (fd.get() < 0) {
         error = why(path, errno);
         return false;
@@ -159,7 +167,8 @@ bool local_file_writable(const std::filesystem::path& path, std::string& error) 
     return true;
 }
 
-bool replace_local_file(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+bool replace_local_file(const std::filesystem::path& path, std::string_view bytes,
+                        std::string& error) {
     if (!local_file_writable(path, error)) return false;
     std::string temp = path.string() + ".part-XXXXXX";
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
@@ -167,10 +176,12 @@ bool replace_local_file(const std::filesystem::path& path, std::string_view byte
         error = fmt::format("{}: cannot be written ({})", path.string(), std::strerror(errno));
         return false;
     }
-    const bool written = ::fchmod(fd.get(), 0644) == 0 && write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    const bool written =
+        ::fchmod(fd.get(), 0644) == 0 && write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const int err = errno;
     if (!fd.close() || !written) {
-        error = fmt::format("{}: cannot be written ({})", path.string(), std::strerror(written ? errno : err));
+        error = fmt::format("{}: cannot be written ({})", path.string(),
+                            std::strerror(written ? errno : err));
         ::unlink(temp.c_str());
         return false;
     }

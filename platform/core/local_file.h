@@ -26,12 +26,14 @@ LocalFileText read_local_file(const std::filesystem::path& path, std::size_t max
 
 /// Appends `bytes` to the regular file at `path`, made (mode 0644) when missing; false, with
 /// `error`, when the file is refused or the write fails (a full disk included).
-bool append_local_file(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+bool append_local_file(const std::filesystem::path& path, std::string_view bytes,
+                       std::string& error);
 
 /// Makes `bytes` the whole of the file at `path` at once: written to a file beside it, flushed to
 /// the disk, then renamed over it. Refused when something other than a regular file is at `path`;
 /// false, with `error`, when anything fails (nothing of the attempt is left behind).
-bool replace_local_file(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+bool replace_local_file(const std::filesystem::path& path, std::string_view bytes,
+                        std::string& error);
 
 /// Whether `path` is free to be written as a regular file: nothing is there, or a regular file
 /// (a symbolic link, device, pipe or folder is not); false with `error` otherwise.

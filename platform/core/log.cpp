@@ -28,8 +28,10 @@ thread_local bool in_listener = false;
 } // namespace
 
 void Log::write(LogLevel level, std::string_view line) {
-    if (sink()) sink()(level, line);
-    else to_stderr(level, line);
+    if (sink())
+        sink()(level, line);
+    else
+        to_stderr(level, line);
     if (in_listener) return;
     std::vector<Listening> now;
     {
@@ -74,15 +76,22 @@ Log::Sink Log::set_sink(Sink s) {
     return previous;
 }
 
-LogLevel Log::set_terminal_level(LogLevel lowest) { return std::exchange(terminal_level, lowest); }
-
-LogCapture::LogCapture() {
-    previous_ = Log::set_sink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
+LogLevel Log::set_terminal_level(LogLevel lowest) {
+    return std::exchange(terminal_level, lowest);
 }
 
-LogCapture::~LogCapture() { Log::set_sink(std::move(previous_)); }
+LogCapture::LogCapture() {
+    previous_ =
+        Log::set_sink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
+}
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+LogCapture::~LogCapture() {
+    Log::set_sink(std::move(previous_));
+}
+
+bool LogCapture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 int LogCapture::count(std::string_view text) const {
     int n = 0;

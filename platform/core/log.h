@@ -15,7 +15,7 @@ namespace th {
 enum class LogLevel { debug, info, warning, error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
     using Listener = std::function<void(LogLevel, std::string_view)>;
 
@@ -37,7 +37,7 @@ public:
 
 /// Collects every log line while it lives; tests read `lines` and ask `contains`.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -49,7 +49,7 @@ public:
     int count(std::string_view text) const;
     std::vector<std::string> lines;
 
-private:
+  private:
     Log::Sink previous_;
 };
 

@@ -16,7 +16,7 @@ struct ObjectId {
 
 /// The process-wide table that turns ids back into live objects.
 class ObjectSlots {
-public:
+  public:
     /// Issues a fresh id for `object`, reusing a free slot under a new generation.
     static ObjectId issue(SceneObject* object);
     /// Frees the slot of `id`; every id of it reads as dead from now on.

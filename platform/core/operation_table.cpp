@@ -6,12 +6,18 @@ namespace th {
 
 std::string_view arg_kind_name(ArgKind kind) {
     switch (kind) {
-    case ArgKind::none: return "no argument";
-    case ArgKind::boolean: return "bool";
-    case ArgKind::integer: return "int";
-    case ArgKind::real: return "float";
-    case ArgKind::string: return "string";
-    case ArgKind::object: return "object";
+    case ArgKind::none:
+        return "no argument";
+    case ArgKind::boolean:
+        return "bool";
+    case ArgKind::integer:
+        return "int";
+    case ArgKind::real:
+        return "float";
+    case ArgKind::string:
+        return "string";
+    case ArgKind::object:
+        return "object";
     }
     return "?";
 }

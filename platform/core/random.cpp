@@ -11,7 +11,9 @@ std::mt19937& generator() {
 }
 } // namespace
 
-void Random::seed(uint32_t s) { generator().seed(s); }
+void Random::seed(uint32_t s) {
+    generator().seed(s);
+}
 
 int Random::range(int min, int max) {
     if (max <= min) return min;

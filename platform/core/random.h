@@ -5,7 +5,7 @@
 namespace th {
 
 class Random {
-public:
+  public:
     /// Restarts the generator from `seed`.
     static void seed(uint32_t seed);
     /// An integer in [min, max); `min` when the range is empty.

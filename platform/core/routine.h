@@ -16,13 +16,13 @@ class Behaviour;
 /// What a suspended routine waits for.
 struct RoutineWait {
     enum class Kind { none, scaled, real, frames, condition } kind = Kind::none;
-    double until = 0.0;           // scaled or real time at which to resume
-    int64_t frame = 0;            // frame number at which to resume
+    double until = 0.0; // scaled or real time at which to resume
+    int64_t frame = 0;  // frame number at which to resume
     std::function<bool()> condition;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         bool failed = false;
@@ -56,7 +56,7 @@ public:
     }
     explicit operator bool() const { return static_cast<bool>(h_); }
 
-private:
+  private:
     void reset() {
         if (h_) h_.destroy();
         h_ = {};
@@ -77,7 +77,9 @@ template <class Fill> struct WaitAwaiter {
     void await_suspend(Routine::handle_type h) { fill(h.promise().wait); }
     void await_resume() const noexcept {}
 };
-template <class Fill> WaitAwaiter<Fill> make_wait(Fill f) { return {std::move(f)}; }
+template <class Fill> WaitAwaiter<Fill> make_wait(Fill f) {
+    return {std::move(f)};
+}
 
 struct WebWaitState {
     bool done = false;
@@ -92,9 +94,10 @@ std::shared_ptr<WebWaitState> web_start(WebRequest request);
 void web_cancel(WebWaitState& state);
 
 class WebAwaiter {
-public:
+  public:
     explicit WebAwaiter(WebRequest request) : request_(std::move(request)) {}
-    WebAwaiter(WebAwaiter&& o) noexcept : request_(std::move(o.request_)), state_(std::move(o.state_)) {}
+    WebAwaiter(WebAwaiter&& o) noexcept
+        : request_(std::move(o.request_)), state_(std::move(o.state_)) {}
     WebAwaiter(const WebAwaiter&) = delete;
     WebAwaiter& operator=(const WebAwaiter&) = delete;
     WebAwaiter& operator=(WebAwaiter&&) = delete;
@@ -110,7 +113,7 @@ public:
     }
     WebResponse await_resume() { return std::move(state_->response); }
 
-private:
+  private:
     WebRequest request_;
     std::shared_ptr<WebWaitState> state_;
 };
@@ -136,7 +139,9 @@ inline auto wait_frames(int frames) {
 }
 /// Sends `request` and waits for its answer, which arrives at the start of a later frame:
 /// `WebResponse r = co_await wait_web(request);`.
-inline detail::WebAwaiter wait_web(WebRequest request) { return detail::WebAwaiter(std::move(request)); }
+inline detail::WebAwaiter wait_web(WebRequest request) {
+    return detail::WebAwaiter(std::move(request));
+}
 /// Waits until `condition` holds, checked once a frame.
 inline auto wait_until(std::function<bool()> condition) {
     return detail::make_wait([c = std::move(condition)](RoutineWait& w) mutable {

@@ -6,7 +6,7 @@
 namespace th {
 
 class SceneLoad {
-public:
+  public:
     explicit SceneLoad(std::string scene) : scene_(std::move(scene)) {}
     const std::string& scene() const { return scene_; }
     /// 0 to 0.9 while loading or held, 1 once switched.
@@ -15,7 +15,7 @@ public:
     bool allow_switch() const { return allow_switch_; }
     void set_allow_switch(bool allow) { allow_switch_ = allow; }
 
-private:
+  private:
     friend class Engine;
     std::string scene_;
     float progress_ = 0.0f;

@@ -5,8 +5,8 @@
 #include "platform/core/transform.h"
 
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,7 +15,7 @@ namespace th {
 class Engine;
 
 class SceneObject {
-public:
+  public:
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -82,7 +82,8 @@ public:
         if (include_hidden || in_hierarchy_ || !live_)
             for (const auto& c : components_)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (const auto& ch : children_) ch->get_all_in_children<T>(out, include_hidden);
+        for (const auto& ch : children_)
+            ch->get_all_in_children<T>(out, include_hidden);
     }
     /// The first T on this object or any parent.
     template <class T> T* get_in_parents() {
@@ -97,11 +98,11 @@ public:
     /// Kept across scene loads.
     bool kept() const { return root_of_const().kept_; }
 
-public:
+  public:
     /// The engine this object lives in.
     Engine& engine() const { return *engine_; }
 
-private:
+  private:
     friend class Engine;
     friend class Behaviour;
     SceneObject(Engine& engine, std::string name);
@@ -114,16 +115,18 @@ private:
     std::string tag_;
     int layer_ = 0;
     bool active_self_ = true;
-    bool in_hierarchy_ = false;   // live and active with every parent
-    bool live_ = false;           // attached to the running world (not still being assembled)
+    bool in_hierarchy_ = false; // live and active with every parent
+    bool live_ = false;         // attached to the running world (not still being assembled)
     bool pending_destroy_ = false;
-    bool kept_ = false;           // roots only
+    bool kept_ = false; // roots only
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_{*this};
 };
 
-inline Transform& Component::transform() const { return object_->transform(); }
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
 
 } // namespace th

@@ -8,7 +8,7 @@
 namespace th {
 
 class TempFolder {
-public:
+  public:
     explicit TempFolder(std::string_view prefix);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -16,7 +16,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

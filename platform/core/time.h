@@ -6,7 +6,7 @@
 namespace th {
 
 class Time {
-public:
+  public:
     /// Longest real frame time a single frame accounts for.
     static constexpr float max_frame_time = 1.0f / 3.0f;
 

@@ -3,8 +3,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace th {
 
@@ -16,8 +16,8 @@ const Transform* parent_of(const SceneObject* o) {
 
 const glm::mat4& Transform::local_to_world() const {
     if (dirty_) {
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), position_) * glm::mat4_cast(rotation_) *
-                                glm::scale(glm::mat4(1.0f), scale_);
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), position_) *
+                                glm::mat4_cast(rotation_) * glm::scale(glm::mat4(1.0f), scale_);
         const Transform* p = parent_of(owner_);
         world_ = p ? p->local_to_world() * local : local;
         dirty_ = false;
@@ -41,7 +41,8 @@ void Transform::mark_dirty() {
     ++revision_;
     // A clean transform was worked out since the last count, so every change is counted once.
     if (watched_) owner_->engine().note_watched_move();
-    for (const auto& child : owner_->children()) child->transform().mark_dirty();
+    for (const auto& child : owner_->children())
+        child->transform().mark_dirty();
 }
 
 glm::vec3 Transform::position() const {

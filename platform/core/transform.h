@@ -11,7 +11,7 @@ namespace th {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     const glm::vec3& local_position() const { return position_; }
@@ -66,7 +66,7 @@ public:
     /// The rotation whose forward is `forward` and whose up is as close to `up` as possible.
     static glm::quat look_rotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 
-private:
+  private:
     SceneObject* owner_;
     glm::vec3 position_{0.0f};
     glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};

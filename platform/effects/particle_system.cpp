@@ -9,11 +9,15 @@ namespace {
 
 constexpr size_t max_keys = 4096;
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 } // namespace
 
-float Particle::size() const { return lerp(size_start, size_end, life > 0.0f ? std::min(age / life, 1.0f) : 1.0f); }
+float Particle::size() const {
+    return lerp(size_start, size_end, life > 0.0f ? std::min(age / life, 1.0f) : 1.0f);
+}
 
 glm::vec4 Particle::colour() const {
     return glm::mix(colour_start, colour_end, life > 0.0f ? std::min(age / life, 1.0f) : 1.0f);
@@ -25,7 +29,9 @@ float Mark::opacity() const {
     return colour.a * std::max(0.0f, 1.0f - (age - fade_from) / std::max(life - fade_from, 1e-3f));
 }
 
-float ParticleSystem::random() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
+float ParticleSystem::random() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
+}
 
 void ParticleSystem::emit(const Emitter& look, glm::vec3 at, glm::vec3 direction, float share) {
     const float len = glm::length(direction);
@@ -33,9 +39,13 @@ void ParticleSystem::emit(const Emitter& look, glm::vec3 at, glm::vec3 direction
     const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     const glm::vec3 u = glm::normalize(glm::cross(helper, axis));
     const glm::vec3 v = glm::cross(axis, u);
-    const int n = std::max(share > 0.0f ? 1 : 0, static_cast<int>(std::lround(static_cast<float>(look.count) * std::clamp(share, 0.0f, 1.0f))));
+    const int n = std::max(share > 0.0f ? 1 : 0,
+                           static_cast<int>(std::lround(static_cast<float>(look.count) *
+                                                        std::clamp(share, 0.0f, 1.0f))));
     for (int i = 0; i < n; ++i) {
-        if (particles_.size() >= max_particles) particles_.erase(particles_.begin(), particles_.begin() + static_cast<long>(max_particles / 10));
+        if (particles_.size() >= max_particles)
+            particles_.erase(particles_.begin(),
+                             particles_.begin() + static_cast<long>(max_particles / 10));
         // A direction within the cone, spread evenly over its cap.
         const float cos_max = std::cos(std::clamp(look.spread, 0.0f, 3.14159265f));
         const float c = lerp(1.0f, cos_max, random());
@@ -60,13 +70,17 @@ void ParticleSystem::emit(const Emitter& look, glm::vec3 at, glm::vec3 direction
     }
 }
 
-void ParticleSystem::mark(glm::vec3 at, glm::vec3 normal, float radius, glm::vec4 colour, float life) {
+void ParticleSystem::mark(glm::vec3 at, glm::vec3 normal, float radius, glm::vec4 colour,
+                          float life) {
     if (marks_.size() >= max_marks) marks_.erase(marks_.begin());
     const float len = glm::length(normal);
-    marks_.push_back({at, len > 1e-6f ? normal / len : glm::vec3(0, 1, 0), radius, colour, 0.0f, life});
+    marks_.push_back(
+        {at, len > 1e-6f ? normal / len : glm::vec3(0, 1, 0), radius, colour, 0.0f, life});
 }
 
-void ParticleSystem::shake(float amount) { shake_ = std::min(1.0f, shake_ + std::max(0.0f, amount)); }
+void ParticleSystem::shake(float amount) {
+    shake_ = std::min(1.0f, shake_ + std::max(0.0f, amount));
+}
 
 void ParticleSystem::step(float seconds) {
     if (!(seconds > 0.0f)) return;
@@ -80,10 +94,14 @@ void ParticleSystem::step(float seconds) {
             p.velocity = glm::vec3(p.velocity.x * 0.3f, 0.0f, p.velocity.z * 0.3f);
         }
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
-    for (Mark& m : marks_) m.age += seconds;
-    marks_.erase(std::remove_if(marks_.begin(), marks_.end(), [](const Mark& m) { return m.age >= m.life; }), marks_.end());
+    for (Mark& m : marks_)
+        m.age += seconds;
+    marks_.erase(
+        std::remove_if(marks_.begin(), marks_.end(), [](const Mark& m) { return m.age >= m.life; }),
+        marks_.end());
     shake_ = std::max(0.0f, shake_ - seconds * 1.2f);
 }
 

@@ -91,13 +91,15 @@ void AI::on_frame() {
             if (cover) {
                 cover_at_ = *cover;
                 // Never longer than it takes to run there, with room to step round things.
-                cover_until_ = now + 2.0 * glm::distance(me, *cover) / std::max(0.5f, walkSpeed) + 1.0;
+                cover_until_ =
+                    now + 2.0 * glm::distance(me, *cover) / std::max(0.5f, walkSpeed) + 1.0;
             }
         }
     } else if (attacking_ && distance > attackRange + attack_hysteresis) {
         attacking_ = false;
     }
-    if (IsAllowToAttack && !was_allowed_) first_shot_at_ = std::max(first_shot_at_, now + reactionTime);
+    if (IsAllowToAttack && !was_allowed_)
+        first_shot_at_ = std::max(first_shot_at_, now + reactionTime);
     was_allowed_ = IsAllowToAttack;
 
     if (attacking_ && now >= next_sight_check_) {
@@ -120,9 +122,12 @@ void AI::on_frame() {
         }
     }
     const bool in_position = attacking_ && in_sight_ && distance <= shootRange;
-    if (in_position) stand();
-    else walk(feet, distance);
-    if (in_position && IsAllowToAttack && facing(feet) && now >= first_shot_at_ && now >= next_shot_at_) {
+    if (in_position)
+        stand();
+    else
+        walk(feet, distance);
+    if (in_position && IsAllowToAttack && facing(feet) && now >= first_shot_at_ &&
+        now >= next_shot_at_) {
         next_shot_at_ = now + fireInterval;
         shoot(*p);
     }
@@ -133,12 +138,15 @@ std::optional<glm::vec3> AI::find_cover(const glm::vec3& threat) const {
     std::optional<glm::vec3> best;
     float best_d = coverRadius;
     for (BoxCollider* box : object().engine().objects_of_type<BoxCollider>()) {
-        if (!box->enabled() || box->attached_body() || !Physics::in_mask(box->object().layer(), KitLayers::solid))
+        if (!box->enabled() || box->attached_body() ||
+            !Physics::in_mask(box->object().layer(), KitLayers::solid))
             continue;
         const WorldBounds b = box->world_bounds();
         const glm::vec3 size = b.max - b.min;
-        // Knee to head high and no longer than a few men side by side: cover, not a wall or the ground.
-        if (size.y < 0.8f || size.y > 3.2f || b.min.y > 0.3f || std::max(size.x, size.z) > 8.0f) continue;
+        // Knee to head high and no longer than a few men side by side: cover, not a wall or the
+        // ground.
+        if (size.y < 0.8f || size.y > 3.2f || b.min.y > 0.3f || std::max(size.x, size.z) > 8.0f)
+            continue;
         const glm::vec3 centre = (b.min + b.max) * 0.5f;
         glm::vec3 away = centre - threat;
         away.y = 0.0f;
@@ -174,7 +182,8 @@ bool AI::sees(const glm::vec3& from, SceneObject& target) const {
     const glm::vec3 body(me.x, from.y, me.z);
     const glm::vec3 reach = from - body;
     const float reach_length = glm::length(reach);
-    if (reach_length > 1e-4f && Physics::raycast_any(body, reach / reach_length, reach_length, KitLayers::solid))
+    if (reach_length > 1e-4f &&
+        Physics::raycast_any(body, reach / reach_length, reach_length, KitLayers::solid))
         return false;
     const glm::vec3 chest = target.transform().position() + glm::vec3(0, aim_height, 0);
     const glm::vec3 to = chest - from;
@@ -197,18 +206,21 @@ void AI::walk(const glm::vec3& to, float distance) {
     if (now >= next_path_check_) {
         next_path_check_ = now + sightCheckInterval;
         // Something solid just ahead: step around it for a while, always to the same side.
-        if (Physics::raycast_any(transform().position() + glm::vec3(0, knee_height, 0), dir, obstacle_reach,
-                                 KitLayers::solid))
+        if (Physics::raycast_any(transform().position() + glm::vec3(0, knee_height, 0), dir,
+                                 obstacle_reach, KitLayers::solid))
             detour_until_ = now + detour_time;
     }
     if (now < detour_until_) {
-        const glm::vec3 side = glm::vec3(dir.z, 0.0f, -dir.x) * (object().id().slot % 2 ? 1.0f : -1.0f);
+        const glm::vec3 side =
+            glm::vec3(dir.z, 0.0f, -dir.x) * (object().id().slot % 2 ? 1.0f : -1.0f);
         dir = glm::normalize(side + dir * 0.2f);
     }
     move(dir * walkSpeed, distance - stopDistance);
 }
 
-void AI::stand() { move(glm::vec3(0.0f), 0.0f); }
+void AI::stand() {
+    move(glm::vec3(0.0f), 0.0f);
+}
 
 void AI::move(glm::vec3 velocity, float room) {
     velocity += keep_apart() * walkSpeed;
@@ -231,7 +243,8 @@ glm::vec3 AI::keep_apart() {
         crowd_.clear();
         const glm::vec3 me = transform().position();
         for (AI* other : e.find_objects_of_type<AI>())
-            if (other != this && glm::distance(other->transform().position(), me) < personal_space * 3.0f)
+            if (other != this &&
+                glm::distance(other->transform().position(), me) < personal_space * 3.0f)
                 crowd_.emplace_back(other);
     }
     glm::vec3 push(0.0f);
@@ -244,7 +257,9 @@ glm::vec3 AI::keep_apart() {
         const float d = glm::length(away);
         if (d >= personal_space) continue;
         // Two soldiers on the same spot part by their place in the world's lists.
-        away = d > 1e-4f ? away / d : glm::vec3(object().id().slot < other->object().id().slot ? 1.0f : -1.0f, 0, 0);
+        away = d > 1e-4f
+                   ? away / d
+                   : glm::vec3(object().id().slot < other->object().id().slot ? 1.0f : -1.0f, 0, 0);
         push += away * (1.0f - d / personal_space);
     }
     return push;
@@ -268,7 +283,8 @@ bool AI::facing(const glm::vec3& at) const {
     glm::vec3 fwd = transform().forward();
     fwd.y = 0.0f;
     if (glm::length(to) < 1e-4f || glm::length(fwd) < 1e-4f) return true;
-    return glm::dot(glm::normalize(to), glm::normalize(fwd)) >= std::cos(glm::radians(max_aim_error));
+    return glm::dot(glm::normalize(to), glm::normalize(fwd)) >=
+           std::cos(glm::radians(max_aim_error));
 }
 
 void AI::shoot(SceneObject& target) {
@@ -285,7 +301,8 @@ void AI::shoot(SceneObject& target) {
                                : glm::vec3(1, 0, 0);
     const float yaw = glm::radians(Random::range(-spreadDegrees, spreadDegrees));
     const float pitch = glm::radians(Random::range(-spreadDegrees, spreadDegrees));
-    const glm::vec3 dir = glm::angleAxis(pitch, side) * (glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * aim);
+    const glm::vec3 dir =
+        glm::angleAxis(pitch, side) * (glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * aim);
 
     if (SceneObject* flash = muzzleFlash.get()) {
         flash->set_active(true);

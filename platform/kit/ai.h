@@ -10,8 +10,8 @@
 //     `shootRange` or out of sight, and stands and shoots otherwise.
 //   - He shoots only while `IsAllowToAttack`, within `shootRange`, with the player alive and in
 //     sight (a clear line from his gun to the player's chest, looked along every
-//     `sightCheckInterval`); the first shot of an attack (and after attacks are allowed again) waits
-//     `reactionTime`, then one every `fireInterval`, each shot spread up to `spreadDegrees`;
+//     `sightCheckInterval`); the first shot of an attack (and after attacks are allowed again)
+//     waits `reactionTime`, then one every `fireInterval`, each shot spread up to `spreadDegrees`;
 //     he fires only once he has turned to face the player.
 //   - With `coverRadius` above 0, at the start of an attack he picks the nearest block of cover
 //     within that many metres (a static box from knee to head height, not a wall) and first runs
@@ -37,7 +37,7 @@ class FPSPlayer;
 
 class AI : public Behaviour {
     TH_BEHAVIOUR(AI)
-public:
+  public:
     static constexpr const char* player_tag = "Player";
     /// Height of the eyes above the soldier's feet, for his line of sight.
     static constexpr float eye_height = 1.6f;
@@ -101,12 +101,12 @@ public:
     /// True while he is on his way to cover.
     bool taking_cover() const { return taking_cover_; }
 
-protected:
+  protected:
     void on_first_frame() override;
     void on_frame() override;
     void on_hidden() override;
 
-private:
+  private:
     SceneObject* player();
     glm::vec3 muzzle() const;
     bool sees(const glm::vec3& from, SceneObject& target) const;

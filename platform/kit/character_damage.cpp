@@ -12,7 +12,9 @@ namespace th {
 
 TH_OPERATIONS(CharacterDamage, {"ApplyDamage", &CharacterDamage::ApplyDamage})
 
-void CharacterDamage::on_shown() { find_wave_system(); }
+void CharacterDamage::on_shown() {
+    find_wave_system();
+}
 
 void CharacterDamage::find_wave_system() {
     SceneObject* holder = object().engine().find_with_tag(wave_system_tag);
@@ -53,7 +55,8 @@ void CharacterDamage::die() {
 
 void CharacterDamage::leave_aim_layers(SceneObject& o) {
     o.set_layer(KitLayers::dead);
-    for (const auto& child : o.children()) leave_aim_layers(*child);
+    for (const auto& child : o.children())
+        leave_aim_layers(*child);
 }
 
 void CharacterDamage::on_frame() {

@@ -19,7 +19,7 @@ class AI;
 
 class CharacterDamage final : public Behaviour {
     TH_BEHAVIOUR(CharacterDamage)
-public:
+  public:
     static constexpr const char* wave_system_tag = "wavesystem";
     static constexpr const char* died_operation = "EnemyDiedNew";
     static constexpr const char* death_sound_operation = "PlaySound";
@@ -47,11 +47,11 @@ public:
     /// True for `hitFlashTime` seconds of game time after each hit, for a renderer to flash.
     bool is_flashing() const;
 
-protected:
+  protected:
     void on_shown() override;
     void on_frame() override;
 
-private:
+  private:
     void find_wave_system();
     void die();
     void leave_aim_layers(SceneObject& o);

@@ -7,7 +7,7 @@ namespace th {
 
 class DamageZone : public Component {
     TH_COMPONENT(DamageZone)
-public:
+  public:
     /// Damage of a hit on this object is multiplied by this.
     float multiplier = 1.0f;
 

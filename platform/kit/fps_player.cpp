@@ -10,16 +10,16 @@
 
 namespace th {
 
-TH_OPERATIONS(FPSPlayer, {"ApplyDamage", &FPSPlayer::ApplyDamage}, {"HealPlayer", &FPSPlayer::HealPlayer},
-              {"use_medic_kit", &FPSPlayer::use_medic_kit}, {"do_not_move", &FPSPlayer::do_not_move},
-              {"now_move", &FPSPlayer::now_move})
+TH_OPERATIONS(FPSPlayer, {"ApplyDamage", &FPSPlayer::ApplyDamage},
+              {"HealPlayer", &FPSPlayer::HealPlayer}, {"use_medic_kit", &FPSPlayer::use_medic_kit},
+              {"do_not_move", &FPSPlayer::do_not_move}, {"now_move", &FPSPlayer::now_move})
 
 void FPSPlayer::on_created() {
     float armour = Prefs::get_float(armour_key, default_armour);
     // A broken saved value would make the player die at the first hit or never: start as new.
     if (!std::isfinite(armour) || armour <= 0.0f) {
-        log_warning("FPSPlayer on '{}': saved {} is {}, using {}", object().name(), armour_key, armour,
-                    default_armour);
+        log_warning("FPSPlayer on '{}': saved {} is {}, using {}", object().name(), armour_key,
+                    armour, default_armour);
         armour = default_armour;
     }
     hitPoints = armour;
@@ -30,9 +30,13 @@ void FPSPlayer::on_first_frame() {
     if (Image* bar = HealthBar.get()) bar->set_fill_amount(health_fill());
 }
 
-void FPSPlayer::set_game_manager(SceneObject& o) { GameManagerScript = behaviour_offering(o, game_fail_operation); }
+void FPSPlayer::set_game_manager(SceneObject& o) {
+    GameManagerScript = behaviour_offering(o, game_fail_operation);
+}
 
-float FPSPlayer::health_fill() const { return std::clamp(hitPoints / 100.0f, 0.0f, 1.0f); }
+float FPSPlayer::health_fill() const {
+    return std::clamp(hitPoints / 100.0f, 0.0f, 1.0f);
+}
 
 void FPSPlayer::ApplyDamage(float damage) {
     if (dead_ || !(damage > 0.0f)) return;

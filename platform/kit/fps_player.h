@@ -20,7 +20,7 @@ namespace th {
 
 class FPSPlayer : public Behaviour {
     TH_BEHAVIOUR(FPSPlayer)
-public:
+  public:
     static constexpr const char* armour_key = "PlayerArmour";
     static constexpr float default_armour = 100.0f;
     static constexpr const char* game_fail_operation = "CallGameFail";
@@ -64,11 +64,11 @@ public:
     /// The health bar's fill for the current hit points: hit points ÷ 100, within 0 and 1.
     float health_fill() const;
 
-protected:
+  protected:
     void on_created() override;
     void on_first_frame() override;
 
-private:
+  private:
     void health_changed();
 
     bool dead_ = false;

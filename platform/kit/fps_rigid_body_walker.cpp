@@ -12,7 +12,8 @@
 
 namespace th {
 
-TH_OPERATIONS(FPSRigidBodyWalker, {"Jump", &FPSRigidBodyWalker::Jump}, {"Crouch", &FPSRigidBodyWalker::Crouch})
+TH_OPERATIONS(FPSRigidBodyWalker, {"Jump", &FPSRigidBodyWalker::Jump},
+              {"Crouch", &FPSRigidBodyWalker::Crouch})
 
 namespace {
 /// Eye height of a dead player.
@@ -21,7 +22,9 @@ constexpr float dead_eye_height = 0.3f;
 constexpr float foot_reach = 0.15f;
 } // namespace
 
-void FPSRigidBodyWalker::on_first_frame() { player_ = object().get<FPSPlayer>(); }
+void FPSRigidBodyWalker::on_first_frame() {
+    player_ = object().get<FPSPlayer>();
+}
 
 void FPSRigidBodyWalker::set_move_input(const glm::vec2& stick) {
     stick_ = std::isfinite(stick.x) && std::isfinite(stick.y) ? stick : glm::vec2(0.0f);
@@ -33,17 +36,21 @@ void FPSRigidBodyWalker::look(const glm::vec2& pixels) {
     const float scale = lookDegreesPerPixel * sensitivity;
     const float yaw = pixels.x * scale;
     if (yaw != 0.0f)
-        transform().set_rotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * transform().rotation());
+        transform().set_rotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
+                                 transform().rotation());
     pitch_ = std::clamp(pitch_ + (invertLook ? -pixels.y : pixels.y) * scale, -maxPitch, maxPitch);
     if (SceneObject* cam = cameraObject.get())
-        cam->transform().set_local_rotation(glm::angleAxis(glm::radians(-pitch_), glm::vec3(1, 0, 0)));
+        cam->transform().set_local_rotation(
+            glm::angleAxis(glm::radians(-pitch_), glm::vec3(1, 0, 0)));
 }
 
 bool FPSRigidBodyWalker::grounded() const {
     const glm::vec3 feet = transform().position();
-    if (const RigidBody* body = object().get<RigidBody>(); body && body->velocity.y > 0.5f) return false;
+    if (const RigidBody* body = object().get<RigidBody>(); body && body->velocity.y > 0.5f)
+        return false;
     if (Physics::ground_plane() && feet.y <= foot_reach) return true;
-    return Physics::raycast_any(feet + glm::vec3(0, 0.1f, 0), glm::vec3(0, -1, 0), 0.1f + foot_reach, KitLayers::solid);
+    return Physics::raycast_any(feet + glm::vec3(0, 0.1f, 0), glm::vec3(0, -1, 0),
+                                0.1f + foot_reach, KitLayers::solid);
 }
 
 void FPSRigidBodyWalker::Jump() {

@@ -2,11 +2,11 @@
 // Moves and turns the player, on the player's object (with its rigid body and body collider).
 //
 // Moving: the joystick's vector (x right, y forward, length up to 1) when it is pushed, else the
-// axes "Horizontal" and "Vertical" of the keys (space jumps, C crouches); `walkSpeed` metres per second at full push,
-// `crouchSpeedFactor` of it while crouching. The walk is along the ground in the direction the
-// player faces; gravity and the rigid body's push out of walls and the ground do the rest.
-// Jumping needs the feet on the ground; crouching toggles, and a jump stands the player up.
-// Looking: yaw turns the player's object, pitch the camera (held within `maxPitch` up or down);
+// axes "Horizontal" and "Vertical" of the keys (space jumps, C crouches); `walkSpeed` metres per
+// second at full push, `crouchSpeedFactor` of it while crouching. The walk is along the ground in
+// the direction the player faces; gravity and the rigid body's push out of walls and the ground do
+// the rest. Jumping needs the feet on the ground; crouching toggles, and a jump stands the player
+// up. Looking: yaw turns the player's object, pitch the camera (held within `maxPitch` up or down);
 // a look delta in pixels turns `lookDegreesPerPixel` × `sensitivity` degrees per pixel.
 // A dead player stands still and the view sinks to the ground.
 #include "platform/core/behaviour.h"
@@ -20,7 +20,7 @@ class FPSPlayer;
 
 class FPSRigidBodyWalker : public Behaviour {
     TH_BEHAVIOUR(FPSRigidBodyWalker)
-public:
+  public:
     /// Metres per second at full push (the speed setting sets it).
     float walkSpeed = 6.0f;
     float crouchSpeedFactor = 0.5f;
@@ -56,11 +56,11 @@ public:
     /// Pitch of the view, degrees up.
     float pitch() const { return pitch_; }
 
-protected:
+  protected:
     void on_first_frame() override;
     void on_frame() override;
 
-private:
+  private:
     glm::vec2 move_vector() const;
     void move(const glm::vec2& input, float dt);
     void place_eyes(float dt);

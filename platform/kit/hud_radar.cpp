@@ -17,13 +17,16 @@ float HudRadar::rim() const {
     return 0.5f * std::min(size.x, size.y);
 }
 
-bool HudRadar::place(const glm::vec3& world, glm::vec2& out) const { return place(world, rim(), out); }
+bool HudRadar::place(const glm::vec3& world, glm::vec2& out) const {
+    return place(world, rim(), out);
+}
 
 bool HudRadar::place(const glm::vec3& world, float rim, glm::vec2& out) const {
     const SceneObject* c = centre.get();
     if (!c || range <= 0.0f) return false;
     // Seen from above in the centre's own frame: its right is right, its forward is up.
-    const glm::vec3 local = glm::inverse(c->transform().rotation()) * (world - c->transform().position());
+    const glm::vec3 local =
+        glm::inverse(c->transform().rotation()) * (world - c->transform().position());
     const glm::vec2 flat(local.x, local.z);
     if (glm::length(flat) > range) return false;
     out = flat / range * rim;
@@ -34,7 +37,8 @@ SceneObject& HudRadar::blip(size_t index) {
     if (index < blips_.size() && blips_[index]) return *blips_[index];
     blips_.resize(std::min(index, blips_.size())); // a blip destroyed from outside is made again
     while (blips_.size() <= index) {
-        SceneObject& b = object().engine().create_object("Blip" + std::to_string(blips_.size() + 1), &object());
+        SceneObject& b =
+            object().engine().create_object("Blip" + std::to_string(blips_.size() + 1), &object());
         UiRect& r = b.add<UiRect>();
         r.size_offset = {blip_size, blip_size};
         Image& i = b.add<Image>();

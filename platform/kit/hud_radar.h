@@ -16,7 +16,7 @@ namespace th {
 
 class HudRadar : public Behaviour {
     TH_BEHAVIOUR(HudRadar)
-public:
+  public:
     /// Who the radar is centred on (the player).
     ObjectHandle centre;
     std::string target_tag = "Flesh";
@@ -32,11 +32,11 @@ public:
     /// or nothing beyond the range.
     bool place(const glm::vec3& world, glm::vec2& out) const;
 
-protected:
+  protected:
     void on_frame() override;
     void on_hidden() override;
 
-private:
+  private:
     SceneObject& blip(size_t index);
     /// The rim's distance from the centre of the display, in the element's units.
     float rim() const;

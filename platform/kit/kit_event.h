@@ -11,7 +11,7 @@
 namespace th {
 
 template <class... A> class KitEvent {
-public:
+  public:
     using Callback = std::function<void(A...)>;
     /// Identifies a listener, for removing it; 0 is none.
     using ListenerId = uint64_t;
@@ -30,13 +30,15 @@ public:
     }
     /// Removes every listener.
     void clear() {
-        for (auto& l : listeners_) l.callback = nullptr;
+        for (auto& l : listeners_)
+            l.callback = nullptr;
         prune();
     }
     /// Listeners currently added.
     size_t size() const {
         size_t n = 0;
-        for (const auto& l : listeners_) n += static_cast<bool>(l.callback);
+        for (const auto& l : listeners_)
+            n += static_cast<bool>(l.callback);
         return n;
     }
     /// Calls every listener, in the order they were added.
@@ -55,7 +57,7 @@ public:
         prune();
     }
 
-private:
+  private:
     struct Listener {
         ListenerId id;
         std::shared_ptr<Callback> callback;

@@ -13,7 +13,7 @@ class FPSRigidBodyWalker;
 
 class LookPad : public Behaviour, public PointerHandler {
     TH_BEHAVIOUR(LookPad)
-public:
+  public:
     Handle<FPSRigidBodyWalker> walker;
     Handle<FPSPlayer> player;
 

@@ -19,8 +19,8 @@
 namespace th {
 
 std::vector<WeaponSettings> PlayerRigSettings::default_weapons() {
-    auto make = [](const char* name, bool owned, float rate, int magazine, float reload, float damage, float range,
-                   float spread, float zoom) {
+    auto make = [](const char* name, bool owned, float rate, int magazine, float reload,
+                   float damage, float range, float spread, float zoom) {
         WeaponSettings w;
         w.name = name;
         w.owned = owned;
@@ -114,7 +114,8 @@ PlayerRig build_player_rig(Engine& engine, const PlayerRigSettings& s, SceneObje
     return rig;
 }
 
-void attach_touch_controls(const PlayerRig& rig, SceneObject* joystick, SceneObject* fire_button, SceneObject* look_area) {
+void attach_touch_controls(const PlayerRig& rig, SceneObject* joystick, SceneObject* fire_button,
+                           SceneObject* look_area) {
     if (joystick) joystick->add<TouchJoystick>().walker = rig.walker;
     if (fire_button) fire_button->add<TouchTrigger>().trigger = rig.trigger;
     if (look_area) {

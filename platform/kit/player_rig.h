@@ -2,7 +2,8 @@
 // The player as the level places him:
 //
 //   "Player"            tag "Player", player layer: FPSPlayer, FPSRigidBodyWalker,
-//                       WeaponBehaviorComponent, a rigid body and a body capsule; feet at its origin
+//                       WeaponBehaviorComponent, a rigid body and a body capsule; feet at its
+//                       origin
 //     "Main Camera"     tag "MainCamera", at standing eye height: the camera
 //       "FpsPlayer"     what the player holds; the level hides it until play starts
 //         "Weapons"     PlayerWeapons
@@ -87,9 +88,11 @@ struct PlayerRig {
 };
 
 /// Builds the player under `parent` (null: a root), his feet at the parent's origin.
-PlayerRig build_player_rig(Engine& engine, const PlayerRigSettings& settings, SceneObject* parent = nullptr);
+PlayerRig build_player_rig(Engine& engine, const PlayerRigSettings& settings,
+                           SceneObject* parent = nullptr);
 /// Puts the kit's touch controls on the HUD's UI elements (any may be null): `TouchJoystick` on
 /// the joystick, `TouchTrigger` on the fire button, `LookPad` on the look area.
-void attach_touch_controls(const PlayerRig& rig, SceneObject* joystick, SceneObject* fire_button, SceneObject* look_area);
+void attach_touch_controls(const PlayerRig& rig, SceneObject* joystick, SceneObject* fire_button,
+                           SceneObject* look_area);
 
 } // namespace th

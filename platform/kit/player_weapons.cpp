@@ -17,7 +17,9 @@ WeaponBehavior* PlayerWeapons::weapon(int slot) const {
     return o ? o->get<WeaponBehavior>() : nullptr;
 }
 
-WeaponBehavior* PlayerWeapons::current() const { return weapon(currentWeapon); }
+WeaponBehavior* PlayerWeapons::current() const {
+    return weapon(currentWeapon);
+}
 
 bool PlayerWeapons::owned(int slot) const {
     const WeaponBehavior* w = weapon(slot);
@@ -32,7 +34,8 @@ void PlayerWeapons::on_first_frame() {
     if (!owned(slot)) {
         // The saved weapon is gone or not owned here: the next owned one after it.
         const int from = saved >= 0 && saved < n ? saved : 0;
-        for (int i = 0; i < n && !owned(slot); ++i) slot = (from + i) % n;
+        for (int i = 0; i < n && !owned(slot); ++i)
+            slot = (from + i) % n;
         if (!owned(slot)) slot = from;
         if (n > 0) log_info("PlayerWeapons: saved weapon {} is not owned, taking {}", saved, slot);
     }
@@ -65,9 +68,11 @@ void PlayerWeapons::take(int slot, bool save) {
 void PlayerWeapons::show_only_current() {
     // Hide first, so that the weapon taken in hand is shown after the one put away.
     for (size_t i = 0; i < weaponOrder.size(); ++i)
-        if (SceneObject* o = weaponOrder[i].get(); o && static_cast<int>(i) != currentWeapon) o->set_active(false);
+        if (SceneObject* o = weaponOrder[i].get(); o && static_cast<int>(i) != currentWeapon)
+            o->set_active(false);
     if (currentWeapon >= 0 && currentWeapon < static_cast<int>(weaponOrder.size()))
-        if (SceneObject* o = weaponOrder[static_cast<size_t>(currentWeapon)].get()) o->set_active(true);
+        if (SceneObject* o = weaponOrder[static_cast<size_t>(currentWeapon)].get())
+            o->set_active(true);
 }
 
 } // namespace th

@@ -19,7 +19,7 @@ class WeaponBehavior;
 
 class PlayerWeapons : public Behaviour {
     TH_BEHAVIOUR(PlayerWeapons)
-public:
+  public:
     static constexpr const char* selected_key = "MyWeapon";
 
     /// One weapon object per slot, slot 0 first.
@@ -43,10 +43,10 @@ public:
     /// True when slot `slot` holds a weapon the player owns.
     bool owned(int slot) const;
 
-protected:
+  protected:
     void on_first_frame() override;
 
-private:
+  private:
     void step(int direction);
     void take(int slot, bool save);
     void show_only_current();

@@ -65,7 +65,9 @@ SceneObject& build_soldier(Engine& engine, const SoldierSettings& s, SceneObject
 }
 
 SceneTemplate make_soldier_template(const SoldierSettings& settings) {
-    return SceneTemplate{settings.name, [settings](Engine& e) -> SceneObject& { return build_soldier(e, settings); }};
+    return SceneTemplate{settings.name, [settings](Engine& e) -> SceneObject& {
+                             return build_soldier(e, settings);
+                         }};
 }
 
 } // namespace th

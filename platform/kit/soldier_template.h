@@ -2,7 +2,8 @@
 // The enemy soldier: a root tagged "Flesh" on the enemy layer with a rigid body, a body capsule,
 // `AI` and `CharacterDamage`; a child "Head" with its own sphere collider that takes
 // `headMultiplier` times the damage; a child "Gun" the shots leave from, with a hidden
-// "MuzzleFlash" below it and a spatial audio source on it (his shots fade with distance). The game adds its own children (a death cry) to the root it returns.
+// "MuzzleFlash" below it and a spatial audio source on it (his shots fade with distance). The game
+// adds its own children (a death cry) to the root it returns.
 #include "platform/audio/audio_clip.h"
 #include "platform/core/scene_template.h"
 
@@ -45,7 +46,8 @@ struct SoldierSettings {
 };
 
 /// Builds one soldier under `parent` (null: a root) with its feet at the parent's origin.
-SceneObject& build_soldier(Engine& engine, const SoldierSettings& settings, SceneObject* parent = nullptr);
+SceneObject& build_soldier(Engine& engine, const SoldierSettings& settings,
+                           SceneObject* parent = nullptr);
 /// A template of that soldier under `settings.name`, for the wave system to copy.
 SceneTemplate make_soldier_template(const SoldierSettings& settings);
 

@@ -4,7 +4,6 @@
 #include "platform/kit/fps_rigid_body_walker.h"
 #include "platform/ui/ui_rect.h"
 
-
 namespace th {
 
 TH_OPERATIONS(TouchJoystick)
@@ -43,7 +42,8 @@ void TouchJoystick::let_go() {
     set(glm::vec2(0.0f));
     if (SceneObject* k = knob.get())
         if (UiRect* kr = k->get<UiRect>())
-            if (const UiRect* rect = object().get<UiRect>()) kr->set_position(rect->screen_rect().centre());
+            if (const UiRect* rect = object().get<UiRect>())
+                kr->set_position(rect->screen_rect().centre());
 }
 
 void TouchJoystick::set(const glm::vec2& v) {

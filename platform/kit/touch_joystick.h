@@ -14,7 +14,7 @@ class FPSRigidBodyWalker;
 
 class TouchJoystick : public Behaviour, public PointerHandler {
     TH_BEHAVIOUR(TouchJoystick)
-public:
+  public:
     Handle<FPSRigidBodyWalker> walker;
     /// Pixels from the centre for a full push; 0 takes half the element's width on the screen.
     float radius = 0.0f;
@@ -29,10 +29,10 @@ public:
     void on_pointer_dragged(const PointerEvent& e) override;
     void on_pointer_released(const PointerEvent& e) override;
 
-protected:
+  protected:
     void on_hidden() override { let_go(); }
 
-private:
+  private:
     void push(const PointerEvent& e);
     void let_go();
     void set(const glm::vec2& v);

@@ -10,7 +10,7 @@ class WeaponBehaviorComponent;
 
 class TouchTrigger : public Behaviour, public PointerHandler {
     TH_BEHAVIOUR(TouchTrigger)
-public:
+  public:
     Handle<WeaponBehaviorComponent> trigger;
 
     /// A finger is down on the button.
@@ -20,10 +20,10 @@ public:
     void on_pointer_pressed(const PointerEvent& e) override;
     void on_pointer_released(const PointerEvent& e) override;
 
-protected:
+  protected:
     void on_hidden() override;
 
-private:
+  private:
     int fingers_ = 0;
 };
 

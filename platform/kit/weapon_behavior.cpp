@@ -14,11 +14,14 @@ namespace th {
 
 TH_OPERATIONS(WeaponBehavior, {"Fire", &WeaponBehavior::Fire}, {"Reload", &WeaponBehavior::Reload})
 
-double WeaponBehavior::now() const { return object().engine().time(); }
+double WeaponBehavior::now() const {
+    return object().engine().time();
+}
 
 bool WeaponBehavior::ready() const {
     if (!haveWeapon || !active_and_enabled() || bulletsLeft <= 0) return false;
-    // Nothing is shot in a frozen world (before the start, while paused), whoever pulls the trigger.
+    // Nothing is shot in a frozen world (before the start, while paused), whoever pulls the
+    // trigger.
     if (object().engine().time_scale() <= 0.0f) return false;
     const double t = now();
     if (reloading_ && t < reload_done_at_) return false;
@@ -53,7 +56,8 @@ void WeaponBehavior::empty_click() {
     if (!haveWeapon || !active_and_enabled() || object().engine().time_scale() <= 0.0f) return;
     const double t = now();
     if (t < next_empty_click_at_) return;
-    next_empty_click_at_ = t + std::max(static_cast<double>(fireRate), static_cast<double>(emptyClickInterval));
+    next_empty_click_at_ =
+        t + std::max(static_cast<double>(fireRate), static_cast<double>(emptyClickInterval));
     play_on(&object(), emptySound);
 }
 
@@ -62,10 +66,12 @@ void WeaponBehavior::shoot_ray() {
     const Transform& t = from->transform();
     const float yaw = glm::radians(Random::range(-spreadDegrees, spreadDegrees));
     const float pitch = glm::radians(Random::range(-spreadDegrees, spreadDegrees));
-    const glm::vec3 dir = glm::angleAxis(pitch, t.right()) * (glm::angleAxis(yaw, t.up()) * t.forward());
+    const glm::vec3 dir =
+        glm::angleAxis(pitch, t.right()) * (glm::angleAxis(yaw, t.up()) * t.forward());
     const auto hit = Physics::raycast(t.position(), dir, range, hitMask);
-    last_shot_ = ShotTrace{t.position(), hit ? hit->point : t.position() + dir * range, hit ? hit->normal : glm::vec3(0.0f),
-                           hit.has_value(), ObjectHandle(hit ? hit->object : nullptr)};
+    last_shot_ = ShotTrace{t.position(), hit ? hit->point : t.position() + dir * range,
+                           hit ? hit->normal : glm::vec3(0.0f), hit.has_value(),
+                           ObjectHandle(hit ? hit->object : nullptr)};
     if (!hit) return;
     onImpact.raise(*hit);
     CharacterDamage* body = hit->object->get_in_parents<CharacterDamage>();
@@ -102,7 +108,9 @@ void WeaponBehavior::apply_upgrades(int damage_level, int clip_level, int zoom_l
     zoomFieldOfView = base_zoom_fov_ / (1.0f + 0.25f * static_cast<float>(zoom_level));
 }
 
-void WeaponBehavior::on_shown() { drawn_at_ = now(); }
+void WeaponBehavior::on_shown() {
+    drawn_at_ = now();
+}
 
 void WeaponBehavior::on_frame() {
     const double t = now();

@@ -39,7 +39,7 @@ struct ShotTrace {
 
 class WeaponBehavior : public Behaviour {
     TH_BEHAVIOUR(WeaponBehavior)
-public:
+  public:
     /// The player owns this weapon; switching offers owned weapons only.
     bool haveWeapon = false;
     /// Shown for `muzzleFlashTime` at each shot (may be empty).
@@ -103,12 +103,12 @@ public:
     /// Sets damage, magazine and zoom from the shop's levels (see the file's head).
     void apply_upgrades(int damage_level, int clip_level, int zoom_level);
 
-protected:
+  protected:
     void on_shown() override;
     void on_frame() override;
     void on_hidden() override;
 
-private:
+  private:
     double now() const;
     void shoot_ray();
     void empty_click();

@@ -14,7 +14,7 @@ class WeaponBehavior;
 
 class WeaponBehaviorComponent : public Behaviour {
     TH_BEHAVIOUR(WeaponBehaviorComponent)
-public:
+  public:
     /// The weapons object whose weapon in hand fires.
     Handle<PlayerWeapons> playerWeapons;
     /// The fire button is held.
@@ -29,7 +29,7 @@ public:
     /// The weapon in hand, or null.
     WeaponBehavior* current() const;
 
-protected:
+  protected:
     void on_frame() override;
     void on_hidden() override { triggerHeld = false; }
 };

@@ -13,7 +13,7 @@ class PlayerWeapons;
 
 class WeaponZoom : public Behaviour {
     TH_BEHAVIOUR(WeaponZoom)
-public:
+  public:
     static constexpr const char* tag = "gun";
 
     Handle<PlayerWeapons> playerWeapons;
@@ -27,10 +27,10 @@ public:
     /// Zoom now, 0 to 1.
     float zoom() const { return zoom_; }
 
-protected:
+  protected:
     void on_first_frame() override;
 
-private:
+  private:
     void apply();
 
     float zoom_ = 0.0f;

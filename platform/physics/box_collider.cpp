@@ -9,7 +9,8 @@ namespace th {
 
 const BoxCollider::World& BoxCollider::world() const {
     const Transform& t = transform();
-    if (world_known_ && world_revision_ == t.revision() && world_for_center_ == center && world_for_size_ == size)
+    if (world_known_ && world_revision_ == t.revision() && world_for_center_ == center &&
+        world_for_size_ == size)
         return world_;
     const glm::mat4& m = t.local_to_world();
     world_.center = glm::vec3(m * glm::vec4(center, 1.0f));
@@ -69,11 +70,17 @@ std::optional<RayEntry> BoxCollider::ray_entry(const glm::vec3& origin, const gl
     return RayEntry{t_in, glm::normalize(n)};
 }
 
-glm::vec3 BoxCollider::world_center() const { return world().center; }
+glm::vec3 BoxCollider::world_center() const {
+    return world().center;
+}
 
-std::array<glm::vec3, 3> BoxCollider::world_half_axes() const { return world().half; }
+std::array<glm::vec3, 3> BoxCollider::world_half_axes() const {
+    return world().half;
+}
 
-glm::vec3 BoxCollider::world_extent() const { return world().extent; }
+glm::vec3 BoxCollider::world_extent() const {
+    return world().extent;
+}
 
 WorldBounds BoxCollider::world_bounds() const {
     const World& w = world();

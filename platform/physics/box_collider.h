@@ -9,7 +9,7 @@ namespace th {
 
 class BoxCollider final : public Collider {
     TH_COMPONENT(BoxCollider)
-public:
+  public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
 
@@ -22,14 +22,14 @@ public:
     /// The half sizes of `world_bounds` (its centre is `world_center`).
     glm::vec3 world_extent() const;
 
-private:
+  private:
     // The box in world space, worked out again only when the transform, the centre or the size
     // has changed since.
     struct World {
         glm::vec3 center;
         std::array<glm::vec3, 3> half;
         glm::vec3 extent;
-        bool flat;        // scaled flat: no ray enters it
+        bool flat;         // scaled flat: no ray enters it
         glm::mat4 inverse; // world to the box's own space
     };
     const World& world() const;

@@ -23,7 +23,7 @@ struct ColliderDistance2D {
 
 class BoxCollider2D : public Component {
     TH_COMPONENT(BoxCollider2D)
-public:
+  public:
     glm::vec2 offset{0.0f};
     glm::vec2 size{1.0f};
 
@@ -35,7 +35,7 @@ public:
     /// The four corners in world XY, going round the box.
     std::array<glm::vec2, 4> world_corners() const;
 
-private:
+  private:
     bool enabled_ = true;
 };
 

@@ -13,16 +13,19 @@ constexpr float relative_slack = 1e-4f;
 constexpr float absolute_slack = 1e-3f;
 } // namespace
 
-bool BoxIndex::Entry::may_touch(const glm::vec3& other_center, const glm::vec3& other_extent) const {
+bool BoxIndex::Entry::may_touch(const glm::vec3& other_center,
+                                const glm::vec3& other_extent) const {
     for (int a = 0; a < 3; ++a) {
-        const float reach = (extent[a] + other_extent[a]) * (1.0f + relative_slack) + absolute_slack;
+        const float reach =
+            (extent[a] + other_extent[a]) * (1.0f + relative_slack) + absolute_slack;
         // Written so that a NaN anywhere keeps the box in.
         if (std::abs(center[a] - other_center[a]) > reach) return false;
     }
     return true;
 }
 
-bool BoxIndex::Entry::may_be_hit(const glm::vec3& origin, const glm::vec3& direction, float range) const {
+bool BoxIndex::Entry::may_be_hit(const glm::vec3& origin, const glm::vec3& direction,
+                                 float range) const {
     float t_in = 0.0f;
     float t_out = range * (1.0f + relative_slack) + absolute_slack;
     for (int a = 0; a < 3; ++a) {
@@ -54,7 +57,12 @@ void BoxIndex::rebuild(const Engine& engine) {
     entries_.clear();
     still_.clear();
     for (BoxCollider* box : engine.objects_of_type<BoxCollider>()) {
-        Entry e{box, box->attached_body() == nullptr, glm::vec3(0.0f), glm::vec3(0.0f), box->center, box->size};
+        Entry e{box,
+                box->attached_body() == nullptr,
+                glm::vec3(0.0f),
+                glm::vec3(0.0f),
+                box->center,
+                box->size};
         if (e.still) {
             box->transform().watch();
             e.center = box->world_center();

@@ -17,7 +17,7 @@ namespace th {
 class Engine;
 
 class BoxIndex {
-public:
+  public:
     struct Entry {
         BoxCollider* box;
         /// On an object without a rigid body: its bounds below are kept.
@@ -43,7 +43,7 @@ public:
     /// The boxes on objects without a rigid body, in the same order.
     const std::vector<Entry>& still() const { return still_; }
 
-private:
+  private:
     void rebuild(const Engine& engine);
 
     uint64_t serial_ = 0;

@@ -10,8 +10,8 @@ namespace th {
 
 CapsuleCollider::WorldShape CapsuleCollider::world_shape() const {
     const uint32_t revision = transform().revision();
-    if (!shape_known_ || shape_revision_ != revision || shape_for_center_ != center || shape_for_radius_ != radius ||
-        shape_for_height_ != height || shape_for_axis_ != axis) {
+    if (!shape_known_ || shape_revision_ != revision || shape_for_center_ != center ||
+        shape_for_radius_ != radius || shape_for_height_ != height || shape_for_axis_ != axis) {
         shape_ = shape_of();
         shape_revision_ = revision;
         shape_for_center_ = center;

@@ -13,7 +13,7 @@ enum class CapsuleAxis { x = 0, y = 1, z = 2 };
 
 class CapsuleCollider final : public Collider {
     TH_COMPONENT(CapsuleCollider)
-public:
+  public:
     glm::vec3 center{0.0f};
     float radius = 0.5f;
     float height = 2.0f;
@@ -31,7 +31,7 @@ public:
     /// Worked out again only when the transform or the shape has changed since.
     WorldShape world_shape() const;
 
-private:
+  private:
     WorldShape shape_of() const;
     mutable WorldShape shape_{};
     mutable uint32_t shape_revision_ = 0;

@@ -28,7 +28,7 @@ struct WorldBounds {
 };
 
 class Collider : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled) { enabled_ = enabled; }
 
@@ -46,11 +46,11 @@ public:
     /// "wood", "metal"; empty when it does not matter).
     std::string surface;
 
-protected:
+  protected:
     /// Lengths of the object's world axes (the scale as seen from the world).
     glm::vec3 world_scale() const;
 
-private:
+  private:
     bool enabled_ = true;
     mutable RigidBody* body_ = nullptr;
     mutable uint64_t body_revision_ = ~uint64_t(0);

@@ -33,7 +33,7 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     static constexpr LayerMask all_layers = 0xFFFFFFFFu;
     /// Seconds of game time per step of the rigid-body integrator.
     static constexpr float fixed_step = 0.02f;

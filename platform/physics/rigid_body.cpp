@@ -57,10 +57,18 @@ void remove_velocity_into(glm::vec3& v, const glm::vec3& push) {
 
 } // namespace
 
-glm::vec3 RigidBody::position() const { return transform().position(); }
-void RigidBody::set_position(const glm::vec3& world) { transform().set_position(world); }
-glm::quat RigidBody::rotation() const { return transform().rotation(); }
-void RigidBody::set_rotation(const glm::quat& world) { transform().set_rotation(world); }
+glm::vec3 RigidBody::position() const {
+    return transform().position();
+}
+void RigidBody::set_position(const glm::vec3& world) {
+    transform().set_position(world);
+}
+glm::quat RigidBody::rotation() const {
+    return transform().rotation();
+}
+void RigidBody::set_rotation(const glm::quat& world) {
+    transform().set_rotation(world);
+}
 
 void RigidBody::on_frame() {
     if (is_kinematic) {
@@ -135,14 +143,16 @@ void RigidBody::push_out_of_surroundings() {
         const CapsuleCollider::WorldShape me = mine->world_shape();
         for (CapsuleCollider* other : object().engine().objects_of_type<CapsuleCollider>()) {
             const RigidBody* body = other->attached_body();
-            if (other == mine || !other->enabled() || !body || body == this || body->is_kinematic) continue;
+            if (other == mine || !other->enabled() || !body || body == this || body->is_kinematic)
+                continue;
             const CapsuleCollider::WorldShape them = other->world_shape();
             const float my_low = std::min(me.a.y, me.b.y) - me.radius + moved.y;
             const float my_high = std::max(me.a.y, me.b.y) + me.radius + moved.y;
             if (my_high <= std::min(them.a.y, them.b.y) - them.radius ||
                 my_low >= std::max(them.a.y, them.b.y) + them.radius)
                 continue;
-            const glm::vec3 mid = (me.a + me.b) * 0.5f + moved, their_mid = (them.a + them.b) * 0.5f;
+            const glm::vec3 mid = (me.a + me.b) * 0.5f + moved,
+                            their_mid = (them.a + them.b) * 0.5f;
             glm::vec2 apart(mid.x - their_mid.x, mid.z - their_mid.z);
             const float need = me.radius + them.radius;
             const float d = glm::length(apart);

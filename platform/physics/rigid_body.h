@@ -23,7 +23,7 @@ class Collider;
 
 class RigidBody final : public Behaviour {
     TH_BEHAVIOUR(RigidBody)
-public:
+  public:
     /// Constraint bits, combined with |.
     enum Constraint : uint8_t {
         constraints_none = 0,
@@ -58,10 +58,10 @@ public:
     /// Advances the body by one integrator step of `dt` seconds (the frame runs this as needed).
     void step(float dt);
 
-protected:
+  protected:
     void on_frame() override;
 
-private:
+  private:
     void push_out_of_surroundings();
     /// The enabled-or-not colliders this body moves (its own and its children's, on objects active
     /// in the hierarchy), collected again only after the world's make-up changes.

@@ -9,7 +9,7 @@ namespace th {
 
 class RigidBody2D : public Component {
     TH_COMPONENT(RigidBody2D)
-public:
+  public:
     glm::vec2 velocity{0.0f};
     float gravity_scale = 1.0f;
     bool is_kinematic = false;

@@ -8,7 +8,7 @@ namespace th {
 
 class SphereCollider final : public Collider {
     TH_COMPONENT(SphereCollider)
-public:
+  public:
     glm::vec3 center{0.0f};
     float radius = 0.5f;
 

@@ -28,19 +28,23 @@ std::filesystem::path base_dir(const char* variable, const char* fallback, std::
 
 } // namespace
 
-std::filesystem::path config_dir(std::string_view app) { return base_dir("XDG_CONFIG_HOME", ".config", app); }
+std::filesystem::path config_dir(std::string_view app) {
+    return base_dir("XDG_CONFIG_HOME", ".config", app);
+}
 
-std::filesystem::path settings_file(const std::filesystem::path& data, const std::filesystem::path& config,
-                                    std::string_view name) {
+std::filesystem::path settings_file(const std::filesystem::path& data,
+                                    const std::filesystem::path& config, std::string_view name) {
     std::error_code ec;
     // A link or a pipe of that name still counts as there: the reader refuses it and says so.
     if (std::filesystem::exists(std::filesystem::symlink_status(data / name, ec)) || config.empty())
         return data / name;
-    if (std::filesystem::exists(std::filesystem::symlink_status(config / name, ec))) return config / name;
+    if (std::filesystem::exists(std::filesystem::symlink_status(config / name, ec)))
+        return config / name;
     return data / name;
 }
 
-std::filesystem::path data_dir(std::string_view app, const std::filesystem::path& chosen, bool create) {
+std::filesystem::path data_dir(std::string_view app, const std::filesystem::path& chosen,
+                               bool create) {
     std::filesystem::path dir;
     if (!chosen.empty()) {
         dir = chosen;

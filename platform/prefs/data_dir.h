@@ -18,7 +18,7 @@ std::filesystem::path config_dir(std::string_view app);
 /// The settings file `name` a run reads: the data folder's when it has one, else the settings
 /// folder's (`config` may be empty: none), else the data folder's path (which names the file the
 /// game looked for).
-std::filesystem::path settings_file(const std::filesystem::path& data, const std::filesystem::path& config,
-                                    std::string_view name);
+std::filesystem::path settings_file(const std::filesystem::path& data,
+                                    const std::filesystem::path& config, std::string_view name);
 
 } // namespace th

@@ -143,8 +143,8 @@ void mend_side_permissions(const std::filesystem::path& file) {
         if (fd < 0) continue;
         struct stat st {};
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-            (st.st_mode & S_IWUSR) == 0)
-            [[maybe_unused]] int rc = fchmod(fd, (store.st_mode & 07777) | S_IRUSR | S_IWUSR);
+            (st.st_mode & S_IWUSR) == 0) [[maybe_unused]]
+            int rc = fchmod(fd, (store.st_mode & 07777) | S_IRUSR | S_IWUSR);
         ::close(fd);
     }
 }
@@ -258,7 +258,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
     // This SQLite reads names starting with "file:" as URIs with options; a name from the command
     // line must stay a plain path, so it is made absolute (or at least "./"-relative). The folder
     // is resolved once, links on its way included (a home folder reached through a link): SQLite
-    // refuses a link anywhere in the path it opens, and only the store's own files must not be links.
+    // refuses a link anywhere in the path it opens, and only the store's own files must not be
+    // links.
     fs::path folder = fs::absolute(dir, ec);
     if (ec) folder = fs::path(".") / dir;
     if (fs::path resolved = fs::weakly_canonical(folder, ec); !ec) folder = std::move(resolved);
@@ -277,15 +278,17 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
         std::string move_error;
         const fs::path aside = move_aside(file, move_error);
         if (aside.empty()) {
-            store->tell("saved state at {} is {}, not a file, and could not be moved aside ({}); {}",
-                        where, what, move_error, memory_note);
+            store->tell(
+                "saved state at {} is {}, not a file, and could not be moved aside ({}); {}", where,
+                what, move_error, memory_note);
             return store;
         }
         Failure fresh;
         if (!store->try_open(file, options, false, fresh)) {
-            store->tell("saved state at {} is {}, not a file; it was moved to {}, but a fresh store "
-                        "could not be started ({}); {}",
-                        where, what, aside.string(), fresh.reason, memory_note);
+            store->tell(
+                "saved state at {} is {}, not a file; it was moved to {}, but a fresh store "
+                "could not be started ({}); {}",
+                where, what, aside.string(), fresh.reason, memory_note);
             return store;
         }
         store->tell("saved state at {} is {}, not a file; it was moved to {} and a fresh store was "
@@ -316,13 +319,15 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
         Failure why;
         if (!present(file)) return store;
         if (store->read_copy(file, options, why)) {
-            if (store->cache_.empty()) log_info("saved state at {} is empty: nothing has been saved in it yet", where);
+            if (store->cache_.empty())
+                log_info("saved state at {} is empty: nothing has been saved in it yet", where);
             return store;
         }
         if (why.damaged)
-            store->tell("saved state at {} is damaged ({}); it is left as it is and nothing is read "
-                        "from it",
-                        where, why.reason);
+            store->tell(
+                "saved state at {} is damaged ({}); it is left as it is and nothing is read "
+                "from it",
+                where, why.reason);
         else
             store->tell("saved state at {} could not be read ({}); it is left as it is", where,
                         why.reason);
@@ -339,8 +344,9 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
         for (int attempt = 1;; ++attempt) {
             if (store->try_open(file, options, false, why)) {
                 if (attempt > 1) {
-                    store->tell("saved state at {} could not be opened at first ({}); it opened on try {}",
-                                where, first_failure, attempt);
+                    store->tell(
+                        "saved state at {} could not be opened at first ({}); it opened on try {}",
+                        where, first_failure, attempt);
                     store->failed_writes_ += attempt - 1;
                     store->last_failure_ = first_failure;
                 }
@@ -348,7 +354,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
             }
             const int primary = why.code & 0xff;
             if (attempt == 1) first_failure = why.reason;
-            if (why.damaged || (primary != SQLITE_IOERR && primary != SQLITE_FULL) || attempt == max_open_tries)
+            if (why.damaged || (primary != SQLITE_IOERR && primary != SQLITE_FULL) ||
+                attempt == max_open_tries)
                 break;
             ::usleep(open_retry_pause_us);
         }
@@ -379,9 +386,10 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
             return store;
         }
         if (!ro.damaged) {
-            store->tell("saved state at {} could not be opened ({}) nor read ({}); it is left as it "
-                        "is; {}",
-                        where, why.reason, ro.reason, memory_note);
+            store->tell(
+                "saved state at {} could not be opened ({}) nor read ({}); it is left as it "
+                "is; {}",
+                where, why.reason, ro.reason, memory_note);
             return store;
         }
         why = ro;
@@ -390,24 +398,25 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dir, Opt
     std::string move_error;
     const fs::path aside = move_aside(file, move_error);
     if (aside.empty()) {
-        store->tell("saved state at {} is damaged ({}) and could not be moved aside ({}); {}", where,
-                    why.reason, move_error, memory_note);
+        store->tell("saved state at {} is damaged ({}) and could not be moved aside ({}); {}",
+                    where, why.reason, move_error, memory_note);
         return store;
     }
     Failure fresh;
     if (!store->try_open(file, options, false, fresh)) {
-        store->tell("saved state at {} is damaged ({}); it was moved to {}, but a fresh store could "
-                    "not be started either ({}); {}",
-                    where, why.reason, aside.string(), fresh.reason, memory_note);
+        store->tell(
+            "saved state at {} is damaged ({}); it was moved to {}, but a fresh store could "
+            "not be started either ({}); {}",
+            where, why.reason, aside.string(), fresh.reason, memory_note);
         return store;
     }
-    store->tell("saved state at {} is damaged ({}); it was moved to {} and a fresh store was started",
-                where, why.reason, aside.string());
+    store->tell(
+        "saved state at {} is damaged ({}); it was moved to {} and a fresh store was started",
+        where, why.reason, aside.string());
     return store;
 }
 
-bool PrefStore::read_copy(const std::filesystem::path& file, const Options& options,
-                          Failure& why) {
+bool PrefStore::read_copy(const std::filesystem::path& file, const Options& options, Failure& why) {
     auto fail = [&](std::string reason, bool damaged = false) {
         why.code = damaged ? SQLITE_CORRUPT : SQLITE_CANTOPEN;
         why.damaged = damaged;
@@ -419,10 +428,12 @@ bool PrefStore::read_copy(const std::filesystem::path& file, const Options& opti
     // is taken again.
     for (int attempt = 0;; ++attempt) {
         const TempFolder folder("tarnhollow-read");
-        if (folder.path().empty()) return fail(fmt::format("no private copy: {}", std::strerror(errno)));
+        if (folder.path().empty())
+            return fail(fmt::format("no private copy: {}", std::strerror(errno)));
         const std::filesystem::path copy = folder.path() / file_name;
         std::string error;
-        struct stat store_was {}, log_was {}, now {};
+        struct stat store_was {
+        }, log_was{}, now{};
         if (!copy_plain(file, copy, error, store_was)) return fail(error);
         const bool has_log = present(wal) && not_plain(wal).empty();
         if (has_log && !copy_plain(wal, with_suffix(copy, "-wal"), error, log_was))
@@ -435,7 +446,8 @@ bool PrefStore::read_copy(const std::filesystem::path& file, const Options& opti
             !copy_plain(journal, with_suffix(copy, "-journal"), error, journal_was))
             return fail(error);
         bool changed = lstat(file.c_str(), &now) != 0 || !same_file_state(now, store_was);
-        if (has_log) changed = changed || lstat(wal.c_str(), &now) != 0 || !same_file_state(now, log_was);
+        if (has_log)
+            changed = changed || lstat(wal.c_str(), &now) != 0 || !same_file_state(now, log_was);
         if (changed && attempt < 3) continue;
 
         // The log is played into the copy, which is then read like any read-only file.
@@ -493,16 +505,14 @@ bool PrefStore::try_open(const std::filesystem::path& file, const Options& optio
     cache_.clear();
     unsaved_.clear();
     const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
-    int rc =
-        read_only
-            ? sqlite3_open_v2(immutable_uri(file).c_str(), &db_,
-                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
-                                  SQLITE_OPEN_NOFOLLOW,
-                              vfs)
-            : sqlite3_open_v2(file.c_str(), &db_,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                                  SQLITE_OPEN_NOFOLLOW,
-                              vfs);
+    int rc = read_only ? sqlite3_open_v2(immutable_uri(file).c_str(), &db_,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI |
+                                             SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                                         vfs)
+                       : sqlite3_open_v2(file.c_str(), &db_,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                             SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                                         vfs);
     auto fail = [&](int code, std::string reason, bool damaged = false) {
         why.code = code;
         why.damaged = damaged || is_damage(code);
@@ -647,9 +657,11 @@ PrefStore::~PrefStore() {
     if (db_ && !read_copy_) {
         // Closing folds the write-ahead log into the store. When the disk refuses that, the log
         // stays beside the store, whole, and is read at the next start: nothing is lost.
-        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
-            log_warning("saved state: the log beside {} could not be folded into it ({}); it is kept and read "
+            log_warning("saved state: the log beside {} could not be folded into it ({}); it is "
+                        "kept and read "
                         "at the next start, nothing is lost",
                         path_.string(), error_of(db_, rc));
     }
@@ -690,7 +702,8 @@ void PrefStore::remove(std::string_view key) {
 }
 
 bool PrefStore::set_together(const std::vector<Entry>& values) {
-    for (const Entry& e : values) cache_.insert_or_assign(e.key, e.value);
+    for (const Entry& e : values)
+        cache_.insert_or_assign(e.key, e.value);
     if (!db_) return true;
     return commit(values, true);
 }
@@ -704,7 +717,8 @@ bool PrefStore::save_unsaved() {
 bool PrefStore::commit(const std::vector<Entry>& values, bool report) {
     // The keys waiting for a retry are folded into the same transaction.
     std::vector<std::string> keys;
-    for (const Entry& e : values) keys.push_back(e.key);
+    for (const Entry& e : values)
+        keys.push_back(e.key);
     for (const std::string& k : unsaved_)
         if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
     char* message = nullptr;
@@ -731,7 +745,8 @@ bool PrefStore::commit(const std::vector<Entry>& values, bool report) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         ++failed_writes_;
         last_failure_ = error;
-        for (const std::string& k : keys) unsaved_.insert(k);
+        for (const std::string& k : keys)
+            unsaved_.insert(k);
         if (report) report_failure(keys.empty() ? std::string() : keys.front(), error);
         return false;
     }

@@ -56,7 +56,7 @@ struct PrefStoreOptions {
 };
 
 class PrefStore {
-public:
+  public:
     using Options = PrefStoreOptions;
 
     using Value = std::variant<int, float, std::string>;
@@ -142,7 +142,7 @@ public:
     /// clean.
     const std::string& notice() const { return notice_; }
 
-private:
+  private:
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

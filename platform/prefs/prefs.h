@@ -10,7 +10,7 @@
 namespace th {
 
 class Prefs {
-public:
+  public:
     /// Makes `store` the one every call goes to (not owned; it must outlive its installation).
     /// Null goes back to the in-memory store.
     static void install(PrefStore* store);
@@ -44,7 +44,7 @@ public:
         return store().set_together(values);
     }
 
-private:
+  private:
     static PrefStore* fallback();
     static PrefStore* current_;
 };

@@ -9,7 +9,7 @@ namespace th {
 class Engine;
 
 class SavingRetry {
-public:
+  public:
     /// Seconds of real time between two tries.
     static constexpr double retry_seconds = 2.0;
 
@@ -18,7 +18,7 @@ public:
     SavingRetry(const SavingRetry&) = delete;
     SavingRetry& operator=(const SavingRetry&) = delete;
 
-private:
+  private:
     void on_frame();
 
     Engine& engine_;

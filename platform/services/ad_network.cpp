@@ -1,7 +1,7 @@
 #include "platform/services/ad_network.h"
 
-#include "platform/core/engine.h"
 #include "platform/app/toml_file.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/ad_network_metadata.h"
 
@@ -13,7 +13,9 @@
 
 namespace th {
 
-AdNetworkListener::~AdNetworkListener() { AdNetwork::instance().forget(this); }
+AdNetworkListener::~AdNetworkListener() {
+    AdNetwork::instance().forget(this);
+}
 
 std::optional<AdShowState> ad_show_state_from(std::string_view text) {
     if (text == "completed") return AdShowState::completed;
@@ -24,9 +26,12 @@ std::optional<AdShowState> ad_show_state_from(std::string_view text) {
 
 std::string_view ad_show_state_name(AdShowState s) {
     switch (s) {
-    case AdShowState::completed: return "completed";
-    case AdShowState::skipped: return "skipped";
-    case AdShowState::failed: return "failed";
+    case AdShowState::completed:
+        return "completed";
+    case AdShowState::skipped:
+        return "skipped";
+    case AdShowState::failed:
+        return "failed";
     }
     return "completed";
 }
@@ -52,13 +57,15 @@ bool AdNetworkSettings::valid(std::string& error) const {
     return true;
 }
 
-AdNetworkSettings AdNetworkSettings::read_file(const std::filesystem::path& path, const AdNetworkSettings& base) {
+AdNetworkSettings AdNetworkSettings::read_file(const std::filesystem::path& path,
+                                               const AdNetworkSettings& base) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return base;
     std::string error;
     const std::optional<toml::table> parsed = read_toml_file(path, error);
     if (!parsed) {
-        log_warning("ad network settings {}: not readable ({}); the defaults stay", path.string(), error);
+        log_warning("ad network settings {}: not readable ({}); the defaults stay", path.string(),
+                    error);
         return base;
     }
     const toml::table& t = *parsed;
@@ -68,8 +75,10 @@ AdNetworkSettings AdNetworkSettings::read_file(const std::filesystem::path& path
         const toml::node* n = t.get(key);
         if (!n) return;
         std::optional<double> v;
-        if (auto i = n->value_exact<int64_t>()) v = static_cast<double>(*i);
-        else if (auto f = n->value_exact<double>()) v = *f;
+        if (auto i = n->value_exact<int64_t>())
+            v = static_cast<double>(*i);
+        else if (auto f = n->value_exact<double>())
+            v = *f;
         if (!v) {
             bad.emplace_back(key);
             return;
@@ -89,22 +98,30 @@ AdNetworkSettings AdNetworkSettings::read_file(const std::filesystem::path& path
     if (const toml::node* n = t.get("result")) {
         const auto text = n->value_exact<std::string>();
         const auto state = text ? ad_show_state_from(*text) : std::nullopt;
-        if (state) s.result = *state;
-        else bad.emplace_back("result");
+        if (state)
+            s.result = *state;
+        else
+            bad.emplace_back("result");
     }
     if (const toml::node* n = t.get("game_id")) {
         const auto text = n->value_exact<std::string>();
-        if (text && text->size() <= 64) s.game_id = *text;
-        else bad.emplace_back("game_id");
+        if (text && text->size() <= 64)
+            s.game_id = *text;
+        else
+            bad.emplace_back("game_id");
     }
     if (const toml::node* n = t.get("is_admob_available")) {
-        if (const auto b = n->value_exact<bool>()) s.is_admob_available = *b;
-        else bad.emplace_back("is_admob_available");
+        if (const auto b = n->value_exact<bool>())
+            s.is_admob_available = *b;
+        else
+            bad.emplace_back("is_admob_available");
     }
     if (!bad.empty()) {
         std::string list;
-        for (const std::string& k : bad) list += (list.empty() ? "" : ", ") + k;
-        log_warning("ad network settings {}: bad value of {}; the default is kept", path.string(), list);
+        for (const std::string& k : bad)
+            list += (list.empty() ? "" : ", ") + k;
+        log_warning("ad network settings {}: bad value of {}; the default is kept", path.string(),
+                    list);
     }
     return s;
 }
@@ -122,14 +139,18 @@ void AdNetwork::attach() {
     hook_.install(e, [this] { deliver(); });
 }
 
-double AdNetwork::now() const { return Engine::exists() ? Engine::current().real_time() : 0.0; }
-int64_t AdNetwork::frame() const { return Engine::exists() ? Engine::current().frame() : 0; }
+double AdNetwork::now() const {
+    return Engine::exists() ? Engine::current().real_time() : 0.0;
+}
+int64_t AdNetwork::frame() const {
+    return Engine::exists() ? Engine::current().frame() : 0;
+}
 
-void AdNetwork::queue(Kind kind, double delay, std::string placement, AdNetworkListener* l, std::string error,
-                      std::string message, AdShowState state) {
+void AdNetwork::queue(Kind kind, double delay, std::string placement, AdNetworkListener* l,
+                      std::string error, std::string message, AdShowState state) {
     attach();
-    pending_.push_back(
-        {next_seq_++, now() + delay, frame(), kind, std::move(placement), l, std::move(error), std::move(message), state});
+    pending_.push_back({next_seq_++, now() + delay, frame(), kind, std::move(placement), l,
+                        std::move(error), std::move(message), state});
 }
 
 bool AdNetwork::fills() {
@@ -140,7 +161,8 @@ bool AdNetwork::fills() {
 
 void AdNetwork::initialize(std::string_view game_id, bool test_mode, AdNetworkListener* listener) {
     if (game_id.empty()) {
-        queue(Kind::init_failed, settings_.load_latency, {}, listener, "INVALID_ARGUMENT", "the game id is empty");
+        queue(Kind::init_failed, settings_.load_latency, {}, listener, "INVALID_ARGUMENT",
+              "the game id is empty");
         return;
     }
     log_info("ad network: starting for game {}{}", game_id, test_mode ? " in test mode" : "");
@@ -150,20 +172,23 @@ void AdNetwork::initialize(std::string_view game_id, bool test_mode, AdNetworkLi
 void AdNetwork::load(std::string_view placement, AdNetworkListener* listener) {
     ++loads_[std::string(placement)];
     if (!initialized_) {
-        queue(Kind::load_failed, settings_.load_latency, std::string(placement), listener, "NOT_INITIALIZED",
-              "the network has not started");
+        queue(Kind::load_failed, settings_.load_latency, std::string(placement), listener,
+              "NOT_INITIALIZED", "the network has not started");
         return;
     }
     const bool known = placement.find(interstitial_marker) != std::string_view::npos ||
                        placement.find(rewarded_marker) != std::string_view::npos ||
                        placement.find(banner_marker) != std::string_view::npos;
     if (!known) {
-        queue(Kind::load_failed, settings_.load_latency, std::string(placement), listener, "INVALID_ARGUMENT",
-              "no such placement");
+        queue(Kind::load_failed, settings_.load_latency, std::string(placement), listener,
+              "INVALID_ARGUMENT", "no such placement");
         return;
     }
-    if (fills()) queue(Kind::load_ok, settings_.load_latency, std::string(placement), listener);
-    else queue(Kind::load_failed, settings_.load_latency, std::string(placement), listener, "NO_FILL", "no ad to show");
+    if (fills())
+        queue(Kind::load_ok, settings_.load_latency, std::string(placement), listener);
+    else
+        queue(Kind::load_failed, settings_.load_latency, std::string(placement), listener,
+              "NO_FILL", "no ad to show");
 }
 
 void AdNetwork::show(std::string_view placement, AdNetworkListener* listener) {
@@ -173,7 +198,8 @@ void AdNetwork::show(std::string_view placement, AdNetworkListener* listener) {
         queue(Kind::show_failed, 0.0, id, listener, "ALREADY_SHOWING", "another ad is on screen");
         return;
     }
-    if (it == loaded_.end() || !it->second || placement.find(banner_marker) != std::string_view::npos) {
+    if (it == loaded_.end() || !it->second ||
+        placement.find(banner_marker) != std::string_view::npos) {
         queue(Kind::show_failed, 0.0, id, listener, "NOT_READY", "the placement is not loaded");
         return;
     }
@@ -183,15 +209,16 @@ void AdNetwork::show(std::string_view placement, AdNetworkListener* listener) {
         return;
     }
     ++shows_[id];
-    showing_ = Showing{id, listener, now(), placement.find(rewarded_marker) != std::string_view::npos,
-                       next_picture_};
+    showing_ = Showing{id, listener, now(),
+                       placement.find(rewarded_marker) != std::string_view::npos, next_picture_};
     next_picture_ = (next_picture_ + 1) % picture_count;
     queue(Kind::show_started, 0.0, id, listener);
 }
 
 void AdNetwork::banner_load(std::string_view placement) {
     if (!initialized_ || placement.find(banner_marker) == std::string_view::npos) return;
-    if (fills()) queue(Kind::banner_loaded, settings_.load_latency, std::string(placement), nullptr);
+    if (fills())
+        queue(Kind::banner_loaded, settings_.load_latency, std::string(placement), nullptr);
 }
 
 void AdNetwork::banner_show(std::string_view placement) {
@@ -199,9 +226,12 @@ void AdNetwork::banner_show(std::string_view placement) {
     banner_wanted_ = true;
 }
 
-void AdNetwork::banner_hide() { banner_wanted_ = false; }
+void AdNetwork::banner_hide() {
+    banner_wanted_ = false;
+}
 
-void AdNetwork::set_metadata(std::string_view category, std::string_view key, std::string_view value) {
+void AdNetwork::set_metadata(std::string_view category, std::string_view key,
+                             std::string_view value) {
     AdNetworkMetadata::set(category, key, value);
 }
 
@@ -227,7 +257,8 @@ void AdNetwork::end_show(AdShowState state) {
 
 bool AdNetwork::finish() {
     if (!showing_) return false;
-    end_show(settings_.result == AdShowState::skipped ? AdShowState::skipped : AdShowState::completed);
+    end_show(settings_.result == AdShowState::skipped ? AdShowState::skipped
+                                                      : AdShowState::completed);
     return true;
 }
 
@@ -286,13 +317,15 @@ void AdNetwork::forget(AdNetworkListener* listener) {
 void AdNetwork::deliver() {
     // Headless, an ad ends by itself once its time is up.
     if (showing_ && !interactive_ && now() - showing_->started >= settings_.show_duration)
-        end_show(settings_.result == AdShowState::skipped ? AdShowState::skipped : AdShowState::completed);
+        end_show(settings_.result == AdShowState::skipped ? AdShowState::skipped
+                                                          : AdShowState::completed);
 
     const double t = now();
     const int64_t f = frame();
     std::vector<Pending> due;
     std::vector<Pending> later;
-    for (Pending& p : pending_) (p.due <= t + 1e-9 && p.after_frame < f ? due : later).push_back(std::move(p));
+    for (Pending& p : pending_)
+        (p.due <= t + 1e-9 && p.after_frame < f ? due : later).push_back(std::move(p));
     if (due.empty()) {
         pending_ = std::move(later);
         return;
@@ -306,26 +339,48 @@ void AdNetwork::deliver() {
         const Pending p = delivering_[i];
         // The network's own state changes even when nobody listens any more.
         switch (p.kind) {
-        case Kind::init_ok: initialized_ = true; break;
+        case Kind::init_ok:
+            initialized_ = true;
+            break;
         case Kind::load_ok:
             loaded_[p.placement] = true;
             if (p.placement.find(banner_marker) != std::string::npos) banner_loaded_ = true;
             break;
-        case Kind::banner_loaded: banner_loaded_ = true; break;
-        default: break;
+        case Kind::banner_loaded:
+            banner_loaded_ = true;
+            break;
+        default:
+            break;
         }
         AdNetworkListener* l = p.listener;
         if (!l) continue;
         switch (p.kind) {
-        case Kind::init_ok: l->on_initialization_complete(); break;
-        case Kind::init_failed: l->on_initialization_failed(p.error, p.message); break;
-        case Kind::load_ok: l->on_load_succeeded(p.placement); break;
-        case Kind::load_failed: l->on_load_failed(p.placement, p.error, p.message); break;
-        case Kind::show_failed: l->on_show_failed(p.placement, p.error, p.message); break;
-        case Kind::show_started: l->on_show_started(p.placement); break;
-        case Kind::show_clicked: l->on_show_clicked(p.placement); break;
-        case Kind::show_completed: l->on_show_completed(p.placement, p.state); break;
-        case Kind::banner_loaded: break;
+        case Kind::init_ok:
+            l->on_initialization_complete();
+            break;
+        case Kind::init_failed:
+            l->on_initialization_failed(p.error, p.message);
+            break;
+        case Kind::load_ok:
+            l->on_load_succeeded(p.placement);
+            break;
+        case Kind::load_failed:
+            l->on_load_failed(p.placement, p.error, p.message);
+            break;
+        case Kind::show_failed:
+            l->on_show_failed(p.placement, p.error, p.message);
+            break;
+        case Kind::show_started:
+            l->on_show_started(p.placement);
+            break;
+        case Kind::show_clicked:
+            l->on_show_clicked(p.placement);
+            break;
+        case Kind::show_completed:
+            l->on_show_completed(p.placement, p.state);
+            break;
+        case Kind::banner_loaded:
+            break;
         }
     }
     delivering_.clear();

@@ -40,7 +40,8 @@ class AdNetworkListener {
   public:
     virtual ~AdNetworkListener();
     virtual void on_initialization_complete() {}
-    virtual void on_initialization_failed(std::string_view /*error*/, std::string_view /*message*/) {}
+    virtual void on_initialization_failed(std::string_view /*error*/,
+                                          std::string_view /*message*/) {}
     virtual void on_load_succeeded(std::string_view /*placement*/) {}
     virtual void on_load_failed(std::string_view /*placement*/, std::string_view /*error*/,
                                 std::string_view /*message*/) {}
@@ -71,7 +72,8 @@ struct AdNetworkSettings {
     /// is_admob_available) over the
     /// defaults. A missing file keeps them silently; a bad file or a bad value is logged in one
     /// line and that value (or the whole file, when it does not parse) keeps its default.
-    static AdNetworkSettings read_file(const std::filesystem::path& path, const AdNetworkSettings& base);
+    static AdNetworkSettings read_file(const std::filesystem::path& path,
+                                       const AdNetworkSettings& base);
     /// Checks every value; false, with `error`, when one is out of range.
     bool valid(std::string& error) const;
 };
@@ -148,11 +150,20 @@ class AdNetwork {
     void forget(AdNetworkListener* listener);
 
   private:
-    enum class Kind { init_ok, init_failed, load_ok, load_failed, show_failed, show_started, show_clicked,
-                      show_completed, banner_loaded };
+    enum class Kind {
+        init_ok,
+        init_failed,
+        load_ok,
+        load_failed,
+        show_failed,
+        show_started,
+        show_clicked,
+        show_completed,
+        banner_loaded
+    };
     struct Pending {
         uint64_t seq;
-        double due;   // real time
+        double due;          // real time
         int64_t after_frame; // delivered only in a later frame than this
         Kind kind;
         std::string placement;
@@ -172,8 +183,9 @@ class AdNetwork {
     void attach();
     double now() const;
     int64_t frame() const;
-    void queue(Kind kind, double delay, std::string placement, AdNetworkListener* l, std::string error = {},
-               std::string message = {}, AdShowState state = AdShowState::completed);
+    void queue(Kind kind, double delay, std::string placement, AdNetworkListener* l,
+               std::string error = {}, std::string message = {},
+               AdShowState state = AdShowState::completed);
     void deliver();
     void end_show(AdShowState state);
     bool fills();

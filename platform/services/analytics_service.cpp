@@ -3,8 +3,8 @@
 #include "platform/app/clock.h"
 
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/local_file.h"
+#include "platform/core/log.h"
 #include "platform/web/web_client.h"
 
 #include <fmt/chrono.h>
@@ -24,14 +24,26 @@ void append_json_string(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
-            if (c < 0x20) out += fmt::format("\\u{:04x}", c);
-            else out += static_cast<char>(c);
+            if (c < 0x20)
+                out += fmt::format("\\u{:04x}", c);
+            else
+                out += static_cast<char>(c);
         }
     }
     out += '"';
@@ -50,8 +62,8 @@ uint64_t seq_of(const std::string& line) {
 }
 } // namespace
 
-std::string AnalyticsService::json_line(const std::string& time, uint64_t seq, const std::string& name,
-                                        const Parameters& parameters) {
+std::string AnalyticsService::json_line(const std::string& time, uint64_t seq,
+                                        const std::string& name, const Parameters& parameters) {
     std::string out = "{\"time\":";
     append_json_string(out, time);
     if (seq) out += fmt::format(",\"seq\":{}", seq);
@@ -69,15 +81,18 @@ std::string AnalyticsService::json_line(const std::string& time, uint64_t seq, c
     return out;
 }
 
-AnalyticsService::AnalyticsService(Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings)) {
+AnalyticsService::AnalyticsService(Engine& engine, Settings settings)
+    : engine_(engine), settings_(std::move(settings)) {
     previous_ = current_service;
     current_service = this;
     // Numbers start past the microseconds of this moment, so they never repeat an earlier run's
     // even when nothing of it could be kept on this machine (as long as the clock does not go
     // back); what the collector confirmed and what still waits are past that too.
     const auto since_epoch = Clock::now().time_since_epoch();
-    next_seq_ = static_cast<uint64_t>(std::max<int64_t>(
-                    0, std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count())) + 1;
+    next_seq_ =
+        static_cast<uint64_t>(std::max<int64_t>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count())) +
+        1;
     {
         const std::string sent = read_local_file(sent_file(), 64).text;
         confirmed_ = std::strtoull(sent.c_str(), nullptr, 10);
@@ -85,7 +100,8 @@ AnalyticsService::AnalyticsService(Engine& engine, Settings settings) : engine_(
     }
     if (!settings_.collector_url.empty()) {
         const LocalFileText queued = read_local_file(queue_file(), max_file_bytes);
-        if (!queued && !queued.missing()) log_warning("analytics: {}; the events it held are not sent", queued.error);
+        if (!queued && !queued.missing())
+            log_warning("analytics: {}; the events it held are not sent", queued.error);
         std::istringstream in(queued.text);
         size_t stale = 0;
         for (std::string line; std::getline(in, line);) {
@@ -100,14 +116,18 @@ AnalyticsService::AnalyticsService(Engine& engine, Settings settings) : engine_(
             queue_.push_back(line);
         }
         file_lines_ = queue_.size() + stale;
-        while (queue_.size() > settings_.max_queued) drop_oldest();
-        if (!queue_.empty()) log_info("analytics: {} events from an earlier run wait for the collector", queue_.size());
+        while (queue_.size() > settings_.max_queued)
+            drop_oldest();
+        if (!queue_.empty())
+            log_info("analytics: {} events from an earlier run wait for the collector",
+                     queue_.size());
         if (file_lines_ != queue_.size()) rewrite_queue();
     }
     std::error_code ec;
-    const auto size = std::filesystem::symlink_status(file(), ec).type() == std::filesystem::file_type::regular
-                          ? std::filesystem::file_size(file(), ec)
-                          : 0;
+    const auto size =
+        std::filesystem::symlink_status(file(), ec).type() == std::filesystem::file_type::regular
+            ? std::filesystem::file_size(file(), ec)
+            : 0;
     file_bytes_ = ec ? 0 : size;
     hook_.install(engine_, [this] { on_frame(); });
 }
@@ -117,13 +137,18 @@ AnalyticsService::~AnalyticsService() {
     if (request_ && WebClient::current()) WebClient::current()->cancel(request_);
     if (current_service == this) current_service = previous_;
     if (dropped_ > 0)
-        log_warning("analytics: {} events were dropped this run, the oldest first, while the collector did not take them",
+        log_warning("analytics: {} events were dropped this run, the oldest first, while the "
+                    "collector did not take them",
                     dropped_);
 }
 
-AnalyticsService* AnalyticsService::current() { return current_service; }
+AnalyticsService* AnalyticsService::current() {
+    return current_service;
+}
 
-std::string AnalyticsService::file_text() const { return read_local_file(file(), max_file_bytes).text; }
+std::string AnalyticsService::file_text() const {
+    return read_local_file(file(), max_file_bytes).text;
+}
 
 void AnalyticsService::initialize(std::function<void()> done) {
     engine_.post([this, done = std::move(done)] {
@@ -153,7 +178,8 @@ void AnalyticsService::custom_event(const std::string& name, const Parameters& p
     if (append_local_file(file(), line + '\n', error)) {
         file_bytes_ += line.size() + 1;
     } else {
-        if (!file_failed_) log_error("analytics: cannot write {}; events are not kept on this machine", error);
+        if (!file_failed_)
+            log_error("analytics: cannot write {}; events are not kept on this machine", error);
         file_failed_ = true;
     }
     if (settings_.collector_url.empty()) return;
@@ -166,7 +192,8 @@ void AnalyticsService::custom_event(const std::string& name, const Parameters& p
         ++file_lines_;
         queue_failed_ = false;
     } else {
-        if (!queue_failed_) log_error("analytics: cannot write {}; waiting events live only in memory", error);
+        if (!queue_failed_)
+            log_error("analytics: cannot write {}; waiting events live only in memory", error);
         queue_failed_ = true;
     }
 }
@@ -174,17 +201,20 @@ void AnalyticsService::custom_event(const std::string& name, const Parameters& p
 void AnalyticsService::drop_oldest() {
     if (queue_.empty()) return;
     if (dropped_ == 0)
-        log_warning("analytics: more than {} events wait for the collector; the oldest are dropped", settings_.max_queued);
+        log_warning("analytics: more than {} events wait for the collector; the oldest are dropped",
+                    settings_.max_queued);
     queue_.pop_front();
     ++dropped_;
 }
 
 void AnalyticsService::rewrite_queue() {
     std::string text;
-    for (const std::string& line : queue_) text += line + '\n';
+    for (const std::string& line : queue_)
+        text += line + '\n';
     std::string error;
     if (!replace_local_file(queue_file(), text, error)) {
-        if (!queue_failed_) log_error("analytics: cannot write {}; waiting events live only in memory", error);
+        if (!queue_failed_)
+            log_error("analytics: cannot write {}; waiting events live only in memory", error);
         queue_failed_ = true;
         return;
     }
@@ -222,16 +252,21 @@ void AnalyticsService::send_batch() {
         const size_t sent = in_flight_;
         in_flight_ = 0;
         if (!answer.ok) {
-            log_info("analytics: the collector did not take {} events ({}); trying again later", sent, answer.error);
+            log_info("analytics: the collector did not take {} events ({}); trying again later",
+                     sent, answer.error);
             next_try_ = engine_.real_time() + settings_.retry_seconds;
             return;
         }
-        // The batch is told by its last number: events dropped from the front meanwhile are gone already.
-        while (!queue_.empty() && seq_of(queue_.front()) <= last) queue_.pop_front();
+        // The batch is told by its last number: events dropped from the front meanwhile are gone
+        // already.
+        while (!queue_.empty() && seq_of(queue_.front()) <= last)
+            queue_.pop_front();
         confirmed_ = std::max(confirmed_, last);
         std::string error;
-        if (!replace_local_file(sent_file(), fmt::format("{}\n", confirmed_), error) && !queue_failed_)
-            log_error("analytics: cannot write {}; events the collector took may be sent again", error);
+        if (!replace_local_file(sent_file(), fmt::format("{}\n", confirmed_), error) &&
+            !queue_failed_)
+            log_error("analytics: cannot write {}; events the collector took may be sent again",
+                      error);
         if (queue_.empty()) rewrite_queue();
     });
 }

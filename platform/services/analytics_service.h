@@ -21,7 +21,7 @@ namespace th {
 class Engine;
 
 class AnalyticsService {
-public:
+  public:
     struct Settings {
         std::filesystem::path folder;
         /// http(s) address of a collector; empty: events are only written to the file.
@@ -72,7 +72,7 @@ public:
     static std::string json_line(const std::string& time, uint64_t seq, const std::string& name,
                                  const Parameters& parameters);
 
-private:
+  private:
     void on_frame();
     void send_batch();
     void drop_oldest();

@@ -24,10 +24,14 @@ std::vector<FriBidiChar> decode(std::string_view text) {
         }
         const auto b = [&](size_t i) { return static_cast<unsigned char>(rest[i]); };
         FriBidiChar c = 0;
-        if (n == 1) c = b(0);
-        else if (n == 2) c = (b(0) & 0x1fu) << 6 | (b(1) & 0x3fu);
-        else if (n == 3) c = (b(0) & 0x0fu) << 12 | (b(1) & 0x3fu) << 6 | (b(2) & 0x3fu);
-        else c = (b(0) & 0x07u) << 18 | (b(1) & 0x3fu) << 12 | (b(2) & 0x3fu) << 6 | (b(3) & 0x3fu);
+        if (n == 1)
+            c = b(0);
+        else if (n == 2)
+            c = (b(0) & 0x1fu) << 6 | (b(1) & 0x3fu);
+        else if (n == 3)
+            c = (b(0) & 0x0fu) << 12 | (b(1) & 0x3fu) << 6 | (b(2) & 0x3fu);
+        else
+            c = (b(0) & 0x07u) << 18 | (b(1) & 0x3fu) << 12 | (b(2) & 0x3fu) << 6 | (b(3) & 0x3fu);
         out.push_back(c);
         at += n;
     }
@@ -63,18 +67,23 @@ void shape_line(std::vector<FriBidiChar> line, std::string& out) {
     fribidi_get_bidi_types(line.data(), n, types.data());
     fribidi_get_bracket_types(line.data(), n, types.data(), brackets.data());
     FriBidiParType direction = FRIBIDI_PAR_ON;
-    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data())) {
-        for (FriBidiChar c : line) encode(out, c);
+    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
+                                             levels.data())) {
+        for (FriBidiChar c : line)
+            encode(out, c);
         return;
     }
     fribidi_get_joining_types(line.data(), n, joining.data());
     fribidi_join_arabic(types.data(), n, levels.data(), joining.data());
     // Moving non-spacing marks to the far side of their base would make vowel marks drift to
     // the other end of the word once the renderer draws the line left to right.
-    const FriBidiFlags flags = (FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC) & ~FRIBIDI_FLAG_REORDER_NSM;
+    const FriBidiFlags flags =
+        (FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC) & ~FRIBIDI_FLAG_REORDER_NSM;
     fribidi_shape(flags, levels.data(), n, joining.data(), line.data());
-    if (!fribidi_reorder_line(flags, types.data(), n, 0, direction, levels.data(), line.data(), nullptr)) {
-        for (FriBidiChar c : line) encode(out, c);
+    if (!fribidi_reorder_line(flags, types.data(), n, 0, direction, levels.data(), line.data(),
+                              nullptr)) {
+        for (FriBidiChar c : line)
+            encode(out, c);
         return;
     }
     for (FriBidiChar c : line)
@@ -85,11 +94,12 @@ void shape_line(std::vector<FriBidiChar> line, std::string& out) {
 
 bool ArabicShaper::is_vowel_mark(char32_t c) {
     return (c >= 0x064b && c <= 0x065f) || c == 0x0670 || (c >= 0x06d6 && c <= 0x06dc) ||
-           (c >= 0x06df && c <= 0x06e4) || c == 0x06e7 || c == 0x06e8 || (c >= 0x06ea && c <= 0x06ed) ||
-           (c >= 0x08d3 && c <= 0x08ff && c != 0x08e2);
+           (c >= 0x06df && c <= 0x06e4) || c == 0x06e7 || c == 0x06e8 ||
+           (c >= 0x06ea && c <= 0x06ed) || (c >= 0x08d3 && c <= 0x08ff && c != 0x08e2);
 }
 
-std::string ArabicShaper::shape(std::string_view text, bool keep_vowel_marks, bool arabic_indic_digits) {
+std::string ArabicShaper::shape(std::string_view text, bool keep_vowel_marks,
+                                bool arabic_indic_digits) {
     std::vector<FriBidiChar> all = decode(text);
     std::string out;
     out.reserve(text.size() * 3 / 2);

@@ -12,7 +12,8 @@ class ArabicShaper {
     /// `text` (UTF-8) shaped and reordered line by line. With `keep_vowel_marks` false the
     /// Arabic vowel marks (tashkeel) are dropped; with `arabic_indic_digits` the digits 0-9 are
     /// written as U+0660-U+0669. Bytes that are not UTF-8 are dropped.
-    static std::string shape(std::string_view text, bool keep_vowel_marks, bool arabic_indic_digits);
+    static std::string shape(std::string_view text, bool keep_vowel_marks,
+                             bool arabic_indic_digits);
     /// True when code point `c` is an Arabic vowel mark or other combining mark of the script.
     static bool is_vowel_mark(char32_t c);
 };

@@ -30,9 +30,13 @@ std::string_view purchase_answer_name(PurchaseAnswer answer) {
     return "failed";
 }
 
-PurchaseService& PurchaseService::current() { return installed ? *installed : LocalPurchaseService::instance(); }
+PurchaseService& PurchaseService::current() {
+    return installed ? *installed : LocalPurchaseService::instance();
+}
 
-void PurchaseService::install(PurchaseService* service) { installed = service; }
+void PurchaseService::install(PurchaseService* service) {
+    installed = service;
+}
 
 LocalPurchaseService& LocalPurchaseService::instance() {
     static LocalPurchaseService service;
@@ -52,7 +56,7 @@ void LocalPurchaseService::set_mode(Mode mode) {
     if (waiting_ && mode_ != Mode::ask) {
         const PurchaseRequest r = *waiting_;
         waiting_.reset();
-        settle(r, mode_ == Mode::approve ? PurchaseAnswer::approved
+        settle(r, mode_ == Mode::approve   ? PurchaseAnswer::approved
                   : mode_ == Mode::decline ? PurchaseAnswer::declined
                                            : PurchaseAnswer::failed);
     }
@@ -83,7 +87,8 @@ void LocalPurchaseService::load_ledger() {
         // Handed out again: the game grants what it has not granted yet.
         answers_.push_back({r, PurchaseAnswer::approved});
     }
-    if (damaged > 0) log_error("purchases: {} unreadable entries of the purchase ledger are skipped", damaged);
+    if (damaged > 0)
+        log_error("purchases: {} unreadable entries of the purchase ledger are skipped", damaged);
 }
 
 void LocalPurchaseService::save_ledger() {
@@ -115,7 +120,8 @@ void LocalPurchaseService::request(const PurchaseRequest& request) {
     load_ledger();
     if (waiting_) {
         // One question at a time, as a store's own sheet: the later one is turned down.
-        log_info("purchases: request {} comes while request {} waits; it fails", request.id, waiting_->id);
+        log_info("purchases: request {} comes while request {} waits; it fails", request.id,
+                 waiting_->id);
         answers_.push_back({request, PurchaseAnswer::failed});
         return;
     }
@@ -141,7 +147,8 @@ std::vector<PurchaseResult> LocalPurchaseService::take_answers() {
     if (!held_.empty() && Prefs::store().save_unsaved()) {
         const std::vector<int> held = std::move(held_);
         held_.clear();
-        for (const int id : held) finish(id);
+        for (const int id : held)
+            finish(id);
     }
     std::vector<PurchaseResult> out(answers_.begin(), answers_.end());
     answers_.clear();

@@ -13,7 +13,7 @@ namespace th {
 class PrefStore;
 
 class LocalPurchaseService : public PurchaseService {
-public:
+  public:
     enum class Mode { ask, approve, decline, fail };
 
     /// The saved key of the unfinished approved purchases.
@@ -37,7 +37,7 @@ public:
     /// The process's local store.
     static LocalPurchaseService& instance();
 
-private:
+  private:
     void load_ledger();
     void save_ledger();
     void settle(const PurchaseRequest& request, PurchaseAnswer answer);

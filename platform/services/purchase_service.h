@@ -28,7 +28,7 @@ struct PurchaseResult {
 };
 
 class PurchaseService {
-public:
+  public:
     virtual ~PurchaseService() = default;
 
     /// A run of the game starts: approved purchases not yet finished are handed out again.

@@ -1,8 +1,8 @@
 #include "platform/services/remote_config.h"
 
+#include "platform/app/toml_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/local_file.h"
-#include "platform/app/toml_file.h"
 #include "platform/core/log.h"
 #include "platform/web/web_client.h"
 
@@ -29,12 +29,14 @@ RemoteConfig& RemoteConfig::instance() {
     return config;
 }
 
-std::map<std::string, int, std::less<>> RemoteConfig::parse(std::string_view text, std::string_view source) {
+std::map<std::string, int, std::less<>> RemoteConfig::parse(std::string_view text,
+                                                            std::string_view source) {
     std::map<std::string, int, std::less<>> out;
     std::string error;
     const std::optional<toml::table> parsed = parse_toml(text, std::string(source), error);
     if (!parsed) {
-        log_warning("remote configuration from {}: not readable ({}); every value reads as absent", source, error);
+        log_warning("remote configuration from {}: not readable ({}); every value reads as absent",
+                    source, error);
         return out;
     }
     const toml::table& t = *parsed;
@@ -47,14 +49,17 @@ std::map<std::string, int, std::less<>> RemoteConfig::parse(std::string_view tex
             bad += (bad.empty() ? "" : ", ") + std::string(key.str());
     }
     if (!bad.empty())
-        log_warning("remote configuration from {}: {} not a whole number; read as absent", source, bad);
+        log_warning("remote configuration from {}: {} not a whole number; read as absent", source,
+                    bad);
     return out;
 }
 
 void RemoteConfig::fetch() {
     ++fetching_;
-    if (url_.empty()) fetch_file(generation_);
-    else fetch_url(generation_);
+    if (url_.empty())
+        fetch_file(generation_);
+    else
+        fetch_url(generation_);
 }
 
 void RemoteConfig::fetch_file(uint64_t generation) {
@@ -66,8 +71,10 @@ void RemoteConfig::fetch_file(uint64_t generation) {
         std::error_code ec;
         if (file.empty()) {
             // No source configured: every key reads as absent.
-        } else if (const LocalFileText read = read_local_file(file, limits.max_bytes); read.missing()) {
-            log_info("remote configuration: no file {}; every value reads as absent", file.string());
+        } else if (const LocalFileText read = read_local_file(file, limits.max_bytes);
+                   read.missing()) {
+            log_info("remote configuration: no file {}; every value reads as absent",
+                     file.string());
         } else if (!read) {
             // A settings file of a few lines; anything longer, or anything but a file, is not ours.
             log_warning("remote configuration: {}; every value reads as absent", read.error);
@@ -76,8 +83,10 @@ void RemoteConfig::fetch_file(uint64_t generation) {
         }
         complete(std::move(values));
     };
-    if (Engine::exists()) Engine::current().post(std::move(done));
-    else done();
+    if (Engine::exists())
+        Engine::current().post(std::move(done));
+    else
+        done();
 }
 
 void RemoteConfig::fetch_url(uint64_t generation) {
@@ -89,8 +98,8 @@ void RemoteConfig::fetch_url(uint64_t generation) {
             values = parse(r.body, url);
         } else {
             const std::string why = !r.error.empty() ? r.error
-                                    : r.status ? "HTTP status " + std::to_string(r.status)
-                                               : std::string("no answer");
+                                    : r.status       ? "HTTP status " + std::to_string(r.status)
+                                                     : std::string("no answer");
             log_warning("remote configuration from {}: {}; every value reads as absent", url, why);
         }
         complete(std::move(values));
@@ -99,8 +108,10 @@ void RemoteConfig::fetch_url(uint64_t generation) {
     if (!client) {
         WebResponse none;
         none.error = "web requests are not available";
-        if (Engine::exists()) Engine::current().post([answered, none]() mutable { answered(std::move(none)); });
-        else answered(std::move(none));
+        if (Engine::exists())
+            Engine::current().post([answered, none]() mutable { answered(std::move(none)); });
+        else
+            answered(std::move(none));
         return;
     }
     WebRequest request;

@@ -6,9 +6,9 @@
 // or the default when the key is absent or is not of the kind asked for.
 //
 // The text, from the file or the address, is TOML: `Priority = 1`. An address that answers slowly,
-// endlessly or with an error fails within the time and size limits and reads as absent. A text that does not parse, a
-// value of the wrong kind, a missing file or a failed request are each logged in one line and read
-// as absent.
+// endlessly or with an error fails within the time and size limits and reads as absent. A text that
+// does not parse, a value of the wrong kind, a missing file or a failed request are each logged in
+// one line and read as absent.
 #include "platform/core/hook_event.h"
 #include "platform/web/web_request.h"
 
@@ -37,7 +37,9 @@ class RemoteConfig {
     static WebLimits default_limits();
 
     /// Subscribes a fetch-completed handler; the id unsubscribes it.
-    HookEvent::Id subscribe(std::function<void()> handler) { return completed_.subscribe(std::move(handler)); }
+    HookEvent::Id subscribe(std::function<void()> handler) {
+        return completed_.subscribe(std::move(handler));
+    }
     void unsubscribe(HookEvent::Id id) { completed_.unsubscribe(id); }
     size_t subscribers() const { return completed_.size(); }
 
@@ -54,7 +56,8 @@ class RemoteConfig {
 
     /// Reads the integers of a configuration text; every problem is logged in one line naming
     /// `source`.
-    static std::map<std::string, int, std::less<>> parse(std::string_view text, std::string_view source);
+    static std::map<std::string, int, std::less<>> parse(std::string_view text,
+                                                         std::string_view source);
 
     /// Forgets the source, the values, the handlers and any fetch (program start and tests).
     void reset();

@@ -9,14 +9,15 @@
 namespace th {
 
 class ShareService {
-public:
+  public:
     struct Shared {
         std::string headline;
         std::string subject;
         std::string text;
     };
     virtual ~ShareService() = default;
-    virtual void share(const std::string& headline, const std::string& subject, const std::string& text) = 0;
+    virtual void share(const std::string& headline, const std::string& subject,
+                       const std::string& text) = 0;
 
     /// The installed service (the built-in recorder when none is installed).
     static ShareService& current();

@@ -10,9 +10,9 @@
 // - radial_360: a whole turn about the centre, starting at the bottom (origin 0), left (1),
 //   top (2) or right (3);
 // the radial ones turning clockwise or not as `fill_clockwise` says.
-#include <string>
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_graphic.h"
+#include <string>
 
 namespace th {
 

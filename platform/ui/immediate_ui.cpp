@@ -16,12 +16,15 @@ ImmediateUi::ImmediateUi(std::string name, glm::vec2 design_size, int sort_order
     : name_(std::move(name)), design_size_(design_size), sort_order_(sort_order) {}
 
 glm::vec2 ImmediateUi::design() const {
-    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    return {design_size_.x > 0.0f ? design_size_.x : screen.x, design_size_.y > 0.0f ? design_size_.y : screen.y};
+    const glm::vec2 screen(static_cast<float>(Screen::width()),
+                           static_cast<float>(Screen::height()));
+    return {design_size_.x > 0.0f ? design_size_.x : screen.x,
+            design_size_.y > 0.0f ? design_size_.y : screen.y};
 }
 
 glm::vec2 ImmediateUi::scale() const {
-    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const glm::vec2 screen(static_cast<float>(Screen::width()),
+                           static_cast<float>(Screen::height()));
     return screen / design();
 }
 
@@ -100,7 +103,8 @@ void ImmediateUi::set_text(Slot& s, std::string_view key, bool words, const Text
     SceneObject* text = s.object.get()->child("Text");
     TextLabel* label = text ? text->get<TextLabel>() : nullptr;
     if (!label) return;
-    label->font_size = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.font_size) * scale().y)));
+    label->font_size =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(style.font_size) * scale().y)));
     label->colour = style.colour;
     label->alignment = style.alignment;
     // The words are asked for every frame, so a change of language shows at once.
@@ -117,18 +121,20 @@ void ImmediateUi::box(std::string_view id, DesignRect r, Colour colour) {
     image.see_through = colour.a < 1.0f;
 }
 
-void ImmediateUi::label(std::string_view id, DesignRect r, std::string_view text, const TextStyle& style) {
+void ImmediateUi::label(std::string_view id, DesignRect r, std::string_view text,
+                        const TextStyle& style) {
     if (!open_ || !root_) return;
     set_text(take(id, Kind::text, r), text, false, style);
 }
 
-void ImmediateUi::caption(std::string_view id, DesignRect r, std::string_view key, const TextStyle& style) {
+void ImmediateUi::caption(std::string_view id, DesignRect r, std::string_view key,
+                          const TextStyle& style) {
     if (!open_ || !root_) return;
     set_text(take(id, Kind::text, r), key, true, style);
 }
 
-bool ImmediateUi::button(std::string_view id, DesignRect r, std::string_view key, Colour fill, const TextStyle& style,
-                         bool words) {
+bool ImmediateUi::button(std::string_view id, DesignRect r, std::string_view key, Colour fill,
+                         const TextStyle& style, bool words) {
     if (!open_ || !root_) return false;
     Slot& s = take(id, Kind::button, r);
     SceneObject& o = *s.object.get();

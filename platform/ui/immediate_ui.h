@@ -46,7 +46,8 @@ class ImmediateUi {
     using Translate = std::function<std::string(const std::string& key)>;
 
     /// A layer whose canvas object is named `name`, drawn with canvas sort order `sort_order`.
-    explicit ImmediateUi(std::string name, glm::vec2 design_size = {1280.0f, 800.0f}, int sort_order = 50);
+    explicit ImmediateUi(std::string name, glm::vec2 design_size = {1280.0f, 800.0f},
+                         int sort_order = 50);
 
     /// Starts a frame under `owner` (the canvas object is made below it the first time).
     void begin(SceneObject& owner);
@@ -54,13 +55,15 @@ class ImmediateUi {
     /// A plain box; a translucent one is a see-through shade over what it covers.
     void box(std::string_view id, DesignRect r, Colour colour);
     /// A text shown as it stands (numbers, names).
-    void label(std::string_view id, DesignRect r, std::string_view text, const TextStyle& style = {});
+    void label(std::string_view id, DesignRect r, std::string_view text,
+               const TextStyle& style = {});
     /// A text of words: `key` passed through `translate`.
-    void caption(std::string_view id, DesignRect r, std::string_view key, const TextStyle& style = {});
+    void caption(std::string_view id, DesignRect r, std::string_view key,
+                 const TextStyle& style = {});
     /// A button with the caption `key` (translated when `words`, else shown as it stands); true
     /// when it was tapped since the last frame.
-    bool button(std::string_view id, DesignRect r, std::string_view key, Colour fill, const TextStyle& style = {},
-                bool words = true);
+    bool button(std::string_view id, DesignRect r, std::string_view key, Colour fill,
+                const TextStyle& style = {}, bool words = true);
     /// Ends the frame: hides every element it did not ask for (the whole canvas when none).
     void end();
 

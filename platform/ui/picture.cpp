@@ -1,7 +1,7 @@
 #include "platform/ui/picture.h"
 
-#include "platform/core/log.h"
 #include "platform/core/local_file.h"
+#include "platform/core/log.h"
 
 #include <png.h>
 #include <turbojpeg.h>
@@ -42,7 +42,8 @@ int jpeg_scans(std::span<const uint8_t> b, int most) {
         if (m != 0xDA) continue;
         ++scans;
         // The coded data runs to the next marker that is neither a stuffed 0xFF nor a restart.
-        while (i + 1 < b.size() && !(b[i] == 0xFF && b[i + 1] != 0x00 && !(b[i + 1] >= 0xD0 && b[i + 1] <= 0xD7)))
+        while (i + 1 < b.size() &&
+               !(b[i] == 0xFF && b[i + 1] != 0x00 && !(b[i + 1] >= 0xD0 && b[i + 1] <= 0xD7)))
             ++i;
     }
     return scans;
@@ -115,9 +116,10 @@ std::shared_ptr<const Picture> Picture::decode_jpeg(std::span<const uint8_t> byt
     }
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
     if (bytes.empty() ||
-        tjDecompressHeader3(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
-                            &subsampling, &colourspace) != 0) {
-        log_error("picture '{}': not a readable JPEG ({})", name, bytes.empty() ? "no bytes" : tjGetErrorStr2(tj));
+        tjDecompressHeader3(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
+                            &height, &subsampling, &colourspace) != 0) {
+        log_error("picture '{}': not a readable JPEG ({})", name,
+                  bytes.empty() ? "no bytes" : tjGetErrorStr2(tj));
         tjDestroy(tj);
         return nullptr;
     }
@@ -135,8 +137,8 @@ std::shared_ptr<const Picture> Picture::decode_jpeg(std::span<const uint8_t> byt
         return nullptr;
     }
     std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    const int rc = tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), px.data(), width,
-                                 0, height, TJPF_RGBA, TJFLAG_STOPONWARNING);
+    const int rc = tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()),
+                                 px.data(), width, 0, height, TJPF_RGBA, TJFLAG_STOPONWARNING);
     if (rc != 0) {
         log_error("picture '{}': damaged JPEG ({})", name, tjGetErrorStr2(tj));
         tjDestroy(tj);
@@ -159,7 +161,8 @@ std::shared_ptr<const Picture> Picture::decode(std::span<const uint8_t> bytes, s
             const png_uint_32 w = image.width, h = image.height;
             png_image_free(&image);
             if (!fits) {
-                log_error("picture '{}': size {}x{} is outside 1 to {}", name, w, h, std::min(limit, max_side));
+                log_error("picture '{}': size {}x{} is outside 1 to {}", name, w, h,
+                          std::min(limit, max_side));
                 return nullptr;
             }
         }
@@ -173,11 +176,13 @@ std::vector<uint8_t> Picture::encode_jpeg(int quality) const {
     if (!tj) return {};
     unsigned char* out = nullptr;
     unsigned long size = 0;
-    const int rc = tjCompress2(tj, pixels_.data(), width_, 0, height_, TJPF_RGBA, &out, &size, TJSAMP_444,
-                               std::clamp(quality, 1, 100), 0);
+    const int rc = tjCompress2(tj, pixels_.data(), width_, 0, height_, TJPF_RGBA, &out, &size,
+                               TJSAMP_444, std::clamp(quality, 1, 100), 0);
     std::vector<uint8_t> bytes;
-    if (rc == 0) bytes.assign(out, out + size);
-    else log_error("picture '{}': cannot be written as JPEG ({})", name_, tjGetErrorStr2(tj));
+    if (rc == 0)
+        bytes.assign(out, out + size);
+    else
+        log_error("picture '{}': cannot be written as JPEG ({})", name_, tjGetErrorStr2(tj));
     tjFree(out);
     tjDestroy(tj);
     return bytes;

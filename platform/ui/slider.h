@@ -7,8 +7,8 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/input/pointer_handler.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_event.h"
+#include "platform/ui/ui_rect.h"
 
 #include <glm/glm.hpp>
 

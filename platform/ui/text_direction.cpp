@@ -8,9 +8,13 @@ namespace {
 bool g_right_to_left = false;
 } // namespace
 
-bool TextDirection::right_to_left() { return g_right_to_left; }
+bool TextDirection::right_to_left() {
+    return g_right_to_left;
+}
 
-void TextDirection::set_right_to_left(bool on) { g_right_to_left = on; }
+void TextDirection::set_right_to_left(bool on) {
+    g_right_to_left = on;
+}
 
 std::string TextDirection::display_digits(std::string_view text) {
     if (!g_right_to_left) return std::string(text);

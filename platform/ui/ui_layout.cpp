@@ -4,8 +4,8 @@
 #include "platform/app/screen.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_graphic.h"
+#include "platform/ui/ui_rect.h"
 
 #include <algorithm>
 
@@ -13,7 +13,8 @@ namespace th {
 
 namespace {
 
-void walk(SceneObject& o, const Canvas& canvas, const UiFrame& parent, float opacity, std::vector<UiNode>& out) {
+void walk(SceneObject& o, const Canvas& canvas, const UiFrame& parent, float opacity,
+          std::vector<UiNode>& out) {
     if (!o.active_in_hierarchy()) return;
     UiFrame f = parent;
     if (const UiRect* rt = o.get<UiRect>()) f = rt->place_in(parent);
@@ -68,7 +69,8 @@ SceneObject* UiLayout::hit_within(const std::vector<UiNode>& nodes, glm::vec2 po
     return nullptr;
 }
 
-bool UiLayout::on_top(const SceneObject& object, const std::vector<UiNode>& nodes, glm::vec2 point) {
+bool UiLayout::on_top(const SceneObject& object, const std::vector<UiNode>& nodes,
+                      glm::vec2 point) {
     return hit_within(nodes, point, [&](const SceneObject& o) { return &o == &object; }) != nullptr;
 }
 

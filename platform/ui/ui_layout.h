@@ -39,7 +39,8 @@ class UiLayout {
                                    const std::function<bool(const SceneObject&)>& accept);
     /// True when a pointer at `point` lands on `object` or on an element inside it: `object` is
     /// shown on top there.
-    static bool on_top(const SceneObject& object, const std::vector<UiNode>& nodes, glm::vec2 point);
+    static bool on_top(const SceneObject& object, const std::vector<UiNode>& nodes,
+                       glm::vec2 point);
 };
 
 } // namespace th

@@ -18,7 +18,8 @@ glm::vec2 current_screen() {
 } // namespace
 
 UiFrame UiRect::place_in(const UiFrame& parent) const {
-    glm::vec2 anchor_lo = anchor_min, anchor_hi = anchor_max, pivot_at = pivot, offset = anchored_position;
+    glm::vec2 anchor_lo = anchor_min, anchor_hi = anchor_max, pivot_at = pivot,
+              offset = anchored_position;
     if (MirrorInRtl::placed_mirrored(object())) {
         // Left for right within the parent.
         anchor_lo.x = 1.0f - anchor_max.x;
@@ -32,7 +33,8 @@ UiFrame UiRect::place_in(const UiFrame& parent) const {
     const glm::vec2 size = (a_max - a_min) + size_offset;
     const glm::vec2 p = a_min + (a_max - a_min) * pivot_at + offset;
     // A playing clip scales the element on top of its own scale.
-    const glm::vec2 s = glm::vec2(object().transform().local_scale()) * ClipAnimation::look_of(object()).scale;
+    const glm::vec2 s =
+        glm::vec2(object().transform().local_scale()) * ClipAnimation::look_of(object()).scale;
 
     UiFrame f;
     f.min = p - size * pivot_at;

@@ -28,11 +28,13 @@ class UiRect final : public Component {
     glm::vec2 anchor_max{0.5f, 0.5f};
 
     /// Its anchors span the parent from edge to edge (it grows and shrinks with it).
-    bool stretches() const { return anchor_min == glm::vec2(0.0f) && anchor_max == glm::vec2(1.0f); }
+    bool stretches() const {
+        return anchor_min == glm::vec2(0.0f) && anchor_max == glm::vec2(1.0f);
+    }
     /// Spans its parent exactly (a button's caption, a panel's backdrop).
     bool fills_parent() const {
-        return anchor_min == glm::vec2(0.0f) && anchor_max == glm::vec2(1.0f) && size_offset == glm::vec2(0.0f) &&
-               anchored_position == glm::vec2(0.0f);
+        return anchor_min == glm::vec2(0.0f) && anchor_max == glm::vec2(1.0f) &&
+               size_offset == glm::vec2(0.0f) && anchored_position == glm::vec2(0.0f);
     }
     /// Sets both anchors at once.
     void set_anchors(glm::vec2 min, glm::vec2 max) {

@@ -74,7 +74,8 @@ struct WebClient::Job {
         if (request.method == "POST") {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(request.body.size()));
             headers = curl_slist_append(headers, ("Content-Type: " + request.content_type).c_str());
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         }
@@ -117,7 +118,8 @@ struct WebClient::Shared {
     void wake() { curl_multi_wakeup(multi); }
 };
 
-WebClient::WebClient(Engine& engine, WebClientSettings settings) : shared_(std::make_shared<Shared>()) {
+WebClient::WebClient(Engine& engine, WebClientSettings settings)
+    : shared_(std::make_shared<Shared>()) {
     init_curl();
     previous_ = current_client;
     current_client = this;
@@ -135,13 +137,17 @@ WebClient::~WebClient() {
     shared_->wake();
     // Usually at once; a transfer stuck in a name lookup is left to end on its own, so quitting
     // the game never waits for the network.
-    if (!shared_->finished_cv.wait_for(lock, std::chrono::seconds(2), [this] { return shared_->finished; }))
-        log_warning("web requests: a request still resolving its host name is left to finish alone");
+    if (!shared_->finished_cv.wait_for(lock, std::chrono::seconds(2),
+                                       [this] { return shared_->finished; }))
+        log_warning(
+            "web requests: a request still resolving its host name is left to finish alone");
     lock.unlock();
     if (current_client == this) current_client = previous_;
 }
 
-WebClient* WebClient::current() { return current_client; }
+WebClient* WebClient::current() {
+    return current_client;
+}
 
 namespace {
 // Only absolute web addresses are fetched: libcurl would otherwise guess a scheme for an address
@@ -235,7 +241,8 @@ void WebClient::run(std::shared_ptr<Shared> shared) {
             }
             running.emplace(id, std::move(job));
         }
-        for (WebRequestId id : cancels) drop(id);
+        for (WebRequestId id : cancels)
+            drop(id);
 
         int still = 0;
         curl_multi_perform(multi, &still);
@@ -251,11 +258,13 @@ void WebClient::run(std::shared_ptr<Shared> shared) {
         }
         if (!finished.empty()) {
             std::lock_guard lock(shared->mutex);
-            for (Shared::Done& d : finished) shared->outbox.push_back(std::move(d));
+            for (Shared::Done& d : finished)
+                shared->outbox.push_back(std::move(d));
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    for (auto& [id, job] : running) curl_multi_remove_handle(multi, job->easy);
+    for (auto& [id, job] : running)
+        curl_multi_remove_handle(multi, job->easy);
     running.clear();
     std::lock_guard lock(shared->mutex);
     shared->finished = true;

@@ -26,7 +26,7 @@ struct WebClientSettings {
 };
 
 class WebClient {
-public:
+  public:
     using Callback = std::function<void(WebResponse&&)>;
 
     /// Starts the worker and becomes the current client; results reach `engine`'s frames.
@@ -49,7 +49,7 @@ public:
     /// Requests started and neither answered nor cancelled.
     size_t in_flight() const { return callbacks_.size(); }
 
-private:
+  private:
     struct Job;
     struct Shared;
     static void run(std::shared_ptr<Shared> shared);

@@ -15,8 +15,10 @@ std::shared_ptr<WebWaitState> web_start(WebRequest request) {
                 s->done = true;
             }
         };
-        if (Engine::exists()) Engine::current().post(fail);
-        else fail();
+        if (Engine::exists())
+            Engine::current().post(fail);
+        else
+            fail();
         return state;
     }
     state->client = client;

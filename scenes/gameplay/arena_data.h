@@ -51,9 +51,11 @@ struct Arena {
 /// Reads the arenas. A malformed file, or one whose arena has cover or a marker outside its
 /// walls or fewer than two markers, yields nothing and one message in `error` naming the file,
 /// the line and the field.
-std::optional<std::vector<Arena>> load_arenas(const std::filesystem::path& file, std::string& error);
+std::optional<std::vector<Arena>> load_arenas(const std::filesystem::path& file,
+                                              std::string& error);
 /// The same, read once per process and shared: parsed again only when the file's bytes change.
-std::shared_ptr<const std::vector<Arena>> shared_arenas(const std::filesystem::path& file, std::string& error);
+std::shared_ptr<const std::vector<Arena>> shared_arenas(const std::filesystem::path& file,
+                                                        std::string& error);
 
 /// The shipped arenas (data/arenas.toml under the game's data folder).
 std::filesystem::path arena_data_file();

@@ -24,8 +24,8 @@ DeviceLook* look_of(SceneObject& play, const char* path) {
 
 void add_device_looks(SceneObject& play) {
     // A finger needs these; the mouse, the keys and a controller have their own for each.
-    for (const char* control : {"JoyStick", "FireButton", "JumpButton", "CrouchButton", "ZoomButton", "WeaponSwitchButton",
-                                "PauseButton"})
+    for (const char* control : {"JoyStick", "FireButton", "JumpButton", "CrouchButton",
+                                "ZoomButton", "WeaponSwitchButton", "PauseButton"})
         if (DeviceLook* d = look_of(play, control)) d->touch_only = true;
     const struct {
         const char* path;
@@ -34,7 +34,8 @@ void add_device_looks(SceneObject& play) {
     } hints[] = {
         {"JoyStickPanel", "Move with W A S D", "Move with the left stick"},
         {"FirePanel", "Press left mouse to fire", "Pull the right trigger to fire"},
-        {"TutorialMian/TutSecondLevel", "Switch your weapon with Tab or the wheel", "Switch your weapon with Y"},
+        {"TutorialMian/TutSecondLevel", "Switch your weapon with Tab or the wheel",
+         "Switch your weapon with Y"},
     };
     for (const auto& h : hints)
         if (DeviceLook* d = look_of(play, h.path)) {

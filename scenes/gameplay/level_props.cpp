@@ -3,9 +3,8 @@
 #include "level/nl_drag_object.h"
 #include "level/scifi_crate.h"
 #include "platform/animation/renderer.h"
-#include "platform/kit/fps_player.h"
-#include "ui/fade_in_out.h"
 #include "platform/core/engine.h"
+#include "platform/kit/fps_player.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/button.h"
@@ -13,6 +12,7 @@
 #include "scenes/motion.h"
 #include "scenes/ui_builder.h"
 #include "ui/diable_after.h"
+#include "ui/fade_in_out.h"
 #include "ui/look_at_player.h"
 #include "ui/objects_enabling_or_disabling.h"
 #include "ui/popup_scaling.h"
@@ -62,7 +62,8 @@ void tutorial_beacon(Engine& e, SceneObject& enemy_marker, SceneObject* first_hi
 }
 
 /// "GO!" in the middle of the screen as play begins, popping in and gone after a second and a half,
-/// or at once when the game is paused (the paused clock would otherwise keep it over the pause panel).
+/// or at once when the game is paused (the paused clock would otherwise keep it over the pause
+/// panel).
 void go_call(Engine& e, SceneObject& hud, Button& start_button, Button* pause_button) {
     // Below the crosshair: the tutorial's hint hangs above it, under the read-outs.
     SceneObject& go = ui::rect(e, hud, "GoCall", {0.5f, 0.5f}, {0, -150}, {400, 120});
@@ -98,14 +99,18 @@ void add_level_props(Engine& e) {
     SceneObject* start = e.find_path("HudCanvas/start_panel/StartButton");
     Button* start_button = start ? start->get<Button>() : nullptr;
     if (!start_button) return;
-    if (SceneObject* first = e.find_path("TutorialPlayerPos")) supply_crate(e, *first, *start_button);
+    if (SceneObject* first = e.find_path("TutorialPlayerPos"))
+        supply_crate(e, *first, *start_button);
     if (SceneObject* marker = e.find_path("TutorialEnemyPos"))
-        tutorial_beacon(e, *marker, e.find_path("HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel"));
+        tutorial_beacon(e, *marker,
+                        e.find_path("HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel"));
     SceneObject* pause = e.find_path("HudCanvas/GamePlayCanvas/PauseButton");
-    if (SceneObject* hud = e.find_path("HudCanvas")) go_call(e, *hud, *start_button, pause ? pause->get<Button>() : nullptr);
+    if (SceneObject* hud = e.find_path("HudCanvas"))
+        go_call(e, *hud, *start_button, pause ? pause->get<Button>() : nullptr);
     SceneObject* rig = e.find_path("Player");
     FPSPlayer* player = rig ? rig->get<FPSPlayer>() : nullptr;
-    if (SceneObject* camera = e.find_path("Player/Main Camera"); camera && player) death_tint(e, *camera, *player);
+    if (SceneObject* camera = e.find_path("Player/Main Camera"); camera && player)
+        death_tint(e, *camera, *player);
 }
 
 } // namespace th

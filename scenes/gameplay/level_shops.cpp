@@ -21,7 +21,8 @@ using namespace menu_style;
 
 std::optional<WeaponLoadout> carry_shop_weapon(const ShopTables& shop, PlayerRigSettings& player) {
     if (!shop.data || player.weapons.empty()) return std::nullopt;
-    const WeaponLoadout carried = WeaponLoadout::carried(static_cast<int>(shop.data->weapons.size()));
+    const WeaponLoadout carried =
+        WeaponLoadout::carried(static_cast<int>(shop.data->weapons.size()));
     WeaponSettings& slot = player.weapons.front();
     WeaponSettings stats = shop.data->weapon(carried.weapon)->stats;
     stats.fireSound = slot.fireSound;
@@ -52,8 +53,8 @@ LevelShops build_level_shops(Engine& e, const ShopTables& shop, SceneObject& hud
     LevelShops out;
     out.store = &build_item_store(e, hud, shop, "store_panel");
     // The coin packs open over the store, which stays open (and the level paused) beneath them.
-    Button& coins_button = shop_button(e, *out.store, "CoinsButton", "GET COINS", {1.0f, 0.0f}, {-130, 60},
-                                       {200, 70}, nullptr, {});
+    Button& coins_button = shop_button(e, *out.store, "CoinsButton", "GET COINS", {1.0f, 0.0f},
+                                       {-130, 60}, {200, 70}, nullptr, {});
     out.coins = &build_coin_packs(e, hud, shop, "nec_panel");
     auto& door = coins_button.object().add<panel_door>();
     door.to = out.coins;
@@ -72,15 +73,18 @@ LevelShops build_level_shops(Engine& e, const ShopTables& shop, SceneObject& hud
     crate.add<Animator>().set_enabled(false);
     crate_box.Crate = &crate;
     if (shop.data) crate_box.time = shop.data->gift_time;
-    shop_button(e, gift, "OkButton", "OK", {0.5f, 0.5f}, {0, -160}, {260, 90}, &gui, "GiftOkPressed", &gift);
+    shop_button(e, gift, "OkButton", "OK", {0.5f, 0.5f}, {0, -160}, {260, 90}, &gui,
+                "GiftOkPressed", &gift);
     out.gift = &gift;
 
-    Button& open_gift = shop_button(e, success, "GiftButton", "GIFT", {0, 0}, {120, 60}, {180, 70}, nullptr, {});
+    Button& open_gift =
+        shop_button(e, success, "GiftButton", "GIFT", {0, 0}, {120, 60}, {180, 70}, nullptr, {});
     auto& gift_door = open_gift.object().add<panel_door>();
     gift_door.to = &gift;
     open_gift.on_click.add(Binding::to(gift_door, "open"));
 
-    for (SceneObject* o : {out.store, out.coins, out.gift}) o->set_active(false);
+    for (SceneObject* o : {out.store, out.coins, out.gift})
+        o->set_active(false);
     return out;
 }
 
@@ -96,8 +100,8 @@ void use_table(ClassicStore& s, const ClassicStoreTable* table) {
 
 } // namespace
 
-void build_classic_stores(Engine& e, const ShopTables& shop, SceneObject& referee, SceneObject& play,
-                          SceneObject& success, SceneObject& fail) {
+void build_classic_stores(Engine& e, const ShopTables& shop, SceneObject& referee,
+                          SceneObject& play, SceneObject& success, SceneObject& fail) {
     if (!Application::is_development_build()) return;
     auto& running = referee.add<store>();
     running.is_game_play = true;
@@ -109,11 +113,11 @@ void build_classic_stores(Engine& e, const ShopTables& shop, SceneObject& refere
         if (table && table->armour_price) running.armour_price = *table->armour_price;
         use_table(ended, shop.data->classic_store("store1"));
     }
-    shop_button(e, play, "ClassicStoreButton", "CLASSIC STORE", {0.0f, 1.0f}, {130, -290}, {240, 56}, &running,
-                "open_store");
+    shop_button(e, play, "ClassicStoreButton", "CLASSIC STORE", {0.0f, 1.0f}, {130, -290},
+                {240, 56}, &running, "open_store");
     for (SceneObject* panel : {&success, &fail})
-        shop_button(e, *panel, "ClassicStoreButton", "CLASSIC STORE", {0.0f, 0.0f}, {170, 150}, {260, 70}, &ended,
-                    "open_store");
+        shop_button(e, *panel, "ClassicStoreButton", "CLASSIC STORE", {0.0f, 0.0f}, {170, 150},
+                    {260, 70}, &ended, "open_store");
 }
 
 void finish_level_shops(const LevelShops& shops, SceneObject& loading) {

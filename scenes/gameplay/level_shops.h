@@ -31,8 +31,8 @@ LevelShops build_level_shops(Engine& e, const ShopTables& shop, SceneObject& hud
                              SceneObject& success);
 /// In a development run, the two classic stores on the HUD controller's object `referee`: `store`
 /// during play (a button on `play`), `store1` with its play button on the level's end panels.
-void build_classic_stores(Engine& e, const ShopTables& shop, SceneObject& referee, SceneObject& play,
-                          SceneObject& success, SceneObject& fail);
+void build_classic_stores(Engine& e, const ShopTables& shop, SceneObject& referee,
+                          SceneObject& play, SceneObject& success, SceneObject& fail);
 /// Hands the loading screen to the store.
 void finish_level_shops(const LevelShops& shops, SceneObject& loading);
 

@@ -5,15 +5,15 @@
 #include "audio/battle_sounds.h"
 #include "audio/footsteps.h"
 #include "audio/game_clips.h"
-#include "audio/weapon_foley.h"
 #include "audio/game_manager1.h"
 #include "audio/interactive_sound_player.h"
 #include "audio/level_voice_cues.h"
 #include "audio/music_sound_on_off.h"
+#include "audio/weapon_foley.h"
+#include "level/air_strike_jet.h"
 #include "level/enemy_death_system.h"
 #include "level/enemy_wave_system.h"
 #include "level/game_starter.h"
-#include "level/air_strike_jet.h"
 #include "level/in_game_gui.h"
 #include "level/store_item_controller.h"
 #include "platform/audio/audio_source.h"
@@ -39,7 +39,8 @@ void effects(SceneObject& o) {
 /// effects: whatever part of the level gave it a sound.
 void effects_below(SceneObject& o) {
     if (o.get<AudioSource>()) effects(o);
-    for (const auto& child : o.children()) effects_below(*child);
+    for (const auto& child : o.children())
+        effects_below(*child);
 }
 
 void give_voice_lines(interactive_sound_player& v) {
@@ -73,7 +74,8 @@ void give_voice_lines(interactive_sound_player& v) {
 
 /// Footsteps on each ground of the arenas.
 std::map<std::string, std::vector<ClipRef>, std::less<>> step_lists() {
-    return {{"dirt", GameClips::load_numbered("step_dirt")}, {"concrete", GameClips::load_numbered("step_concrete")}};
+    return {{"dirt", GameClips::load_numbered("step_dirt")},
+            {"concrete", GameClips::load_numbered("step_concrete")}};
 }
 
 /// A child of `owner` that walks with it: its steps on a source of its own.
@@ -145,7 +147,8 @@ void add_level_sound(Engine& e, const PlayerRig& rig, SceneObject& voice, game_s
     cues.WaveSystem = &waves;
     cues.Player = rig.player;
     cues.enemiesLeftLines = static_cast<int>(lines.mans_left.size());
-    for (WeaponBehavior* w : rig.weapon_behaviours) cues.Weapons.emplace_back(w);
+    for (WeaponBehavior* w : rig.weapon_behaviours)
+        cues.Weapons.emplace_back(w);
 
     starter.StartingSounds = GameClips::load_numbered("start_voice");
 
@@ -155,13 +158,16 @@ void add_level_sound(Engine& e, const PlayerRig& rig, SceneObject& voice, game_s
     const ObjectHandle hud_sounds(&camera);
     // The hit points of the start come from the saved armour when the player is created: the
     // first change is measured from itself (a medic kit needs a hit first).
-    rig.player->onHealthChanged.add([hud_sounds, last = std::numeric_limits<float>::max()](float hit_points) mutable {
-        const bool healed = hit_points > last;
-        last = hit_points;
-        if (SceneObject* c = hud_sounds.get(); c && healed) c->engine().send_message(*c, "play_medic_sound");
-    });
+    rig.player->onHealthChanged.add(
+        [hud_sounds, last = std::numeric_limits<float>::max()](float hit_points) mutable {
+            const bool healed = hit_points > last;
+            last = hit_points;
+            if (SceneObject* c = hud_sounds.get(); c && healed)
+                c->engine().send_message(*c, "play_medic_sound");
+        });
     rig.player->onDeath.add([hud_sounds] {
-        if (SceneObject* c = hud_sounds.get()) c->engine().send_message(*c, "play_player_killed_sound");
+        if (SceneObject* c = hud_sounds.get())
+            c->engine().send_message(*c, "play_player_killed_sound");
     });
     BattleSounds& battle = add_battle_sounds(e);
     const Handle<BattleSounds> battle_handle(&battle);
@@ -225,8 +231,9 @@ void add_level_sound(Engine& e, const PlayerRig& rig, SceneObject& voice, game_s
     // The air strike's jet roars over as it passes; its strikes are announced and burst.
     if (items.jet) {
         items.jet.build = [build = items.jet.build, roar = GameClips::load("jet_pass"),
-                            rumble = GameClips::load("strike_rumble"), whistle = GameClips::load("bomb_whistle"),
-                            burst = GameClips::load("bomb_burst")](Engine& engine) -> SceneObject& {
+                           rumble = GameClips::load("strike_rumble"),
+                           whistle = GameClips::load("bomb_whistle"),
+                           burst = GameClips::load("bomb_burst")](Engine& engine) -> SceneObject& {
             SceneObject& jet = build(engine);
             SceneObject& engine_sound = engine.create_object("JetEngine", &jet);
             AudioSource& loop = engine_sound.add<AudioSource>();

@@ -26,8 +26,8 @@ constexpr std::array<Tab, 3> tabs = {{{"medic", "MEDIC KITS", "buy_medic_pack"},
                                       {"air_strike", "AIR STRIKES", "buy_air_strike_pack"},
                                       {"armour", "ARMOUR", "buy_armour_pack"}}};
 
-void owned_count(Engine& e, SceneObject& parent, std::string name, std::string caption, show_values::value_type type,
-                 glm::vec2 offset) {
+void owned_count(Engine& e, SceneObject& parent, std::string name, std::string caption,
+                 show_values::value_type type, glm::vec2 offset) {
     SceneObject& box = ui::rect(e, parent, std::move(name), {0.5f, 1.0f}, offset, {320, 60});
     text(e, box, "Caption", std::move(caption), {0.0f, 0.5f}, {110, 0}, {220, 60}, 22, text_dim);
     auto& value = box.add<show_values>();
@@ -37,11 +37,13 @@ void owned_count(Engine& e, SceneObject& parent, std::string name, std::string c
 
 } // namespace
 
-SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& shop, std::string name) {
+SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& shop,
+                              std::string name) {
     SceneObject& p = shop_panel(e, parent, std::move(name), "ITEM STORE");
     p.set_tag("store");
     auto& store = p.add<store_selection>();
-    shop_button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &store, "back_pressed");
+    shop_button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &store,
+                "back_pressed");
     Button& play = shop_button(e, p, "PlayButton", "PLAY", {0.5f, 0.0f}, {0, 60}, {240, 80}, &store,
                                "play_btn_pressed");
     play.object().get<Image>()->colour = gold;
@@ -54,14 +56,16 @@ SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& 
     owned_count(e, p, "AirStrikes", "AIR STRIKES", show_values::value_type::airstrike, {180, -150});
     for (size_t t = 0; t < tabs.size(); ++t) {
         const float x = -330.0f + 330.0f * static_cast<float>(t);
-        Button& tab = shop_button(e, p, "TabButton" + std::to_string(t), tabs[t].caption, {0.5f, 1.0f},
-                                  {x, -215}, {300, 64}, &store, "panel_active_click", static_cast<int>(t));
+        Button& tab =
+            shop_button(e, p, "TabButton" + std::to_string(t), tabs[t].caption, {0.5f, 1.0f},
+                        {x, -215}, {300, 64}, &store, "panel_active_click", static_cast<int>(t));
         tab.object().get<Image>()->colour = steel;
         SceneObject& mark = ui::rect(e, tab.object(), "Highlight", {0.5f, 0.0f}, {0, 4}, {300, 8});
         ui::image(mark, gold).pointer_target = false;
         store.highlight_btn.emplace_back(&mark);
 
-        SceneObject& content = ui::rect(e, p, "Tab" + std::to_string(t), {0.5f, 0.5f}, {0, -60}, {1100, 280});
+        SceneObject& content =
+            ui::rect(e, p, "Tab" + std::to_string(t), {0.5f, 0.5f}, {0, -60}, {1100, 280});
         store.active_panel.emplace_back(&content);
         SceneObject& frame = ui::fill(e, content, "Frame");
         ui::image(frame, card).pointer_target = false;
@@ -70,15 +74,20 @@ SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& 
         for (const StorePack& pack : shop.data->store_packs) {
             if (pack.item != tabs[t].item) continue;
             const float px = -360.0f + 360.0f * static_cast<float>(k++);
-            SceneObject& c = ui::rect(e, content, "Pack" + std::to_string(k), {0.5f, 0.5f}, {px, 0}, {320, 240});
+            SceneObject& c =
+                ui::rect(e, content, "Pack" + std::to_string(k), {0.5f, 0.5f}, {px, 0}, {320, 240});
             ui::image(c, colour_from_bytes(46, 58, 48)).pointer_target = false;
-            text(e, c, "Count", std::to_string(pack.count), {0.5f, 1.0f}, {0, -35}, {300, 44}, 36, gold);
+            text(e, c, "Count", std::to_string(pack.count), {0.5f, 1.0f}, {0, -35}, {300, 44}, 36,
+                 gold);
             text(e, c, "Unit", tabs[t].caption, {0.5f, 1.0f}, {0, -75}, {300, 36}, 22, text_dim);
-            TextLabel& price = text(e, c, "Price", std::to_string(pack.price), {0.5f, 0.5f}, {0, -5}, {300, 44}, 30);
-            Button& buy = shop_button(e, c, "BuyButton", "BUY", {0.5f, 0.0f}, {0, 50}, {220, 70}, nullptr, {});
+            TextLabel& price = text(e, c, "Price", std::to_string(pack.price), {0.5f, 0.5f},
+                                    {0, -5}, {300, 44}, 30);
+            Button& buy = shop_button(e, c, "BuyButton", "BUY", {0.5f, 0.0f}, {0, 50}, {220, 70},
+                                      nullptr, {});
             buy.on_click.add(Binding::to(store, tabs[t].op, &buy.object()));
             // Armour is put on as it is bought.
-            press_sound(buy, std::string_view(tabs[t].item) == "armour" ? "play_equip_sound" : "play_buy_sound");
+            press_sound(buy, std::string_view(tabs[t].item) == "armour" ? "play_equip_sound"
+                                                                        : "play_buy_sound");
             auto& meta = buy.object().add<purchase_meta>();
             meta.number_of_items = pack.count;
             meta.price = pack.price;

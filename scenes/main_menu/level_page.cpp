@@ -15,10 +15,12 @@ void add_level_page_extras(Engine& e, SceneObject& level_selection) {
     if (!pages) return;
     auto& read_out = level_selection.add<level_page_label>();
     read_out.pages = pages;
-    read_out.label = &text(e, level_selection, "PageLabel", "1 / 1", {0.5f, 0.0f}, {0, 100}, {240, 40}, 30, text_light);
+    read_out.label = &text(e, level_selection, "PageLabel", "1 / 1", {0.5f, 0.0f}, {0, 100},
+                           {240, 40}, 30, text_light);
     for (const ObjectHandle& locked : pages->locked_levels)
         if (SceneObject* slot = locked.get())
-            if (Button* b = slot->get<Button>()) b->on_click.add(Binding::to(slot->add<locked_level_shake>(), "Shake"));
+            if (Button* b = slot->get<Button>())
+                b->on_click.add(Binding::to(slot->add<locked_level_shake>(), "Shake"));
 }
 
 } // namespace th

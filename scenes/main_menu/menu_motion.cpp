@@ -2,12 +2,13 @@
 
 #include "level/curve_move.h"
 #include "platform/animation/clip_animation.h"
-#include "platform/ui/button.h"
-#include "platform/ui/ui_bindings.h"
 #include "platform/core/engine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_bindings.h"
 #include "scenes/menu_style.h"
 #include "scenes/motion.h"
 #include "scenes/ui_builder.h"
@@ -16,7 +17,6 @@
 #include "ui/rotate.h"
 #include "ui/sprite_random_change.h"
 #include "ui/switch_panels.h"
-#include "platform/ui/picture.h"
 
 #include <cstdlib>
 #include <string>
@@ -33,16 +33,18 @@ void add_keys_card(Engine& e, SceneObject& settings) {
     SceneObject& card = ui::rect(e, settings, "KeysCard", {0.5f, 0.5f}, {0, -10}, {900, 440});
     ui::image(card, menu_style::olive);
     ui::caption(card,
-              "W A S D  walk      Mouse  look      Left button  fire\n"
-              "Right button  zoom      Tab / wheel  switch weapon\n"
-              "Space  jump      C  crouch      H  medic kit      G  air strike\n"
-              "B  auto fire      Escape  pause and back      F11  full screen",
-              28)
+                "W A S D  walk      Mouse  look      Left button  fire\n"
+                "Right button  zoom      Tab / wheel  switch weapon\n"
+                "Space  jump      C  crouch      H  medic kit      G  air strike\n"
+                "B  auto fire      Escape  pause and back      F11  full screen",
+                28)
         .alignment = TextAlignment::middle_centre;
     card.set_active(false);
 
-    // In the lower right corner, clear of the banner strip the settings ask for at the bottom centre.
-    SceneObject& toggle_object = ui::rect(e, settings, "KeysToggle", {1.0f, 0.0f}, {-140, 60}, {220, 64});
+    // In the lower right corner, clear of the banner strip the settings ask for at the bottom
+    // centre.
+    SceneObject& toggle_object =
+        ui::rect(e, settings, "KeysToggle", {1.0f, 0.0f}, {-140, 60}, {220, 64});
     ui::image(toggle_object, menu_style::steel);
     SceneObject& mark = ui::fill(e, toggle_object, "On");
     ui::image(mark, menu_style::gold);
@@ -71,11 +73,13 @@ void add_page_turn(SceneObject& level_selection) {
     } turns[] = {{"turn_next", "NextButton"}, {"turn_back", "PrevButton"}};
     for (const auto& t : turns) {
         clips.add_clip(t.clip, 0.45f);
-        clips.set_look(t.clip, AnimationCurve::ease_in_out(0, 0.94f, 1, 1), AnimationCurve::ease_in_out(0, 0.15f, 1, 1));
+        clips.set_look(t.clip, AnimationCurve::ease_in_out(0, 0.94f, 1, 1),
+                       AnimationCurve::ease_in_out(0, 0.15f, 1, 1));
         fade& turn = page->add<fade>();
         turn.anim_name = t.clip;
         if (SceneObject* b = level_selection.child(t.button))
-            if (Button* button = b->get<Button>()) button->on_click.add(Binding::to(turn, "fade_in"));
+            if (Button* button = b->get<Button>())
+                button->on_click.add(Binding::to(turn, "fade_in"));
     }
 }
 
@@ -88,7 +92,8 @@ std::shared_ptr<const Picture> insignia(int stripes) {
             // Chevrons pointing down: bands of |x - centre| + y, rows counted from the top.
             const int d = std::abs(x - side / 2) + y;
             const int band = (d - 12) / 14;
-            if (d < 12 || band >= stripes || (d - 12) % 14 >= 9 || std::abs(x - side / 2) > 26) continue;
+            if (d < 12 || band >= stripes || (d - 12) % 14 >= 9 || std::abs(x - side / 2) > 26)
+                continue;
             uint8_t* p = &rgba[static_cast<size_t>((y * side + x) * 4)];
             p[0] = 214, p[1] = 168, p[2] = 58, p[3] = 255;
         }
@@ -112,7 +117,8 @@ void add_loading_spinner(Engine& e, SceneObject& loading) {
     Image& picture = ui::image(rank, {1, 1, 1, 1});
     picture.preserve_aspect = true;
     SpriteRandomChange& ranks = rank.add<SpriteRandomChange>();
-    for (int stripes = 1; stripes <= 3; ++stripes) ranks._Sprite.push_back(Sprite::whole(insignia(stripes)));
+    for (int stripes = 1; stripes <= 3; ++stripes)
+        ranks._Sprite.push_back(Sprite::whole(insignia(stripes)));
     picture.sprite = ranks._Sprite.front();
 }
 

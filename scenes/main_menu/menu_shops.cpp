@@ -10,8 +10,8 @@
 #include "menus/menu_sound.h"
 #include "platform/app/application.h"
 #include "platform/ui/button.h"
-#include "scenes/ui_builder.h"
 #include "scenes/main_menu/shop_panels.h"
+#include "scenes/ui_builder.h"
 
 namespace th {
 
@@ -19,12 +19,13 @@ namespace {
 
 void each_inventory(SceneObject& o, SceneObject& coin_packs) {
     if (auto* stat = o.get<inventory>()) stat->not_enough_coinobj = &coin_packs;
-    for (const auto& c : o.children()) each_inventory(*c, coin_packs);
+    for (const auto& c : o.children())
+        each_inventory(*c, coin_packs);
 }
 
 /// A button on `from` that opens the weapon shop over it.
-void weapon_door(Engine& e, SceneObject& from, SceneObject& shop, glm::vec2 anchor, glm::vec2 offset,
-                 glm::vec2 size) {
+void weapon_door(Engine& e, SceneObject& from, SceneObject& shop, glm::vec2 anchor,
+                 glm::vec2 offset, glm::vec2 size) {
     Button& b = shop_button(e, from, "WeaponsButton", "WEAPONS", anchor, offset, size, nullptr, {});
     // On the main menu it ends the row of SETTINGS, STORE and GET COINS, which reads both ways.
     if (from.name() == "MainMenu") ui::mirror_in_rtl(b.object());
@@ -36,26 +37,31 @@ void weapon_door(Engine& e, SceneObject& from, SceneObject& shop, glm::vec2 anch
 
 } // namespace
 
-MenuShops build_menu_shops(Engine& e, SceneObject& canvas, main_menu_1& menu, SceneObject& main_panel,
-                           SceneObject& levels) {
+MenuShops build_menu_shops(Engine& e, SceneObject& canvas, main_menu_1& menu,
+                           SceneObject& main_panel, SceneObject& levels) {
     const ShopTables shop = ShopTables::load();
     MenuShops out;
     build_weapon_shop(e, canvas, shop, levels, out);
     out.store = &build_item_store(e, canvas, shop, "ItemStore");
-    shop_button(e, *out.store, "CoinsButton", "GET COINS", {1.0f, 0.0f}, {-130, 60}, {200, 70}, &menu, "nec_open");
+    shop_button(e, *out.store, "CoinsButton", "GET COINS", {1.0f, 0.0f}, {-130, 60}, {200, 70},
+                &menu, "nec_open");
     out.coins = &build_coin_packs(e, canvas, shop, "CoinPacks");
-    if (auto* selection = out.weapons->get<weapon_selection>()) selection->not_enough_coinobj = out.coins;
+    if (auto* selection = out.weapons->get<weapon_selection>())
+        selection->not_enough_coinobj = out.coins;
     each_inventory(*out.upgrade, *out.coins);
     out.store->get<store_selection>()->nec_panel = out.coins;
     weapon_door(e, main_panel, *out.weapons, {0.5f, 0.5f}, {405, -125}, {250, 80});
     // Right of the level grid and above the store button, clear of the banner along the bottom.
     weapon_door(e, levels, *out.weapons, {1.0f, 0.0f}, {-100, 150}, {160, 60});
-    for (SceneObject* o : {out.weapons, out.upgrade, out.store, out.coins}) o->set_active(false);
+    for (SceneObject* o : {out.weapons, out.upgrade, out.store, out.coins})
+        o->set_active(false);
     return out;
 }
 
-void finish_menu_shops(Engine& e, const MenuShops& shops, SceneObject& loading, SceneObject& reward, main_menu_1& menu) {
-    if (auto* selection = shops.weapons->get<weapon_selection>()) selection->loading_panel = &loading;
+void finish_menu_shops(Engine& e, const MenuShops& shops, SceneObject& loading, SceneObject& reward,
+                       main_menu_1& menu) {
+    if (auto* selection = shops.weapons->get<weapon_selection>())
+        selection->loading_panel = &loading;
     if (auto* store = shops.store->get<store_selection>()) store->loading_panel = &loading;
     auto& panel = reward.add<reward_coins>();
     panel.main_menu_panel = menu.main_menu_panel;
@@ -63,11 +69,12 @@ void finish_menu_shops(Engine& e, const MenuShops& shops, SceneObject& loading, 
     panel.level_selection_panel = menu.level_selection_panel;
     panel.character_Selection = menu.Weapon_Selection;
     panel.nec_panel = menu.nec_panel;
-    shop_button(e, reward, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &panel, "ok_pressed");
+    shop_button(e, reward, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &panel,
+                "ok_pressed");
     if (Application::is_development_build()) {
         // A development run reaches the armoury's test screen from the armoury.
-        Button& test = shop_button(e, *shops.weapons, "TestScreenButton", "TEST SCREEN", {0.0f, 1.0f}, {150, -170},
-                                   {240, 60}, nullptr, {});
+        Button& test = shop_button(e, *shops.weapons, "TestScreenButton", "TEST SCREEN",
+                                   {0.0f, 1.0f}, {150, -170}, {240, 60}, nullptr, {});
         const ObjectHandle screen(&loading);
         test.on_click.add([screen] {
             if (SceneObject* l = screen.get()) {

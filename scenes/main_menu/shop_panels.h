@@ -26,8 +26,9 @@ struct ShopTables {
 /// A panel of the shops: a backdrop, a title band, and the coin balance in the top right.
 SceneObject& shop_panel(Engine& e, SceneObject& parent, std::string name, std::string title);
 /// A shop button in the menu's colours.
-Button& shop_button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
-                    glm::vec2 offset, glm::vec2 size, Behaviour* target, std::string op, Arg arg = {});
+Button& shop_button(Engine& e, SceneObject& parent, std::string name, std::string caption,
+                    glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Behaviour* target,
+                    std::string op, Arg arg = {});
 /// Makes a press of `button` ask the main camera for the UI sound `message` too
 /// ("play_buy_sound", "play_upgrade_sound", "play_equip_sound").
 void press_sound(Button& button, const char* message);
@@ -42,17 +43,20 @@ struct MenuShops {
 };
 
 /// The weapon selection and upgrade panels; back from the selection returns to `back`.
-void build_weapon_shop(Engine& e, SceneObject& canvas, const ShopTables& shop, SceneObject& back, MenuShops& out);
+void build_weapon_shop(Engine& e, SceneObject& canvas, const ShopTables& shop, SceneObject& back,
+                       MenuShops& out);
 /// The item store panel (`store_selection`, tag "store"): tabs of medic kits, air strikes and
 /// armour. `coin_packs` is the panel opened when coins are short.
-SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& shop, std::string name);
+SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& shop,
+                              std::string name);
 /// The coin-pack panel (`nec_selection`, tag "nec").
-SceneObject& build_coin_packs(Engine& e, SceneObject& parent, const ShopTables& shop, std::string name);
+SceneObject& build_coin_packs(Engine& e, SceneObject& parent, const ShopTables& shop,
+                              std::string name);
 
 /// Every shop panel of the main menu, hidden, and the doors into the weapon shop on the main menu
 /// and the level selection; the item store's coin button opens the coin packs through the menu.
-MenuShops build_menu_shops(Engine& e, SceneObject& canvas, main_menu_1& menu, SceneObject& main_panel,
-                           SceneObject& levels);
+MenuShops build_menu_shops(Engine& e, SceneObject& canvas, main_menu_1& menu,
+                           SceneObject& main_panel, SceneObject& levels);
 /// Hands the loading screen to the shop panels that start a level, puts the reward panel's
 /// controller and its back button on `reward`.
 void finish_menu_shops(Engine& e, const MenuShops& shops, SceneObject& loading, SceneObject& reward,

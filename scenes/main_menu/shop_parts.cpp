@@ -1,9 +1,9 @@
 // The pieces every shop panel is made of.
+#include "menus/menu_sound.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
-#include "menus/menu_sound.h"
 #include "scenes/main_menu/shop_panels.h"
 #include "scenes/menu_style.h"
 
@@ -23,15 +23,17 @@ SceneObject& shop_panel(Engine& e, SceneObject& parent, std::string name, std::s
     ui::image(p, backdrop);
     SceneObject& band = ui::rect(e, p, "TitleBand", {0.5f, 1.0f}, {0, -70}, {1280, 110});
     ui::image(band, colour_from_bytes(0, 0, 0, 90)).pointer_target = false;
-    text(e, p, "Title", std::move(title), {0.5f, 1.0f}, {0, -70}, {800, 100}, 60, gold).display_font = true;
+    text(e, p, "Title", std::move(title), {0.5f, 1.0f}, {0, -70}, {800, 100}, 60, gold)
+        .display_font = true;
     coin_balance(e, p);
     return p;
 }
 
-Button& shop_button(Engine& e, SceneObject& parent, std::string name, std::string caption, glm::vec2 anchor,
-                    glm::vec2 offset, glm::vec2 size, Behaviour* target, std::string op, Arg arg) {
-    return button(e, parent, std::move(name), std::move(caption), anchor, offset, size, target, std::move(op),
-                  std::move(arg));
+Button& shop_button(Engine& e, SceneObject& parent, std::string name, std::string caption,
+                    glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Behaviour* target,
+                    std::string op, Arg arg) {
+    return button(e, parent, std::move(name), std::move(caption), anchor, offset, size, target,
+                  std::move(op), std::move(arg));
 }
 
 void press_sound(Button& button, const char* message) {

@@ -34,12 +34,15 @@ Image& stat_bar(Engine& e, SceneObject& parent, glm::vec2 offset, glm::vec2 size
     return bar;
 }
 
-void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const ShopWeapon& w, weapon_selection& shop) {
-    SceneObject& c = ui::rect(e, panel, "Weapon" + std::to_string(w.number), {0.5f, 0.5f}, {0, 0}, {780, 430});
+void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const ShopWeapon& w,
+                 weapon_selection& shop) {
+    SceneObject& c =
+        ui::rect(e, panel, "Weapon" + std::to_string(w.number), {0.5f, 0.5f}, {0, 0}, {780, 430});
     ui::image(c, card);
     auto& lock = c.add<guns>();
     lock.this_weapon_no = w.number;
-    text(e, c, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {460, 60}, 40, gold); // clear of the chosen tag
+    text(e, c, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {460, 60}, 40,
+         gold); // clear of the chosen tag
     // The base numbers: damage, magazine and range, each under its caption.
     const WeaponSettings& s = w.stats;
     const struct {
@@ -53,7 +56,8 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
     for (const auto& n : numbers) {
         SceneObject& box = ui::rect(e, c, n.name, {0.5f, 1.0f}, {x, -105}, {230, 44});
         text(e, box, "Caption", n.caption, {0.0f, 0.5f}, {70, 0}, {140, 40}, 20, text_dim);
-        ui::label(ui::rect(e, box, "Value", {1.0f, 0.5f}, {-40, 0}, {80, 40}), n.value, 24, text_light);
+        ui::label(ui::rect(e, box, "Value", {1.0f, 0.5f}, {-40, 0}, {80, 40}), n.value, 24,
+                  text_light);
         x += 240.0f;
     }
     float y = 70.0f;
@@ -77,8 +81,8 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
     text(e, locked, "State", "LOCKED", {0.0f, 0.5f}, {120, 0}, {200, 50}, 30, text_dim);
     SceneObject& price = ui::rect(e, locked, "Price", {0.5f, 0.5f}, {-20, 0}, {180, 50});
     ui::label(price, std::to_string(w.price), 34, gold);
-    Button& buy = shop_button(e, locked, "BuyButton", "BUY", {1.0f, 0.5f}, {-130, 0}, {200, 70}, &shop, "buy_weapon",
-                              &price);
+    Button& buy = shop_button(e, locked, "BuyButton", "BUY", {1.0f, 0.5f}, {-130, 0}, {200, 70},
+                              &shop, "buy_weapon", &price);
     buy.object().get<Image>()->colour = gold;
     press_sound(buy, "play_buy_sound");
     SceneObject& chosen = ui::rect(e, c, "Chosen", {1.0f, 1.0f}, {-80, -30}, {140, 40});
@@ -90,8 +94,10 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
     shop.guns.emplace_back(&c);
 }
 
-void upgrade_page(Engine& e, SceneObject& panel, const ShopData& data, const ShopWeapon& w, weapons_upgrade& upgrades) {
-    SceneObject& page = ui::rect(e, panel, "Weapon" + std::to_string(w.number), {0.5f, 0.5f}, {0, -10}, {900, 440});
+void upgrade_page(Engine& e, SceneObject& panel, const ShopData& data, const ShopWeapon& w,
+                  weapons_upgrade& upgrades) {
+    SceneObject& page =
+        ui::rect(e, panel, "Weapon" + std::to_string(w.number), {0.5f, 0.5f}, {0, -10}, {900, 440});
     ui::image(page, card);
     text(e, page, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {800, 60}, 44, gold);
     float y = 70.0f;
@@ -104,9 +110,10 @@ void upgrade_page(Engine& e, SceneObject& panel, const ShopData& data, const Sho
         stat.final_value = u.final_value;
         stat.upgrade_prices = u.prices;
         stat.bar_image = &stat_bar(e, row, {-90, 0}, {320, 26});
-        stat.upgrade_price_text = &text(e, row, "Price", "", {1.0f, 0.5f}, {-290, 0}, {160, 40}, 28, gold);
-        Button& upgrade = shop_button(e, row, "UpgradeButton", "UPGRADE", {1.0f, 0.5f}, {-105, 0}, {190, 64}, &stat,
-                                      "upgrade_pressed");
+        stat.upgrade_price_text =
+            &text(e, row, "Price", "", {1.0f, 0.5f}, {-290, 0}, {160, 40}, 28, gold);
+        Button& upgrade = shop_button(e, row, "UpgradeButton", "UPGRADE", {1.0f, 0.5f}, {-105, 0},
+                                      {190, 64}, &stat, "upgrade_pressed");
         press_sound(upgrade, "play_upgrade_sound");
         stat.upgrade_btn = &upgrade.object();
         if (u.stat == "clipsize") {
@@ -115,8 +122,8 @@ void upgrade_page(Engine& e, SceneObject& panel, const ShopData& data, const Sho
             pips.weapon_number = w.number;
             pips.final_value = u.final_value;
             for (int i = 0; i < 5; ++i) {
-                SceneObject& pip =
-                    ui::rect(e, row, "Pip" + std::to_string(i), {0.5f, 0.5f}, {-230.0f + 36.0f * i, 30}, {24, 10});
+                SceneObject& pip = ui::rect(e, row, "Pip" + std::to_string(i), {0.5f, 0.5f},
+                                            {-230.0f + 36.0f * i, 30}, {24, 10});
                 ui::image(pip, text_light).pointer_target = false;
                 pips.blips.emplace_back(&pip);
             }
@@ -128,7 +135,8 @@ void upgrade_page(Engine& e, SceneObject& panel, const ShopData& data, const Sho
 
 } // namespace
 
-void build_weapon_shop(Engine& e, SceneObject& canvas, const ShopTables& shop, SceneObject& back, MenuShops& out) {
+void build_weapon_shop(Engine& e, SceneObject& canvas, const ShopTables& shop, SceneObject& back,
+                       MenuShops& out) {
     SceneObject& p = shop_panel(e, canvas, "WeaponSelection", "ARMOURY");
     SceneObject& u = shop_panel(e, canvas, "WeaponUpgrade", "UPGRADE WEAPON");
     out.weapons = &p;
@@ -138,8 +146,10 @@ void build_weapon_shop(Engine& e, SceneObject& canvas, const ShopTables& shop, S
     selection.back_panel = &back;
     selection.upgrade_panel = &u;
     upgrades.weapons_selection_panel = &p;
-    shop_button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &selection, "back_pressed");
-    shop_button(e, u, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &upgrades, "back_pressed");
+    shop_button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &selection,
+                "back_pressed");
+    shop_button(e, u, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &upgrades,
+                "back_pressed");
     if (!shop.data) {
         shop_error(e, p, shop.error);
         shop_error(e, u, shop.error);
@@ -159,23 +169,27 @@ void build_weapon_shop(Engine& e, SceneObject& canvas, const ShopTables& shop, S
     const float first = -20.0f * static_cast<float>(data.weapons.size() - 1);
     for (const ShopWeapon& w : data.weapons) {
         weapon_card(e, p, data, w, selection);
-        SceneObject& dot_back = ui::rect(e, blips, "Dot" + std::to_string(w.number), {0.5f, 0.5f},
-                                         {first + 40.0f * static_cast<float>(w.number - 1), 0}, {18, 18});
+        SceneObject& dot_back =
+            ui::rect(e, blips, "Dot" + std::to_string(w.number), {0.5f, 0.5f},
+                     {first + 40.0f * static_cast<float>(w.number - 1), 0}, {18, 18});
         ui::image(dot_back, steel).pointer_target = false;
         SceneObject& dot = ui::fill(e, dot_back, "Shown");
         ui::image(dot, gold).pointer_target = false;
         selection.guns_activated_blip.emplace_back(&dot);
     }
-    for (const ShopWeapon& w : data.weapons) upgrade_page(e, u, data, w, upgrades);
+    for (const ShopWeapon& w : data.weapons)
+        upgrade_page(e, u, data, w, upgrades);
 
-    ui::mirror_in_rtl(
-        shop_button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {150, 0}, {100, 170}, &selection, "prev_weapon_btn_click").object(),
-        true);
-    ui::mirror_in_rtl(
-        shop_button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-150, 0}, {100, 170}, &selection, "next_weapon_btn_click").object(),
-        true);
-    Button& play =
-        shop_button(e, p, "PlayButton", "PLAY", {1.0f, 0.0f}, {-150, 60}, {240, 80}, &selection, "next_pressed");
+    ui::mirror_in_rtl(shop_button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {150, 0}, {100, 170},
+                                  &selection, "prev_weapon_btn_click")
+                          .object(),
+                      true);
+    ui::mirror_in_rtl(shop_button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-150, 0}, {100, 170},
+                                  &selection, "next_weapon_btn_click")
+                          .object(),
+                      true);
+    Button& play = shop_button(e, p, "PlayButton", "PLAY", {1.0f, 0.0f}, {-150, 60}, {240, 80},
+                               &selection, "next_pressed");
     play.object().get<Image>()->colour = gold;
     play.object().child("Text")->get<TextLabel>()->colour = backdrop;
     // Play takes the shown weapon into the level: it is equipped.

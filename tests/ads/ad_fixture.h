@@ -32,7 +32,7 @@ inline constexpr const char* rewarded = "Rewarded_Android";
 inline constexpr const char* banner_id = "Banner_Android";
 
 class AdsTest : public ::testing::Test {
-protected:
+  protected:
     AdsTest() : backend(engine) {
         Prefs::install(store.get());
         InternetReachability::force(true);
@@ -82,7 +82,9 @@ protected:
         return *manager;
     }
     void seconds(double s) { backend.frames(static_cast<int64_t>(s * 60.0 + 0.5)); }
-    int shows(const char* placement) const { return AdNetwork::instance().shows_started(placement); }
+    int shows(const char* placement) const {
+        return AdNetwork::instance().shows_started(placement);
+    }
     /// Ends the ad on screen (if any) and lets the network answer and reload.
     void finish_ad() {
         AdNetwork::instance().finish();

@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class GatingTest : public AdsTest {
-protected:
+  protected:
     GatingTest() {
         folder = std::filesystem::temp_directory_path() /
                  ("tarnhollow-gating-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
@@ -53,9 +53,8 @@ TEST_F(GatingTest, PriorityByDayOfTheWeek) {
         {1, "2026-12-27", 2}, // Sunday
         {1, "2026-12-23", 1}, // Wednesday
         {1, "2026-12-25", 1}, // Friday
-        {2, "2026-12-23", 2}, {2, "2026-12-26", 2},
-        {0, "2026-12-26", 0}, {0, "2026-12-23", 0},
-        {7, "2026-12-26", 7}, // used as it comes
+        {2, "2026-12-23", 2}, {2, "2026-12-26", 2}, {0, "2026-12-26", 0},
+        {0, "2026-12-23", 0}, {7, "2026-12-26", 7}, // used as it comes
     };
     reader();
     for (const Case& c : cases) {
@@ -64,7 +63,8 @@ TEST_F(GatingTest, PriorityByDayOfTheWeek) {
         RemoteConfig::instance().fetch();
         EXPECT_EQ(read_date::MyAdSettingValue, 0) << "not inside the call, on " << c.day;
         backend.frame();
-        EXPECT_EQ(read_date::MyAdSettingValue, c.level) << "Priority " << c.priority << " on " << c.day;
+        EXPECT_EQ(read_date::MyAdSettingValue, c.level)
+            << "Priority " << c.priority << " on " << c.day;
         read_date::MyAdSettingValue = 0;
     }
 }
@@ -128,7 +128,7 @@ TEST_F(GatingTest, AMissingFileReadsZero) {
 
 /// The remote configuration served over HTTP on the loopback interface.
 class RemoteAddressTest : public GatingTest {
-protected:
+  protected:
     RemoteAddressTest() : web(engine) {
         auto& r = server.routes();
         r.set_keep_alive_max_count(1); // the server stops without waiting out an idle connection
@@ -143,7 +143,8 @@ protected:
             res.set_content("Priority = \"high\"\n", "text/plain");
         });
         r.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            for (int i = 0; i < 300 && !closing; ++i) std::this_thread::sleep_for(10ms);
+            for (int i = 0; i < 300 && !closing; ++i)
+                std::this_thread::sleep_for(10ms);
             res.set_content("Priority = 2\n", "text/plain");
         });
         r.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
@@ -171,7 +172,9 @@ protected:
         while (RemoteConfig::instance().fetching() > 0 && std::chrono::steady_clock::now() < end) {
             const auto t0 = std::chrono::steady_clock::now();
             backend.frame();
-            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - t0)
+                                            .count());
             std::this_thread::sleep_for(2ms);
         }
         return slowest;
@@ -234,14 +237,10 @@ TEST_F(AdsTest, TheReleaseLatch) {
         bool ignore;
         int dev_rel;
     } cases[] = {
-        {"2016-05-27", "", false, 0},
-        {"2016-05-28", "", false, 1},
-        {"2016-04-30", "", false, 0},
-        {"2017-01-01", "", false, 1},
-        {"2015-12-31", "", false, 0},
-        {"2016-05-28", "Pakistan", false, 0},
-        {"2016-05-28", "Pakistan", true, 1},
-        {"2020-06-01", "Norway", false, 1},
+        {"2016-05-27", "", false, 0},        {"2016-05-28", "", false, 1},
+        {"2016-04-30", "", false, 0},        {"2017-01-01", "", false, 1},
+        {"2015-12-31", "", false, 0},        {"2016-05-28", "Pakistan", false, 0},
+        {"2016-05-28", "Pakistan", true, 1}, {"2020-06-01", "Norway", false, 1},
     };
     for (const Case& c : cases) {
         keys::dev_rel.erase();
@@ -251,7 +250,8 @@ TEST_F(AdsTest, TheReleaseLatch) {
         Clock::set_today(Clock::parse(c.today));
         SceneObject& o = engine.create_object("latch");
         o.add<read_date_starter>();
-        EXPECT_EQ(keys::dev_rel.read(), c.dev_rel) << c.today << " " << c.country << " " << c.ignore;
+        EXPECT_EQ(keys::dev_rel.read(), c.dev_rel)
+            << c.today << " " << c.country << " " << c.ignore;
         EXPECT_EQ(read_date_starter::dev_release, c.dev_rel == 1) << c.today;
     }
     preloadingscene::ignore_country = false;
@@ -266,7 +266,8 @@ TEST_F(AdsTest, TheReleaseLatch) {
 TEST(ClockTest, DatesAreReadWhole) {
     EXPECT_EQ(Clock::parse("2026-12-26")->weekday, 6);
     EXPECT_EQ(Clock::parse("2016-05-28")->weekday, 6);
-    for (const char* bad : {"2026-02-30", "2026-13-01", "26-12-2026", "2026-1-01", "2026-12-26x", "", "abcd-ef-gh"})
+    for (const char* bad :
+         {"2026-02-30", "2026-13-01", "26-12-2026", "2026-1-01", "2026-12-26x", "", "abcd-ef-gh"})
         EXPECT_FALSE(Clock::parse(bad)) << bad;
 }
 

@@ -44,7 +44,8 @@ TEST_F(AdsTest, RemovedAdsOfferNothingButTheBannerStillHides) {
     manager->ShowBannerMainMenu(0);
     ASSERT_TRUE(AdNetwork::instance().banner_visible());
     keys::RemoveAds.write(1);
-    for (int type = SettingsInterstitial; type <= SimpleInterstitial; ++type) manager->ShowInterstitial(type, true);
+    for (int type = SettingsInterstitial; type <= SimpleInterstitial; ++type)
+        manager->ShowInterstitial(type, true);
     manager->ShowBanner(DefaultBanner);
     manager->ShowBannerInGame(0);
     seconds(0.2);
@@ -62,7 +63,8 @@ TEST_F(AdsTest, OfflineShowsNothing) {
     ad_object();
     read_date::MyAdSettingValue = 2;
     InternetReachability::force(false);
-    for (int type = SettingsInterstitial; type <= SimpleInterstitial; ++type) manager->ShowInterstitial(type, false);
+    for (int type = SettingsInterstitial; type <= SimpleInterstitial; ++type)
+        manager->ShowInterstitial(type, false);
     EXPECT_EQ(shows(interstitial), 0);
     EXPECT_EQ(custom_interstitials, 0);
     EXPECT_FALSE(manager->IsRewardedVideiLoaded_Victory());
@@ -73,7 +75,8 @@ TEST_F(AdsTest, LevelOneNeverGetsALevelStartInterstitial) {
     GameManager::level_no = 1;
     for (int level : {0, 1, 2}) {
         read_date::MyAdSettingValue = level;
-        for (int i = 0; i < 8; ++i) manager->ShowInterstitial(LevelStartInterstitial, false);
+        for (int i = 0; i < 8; ++i)
+            manager->ShowInterstitial(LevelStartInterstitial, false);
     }
     EXPECT_EQ(shows(interstitial), 0);
     EXPECT_EQ(custom_interstitials, 0);
@@ -88,7 +91,8 @@ TEST_F(AdsTest, AtLevelZeroEveryFourthLevelStartShows) {
         manager->ShowInterstitial(LevelStartInterstitial, false);
         if (shows(interstitial) > before) {
             shown_at.push_back(start);
-            EXPECT_EQ(keys::CounterForLevelStart.read(), 1) << "the counter starts again after a show";
+            EXPECT_EQ(keys::CounterForLevelStart.read(), 1)
+                << "the counter starts again after a show";
         }
         finish_ad();
     }
@@ -98,7 +102,8 @@ TEST_F(AdsTest, AtLevelZeroEveryFourthLevelStartShows) {
 
 TEST_F(AdsTest, AStartOfTheRunForgetsTheCounter) {
     ad_object();
-    for (int i = 0; i < 3; ++i) manager->ShowInterstitial(LevelStartInterstitial, false);
+    for (int i = 0; i < 3; ++i)
+        manager->ShowInterstitial(LevelStartInterstitial, false);
     EXPECT_EQ(keys::CounterForLevelStart.read(), 4);
     manager->InitializeAds();
     EXPECT_FALSE(keys::CounterForLevelStart.exists());
@@ -110,10 +115,12 @@ TEST_F(AdsTest, MomentsByAdSettingLevel) {
         int level;
         bool shows;
     } cases[] = {
-        {SettingsInterstitial, 0, false}, {SettingsInterstitial, 1, false}, {SettingsInterstitial, 2, true},
-        {ExitInterstitial, 0, false},     {ExitInterstitial, 1, false},     {ExitInterstitial, 2, true},
-        {PauseInterstitial, 0, false},    {PauseInterstitial, 1, false},    {PauseInterstitial, 2, true},
-        {PauseInterstitial, 5, true},     {LevelEndInterstitial, 0, true},  {LevelEndInterstitial, 1, true},
+        {SettingsInterstitial, 0, false},  {SettingsInterstitial, 1, false},
+        {SettingsInterstitial, 2, true},   {ExitInterstitial, 0, false},
+        {ExitInterstitial, 1, false},      {ExitInterstitial, 2, true},
+        {PauseInterstitial, 0, false},     {PauseInterstitial, 1, false},
+        {PauseInterstitial, 2, true},      {PauseInterstitial, 5, true},
+        {LevelEndInterstitial, 0, true},   {LevelEndInterstitial, 1, true},
         {LevelStartInterstitial, 1, true}, {LevelStartInterstitial, 2, true},
     };
     ad_object();
@@ -121,7 +128,8 @@ TEST_F(AdsTest, MomentsByAdSettingLevel) {
         read_date::MyAdSettingValue = c.level;
         const int before = shows(interstitial);
         manager->ShowInterstitial(c.type, true);
-        EXPECT_EQ(shows(interstitial) - before, c.shows ? 1 : 0) << "moment " << c.type << " at level " << c.level;
+        EXPECT_EQ(shows(interstitial) - before, c.shows ? 1 : 0)
+            << "moment " << c.type << " at level " << c.level;
         finish_ad();
     }
     EXPECT_EQ(custom_interstitials, 0) << "the network's interstitial was loaded every time";
@@ -236,7 +244,8 @@ TEST_F(AdsTest, ASkippedVideoPaysNothingAndACompletedOnePaysOnceAndReloads) {
     AdNetwork::instance().skip();
     seconds(0.5);
     EXPECT_EQ(keys::medic_pack_count.read(), 0) << "a skipped video pays nothing";
-    EXPECT_EQ(manager->DoubleCoinsButtonObj.get(), &button) << "the target stays until a completed show";
+    EXPECT_EQ(manager->DoubleCoinsButtonObj.get(), &button)
+        << "the target stays until a completed show";
 
     ASSERT_TRUE(client->RewardVideoBool) << "loaded again after the show";
     const int loads = AdNetwork::instance().loads_requested(rewarded);

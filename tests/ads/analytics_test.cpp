@@ -15,14 +15,14 @@
 #include <cstdlib>
 #include <fstream>
 
-
 namespace th::testing {
 namespace {
 
 std::vector<std::string> lines_of(const std::filesystem::path& file) {
     std::vector<std::string> out;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
     return out;
 }
 
@@ -33,13 +33,15 @@ std::string event_of(const std::string& line) {
 }
 
 class AnalyticsTest : public PromoTest {
-protected:
+  protected:
     AnalyticsTest() {
         // The first-run values of the counters.
-        for (const keys::IntKey* k : {&keys::level_start_count, &keys::Orvane_ad_count, &keys::Reward_ad_count,
-                                      &keys::Admob_ad_count, &keys::Home_ad_count})
+        for (const keys::IntKey* k :
+             {&keys::level_start_count, &keys::Orvane_ad_count, &keys::Reward_ad_count,
+              &keys::Admob_ad_count, &keys::Home_ad_count})
             k->write(1);
-        for (int n = 1; n <= 5; ++n) keys::level_no_fail_count.write(n, 1);
+        for (int n = 1; n <= 5; ++n)
+            keys::level_no_fail_count.write(n, 1);
         keys::levels_unlocked.write(1);
         GameManager::level_no = 1;
     }
@@ -52,7 +54,8 @@ protected:
     }
     std::vector<std::string> events() {
         std::vector<std::string> out;
-        for (const std::string& l : lines_of(dir.path() / "analytics.jsonl")) out.push_back(event_of(l));
+        for (const std::string& l : lines_of(dir.path() / "analytics.jsonl"))
+            out.push_back(event_of(l));
         return out;
     }
     Get_Data_From_Server& downloader = make_downloader();
@@ -105,7 +108,8 @@ TEST_F(AnalyticsTest, OneStarterStartsTheServiceAndHearsTheLogWithoutPassingItOn
     // A second starter (the scene visited again) goes and listens to nothing.
     Handle<SceneObject> second(&engine.create_object("AnalyticsStarter"));
     second->add<analytics_starter>();
-    for (int n = 0; n < 4; ++n) engine.step(1.0f / 60.0f);
+    for (int n = 0; n < 4; ++n)
+        engine.step(1.0f / 60.0f);
     EXPECT_FALSE(second);
     EXPECT_EQ(Log::listener_count(), before + 1);
     EXPECT_TRUE(service.initialized());
@@ -124,8 +128,9 @@ TEST_F(AnalyticsTest, AnEmptyAccountCodeOrNoAdObjectGivesBareNamesOrNothing) {
     downloader.account_name_is = "";
     report<level_Start_analytics>();
     downloader.object().add<Ads_Count_Analytics>().Push_Ad_Data("reward");
-    EXPECT_EQ(events(), (std::vector<std::string>{R"("name":"_Level_Start","parameters":{"level_number":1}})",
-                                                  R"("name":"_For_Reward","parameters":{"_Ad_count":1}})"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{R"("name":"_Level_Start","parameters":{"level_number":1}})",
+                                        R"("name":"_For_Reward","parameters":{"_Ad_count":1}})"}));
     engine.destroy(downloader.object());
     engine.step(1.0f / 60.0f);
     GameManager::level_no = 2;
@@ -159,7 +164,8 @@ TEST_F(AnalyticsTest, TheCollectorGetsEveryEventOnceInOrderEvenAfterItWasDownAnd
     });
     {
         AnalyticsService first{engine, {dir.path(), server.url("/collect"), 2, 0.05}};
-        for (int i = 0; i < 3; ++i) first.custom_event("e" + std::to_string(i), {{"k", i}});
+        for (int i = 0; i < 3; ++i)
+            first.custom_event("e" + std::to_string(i), {{"k", i}});
         pump([] { return false; }, 0.5);
         EXPECT_EQ(first.queued(), 3u);
         // The last refusal is back before the game quits: a batch still on its way when the game
@@ -174,7 +180,8 @@ TEST_F(AnalyticsTest, TheCollectorGetsEveryEventOnceInOrderEvenAfterItWasDownAnd
     pump([] { return false; }, 0.3);
     std::lock_guard lock(mutex);
     std::string all;
-    for (const std::string& b : received) all += b;
+    for (const std::string& b : received)
+        all += b;
     for (int i = 0; i < 4; ++i) {
         const std::string name = "\"name\":\"e" + std::to_string(i) + "\"";
         const size_t at = all.find(name);
@@ -191,7 +198,8 @@ TEST_F(AnalyticsTest, TheCollectorGetsEveryEventOnceInOrderEvenAfterItWasDownAnd
 std::vector<uint64_t> numbers_in(const std::vector<std::string>& batches) {
     std::vector<uint64_t> out;
     for (const std::string& b : batches)
-        for (size_t at = b.find("\"seq\":"); at != std::string::npos; at = b.find("\"seq\":", at + 1))
+        for (size_t at = b.find("\"seq\":"); at != std::string::npos;
+             at = b.find("\"seq\":", at + 1))
             out.push_back(std::strtoull(b.c_str() + at + 6, nullptr, 10));
     return out;
 }
@@ -208,23 +216,27 @@ TEST_F(AnalyticsTest, NumbersNeverRepeatOverRestartsEvenWhenNothingCanBeKept) {
     const auto locked = dir.path() / "plain" / "data";
     for (int run = 0; run < 3; ++run) {
         AnalyticsService s{engine, {locked, server.url("/collect"), 50, 0.05}};
-        for (int i = 0; i < 2; ++i) s.custom_event("e", {{"run", run}});
+        for (int i = 0; i < 2; ++i)
+            s.custom_event("e", {{"run", run}});
         ASSERT_TRUE(pump([&] { return s.queued() == 0; }));
     }
     std::lock_guard lock(mutex);
     const std::vector<uint64_t> seqs = numbers_in(received);
     ASSERT_EQ(seqs.size(), 6u);
-    for (size_t i = 1; i < seqs.size(); ++i) EXPECT_GT(seqs[i], seqs[i - 1]) << "a collector dropping repeats loses none";
+    for (size_t i = 1; i < seqs.size(); ++i)
+        EXPECT_GT(seqs[i], seqs[i - 1]) << "a collector dropping repeats loses none";
 }
 
 TEST_F(AnalyticsTest, AtMostTheCapWaitsTheOldestDroppedAndCounted) {
-    server.routes().Post("/down", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
+    server.routes().Post("/down",
+                         [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
     AnalyticsService::Settings settings{dir.path(), server.url("/down"), 50, 1000.0};
     settings.max_queued = 5;
     {
         LogCapture log;
         AnalyticsService s{engine, settings};
-        for (int i = 0; i < 12; ++i) s.custom_event("e" + std::to_string(i), {});
+        for (int i = 0; i < 12; ++i)
+            s.custom_event("e" + std::to_string(i), {});
         EXPECT_EQ(s.queued(), 5u);
         EXPECT_EQ(s.dropped(), 7u);
         EXPECT_EQ(log.count("the oldest are dropped"), 1) << "told once, not for every event";
@@ -258,10 +270,12 @@ TEST_F(AnalyticsTest, TheQueueIsAppendedToAndWhatTheCollectorTookLeavesIt) {
         s.custom_event("first", {});
         struct stat before {};
         ASSERT_EQ(::stat(s.queue_file().c_str(), &before), 0);
-        for (int i = 0; i < 20; ++i) s.custom_event("e", {{"i", i}});
+        for (int i = 0; i < 20; ++i)
+            s.custom_event("e", {{"i", i}});
         struct stat after {};
         ASSERT_EQ(::stat(s.queue_file().c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino) << "each event is added to the file, not the whole queue written anew";
+        EXPECT_EQ(after.st_ino, before.st_ino)
+            << "each event is added to the file, not the whole queue written anew";
         EXPECT_EQ(lines_of(s.queue_file()).size(), 21u);
         up = true;
         ASSERT_TRUE(pump([&] { return s.queued() == 0; }));

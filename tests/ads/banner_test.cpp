@@ -16,7 +16,7 @@ namespace {
 /// Stands in for the own rotating banner: records what the panels tell it.
 class BannerProbe : public Behaviour {
     TH_BEHAVIOUR(BannerProbe)
-public:
+  public:
     std::vector<std::string> told;
     bool CanShowCustomBanner = true;
     void on_btn_banner() { told.push_back("start"); }
@@ -25,14 +25,16 @@ public:
         CanShowCustomBanner = on;
         told.push_back(on ? "allow" : "forbid");
     }
-    int count(const std::string& what) const { return static_cast<int>(std::count(told.begin(), told.end(), what)); }
+    int count(const std::string& what) const {
+        return static_cast<int>(std::count(told.begin(), told.end(), what));
+    }
 };
 TH_OPERATIONS(BannerProbe, {"on_btn_banner", &BannerProbe::on_btn_banner},
               {"close_btn_banner", &BannerProbe::close_btn_banner},
               {"set_CanShowCustomBanner", &BannerProbe::set_CanShowCustomBanner})
 
 class BannerTest : public AdsTest {
-protected:
+  protected:
     BannerTest() {
         ad_object();
         probe = &engine.create_object("custom_banner").add<BannerProbe>();
@@ -161,7 +163,11 @@ TEST_F(AdsTest, CanEnableHidesRemoveButtonsOnceAdsAreRemovedAndGatedControlsAtLe
         int remove_ads;
         int level;
         bool stays;
-    } cases[] = {{true, 0, 0, true}, {true, 1, 2, false}, {false, 1, 1, true}, {false, 0, 0, false}, {false, 0, 2, true}};
+    } cases[] = {{true, 0, 0, true},
+                 {true, 1, 2, false},
+                 {false, 1, 1, true},
+                 {false, 0, 0, false},
+                 {false, 0, 2, true}};
     for (const Case& c : cases) {
         keys::RemoveAds.write(c.remove_ads);
         read_date::MyAdSettingValue = c.level;
@@ -170,7 +176,8 @@ TEST_F(AdsTest, CanEnableHidesRemoveButtonsOnceAdsAreRemovedAndGatedControlsAtLe
         o.add<can_enable>().is_remove_button = c.remove_button;
         o.set_active(true);
         backend.frame();
-        EXPECT_EQ(o.active_self(), c.stays) << c.remove_button << " " << c.remove_ads << " " << c.level;
+        EXPECT_EQ(o.active_self(), c.stays)
+            << c.remove_button << " " << c.remove_ads << " " << c.level;
     }
 }
 

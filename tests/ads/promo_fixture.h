@@ -35,13 +35,16 @@ inline std::string campaign_text(int pairs = 16, int further = 5) {
         entries.push_back("com.promo.g" + std::to_string(i));
         entries.push_back("Game " + std::to_string(i));
     }
-    for (int i = 1; i <= further; ++i) entries.push_back("com.promo.f" + std::to_string(i));
+    for (int i = 1; i <= further; ++i)
+        entries.push_back("com.promo.f" + std::to_string(i));
     std::string s;
-    for (size_t i = 0; i < entries.size(); ++i) s += (i ? ",\n" : "") + entries[i];
+    for (size_t i = 0; i < entries.size(); ++i)
+        s += (i ? ",\n" : "") + entries[i];
     return s;
 }
 
-/// A picture whose every cell of a 4x4 grid has its own colour (red = 16 * column, green = 16 * row).
+/// A picture whose every cell of a 4x4 grid has its own colour (red = 16 * column, green = 16 *
+/// row).
 inline std::shared_ptr<const Picture> grid_picture(int side) {
     std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4);
     for (int y = 0; y < side; ++y)
@@ -55,28 +58,31 @@ inline std::shared_ptr<const Picture> grid_picture(int side) {
     return Picture::make(side, side, std::move(px), "grid");
 }
 
-inline std::string as_text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline std::string as_text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 class PromoTest : public ::testing::Test {
-protected:
+  protected:
     PromoTest() : backend(engine) {
         Prefs::install(store.get());
         Random::seed(99);
         Application::reset();
         Get_Data_From_Server::inst_counter = 0;
         Get_Data_From_Server::promo_site_override.clear();
-        server.routes().Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            for (int waited = 0; waited < delay_ms && !closing; waited += 10)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::lock_guard lock(mutex);
-            asked.push_back(req.path);
-            auto it = files.find(req.path);
-            if (it == files.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/octet-stream");
-        });
+        server.routes().Get(R"(/(.*))",
+                            [this](const httplib::Request& req, httplib::Response& res) {
+                                for (int waited = 0; waited < delay_ms && !closing; waited += 10)
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                std::lock_guard lock(mutex);
+                                asked.push_back(req.path);
+                                auto it = files.find(req.path);
+                                if (it == files.end()) {
+                                    res.status = 404;
+                                    return;
+                                }
+                                res.set_content(it->second, "application/octet-stream");
+                            });
         EXPECT_TRUE(server.start());
     }
     ~PromoTest() override {
@@ -100,7 +106,8 @@ protected:
         put(id + "/ads.jpg", as_text(grid_picture(512)->encode_jpeg()));
         for (int r = 1; r <= 5; ++r)
             put("/inst/" + std::to_string(r) + ".jpg",
-                as_text(Picture::filled(40 + r, 30, {static_cast<uint8_t>(r * 40), 0, 0, 255})->encode_jpeg()));
+                as_text(Picture::filled(40 + r, 30, {static_cast<uint8_t>(r * 40), 0, 0, 255})
+                            ->encode_jpeg()));
     }
     std::string site() const { return server.url("/"); }
     /// Steps frames (with real pauses) until `done` holds or `seconds` pass. The bound is only
@@ -116,7 +123,8 @@ protected:
     }
     /// Lets every request in flight finish.
     void settle() {
-        EXPECT_TRUE(pump([this] { return web.in_flight() == 0; })) << web.in_flight() << " requests still in flight";
+        EXPECT_TRUE(pump([this] { return web.in_flight() == 0; }))
+            << web.in_flight() << " requests still in flight";
         engine.step(1.0f / 60.0f);
     }
     /// A persistent ad object with the downloader on it, made now.

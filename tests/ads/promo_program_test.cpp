@@ -26,14 +26,17 @@ struct ProgramRun {
 };
 
 /// Runs `args` (the program first) with its output in `out_file`; waits for it.
-ProgramRun run_program(const std::vector<std::string>& args, const std::filesystem::path& out_file) {
+ProgramRun run_program(const std::vector<std::string>& args,
+                       const std::filesystem::path& out_file) {
     std::vector<std::string> a = args;
     std::vector<char*> argv;
-    for (std::string& s : a) argv.push_back(s.data());
+    for (std::string& s : a)
+        argv.push_back(s.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&files, 1, 2);
     pid_t pid = 0;
     ProgramRun r;
@@ -80,21 +83,22 @@ expect-log ^link opened: https://store\.tarnhollow\.example/store/apps/details\?
 )";
 
 class PromoProgramTest : public PromoTest {
-protected:
-    ProgramRun play(const std::string& site, const std::string& script_text, const std::string& name) {
+  protected:
+    ProgramRun play(const std::string& site, const std::string& script_text,
+                    const std::string& name) {
         const auto script = dir.path() / (name + ".th");
         std::ofstream(script) << script_text;
         const auto data = dir.path() / ("data_" + name);
-        return run_program({TARNHOLLOW_BINARY, "--headless", "--seed", "7", "--data-dir", data.string(),
-                            "--promo-site", site, "--script", script.string()},
+        return run_program({TARNHOLLOW_BINARY, "--headless", "--seed", "7", "--data-dir",
+                            data.string(), "--promo-site", site, "--script", script.string()},
                            dir.path() / (name + ".out"));
     }
     /// The data folder of run `name` holds nothing but the saved state and the analytics file.
     void expect_nothing_stored(const std::string& name) {
         for (const auto& f : std::filesystem::directory_iterator(dir.path() / ("data_" + name))) {
             const std::string file = f.path().filename().string();
-            EXPECT_TRUE(file.rfind("saved_state", 0) == 0 || file == "analytics.jsonl" || file == "ad_network.toml" ||
-                        file == "remote_config.toml")
+            EXPECT_TRUE(file.rfind("saved_state", 0) == 0 || file == "analytics.jsonl" ||
+                        file == "ad_network.toml" || file == "remote_config.toml")
                 << "stored: " << file;
         }
     }
@@ -109,13 +113,16 @@ TEST_F(PromoProgramTest, AHostileSiteLeavesTheGameSmoothSmallAndShowingItsOwnMat
             std::this_thread::sleep_for(50ms);
             return true;
         };
-        if (announced) res.set_content_provider(announced, "image/jpeg", [provider](size_t o, size_t, httplib::DataSink& s) {
-            return provider(o, s);
-        });
-        else res.set_chunked_content_provider("text/plain", provider);
+        if (announced)
+            res.set_content_provider(
+                announced, "image/jpeg",
+                [provider](size_t o, size_t, httplib::DataSink& s) { return provider(o, s); });
+        else
+            res.set_chunked_content_provider("text/plain", provider);
     };
     LoopbackServer other; // the port redirects lead to: it drips for ever
-    other.routes().Get(R"(/(.*))", [&](const httplib::Request&, httplib::Response& res) { drip(res, 0); });
+    other.routes().Get(R"(/(.*))",
+                       [&](const httplib::Request&, httplib::Response& res) { drip(res, 0); });
     ASSERT_TRUE(other.start());
     const std::string id = "/" + Application::identifier();
     std::string lying = as_text(grid_picture(512)->encode_jpeg());
@@ -127,26 +134,47 @@ TEST_F(PromoProgramTest, AHostileSiteLeavesTheGameSmoothSmallAndShowingItsOwnMat
         std::function<void(httplib::Server&)> routes;
     };
     const Case cases[] = {
-        {"drips", [&](httplib::Server& s) { s.Get(R"(/(.*))", [&](const httplib::Request&, httplib::Response& res) { drip(res, 0); }); }},
-        {"two_gigabytes", [&](httplib::Server& s) {
-             s.Get(R"(/(.*))", [&](const httplib::Request&, httplib::Response& res) { drip(res, size_t(2) << 30); });
+        {"drips",
+         [&](httplib::Server& s) {
+             s.Get(R"(/(.*))",
+                   [&](const httplib::Request&, httplib::Response& res) { drip(res, 0); });
          }},
-        {"error_500", [](httplib::Server& s) {
-             s.Get(R"(/(.*))", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        {"two_gigabytes",
+         [&](httplib::Server& s) {
+             s.Get(R"(/(.*))", [&](const httplib::Request&, httplib::Response& res) {
+                 drip(res, size_t(2) << 30);
+             });
          }},
-        {"to_file", [](httplib::Server& s) {
-             s.Get(R"(/(.*))", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+        {"error_500",
+         [](httplib::Server& s) {
+             s.Get(R"(/(.*))",
+                   [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
          }},
-        {"to_other_port", [&](httplib::Server& s) {
-             s.Get(R"(/(.*))", [&](const httplib::Request& req, httplib::Response& res) { res.set_redirect(other.url(req.path)); });
+        {"to_file",
+         [](httplib::Server& s) {
+             s.Get(R"(/(.*))", [](const httplib::Request&, httplib::Response& res) {
+                 res.set_redirect("file:///etc/passwd");
+             });
          }},
-        {"bad_pictures", [&](httplib::Server& s) {
+        {"to_other_port",
+         [&](httplib::Server& s) {
+             s.Get(R"(/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
+                 res.set_redirect(other.url(req.path));
+             });
+         }},
+        {"bad_pictures",
+         [&](httplib::Server& s) {
              s.Get(id + "/compaign.html", [](const httplib::Request&, httplib::Response& res) {
-                 std::string hostile = "com.a;rm -rf ~,$(touch /tmp/x),\"q'\",a b c,é," + std::string(10 * 1024, 'z') + ",";
+                 std::string hostile = "com.a;rm -rf ~,$(touch /tmp/x),\"q'\",a b c,é," +
+                                       std::string(10 * 1024, 'z') + ",";
                  res.set_content(hostile + campaign_text(), "text/plain");
              });
-             s.Get(id + "/ads.jpg", [&](const httplib::Request&, httplib::Response& res) { res.set_content(wrong_sheet, "image/jpeg"); });
-             s.Get(R"(/inst/(\d)\.jpg)", [&](const httplib::Request&, httplib::Response& res) { res.set_content(lying, "image/jpeg"); });
+             s.Get(id + "/ads.jpg", [&](const httplib::Request&, httplib::Response& res) {
+                 res.set_content(wrong_sheet, "image/jpeg");
+             });
+             s.Get(R"(/inst/(\d)\.jpg)", [&](const httplib::Request&, httplib::Response& res) {
+                 res.set_content(lying, "image/jpeg");
+             });
          }},
     };
     // A run against nothing at all, for the figures to compare with.
@@ -170,9 +198,11 @@ TEST_F(PromoProgramTest, AHostileSiteLeavesTheGameSmoothSmallAndShowingItsOwnMat
         EXPECT_LT(frame, 1000.0) << "a frame waited";
         EXPECT_LT(r.max_rss_kb, baseline.max_rss_kb + 64 * 1024) << "memory grew";
         expect_nothing_stored(c.name);
-        std::printf("[ figures  ] %-14s longest frame %6.1f ms (baseline %.1f), peak memory %ld kB (baseline %ld kB), "
+        std::printf("[ figures  ] %-14s longest frame %6.1f ms (baseline %.1f), peak memory %ld kB "
+                    "(baseline %ld kB), "
                     "run %.1f s\n",
-                    c.name, frame, longest_frame(baseline.out), r.max_rss_kb, baseline.max_rss_kb, r.seconds);
+                    c.name, frame, longest_frame(baseline.out), r.max_rss_kb, baseline.max_rss_kb,
+                    r.seconds);
     }
     closing = true;
 }
@@ -180,20 +210,24 @@ TEST_F(PromoProgramTest, AHostileSiteLeavesTheGameSmoothSmallAndShowingItsOwnMat
 TEST_F(PromoProgramTest, ThePromotionSiteOfTheScriptReplacesTheBuiltInGames) {
     const std::filesystem::path binary_dir = std::filesystem::path(TARNHOLLOW_BINARY).parent_path();
     const std::string site_bin = "PROMO_SITE_BIN=" + (binary_dir / "promo_site").string();
-    std::vector<std::string> args = {"/bin/bash", std::string(TARNHOLLOW_SOURCE_DIR) + "/scripts/promo-site.sh",
-                                     "0"};
+    std::vector<std::string> args = {
+        "/bin/bash", std::string(TARNHOLLOW_SOURCE_DIR) + "/scripts/promo-site.sh", "0"};
     std::vector<char*> argv;
-    for (std::string& s : args) argv.push_back(s.data());
+    for (std::string& s : args)
+        argv.push_back(s.data());
     argv.push_back(nullptr);
     std::vector<std::string> env_strings;
-    for (char** e = environ; *e; ++e) env_strings.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        env_strings.emplace_back(*e);
     env_strings.push_back(site_bin);
     std::vector<char*> env;
-    for (std::string& s : env_strings) env.push_back(s.data());
+    for (std::string& s : env_strings)
+        env.push_back(s.data());
     env.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, (dir.path() / "site.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 1, (dir.path() / "site.out").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&files, TARNHOLLOW_SOURCE_DIR);
     pid_t site = 0;
     ASSERT_EQ(posix_spawn(&site, argv[0], &files, nullptr, argv.data(), env.data()), 0);
@@ -204,13 +238,17 @@ TEST_F(PromoProgramTest, ThePromotionSiteOfTheScriptReplacesTheBuiltInGames) {
     const std::regex listening(R"(promotion site on http://127\.0\.0\.1:(\d+)/)");
     for (int i = 0; i < 1200 && port == 0; ++i) {
         std::ifstream in(dir.path() / "site.out");
-        const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string out((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
         std::smatch m;
-        if (std::regex_search(out, m, listening)) port = std::stoi(m[1]);
-        else std::this_thread::sleep_for(25ms);
+        if (std::regex_search(out, m, listening))
+            port = std::stoi(m[1]);
+        else
+            std::this_thread::sleep_for(25ms);
     }
     ASSERT_NE(port, 0) << "the promotion site did not start";
-    const ProgramRun r = play("http://127.0.0.1:" + std::to_string(port) + "/", R"(set-network online
+    const ProgramRun r =
+        play("http://127.0.0.1:" + std::to_string(port) + "/", R"(set-network online
 expect-scene preloading
 frames 2
 wait-promo links 1
@@ -228,7 +266,7 @@ expect-picture MenuCanvas/MainMenu/PromoTile/Icon ^http://127\.0\.0\.1:[0-9]+/co
 press MenuCanvas/MainMenu/PromoTile
 expect-log ^link opened: https://store\.tarnhollow\.example/store/apps/details\?id=com\.tarnhollow\.[a-z]+$
 )",
-                       "site");
+             "site");
     kill(site, SIGTERM);
     int status = 0;
     waitpid(site, &status, 0);

@@ -13,7 +13,9 @@
 namespace th::testing {
 namespace {
 
-std::string link_of(const std::string& id) { return store_link::details_prefix() + id; }
+std::string link_of(const std::string& id) {
+    return store_link::details_prefix() + id;
+}
 
 TEST(CampaignList, IdsAreCleanedAndNamesKeptAsReceived) {
     struct Case {
@@ -22,18 +24,19 @@ TEST(CampaignList, IdsAreCleanedAndNamesKeptAsReceived) {
     };
     const Case cases[] = {
         {"  com.a.b \n", "com.a.b"},
-        {"\ncom . a\n.b", "com.a.b"},    // spaces and line feeds go from the inside too
-        {"Com.a.bX", "om.a.b"},         // upper case at the ends goes, every such character
+        {"\ncom . a\n.b", "com.a.b"}, // spaces and line feeds go from the inside too
+        {"Com.a.bX", "om.a.b"},       // upper case at the ends goes, every such character
         {"..X.com.a.b..", "com.a.b"},
-        {"com.A.b", "com.A.b"},          // inside, upper case and dots are kept
-        {"\tcom.a_b-9\r", "com.a_b-9"},  // a tab or carriage return is stripped only at the ends
+        {"com.A.b", "com.A.b"},         // inside, upper case and dots are kept
+        {"\tcom.a_b-9\r", "com.a_b-9"}, // a tab or carriage return is stripped only at the ends
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
         EXPECT_EQ(campaign_list::clean_id(c.raw), c.id);
     }
     std::string text = " com.g1 \n, My  Game\nOne ,";
-    for (int i = 2; i <= 16; ++i) text += "com.g" + std::to_string(i) + ",n" + std::to_string(i) + ",";
+    for (int i = 2; i <= 16; ++i)
+        text += "com.g" + std::to_string(i) + ",n" + std::to_string(i) + ",";
     text += "com.f1,com.f2,com.f3,com.f4,com.f5";
     const campaign_list l = campaign_list::parse(text);
     EXPECT_TRUE(l.complete());
@@ -46,7 +49,8 @@ TEST(CampaignList, FurtherGamesAreCountedFromTheEnd) {
     // 37 entries: slot k holds the k-th id from the end.
     const campaign_list full = campaign_list::parse(campaign_text());
     ASSERT_TRUE(full.complete());
-    for (int k = 1; k <= 5; ++k) EXPECT_EQ(full.further_links[k], link_of("com.promo.f" + std::to_string(6 - k)));
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(full.further_links[k], link_of("com.promo.f" + std::to_string(6 - k)));
     // 32 entries: the further links come from the last pairs, names included.
     const campaign_list pairs_only = campaign_list::parse(campaign_text(16, 0));
     ASSERT_TRUE(pairs_only.complete());
@@ -75,16 +79,16 @@ TEST(CampaignList, AShortFileOrABlankIdStopsWhereItIs) {
 
 TEST(CampaignList, HostileIdsStayOneQueryValueOfTheStoreLink) {
     const std::string ten_kb(10 * 1024, 'a');
-    const std::string cases[] = {"com.a;rm -rf x", "com.$(touch /tmp/p)x", "com.\"q'x", "com.a b", "com.é.x",
-                                 ten_kb};
+    const std::string cases[] = {
+        "com.a;rm -rf x", "com.$(touch /tmp/p)x", "com.\"q'x", "com.a b", "com.é.x", ten_kb};
     for (const std::string& id : cases) {
         SCOPED_TRACE(id.substr(0, 30));
         const std::string link = store_link::of(id);
         ASSERT_EQ(link.rfind(store_link::details_prefix(), 0), 0u);
         const std::string value = link.substr(store_link::details_prefix().size());
         for (char c : value) {
-            const bool safe = std::isalnum(static_cast<unsigned char>(c)) || c == '%' || c == '-' || c == '.' ||
-                              c == '_' || c == '~';
+            const bool safe = std::isalnum(static_cast<unsigned char>(c)) || c == '%' || c == '-' ||
+                              c == '.' || c == '_' || c == '~';
             EXPECT_TRUE(safe) << "raw '" << c << "' in " << value.substr(0, 60);
         }
     }
@@ -106,7 +110,8 @@ TEST(IconSheet, SixteenCellsRowByRowFromTheTopLeft) {
     }
     for (int side : {256, 511, 1024}) {
         const auto refused = icon_sheet::slice(grid_picture(side));
-        for (const Sprite& s : refused) EXPECT_TRUE(s.empty()) << side;
+        for (const Sprite& s : refused)
+            EXPECT_TRUE(s.empty()) << side;
     }
 }
 
@@ -120,15 +125,18 @@ TEST_F(PromoTest, TheWholeMaterialArrivesAndFillsItsSlots) {
     EXPECT_TRUE(d.LinksGot);
     EXPECT_EQ(d.native_links[1], link_of("com.promo.g1"));
     EXPECT_EQ(d.native_names[16], "\nGame 16");
-    for (int k = 1; k <= 5; ++k) EXPECT_EQ(d.inst_links[k], link_of("com.promo.f" + std::to_string(6 - k)));
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(d.inst_links[k], link_of("com.promo.f" + std::to_string(6 - k)));
     EXPECT_EQ(d.top_new_games_links, d.inst_links);
-    for (int n = 1; n <= 16; ++n) EXPECT_FALSE(d.native_images[n].empty());
+    for (int n = 1; n <= 16; ++n)
+        EXPECT_FALSE(d.native_images[n].empty());
     // Picture r belongs to the r-th further game in file order.
     const int r = d.PreRandVal;
     ASSERT_TRUE(d.Selected_Inst_images[1]);
     EXPECT_EQ(d.Selected_Inst_images[1]->width(), 40 + r);
     EXPECT_EQ(d.Selected_inst_links[1], link_of("com.promo.f" + std::to_string(r)));
-    const std::vector<std::string> expect_first = {"/" + Application::identifier() + "/compaign.html"};
+    const std::vector<std::string> expect_first = {"/" + Application::identifier() +
+                                                   "/compaign.html"};
     EXPECT_EQ(requests().front(), expect_first.front());
 }
 
@@ -146,8 +154,10 @@ TEST_F(PromoTest, PictureRequestsNeverAskTheSameNumberTwiceInARowAndOnlyTwoAreOf
     }
     const int game_draw = Random::range(0, 1'000'000);
     Random::seed(3);
-    EXPECT_EQ(game_draw, Random::range(0, 1'000'000)) << "the picture requests drew from the game's generator";
-    for (size_t i = 1; i < asked_numbers.size(); ++i) EXPECT_NE(asked_numbers[i], asked_numbers[i - 1]);
+    EXPECT_EQ(game_draw, Random::range(0, 1'000'000))
+        << "the picture requests drew from the game's generator";
+    for (size_t i = 1; i < asked_numbers.size(); ++i)
+        EXPECT_NE(asked_numbers[i], asked_numbers[i - 1]);
     std::set<int> seen(asked_numbers.begin(), asked_numbers.end());
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(Get_Data_From_Server::inst_counter, 31);
@@ -215,7 +225,8 @@ TEST_F(PromoTest, BadPicturesAreRefusedWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put(id + "/ads.jpg", c.sheet);
-        for (int r = 1; r <= 5; ++r) put("/inst/" + std::to_string(r) + ".jpg", c.sheet);
+        for (int r = 1; r <= 5; ++r)
+            put("/inst/" + std::to_string(r) + ".jpg", c.sheet);
         Get_Data_From_Server::inst_counter = 0;
         SceneObject& ads = engine.create_object(std::string("ads_") + c.what);
         Get_Data_From_Server::promo_site_override = site();
@@ -224,9 +235,11 @@ TEST_F(PromoTest, BadPicturesAreRefusedWhole) {
         settle();
         EXPECT_TRUE(d.LinksGot);
         EXPECT_FALSE(d.NativeIconGot);
-        for (const Sprite& s : d.native_images) EXPECT_TRUE(s.empty());
+        for (const Sprite& s : d.native_images)
+            EXPECT_TRUE(s.empty());
         // Pictures of another size are fine as interstitials; broken ones are not counted.
-        const bool usable = c.sheet.size() > 1000 && c.what[0] == 'a' && std::string(c.what).find("lies") == std::string::npos;
+        const bool usable = c.sheet.size() > 1000 && c.what[0] == 'a' &&
+                            std::string(c.what).find("lies") == std::string::npos;
         EXPECT_EQ(static_cast<bool>(d.Selected_Inst_images[1]), usable);
         EXPECT_EQ(Get_Data_From_Server::inst_counter, usable ? 1 : 0);
         engine.destroy(ads);
@@ -237,7 +250,8 @@ TEST_F(PromoTest, BadPicturesAreRefusedWhole) {
 TEST_F(PromoTest, AnAccountWithoutASiteOnlyFails) {
     int with_site = 0, plain = 0;
     for (int a = 0; a < Get_Data_From_Server::account_count; ++a) {
-        const auto& row = Get_Data_From_Server::account_row(static_cast<Get_Data_From_Server::account>(a));
+        const auto& row =
+            Get_Data_From_Server::account_row(static_cast<Get_Data_From_Server::account>(a));
         const std::string s = row.site;
         with_site += !s.empty();
         plain += s.rfind("http://", 0) == 0;

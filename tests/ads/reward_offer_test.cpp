@@ -13,7 +13,7 @@ namespace th::testing {
 namespace {
 
 class OfferTest : public AdsTest {
-protected:
+  protected:
     OfferTest() { ad_object(); }
     /// An offer button (image, button, a caption child), set up hidden and then shown.
     reward_video_interface& offer(const std::function<void(reward_video_interface&)>& kind) {

@@ -27,7 +27,7 @@ namespace th::testing {
 namespace {
 
 class SurfacesTest : public PromoTest {
-protected:
+  protected:
     SurfacesTest() {
         InternetReachability::force(true);
         LinkOpener::install(&opened);
@@ -45,7 +45,8 @@ protected:
     Get_Data_From_Server& downloaded() {
         put_site();
         Get_Data_From_Server& d = make_downloader();
-        EXPECT_TRUE(pump([&] { return d.NativeIconGot && Get_Data_From_Server::inst_counter >= 1; }));
+        EXPECT_TRUE(
+            pump([&] { return d.NativeIconGot && Get_Data_From_Server::inst_counter >= 1; }));
         d.start_routine(d.DownloadInstImage());
         settle();
         return d;
@@ -88,7 +89,8 @@ TEST_F(SurfacesTest, TheTileShowsBuiltInGamesThenDownloadedOnesAndNeverTheGameIt
     // Paused, the rotation stands still.
     engine.set_time_scale(0.0f);
     const int at = ad.rand;
-    for (int i = 0; i < 40; ++i) engine.step(0.25f);
+    for (int i = 0; i < 40; ++i)
+        engine.step(0.25f);
     EXPECT_EQ(ad.rand, at);
     // Offline the tile hides itself when shown.
     InternetReachability::force(false);
@@ -97,7 +99,8 @@ TEST_F(SurfacesTest, TheTileShowsBuiltInGamesThenDownloadedOnesAndNeverTheGameIt
     EXPECT_FALSE(tile.active_self());
 }
 
-TEST_F(SurfacesTest, TheInterstitialShowsDownloadedPicturesInSlotsOneAndTwoAndTheCountdownRunsInRealTime) {
+TEST_F(SurfacesTest,
+       TheInterstitialShowsDownloadedPicturesInSlotsOneAndTwoAndTheCountdownRunsInRealTime) {
     Get_Data_From_Server& d = downloaded();
     ASSERT_TRUE(d.Selected_Inst_images[1] && d.Selected_Inst_images[2]);
     SceneObject& holder = engine.create_object("inst");
@@ -112,7 +115,8 @@ TEST_F(SurfacesTest, TheInterstitialShowsDownloadedPicturesInSlotsOneAndTwoAndTh
     timer.set_active(false);
     inst.TimerImageObj = &timer;
     for (int r = 1; r <= 5; ++r) {
-        inst.inst_images[r] = Picture::filled(8, 8, {0, 0, 0, 255}, "built-in " + std::to_string(r));
+        inst.inst_images[r] =
+            Picture::filled(8, 8, {0, 0, 0, 255}, "built-in " + std::to_string(r));
         inst.links[r] = store_link::of("com.built.in" + std::to_string(r));
     }
     holder.set_active(true);
@@ -127,7 +131,8 @@ TEST_F(SurfacesTest, TheInterstitialShowsDownloadedPicturesInSlotsOneAndTwoAndTh
         const bool downloaded_slot = inst.inst_bg->texture == d.Selected_Inst_images[1] ||
                                      inst.inst_bg->texture == d.Selected_Inst_images[2];
         if (downloaded_slot) {
-            EXPECT_TRUE(inst.SelectedLink == d.Selected_inst_links[1] || inst.SelectedLink == d.Selected_inst_links[2]);
+            EXPECT_TRUE(inst.SelectedLink == d.Selected_inst_links[1] ||
+                        inst.SelectedLink == d.Selected_inst_links[2]);
         }
         inst.UI_Close_btn();
         EXPECT_FALSE(picture.active_self());
@@ -147,7 +152,8 @@ TEST_F(SurfacesTest, TheInterstitialShowsDownloadedPicturesInSlotsOneAndTwoAndTh
     EXPECT_TRUE(timer.active_self());
     engine.step(0.7f); // 3.8 s left
     EXPECT_EQ(countdown.counter_text->text, "4");
-    for (int i = 0; i < 3; ++i) engine.step(1.0f);
+    for (int i = 0; i < 3; ++i)
+        engine.step(1.0f);
     EXPECT_TRUE(timer.active_self()); // 0.8 s left
     engine.step(1.0f);
     EXPECT_FALSE(timer.active_self());
@@ -196,7 +202,8 @@ TEST_F(SurfacesTest, TopNewGamesOpensAFurtherGameOrTheMoreGamesPage) {
         top.open_top_new_game();
         const std::string& link = opened.addresses().back();
         EXPECT_NE(std::find(d.top_new_games_links.begin() + 1, d.top_new_games_links.end(), link),
-                  d.top_new_games_links.end()) << link;
+                  d.top_new_games_links.end())
+            << link;
     }
     d.top_new_games_links.assign(6, store_link::own());
     top.open_top_new_game();

@@ -22,7 +22,7 @@ namespace {
 /// The game as the program sets it up for the bot: a fresh saved state in memory (whose newest
 /// level is `newest`, when one is given), the generator seeded, the scenes registered.
 class BotGame {
-public:
+  public:
     explicit BotGame(int newest = 0) {
         if (newest > 0) keys::levels_unlocked.write(newest);
         Random::seed(11);
@@ -30,7 +30,7 @@ public:
         register_game_scenes(engine);
     }
 
-private:
+  private:
     std::unique_ptr<PrefStore> store_ = PrefStore::in_memory();
     // Installed before the engine is made and taken away once it is gone.
     struct Installed {
@@ -38,7 +38,7 @@ private:
         ~Installed() { Prefs::install(nullptr); }
     } installed_{store_.get()};
 
-public:
+  public:
     Engine engine;
     HeadlessBackend backend{engine};
     PointerDispatcher pointers{engine};
@@ -100,7 +100,8 @@ std::vector<int> levels_of(const std::string& out) {
     std::string word;
     int level = 0;
     for (std::string line; std::getline(lines, line);)
-        if (std::istringstream(line) >> word >> level && word == "level" && (levels.empty() || levels.back() != level))
+        if (std::istringstream(line) >> word >> level && word == "level" &&
+            (levels.empty() || levels.back() != level))
             levels.push_back(level);
     return levels;
 }
@@ -119,8 +120,11 @@ TEST(AutoplayBot, PlaysTheLevelsAgainInTurnOnceEveryLevelIsDone) {
         EXPECT_EQ(r.played, levels) << "newest " << c.newest << "\n" << r.out;
         const std::vector<int> played = levels_of(r.out);
         ASSERT_GE(played.size(), c.in_turn.size()) << "newest " << c.newest << "\n" << r.out;
-        EXPECT_EQ(std::vector<int>(played.begin(), played.begin() + static_cast<long>(c.in_turn.size())), c.in_turn)
-            << "newest " << c.newest << "\n" << r.out;
+        EXPECT_EQ(
+            std::vector<int>(played.begin(), played.begin() + static_cast<long>(c.in_turn.size())),
+            c.in_turn)
+            << "newest " << c.newest << "\n"
+            << r.out;
         EXPECT_TRUE(r.replaying) << "newest " << c.newest;
     }
 }
@@ -138,7 +142,8 @@ TEST(AutoplayBot, GivesUpALevelThatCannotStartAndSaysWhy) {
         bot.play(3);
         EXPECT_EQ(bot.levels_played(), 0);
     }
-    EXPECT_TRUE(log.contains("autoplay: level 1 cannot start: " + broken.file().string() + ":7: time"))
+    EXPECT_TRUE(
+        log.contains("autoplay: level 1 cannot start: " + broken.file().string() + ":7: time"))
         << ::testing::PrintToString(log.lines);
     EXPECT_EQ(out.str(), "");
 }
@@ -157,7 +162,8 @@ TEST(AutoplayBot, WaitsForAStartButtonOnlySoLong) {
         bot.play(1);
         EXPECT_EQ(bot.levels_played(), 0);
     }
-    EXPECT_TRUE(log.contains("shows no start button after 2 s")) << ::testing::PrintToString(log.lines);
+    EXPECT_TRUE(log.contains("shows no start button after 2 s"))
+        << ::testing::PrintToString(log.lines);
 }
 
 } // namespace

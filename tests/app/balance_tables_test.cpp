@@ -31,13 +31,15 @@ TEST(CsvText, FieldsThatNeedItAreQuotedAndReadBackAsWritten) {
 }
 
 TEST(CsvText, BrokenRecordsAreRefused) {
-    for (const char* line : {"\"open,1", "a\"b,1", "\"closed\"x,1"}) EXPECT_FALSE(CsvText::split(line)) << line;
+    for (const char* line : {"\"open,1", "a\"b,1", "\"closed\"x,1"})
+        EXPECT_FALSE(CsvText::split(line)) << line;
     EXPECT_EQ(CsvText::split("1,,3\r\n"), (std::vector<std::string>{"1", "", "3"}));
 }
 
 TEST(BalanceRow, ReadsBackWhatItWritesAndRefusesOtherLines) {
     BalanceRow r;
-    r.player = 7, r.played = 3, r.level = 2, r.won = false, r.died = true, r.kills = 4, r.coins_earned = 20;
+    r.player = 7, r.played = 3, r.level = 2, r.won = false, r.died = true, r.kills = 4,
+    r.coins_earned = 20;
     r.coins_spent = 120, r.items_used = 1, r.seconds = 63.25, r.coins = 80;
     const std::optional<BalanceRow> back = BalanceRow::parse(r.csv() + "\r\n");
     ASSERT_TRUE(back);
@@ -66,7 +68,8 @@ TEST(BalanceCompare, IntervalsAreThePublishedOnes) {
     EXPECT_GT(all.high, 0.0);
     EXPECT_FALSE(all.significant());
 
-    // Welch: means 20 and 25, variances 10 and 40, 10 plays each: 5 +- t(13.2) * sqrt(5) = 5 +- 4.82.
+    // Welch: means 20 and 25, variances 10 and 40, 10 plays each: 5 +- t(13.2) * sqrt(5) = 5
+    // +- 4.82.
     std::vector<double> a, b;
     for (int i = 0; i < 10; ++i) {
         a.push_back(20.0 + (i % 2 ? 1 : -1) * 3.0);
@@ -78,18 +81,22 @@ TEST(BalanceCompare, IntervalsAreThePublishedOnes) {
     EXPECT_TRUE(m.significant());
     const Change same = BalanceCompare::mean_change(a, a);
     EXPECT_FALSE(same.significant());
-    EXPECT_FALSE(BalanceCompare::mean_change({1.0}, {2.0}).known) << "one play a side tells no interval";
+    EXPECT_FALSE(BalanceCompare::mean_change({1.0}, {2.0}).known)
+        << "one play a side tells no interval";
 }
 
 TEST(BalanceReport, NoRowsIsSaidAsSuchNotAsAMissingPlotter) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnhollow-empty-report";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "tarnhollow-empty-report";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::ostringstream err;
     std::string error;
-    ASSERT_TRUE(BalanceReport::write_report(folder, {}, ReportSetup{"empty", "", {{"Scout Pistol", 0}}, {}, {}}, err, error))
+    ASSERT_TRUE(BalanceReport::write_report(
+        folder, {}, ReportSetup{"empty", "", {{"Scout Pistol", 0}}, {}, {}}, err, error))
         << error;
-    EXPECT_NE(err.str().find("no level was played to its end, so there is nothing to plot"), std::string::npos)
+    EXPECT_NE(err.str().find("no level was played to its end, so there is nothing to plot"),
+              std::string::npos)
         << err.str();
     EXPECT_EQ(err.str().find("gnuplot"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(folder / "plots.gp"));

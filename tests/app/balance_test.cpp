@@ -45,13 +45,14 @@ class BalanceTest : public ::testing::Test {
 /// The number of times `part` is in `text`.
 size_t occurrences(const std::string& text, const std::string& part) {
     size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
     return n;
 }
 
 TEST_F(BalanceTest, EveryLevelPlayedAddsUpToTheSummary) {
-    const Ran r = tarnhollow({"--balance", "20", "--levels", "3", "--seed", "11", "--out",
-                              (root / "study").string()});
+    const Ran r = tarnhollow(
+        {"--balance", "20", "--levels", "3", "--seed", "11", "--out", (root / "study").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<BalanceRow> rows;
     std::string error;
@@ -77,15 +78,20 @@ TEST_F(BalanceTest, EveryLevelPlayedAddsUpToTheSummary) {
         ++levels;
     }
     EXPECT_EQ(levels, static_cast<int>(plays_wins.size()));
-    for (const char* file : {"index.html", "coins.png", "win_rate.png", "time.png", "coins.csv", "weapons.csv",
-                             "bands.csv", "players.csv"})
+    for (const char* file : {"index.html", "coins.png", "win_rate.png", "time.png", "coins.csv",
+                             "weapons.csv", "bands.csv", "players.csv"})
         EXPECT_TRUE(fs::exists(root / "study" / file)) << file;
-    EXPECT_NE(slurp(root / "study" / "index.html").find("<img src=\"win_rate.png\""), std::string::npos);
+    EXPECT_NE(slurp(root / "study" / "index.html").find("<img src=\"win_rate.png\""),
+              std::string::npos);
     // The study says how its players' skills were drawn.
     for (const char* file : {"index.html", "study.txt"})
-        EXPECT_NE(slurp(root / "study" / file).find("Beta(2, 2) from 0 (novice) to 1 (expert)"), std::string::npos) << file;
+        EXPECT_NE(slurp(root / "study" / file).find("Beta(2, 2) from 0 (novice) to 1 (expert)"),
+                  std::string::npos)
+            << file;
     // No --jobs: one worker per core.
-    EXPECT_NE(r.err.find(fmt::format("on {} workers at a time", BalanceStudy::cores())), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(fmt::format("on {} workers at a time", BalanceStudy::cores())),
+              std::string::npos)
+        << r.err;
     // Every player's band is its skill's, and the band table adds up to the levels played.
     std::map<int, std::string> band;
     std::ifstream players(root / "study" / "players.csv");
@@ -100,7 +106,8 @@ TEST_F(BalanceTest, EveryLevelPlayedAddsUpToTheSummary) {
     }
     EXPECT_EQ(band.size(), 20u);
     std::map<std::string, int> plays_per_band, rows_per_band;
-    for (const BalanceRow& row : rows) ++rows_per_band[band[row.player]];
+    for (const BalanceRow& row : rows)
+        ++rows_per_band[band[row.player]];
     std::ifstream bands(root / "study" / "bands.csv");
     std::getline(bands, line);
     while (std::getline(bands, line)) {
@@ -114,28 +121,39 @@ TEST_F(BalanceTest, EveryLevelPlayedAddsUpToTheSummary) {
 
 TEST_F(BalanceTest, TheReportRedrawsFromItsOwnFolderWhereverItIsMoved) {
     const fs::path study = root / "study";
-    ASSERT_EQ(tarnhollow({"--balance", "4", "--levels", "2", "--jobs", "2", "--out", study.string()}).status, 0);
+    ASSERT_EQ(
+        tarnhollow({"--balance", "4", "--levels", "2", "--jobs", "2", "--out", study.string()})
+            .status,
+        0);
     const std::string plot = slurp(study / "plots.gp");
     EXPECT_EQ(plot.find(root.string()), std::string::npos) << "plots.gp names no folder:\n" << plot;
-    // Every weapon's price is a line on the coins plot, and the levels are counted in whole numbers.
-    for (const char* line : {"'Scout Pistol (0)'", "'Tarn Breaker (2000)'", "set xtics 1 format '%.0f'",
-                             "set format y '%.0f%%'", "set format y '%.1f'", "'coins held'"})
+    // Every weapon's price is a line on the coins plot, and the levels are counted in whole
+    // numbers.
+    for (const char* line :
+         {"'Scout Pistol (0)'", "'Tarn Breaker (2000)'", "set xtics 1 format '%.0f'",
+          "set format y '%.0f%%'", "set format y '%.1f'", "'coins held'"})
         EXPECT_NE(plot.find(line), std::string::npos) << line;
     fs::rename(study, root / "moved");
-    for (const char* png : {"coins.png", "win_rate.png", "time.png"}) fs::remove(root / "moved" / png);
+    for (const char* png : {"coins.png", "win_rate.png", "time.png"})
+        fs::remove(root / "moved" / png);
     ASSERT_TRUE(BalanceReport::run_gnuplot(root / "moved", "plots.gp"));
-    for (const char* png : {"coins.png", "win_rate.png", "time.png"}) EXPECT_TRUE(fs::exists(root / "moved" / png)) << png;
+    for (const char* png : {"coins.png", "win_rate.png", "time.png"})
+        EXPECT_TRUE(fs::exists(root / "moved" / png)) << png;
 }
 
 TEST_F(BalanceTest, AWeaponsNameReadsBackAsItselfInACsvReader) {
-    const fs::path data = changed_data("data", "shop.toml", "name = \"Hollow Rifle\"", "name = \"Hollow \\\"Long\\\" Rifle, mk 2\"");
+    const fs::path data = changed_data("data", "shop.toml", "name = \"Hollow Rifle\"",
+                                       "name = \"Hollow \\\"Long\\\" Rifle, mk 2\"");
     ASSERT_EQ(tarnhollow({"--game-data", data.string(), "--balance", "2", "--levels", "1", "--out",
                           (root / "study").string()})
                   .status,
               0);
-    if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "no python3 to read the table with";
-    const std::string read = "python3 -c \"import csv,sys; print([r[0] for r in csv.reader(open(sys.argv[1], newline=''))][3])\" " +
-                             (root / "study" / "weapons.csv").string() + " > " + (root / "name.txt").string();
+    if (std::system("python3 -c '' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no python3 to read the table with";
+    const std::string read = "python3 -c \"import csv,sys; print([r[0] for r in "
+                             "csv.reader(open(sys.argv[1], newline=''))][3])\" " +
+                             (root / "study" / "weapons.csv").string() + " > " +
+                             (root / "name.txt").string();
     ASSERT_EQ(std::system(read.c_str()), 0);
     EXPECT_EQ(slurp(root / "name.txt"), "Hollow \"Long\" Rifle, mk 2\n");
 }
@@ -155,7 +173,8 @@ TEST_F(BalanceTest, BrokenDesignerTablesAreRefusedOnceBeforeAnyPlayerStarts) {
     for (const auto& c : cases) {
         const fs::path data = changed_data("data" + std::to_string(n++), c.file, c.from, c.to);
         const fs::path out = root / ("study" + std::to_string(n));
-        const Ran r = tarnhollow({"--game-data", data.string(), "--balance", "6", "--jobs", "3", "--out", out.string()});
+        const Ran r = tarnhollow(
+            {"--game-data", data.string(), "--balance", "6", "--jobs", "3", "--out", out.string()});
         EXPECT_EQ(r.status, 2) << c.file;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(occurrences(r.err, "\n"), 1u) << "said once:\n" << r.err;
@@ -164,7 +183,8 @@ TEST_F(BalanceTest, BrokenDesignerTablesAreRefusedOnceBeforeAnyPlayerStarts) {
 }
 
 TEST_F(BalanceTest, AComparisonMarksTheLevelsAChangeMoved) {
-    const std::vector<std::string> study = {"--balance", "16", "--levels", "2", "--jobs", "4", "--seed", "3"};
+    const std::vector<std::string> study = {"--balance", "16", "--levels", "2",
+                                            "--jobs",    "4",  "--seed",   "3"};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> a = extra;
         a.insert(a.end(), study.begin(), study.end());
@@ -176,11 +196,14 @@ TEST_F(BalanceTest, AComparisonMarksTheLevelsAChangeMoved) {
     fs::path data = root / "short";
     fs::copy(game_data_dir(), data, fs::copy_options::recursive);
     std::string levels = slurp(data / "levels.toml");
-    for (size_t at; (at = levels.find("time = 110")) != std::string::npos;) levels.replace(at, 10, "time = 3");
+    for (size_t at; (at = levels.find("time = 110")) != std::string::npos;)
+        levels.replace(at, 10, "time = 3");
     std::ofstream(data / "levels.toml", std::ios::binary | std::ios::trunc) << levels;
-    ASSERT_EQ(tarnhollow(with({"--game-data", data.string(), "--out", (root / "b").string()})).status, 0);
+    ASSERT_EQ(
+        tarnhollow(with({"--game-data", data.string(), "--out", (root / "b").string()})).status, 0);
 
-    const Ran r = tarnhollow({"--compare", (root / "a").string(), (root / "b").string(), "--out", (root / "ab").string()});
+    const Ran r = tarnhollow({"--compare", (root / "a").string(), (root / "b").string(), "--out",
+                              (root / "ab").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in(root / "ab" / "compare.csv");
     std::string line;
@@ -191,8 +214,8 @@ TEST_F(BalanceTest, AComparisonMarksTheLevelsAChangeMoved) {
         int level = 0;
         double change = 0, low = 0, high = 0;
         char significant[4] = {};
-        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%*d,%*d,%*f,%*f,%lf,%lf,%lf,%3[a-z]", &level, &change, &low, &high,
-                              significant),
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%*d,%*d,%*f,%*f,%lf,%lf,%lf,%3[a-z]", &level,
+                              &change, &low, &high, significant),
                   5)
             << line;
         EXPECT_LE(low, change);
@@ -207,13 +230,20 @@ TEST_F(BalanceTest, AComparisonMarksTheLevelsAChangeMoved) {
     EXPECT_NE(slurp(root / "ab" / "index.html").find(" *</b>"), std::string::npos);
 
     // A study against itself changes nothing.
-    const Ran same = tarnhollow({"--compare", (root / "a").string(), (root / "a").string(), "--out", (root / "aa").string()});
+    const Ran same = tarnhollow({"--compare", (root / "a").string(), (root / "a").string(), "--out",
+                                 (root / "aa").string()});
     ASSERT_EQ(same.status, 0) << same.err;
-    EXPECT_NE(same.err.find("2 levels compared, 0 with a significant change"), std::string::npos) << same.err;
+    EXPECT_NE(same.err.find("2 levels compared, 0 with a significant change"), std::string::npos)
+        << same.err;
 
     // Only whole studies of the same levels compare.
-    ASSERT_EQ(tarnhollow({"--balance", "2", "--levels", "1", "--out", (root / "one").string()}).status, 0);
-    ASSERT_EQ(tarnhollow({"--balance", "2", "--levels", "2", "--shard", "0/2", "--out", (root / "s").string()}).status, 0);
+    ASSERT_EQ(
+        tarnhollow({"--balance", "2", "--levels", "1", "--out", (root / "one").string()}).status,
+        0);
+    ASSERT_EQ(tarnhollow({"--balance", "2", "--levels", "2", "--shard", "0/2", "--out",
+                          (root / "s").string()})
+                  .status,
+              0);
     const struct {
         fs::path b;
         const char* says;
@@ -221,7 +251,8 @@ TEST_F(BalanceTest, AComparisonMarksTheLevelsAChangeMoved) {
                    {root / "s", "merge its shards first"},
                    {root / "nothing", "is not the folder of a study"}};
     for (const auto& c : refused) {
-        const Ran no = tarnhollow({"--compare", (root / "a").string(), c.b.string(), "--out", (root / "x").string()});
+        const Ran no = tarnhollow(
+            {"--compare", (root / "a").string(), c.b.string(), "--out", (root / "x").string()});
         EXPECT_EQ(no.status, 2) << c.says;
         EXPECT_NE(no.err.find(c.says), std::string::npos) << no.err;
         EXPECT_FALSE(fs::exists(root / "x"));
@@ -237,29 +268,39 @@ TEST_F(BalanceTest, ShardsMergedGiveTheReportOfOneRun) {
     };
     ASSERT_EQ(tarnhollow(with({"--jobs", "3", "--out", (root / "whole").string()})).status, 0);
     ASSERT_EQ(tarnhollow(with({"--shard", "0/2", "--out", (root / "s0").string()})).status, 0);
-    ASSERT_EQ(tarnhollow(with({"--shard", "1/2", "--jobs", "2", "--out", (root / "s1").string()})).status, 0);
-    const Ran merged = tarnhollow({"--merge", (root / "s1").string(), (root / "s0").string(), "--out",
-                                   (root / "merged").string()});
+    ASSERT_EQ(
+        tarnhollow(with({"--shard", "1/2", "--jobs", "2", "--out", (root / "s1").string()})).status,
+        0);
+    const Ran merged = tarnhollow({"--merge", (root / "s1").string(), (root / "s0").string(),
+                                   "--out", (root / "merged").string()});
     ASSERT_EQ(merged.status, 0) << merged.err;
-    for (const char* file : {"levels.csv", "summary.csv", "coins.csv", "weapons.csv", "players.csv", "study.txt"})
+    for (const char* file :
+         {"levels.csv", "summary.csv", "coins.csv", "weapons.csv", "players.csv", "study.txt"})
         EXPECT_EQ(slurp(root / "merged" / file), slurp(root / "whole" / file)) << file;
     // A shard is not a study of its own: half a study merged alone is refused.
-    const Ran half = tarnhollow({"--merge", (root / "s0").string(), "--out", (root / "half").string()});
+    const Ran half =
+        tarnhollow({"--merge", (root / "s0").string(), "--out", (root / "half").string()});
     EXPECT_EQ(half.status, 2);
     EXPECT_NE(half.err.find("1 of the study's 2 shards"), std::string::npos) << half.err;
     EXPECT_FALSE(fs::exists(root / "half"));
 }
 
 TEST_F(BalanceTest, TheRecipeForGnuParallelGivesTheReportOfOneRun) {
-    if (std::system("parallel --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU parallel is not installed";
+    if (std::system("parallel --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "GNU parallel is not installed";
     // The documented recipe, with ':' (this machine) for the ssh logins of the hosts.
     const std::string program = TARNHOLLOW_BINARY;
-    const std::string recipe = "cd " + root.string() + " && parallel --sshlogin 2/:,2/: --jobs 1 --return study/shard-{} " +
+    const std::string recipe = "cd " + root.string() +
+                               " && parallel --sshlogin 2/:,2/: --jobs 1 --return study/shard-{} " +
                                "--cleanup " + program +
-                               " --balance 8 --levels 2 --seed 4 --shard {}/3 --out study/shard-{} ::: 0 1 2 2>/dev/null && " +
+                               " --balance 8 --levels 2 --seed 4 --shard {}/3 --out study/shard-{} "
+                               "::: 0 1 2 2>/dev/null && " +
                                program + " --merge study/shard-* --out study/report 2>/dev/null";
     ASSERT_EQ(std::system(recipe.c_str()), 0) << recipe;
-    ASSERT_EQ(tarnhollow({"--balance", "8", "--levels", "2", "--seed", "4", "--out", (root / "whole").string()}).status, 0);
+    ASSERT_EQ(tarnhollow({"--balance", "8", "--levels", "2", "--seed", "4", "--out",
+                          (root / "whole").string()})
+                  .status,
+              0);
     for (const char* file : {"levels.csv", "summary.csv", "bands.csv", "players.csv", "study.txt"})
         EXPECT_EQ(slurp(root / "study" / "report" / file), slurp(root / "whole" / file)) << file;
 }
@@ -272,17 +313,22 @@ TEST_F(BalanceTest, MistakesEndWithOneLineAndOverwriteNothing) {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {{"--balance", "0", "--out", (root / "n").string()}, "--balance must be a whole number of players, at least 1"},
-        {{"--balance", "2", "--jobs", "0", "--out", (root / "n").string()}, "--jobs must be a whole number from 1 to 256"},
+        {{"--balance", "0", "--out", (root / "n").string()},
+         "--balance must be a whole number of players, at least 1"},
+        {{"--balance", "2", "--jobs", "0", "--out", (root / "n").string()},
+         "--jobs must be a whole number from 1 to 256"},
         {{"--compare", (root / "taken").string(), "--out", (root / "n").string()}, "--compare"},
-        {{"--compare", (root / "taken").string(), (root / "taken").string(), "--levels", "2", "--out",
-          (root / "n").string()},
+        {{"--compare", (root / "taken").string(), (root / "taken").string(), "--levels", "2",
+          "--out", (root / "n").string()},
          "belong to a study"},
         {{"--balance", "2", "--out", (root / "taken").string()}, "already exists"},
-        {{"--balance", "2", "--out", (root / "a_file" / "inside").string()}, "cannot make the folder"},
+        {{"--balance", "2", "--out", (root / "a_file" / "inside").string()},
+         "cannot make the folder"},
         {{"--balance", "2"}, "give it with --out DIR"},
-        {{"--balance", "2", "--shard", "2/2", "--out", (root / "n").string()}, "I/N with I from 0 to N-1"},
-        {{"--merge", (root / "taken").string(), "--out", (root / "n").string()}, "is not the folder of a study's shard"},
+        {{"--balance", "2", "--shard", "2/2", "--out", (root / "n").string()},
+         "I/N with I from 0 to N-1"},
+        {{"--merge", (root / "taken").string(), "--out", (root / "n").string()},
+         "is not the folder of a study's shard"},
     };
     for (const auto& c : cases) {
         const Ran r = tarnhollow(c.args);

@@ -26,8 +26,9 @@ Parsed parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, FlagsAreRead) {
-    const Parsed p = parse({"--headless", "--frames", "12", "--seed", "4294967295", "--data-dir", "/tmp/x",
-                            "--autoplay", "40", "--offline", "--touch", "--memory-log", "m.csv"});
+    const Parsed p =
+        parse({"--headless", "--frames", "12", "--seed", "4294967295", "--data-dir", "/tmp/x",
+               "--autoplay", "40", "--offline", "--touch", "--memory-log", "m.csv"});
     ASSERT_FALSE(p.status) << p.err;
     EXPECT_TRUE(p.line.headless);
     EXPECT_EQ(p.line.frames, 12);
@@ -47,7 +48,8 @@ TEST(CommandLine, FlagsAreRead) {
 }
 
 TEST(CommandLine, AutoplayAlonePlaysThreeLevels) {
-    for (auto args : {std::vector<const char*>{"--autoplay"}, std::vector<const char*>{"--autoplay", "--offline"}}) {
+    for (auto args : {std::vector<const char*>{"--autoplay"},
+                      std::vector<const char*>{"--autoplay", "--offline"}}) {
         const Parsed p = parse(args);
         ASSERT_FALSE(p.status) << p.err;
         EXPECT_EQ(p.line.autoplay, 3);
@@ -57,7 +59,8 @@ TEST(CommandLine, AutoplayAlonePlaysThreeLevels) {
 TEST(CommandLine, HelpListsTheFlagsAndEndsWithZero) {
     const Parsed p = parse({"--help"});
     EXPECT_EQ(p.status, 0);
-    for (const char* flag : {"--headless", "--frames", "--game-data", "--autoplay", "--screenshot", "--dev"})
+    for (const char* flag :
+         {"--headless", "--frames", "--game-data", "--autoplay", "--screenshot", "--dev"})
         EXPECT_NE(p.out.find(flag), std::string::npos) << flag;
 }
 

@@ -3,10 +3,10 @@
 // movements that land off the mark and are corrected, quicker with skill.
 #include "app/human_pilot.h"
 #include "audio/game_clips.h"
-#include "platform/audio/audio_source.h"
 #include "level/game_manager.h"
 #include "level/in_game_gui.h"
 #include "menus/saved_keys.h"
+#include "platform/audio/audio_source.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -41,7 +41,8 @@ class HumanPilotTest : public ::testing::Test {
         engine.find_path("HudCanvas/start_panel/StartButton")->get<Button>()->click();
         backend.frame();
         player = engine.find_object_of_type<FPSPlayer>();
-        for (SceneObject* s : engine.find_all_with_tag("Flesh")) soldiers.push_back(s);
+        for (SceneObject* s : engine.find_all_with_tag("Flesh"))
+            soldiers.push_back(s);
     }
     ~HumanPilotTest() override { Prefs::install(nullptr); }
 
@@ -58,7 +59,8 @@ class HumanPilotTest : public ::testing::Test {
     /// Plays `frames` frames with the soldiers held where they are put.
     void play(HumanPilot& pilot, int frames, const std::vector<glm::vec3>& at) {
         for (int i = 0; i < frames; ++i) {
-            for (size_t s = 0; s < at.size(); ++s) soldiers[s]->transform().set_position(at[s]);
+            for (size_t s = 0; s < at.size(); ++s)
+                soldiers[s]->transform().set_position(at[s]);
             pilot.steer();
             backend.frame();
         }
@@ -74,7 +76,8 @@ class HumanPilotTest : public ::testing::Test {
         const glm::vec3 eye = engine.find_with_tag("MainCamera")->transform().position();
         for (const float h : {1.2f, 1.65f}) {
             const glm::vec3 to = feet + glm::vec3(0, h, 0) - eye;
-            if (!Physics::raycast(eye, glm::normalize(to), glm::length(to), KitLayers::solid)) return false;
+            if (!Physics::raycast(eye, glm::normalize(to), glm::length(to), KitLayers::solid))
+                return false;
         }
         return true;
     }
@@ -97,7 +100,8 @@ TEST_F(HumanPilotTest, SeesOnlyWhatIsInViewWithNothingSolidBetween) {
     std::optional<glm::vec3> walled;
     for (float side = -15.0f; side <= 15.0f && !walled; side += 5.0f)
         for (float ahead = 5.0f; ahead <= 90.0f && !walled; ahead += 1.0f)
-            if (hidden(beside(ahead, side * ahead / 15.0f))) walled = beside(ahead + 2.0f, side * (ahead + 2.0f) / 15.0f);
+            if (hidden(beside(ahead, side * ahead / 15.0f)))
+                walled = beside(ahead + 2.0f, side * (ahead + 2.0f) / 15.0f);
     ASSERT_TRUE(walled && hidden(*walled)) << "something solid stands ahead within 90 m";
     const struct {
         glm::vec3 other;
@@ -111,9 +115,11 @@ TEST_F(HumanPilotTest, SeesOnlyWhatIsInViewWithNothingSolidBetween) {
     for (const auto& c : cases) {
         HumanPilot pilot(engine, BotProfile::of_skill(0.5f));
         ASSERT_TRUE(pilot.ready());
-        // One soldier well off to the side where he cannot be seen, the other where the case puts him.
+        // One soldier well off to the side where he cannot be seen, the other where the case puts
+        // him.
         const glm::vec3 away = beside(0.0f, 0.0f) + glm::vec3(0, -50, 0);
-        EXPECT_EQ(pilot.in_view(c.other + glm::vec3(0, 1.2f, 0)), std::string(c.where) != "behind the player's back")
+        EXPECT_EQ(pilot.in_view(c.other + glm::vec3(0, 1.2f, 0)),
+                  std::string(c.where) != "behind the player's back")
             << c.where;
         play(pilot, 6, {c.other, away});
         const HumanPilot::Known* k = known(pilot, soldiers[0]);
@@ -132,7 +138,8 @@ TEST_F(HumanPilotTest, TurnsToAShotHeardFromBehindWithoutSeeingWhoFired) {
     AudioSource* gun = nullptr;
     std::vector<AudioSource*> sources;
     soldiers[0]->get_all_in_children<AudioSource>(sources);
-    for (AudioSource* s : sources) gun = s->spatial ? s : gun;
+    for (AudioSource* s : sources)
+        gun = s->spatial ? s : gun;
     ASSERT_NE(gun, nullptr) << "a soldier's shots come from a spatial source";
     gun->play_one_shot(GameClips::load("enemy_shot"));
     play(pilot, 4, {behind, away});
@@ -153,13 +160,14 @@ TEST_F(HumanPilotTest, HearsShotsAfarAndFootstepsCloseByButNotTheBulletsStriking
         float behind;
         bool heard;
     } cases[] = {
-        {"enemy_shot", 40.0f, true}, {"step_dirt_1", 10.0f, true}, {"step_dirt_1", 20.0f, false},
+        {"enemy_shot", 40.0f, true},    {"step_dirt_1", 10.0f, true}, {"step_dirt_1", 20.0f, false},
         {"impact_dirt_1", 5.0f, false}, {"enemy_shot", 70.0f, false},
     };
     std::vector<AudioSource*> sources;
     soldiers[0]->get_all_in_children<AudioSource>(sources);
     AudioSource* source = nullptr;
-    for (AudioSource* s : sources) source = s->spatial ? s : source;
+    for (AudioSource* s : sources)
+        source = s->spatial ? s : source;
     ASSERT_NE(source, nullptr);
     const glm::vec3 away = beside(0.0f, 0.0f) + glm::vec3(0, -50, 0);
     for (const auto& c : cases) {
@@ -203,7 +211,8 @@ TEST(HumanReaction, ReactionTimesAreThePublishedHumanOnes) {
 TEST_F(HumanPilotTest, AimsInMovementsThatMissAndAreCorrectedQuickerWithSkill) {
     // A soldier standing 40 degrees to the right at 15 m: the time until the crosshair holds on
     // his chest, and whether the first movement went past him or stopped short.
-    const glm::vec3 there = beside(15.0f * std::cos(glm::radians(40.0f)), 15.0f * std::sin(glm::radians(40.0f)));
+    const glm::vec3 there =
+        beside(15.0f * std::cos(glm::radians(40.0f)), 15.0f * std::sin(glm::radians(40.0f)));
     const glm::vec3 away = beside(0.0f, 0.0f) + glm::vec3(0, -50, 0);
     double mean_time[2] = {0, 0};
     int overshoots = 0, undershoots = 0;
@@ -215,7 +224,8 @@ TEST_F(HumanPilotTest, AimsInMovementsThatMissAndAreCorrectedQuickerWithSkill) {
     for (int skill = 0; skill < 2; ++skill)
         for (uint32_t seed = 1; seed <= 8; ++seed) {
             player->transform().set_position(stand);
-            player->transform().set_rotation(glm::angleAxis(glm::radians(start), glm::vec3(0, 1, 0)));
+            player->transform().set_rotation(
+                glm::angleAxis(glm::radians(start), glm::vec3(0, 1, 0)));
             BotProfile p = BotProfile::of_skill(skill == 0 ? 0.0f : 1.0f);
             p.seed = seed;
             HumanPilot pilot(engine, p);
@@ -235,17 +245,20 @@ TEST_F(HumanPilotTest, AimsInMovementsThatMissAndAreCorrectedQuickerWithSkill) {
                 }
                 last = turned;
                 const glm::vec3 d = there - player->transform().position();
-                const float off = std::remainder(glm::degrees(std::atan2(d.x, d.z)) - yaw(), 360.0f);
+                const float off =
+                    std::remainder(glm::degrees(std::atan2(d.x, d.z)) - yaw(), 360.0f);
                 if (stopped && std::abs(off) < 1.2f) on = engine.time() - began;
             }
-            ASSERT_GE(on, 0.0) << "skill " << skill << " seed " << seed << " never settled on the soldier";
+            ASSERT_GE(on, 0.0) << "skill " << skill << " seed " << seed
+                               << " never settled on the soldier";
             mean_time[skill] += on / 8;
             const glm::vec3 d = there - player->transform().position();
             const float wanted = std::remainder(glm::degrees(std::atan2(d.x, d.z)) - start, 360.0f);
             (first_stop > wanted ? overshoots : undershoots) += 1;
         }
     EXPECT_LT(mean_time[1], mean_time[0]) << "the expert settles sooner";
-    EXPECT_GT(mean_time[1], 0.3) << "nobody turns 40 degrees onto a target in less than a reaction and a movement";
+    EXPECT_GT(mean_time[1], 0.3)
+        << "nobody turns 40 degrees onto a target in less than a reaction and a movement";
     EXPECT_GT(overshoots, 0);
     EXPECT_GT(undershoots, 0);
 }

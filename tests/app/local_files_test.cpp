@@ -28,7 +28,8 @@ TEST(LocalFiles, PipesInTheDataFolderDoNotHangStartUp) {
     fs::create_directories(data);
     for (const char* name : {"ad_network.toml", "remote_config.toml", "analytics.jsonl"})
         ASSERT_EQ(::mkfifo((data / name).c_str(), 0600), 0);
-    const Ran r = tarnhollow({"--autoplay", "1", "--data-dir", data.string()}, dir.path, hang_bound);
+    const Ran r =
+        tarnhollow({"--autoplay", "1", "--data-dir", data.string()}, dir.path, hang_bound);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("level 1"), std::string::npos) << r.out;
     for (const char* name : {"ad_network.toml", "remote_config.toml", "analytics.jsonl"})
@@ -42,7 +43,8 @@ TEST(LocalFiles, ALinkedEventsFileIsNotFollowed) {
     fs::create_directories(data);
     { std::ofstream(dir / "elsewhere.txt") << "mine\n"; }
     fs::create_symlink(dir / "elsewhere.txt", data / "analytics.jsonl");
-    const Ran r = tarnhollow({"--autoplay", "1", "--data-dir", data.string()}, dir.path, hang_bound);
+    const Ran r =
+        tarnhollow({"--autoplay", "1", "--data-dir", data.string()}, dir.path, hang_bound);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(slurp(dir / "elsewhere.txt"), "mine\n");
     EXPECT_NE(r.err.find("symbolic link"), std::string::npos) << r.err;
@@ -57,17 +59,19 @@ TEST(LocalFiles, ARecordOrMemoryLogIsNeverWrittenOverSomethingThatIsNotAFile) {
     for (const char* target : {"pipe", "folder", "link"}) {
         SCOPED_TRACE(target);
         const fs::path data = dir / (std::string("data-") + target);
-        const Ran record =
-            tarnhollow({"--autoplay", "1", "--data-dir", data.string(), "--record", (dir / target).string()}, dir.path,
-                       hang_bound);
+        const Ran record = tarnhollow(
+            {"--autoplay", "1", "--data-dir", data.string(), "--record", (dir / target).string()},
+            dir.path, hang_bound);
         EXPECT_EQ(record.status, 2) << record.err;
-        EXPECT_NE(record.err.find("--record: cannot write " + (dir / target).string()), std::string::npos)
+        EXPECT_NE(record.err.find("--record: cannot write " + (dir / target).string()),
+                  std::string::npos)
             << record.err;
-        const Ran memory = tarnhollow(
-            {"--autoplay", "1", "--data-dir", data.string(), "--memory-log", (dir / target).string()}, dir.path,
-            hang_bound);
+        const Ran memory = tarnhollow({"--autoplay", "1", "--data-dir", data.string(),
+                                       "--memory-log", (dir / target).string()},
+                                      dir.path, hang_bound);
         EXPECT_EQ(memory.status, 1) << memory.err;
-        EXPECT_NE(memory.err.find("cannot write the memory log " + (dir / target).string()), std::string::npos)
+        EXPECT_NE(memory.err.find("cannot write the memory log " + (dir / target).string()),
+                  std::string::npos)
             << memory.err;
     }
     EXPECT_TRUE(a_pipe(dir / "pipe"));
@@ -82,9 +86,11 @@ TEST(LocalFiles, AReplayOfADeviceOrPipeIsRefusedAtOnce) {
     Folder dir;
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     for (const fs::path& file : {fs::path("/dev/zero"), dir / "pipe", dir.path}) {
-        const Ran r = tarnhollow({"--replay", file.string(), "--data-dir", (dir / "d").string()}, dir.path, hang_bound);
+        const Ran r = tarnhollow({"--replay", file.string(), "--data-dir", (dir / "d").string()},
+                                 dir.path, hang_bound);
         EXPECT_EQ(r.status, 2) << file << r.err;
-        EXPECT_NE(r.err.find("replay: cannot read " + file.string() + ": is not a regular file"), std::string::npos)
+        EXPECT_NE(r.err.find("replay: cannot read " + file.string() + ": is not a regular file"),
+                  std::string::npos)
             << r.err;
     }
 }

@@ -16,12 +16,14 @@ namespace {
 std::vector<std::string> lines_of(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
 TEST(MemoryLog, WritesOneLinePerLevelStarted) {
-    std::string folder = (std::filesystem::temp_directory_path() / "tarnhollow-memory-log-XXXXXX").string();
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "tarnhollow-memory-log-XXXXXX").string();
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::filesystem::path file = std::filesystem::path(folder) / "memory.csv";
     {
@@ -38,7 +40,8 @@ TEST(MemoryLog, WritesOneLinePerLevelStarted) {
     const char* starts[] = {"1,40,", "2,40,", "3,1,"};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(lines[i + 1].rfind(starts[i], 0), 0u) << lines[i + 1];
-        EXPECT_TRUE(std::regex_match(lines[i + 1], std::regex(R"(\d+,\d+,[1-9]\d*,[1-9]\d*)"))) << lines[i + 1];
+        EXPECT_TRUE(std::regex_match(lines[i + 1], std::regex(R"(\d+,\d+,[1-9]\d*,[1-9]\d*)")))
+            << lines[i + 1];
     }
     std::filesystem::remove_all(folder);
 }
@@ -47,7 +50,9 @@ TEST(MemoryLog, SaysWhyItCannotWrite) {
     MemoryLog log;
     std::string error;
     EXPECT_FALSE(log.open("/nonexistent-folder/memory.csv", error));
-    EXPECT_NE(error.find("cannot write the memory log /nonexistent-folder/memory.csv"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot write the memory log /nonexistent-folder/memory.csv"),
+              std::string::npos)
+        << error;
     log.level_started(1); // nothing to write to, nothing happens
 }
 

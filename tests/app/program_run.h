@@ -48,31 +48,37 @@ struct Folder {
 /// output and error; with `quit_after` seconds, it is asked to quit then (as closing the window
 /// does) unless it has ended by itself. `env` ("NAME=value") is added to the program's
 /// environment. Safe to call from several threads at once.
-inline Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch, double quit_after = 0,
-                      const std::string& program_file = TARNHOLLOW_BINARY, const std::vector<std::string>& env = {}) {
+inline Ran tarnhollow(const std::vector<std::string>& args, const fs::path& scratch,
+                      double quit_after = 0, const std::string& program_file = TARNHOLLOW_BINARY,
+                      const std::vector<std::string>& env = {}) {
     static std::atomic<int> runs{0};
     const std::string tag = std::to_string(runs++);
-    const fs::path out = scratch / ("stdout-" + tag + ".txt"), err = scratch / ("stderr-" + tag + ".txt");
+    const fs::path out = scratch / ("stdout-" + tag + ".txt"),
+                   err = scratch / ("stderr-" + tag + ".txt");
     // Everything the child needs is made before the fork: it only opens, duplicates and executes.
     std::vector<std::string> copy = args;
     std::string program = program_file;
     std::vector<char*> argv{program.data()};
-    for (std::string& a : copy) argv.push_back(a.data());
+    for (std::string& a : copy)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e) vars.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        vars.emplace_back(*e);
     if (quit_after > 0) {
         vars.emplace_back("SDL_VIDEODRIVER=offscreen");
         // The GL driver's blocks outlive the leak checker's report, as in the desktop tests.
         vars.emplace_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
     }
-    for (const std::string& e : env) vars.push_back(e);
+    for (const std::string& e : env)
+        vars.push_back(e);
     // A later setting of the same name wins.
     std::vector<char*> envp;
     for (size_t i = 0; i < vars.size(); ++i) {
         const std::string name = vars[i].substr(0, vars[i].find('='));
         bool later = false;
-        for (size_t j = i + 1; j < vars.size() && !later; ++j) later = vars[j].substr(0, vars[j].find('=')) == name;
+        for (size_t j = i + 1; j < vars.size() && !later; ++j)
+            later = vars[j].substr(0, vars[j].find('=')) == name;
         if (!later) envp.push_back(vars[i].data());
     }
     envp.push_back(nullptr);

@@ -31,7 +31,8 @@ Ran run(const std::string& env, const std::string& args) {
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
     char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.out.append(buffer, n);
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+        r.out.append(buffer, n);
     const int status = pclose(p);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -41,13 +42,16 @@ TEST(Program, WithoutADisplayTheDemoLevelIsPlayedInAThrowawayFolder) {
     const th::testing::TempDir scratch;
     const fs::path& home = scratch.path();
     fs::create_directories(home / "tmp");
-    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" + home.string() +
-                            " XDG_DATA_HOME=" + (home / "data").string() + " TMPDIR=" + (home / "tmp").string();
+    const std::string env =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" + home.string() +
+        " XDG_DATA_HOME=" + (home / "data").string() + " TMPDIR=" + (home / "tmp").string();
     const Ran r = run(env, "--seed 4 --offline");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("level 1 "), std::string::npos) << "the bot played the demo level:\n" << r.out;
-    EXPECT_FALSE(fs::exists(home / "data" / "tarnhollow" / "saved_state.db")) << "the player's saved state is untouched";
+    EXPECT_NE(r.out.find("level 1 "), std::string::npos) << "the bot played the demo level:\n"
+                                                         << r.out;
+    EXPECT_FALSE(fs::exists(home / "data" / "tarnhollow" / "saved_state.db"))
+        << "the player's saved state is untouched";
     EXPECT_TRUE(fs::is_empty(home / "tmp")) << "the throwaway folder is gone";
 }
 
@@ -61,15 +65,23 @@ TEST(Program, TheTerminalShowsWarningsAndErrorsUnlessAskedForMore) {
     for (const Case& c : cases) {
         const std::string folder = (scratch.path() / std::to_string(n++)).string();
         // A first start: the preloading scene writes its first sound value and its debug line.
-        const Ran r = run("", std::string("--headless --frames 120 --offline --seed 3 --data-dir ") + folder + " " + c.flag);
+        const Ran r =
+            run("", std::string("--headless --frames 120 --offline --seed 3 --data-dir ") + folder +
+                        " " + c.flag);
         EXPECT_EQ(r.status, 0) << r.out;
-        EXPECT_EQ(r.out.find("ran 120 frames headless") != std::string::npos, c.info) << c.flag << "\n" << r.out;
-        if (!c.info) { EXPECT_EQ(r.out, "") << "a clean run says nothing by default"; }
-        EXPECT_EQ(r.out.find("debug: dddd") != std::string::npos, c.debug) << c.flag << "\n" << r.out;
+        EXPECT_EQ(r.out.find("ran 120 frames headless") != std::string::npos, c.info)
+            << c.flag << "\n"
+            << r.out;
+        if (!c.info) {
+            EXPECT_EQ(r.out, "") << "a clean run says nothing by default";
+        }
+        EXPECT_EQ(r.out.find("debug: dddd") != std::string::npos, c.debug) << c.flag << "\n"
+                                                                           << r.out;
     }
     const Ran version = run("", "--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("tarnhollow [0-9]+\\.[0-9]+\\.[0-9]+ \\(build [0-9a-f]{40}\\)\n")))
+    EXPECT_TRUE(std::regex_match(
+        version.out, std::regex("tarnhollow [0-9]+\\.[0-9]+\\.[0-9]+ \\(build [0-9a-f]{40}\\)\n")))
         << version.out;
 }
 
@@ -81,9 +93,11 @@ TEST(Program, SettingsFilesComeFromTheSettingsFolderWhereTheDataFolderHasNone) {
     std::ofstream(dir / "config" / "tarnhollow" / "remote_config.toml") << "Priority = 1\n";
     const std::string env = "XDG_CONFIG_HOME=" + (dir / "config").string();
     const auto priority = [&](const std::string& folder) {
-        const Ran r = run(env, "--headless --frames 60 --offline --debug --data-dir " + (dir / folder).string());
+        const Ran r = run(env, "--headless --frames 60 --offline --debug --data-dir " +
+                                   (dir / folder).string());
         std::smatch m;
-        return std::regex_search(r.out, m, std::regex("debug: ([0-9])\n")) ? m[1].str() : "none:\n" + r.out;
+        return std::regex_search(r.out, m, std::regex("debug: ([0-9])\n")) ? m[1].str()
+                                                                           : "none:\n" + r.out;
     };
     EXPECT_EQ(priority("a"), "1") << "the settings folder's file is read";
     fs::create_directories(dir / "b");
@@ -103,8 +117,8 @@ press PreloadCanvas/StoreNotice/OkButton
 expect-inactive PreloadCanvas/StoreNotice
 press PreloadCanvas/ConsentDialog/Box/YesButton
 )";
-    const Ran r = run("", "--headless --offline --script " + (dir / "notice.th").string() + " --data-dir " +
-                              (dir / "saved").string());
+    const Ran r = run("", "--headless --offline --script " + (dir / "notice.th").string() +
+                              " --data-dir " + (dir / "saved").string());
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
@@ -145,8 +159,10 @@ wait-scene 1 20
 frames 2
 print-text HudCanvas/GamePLayUiCanvas/Time
 )";
-    const std::string common = " --headless --offline --seed 2 --script " + (dir / "clock.th").string();
-    const Ran changed = run("", "--game-data " + (dir / "data").string() + " --data-dir " + (dir / "a").string() + common);
+    const std::string common =
+        " --headless --offline --seed 2 --script " + (dir / "clock.th").string();
+    const Ran changed = run("", "--game-data " + (dir / "data").string() + " --data-dir " +
+                                    (dir / "a").string() + common);
     EXPECT_EQ(changed.status, 0) << changed.out;
     EXPECT_NE(changed.out.find("01:17"), std::string::npos) << changed.out;
     const Ran shipped = run("", "--data-dir " + (dir / "b").string() + common);
@@ -156,7 +172,8 @@ print-text HudCanvas/GamePLayUiCanvas/Time
 TEST(Program, UsageMistakesEndWithTwoAndAreSaidInWords) {
     const Ran frames = run("", "--frames -1");
     EXPECT_EQ(frames.status, 2);
-    EXPECT_NE(frames.out.find("--frames must be a whole number of at least 0"), std::string::npos) << frames.out;
+    EXPECT_NE(frames.out.find("--frames must be a whole number of at least 0"), std::string::npos)
+        << frames.out;
     const Ran unknown = run("", "--no-such-flag");
     EXPECT_EQ(unknown.status, 2);
     const Ran help = run("", "--help");

@@ -27,7 +27,8 @@ std::string dump(const fs::path& data, const fs::path& scratch) {
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
     return out;
 }
 
@@ -35,23 +36,26 @@ std::vector<std::string> lines_of(const std::string& text) {
 void rewrite(const fs::path& from, const fs::path& to,
              const std::function<std::optional<std::string>(const std::string&)>& edit) {
     std::ofstream out(to, std::ios::binary);
-    for (const std::string& l : lines_of(slurp(from))) out << edit(l).value_or(l) << '\n';
+    for (const std::string& l : lines_of(slurp(from)))
+        out << edit(l).value_or(l) << '\n';
 }
 
 TEST(Replay, ThreeBotLevelsReplayByteForByte) {
     Folder dir;
-    const Ran recorded =
-        tarnhollow({"--autoplay", "3", "--data-dir", (dir / "a").string(), "--record", (dir / "run.rec").string()},
-                   dir.path);
+    const Ran recorded = tarnhollow({"--autoplay", "3", "--data-dir", (dir / "a").string(),
+                                     "--record", (dir / "run.rec").string()},
+                                    dir.path);
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     ASSERT_EQ(lines_of(recorded.out).size(), 3u) << recorded.out;
     const std::string record = slurp(dir / "run.rec");
     EXPECT_NE(record.find("\nmode autoplay 3\n"), std::string::npos);
-    EXPECT_NE(record.find("\nseed "), std::string::npos) << "a seed drawn for the run is kept in the record";
+    EXPECT_NE(record.find("\nseed "), std::string::npos)
+        << "a seed drawn for the run is kept in the record";
 
     for (const char* folder : {"b", "c"}) {
-        const Ran replayed = tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / folder).string()},
-                                        dir.path);
+        const Ran replayed = tarnhollow(
+            {"--replay", (dir / "run.rec").string(), "--data-dir", (dir / folder).string()},
+            dir.path);
         EXPECT_EQ(replayed.status, 0) << replayed.err;
         EXPECT_NE(replayed.err.find("played back as recorded"), std::string::npos) << replayed.err;
         EXPECT_EQ(replayed.out, recorded.out);
@@ -61,23 +65,25 @@ TEST(Replay, ThreeBotLevelsReplayByteForByte) {
     }
 
     // The analytics lines are stamped by the run's own clock, which the record starts.
-    rewrite(dir / "run.rec", dir / "clock.rec", [](const std::string& l) -> std::optional<std::string> {
-        if (l.rfind("clock ", 0) == 0) return "clock 1000000000";
-        return std::nullopt;
-    });
-    const Ran stamped =
-        tarnhollow({"--replay", (dir / "clock.rec").string(), "--data-dir", (dir / "f").string()}, dir.path);
+    rewrite(dir / "run.rec", dir / "clock.rec",
+            [](const std::string& l) -> std::optional<std::string> {
+                if (l.rfind("clock ", 0) == 0) return "clock 1000000000";
+                return std::nullopt;
+            });
+    const Ran stamped = tarnhollow(
+        {"--replay", (dir / "clock.rec").string(), "--data-dir", (dir / "f").string()}, dir.path);
     EXPECT_EQ(stamped.status, 0) << stamped.err;
     EXPECT_EQ(slurp(dir / "f" / "analytics.jsonl").rfind("{\"time\":\"2001-09-09T01:46:", 0), 0u)
         << slurp(dir / "f" / "analytics.jsonl");
 
     // A run that starts from saved state and analytics lines already there starts from them again.
     fs::copy(dir / "a", dir / "d");
-    const Ran more = tarnhollow(
-        {"--autoplay", "1", "--data-dir", (dir / "d").string(), "--record", (dir / "more.rec").string()}, dir.path);
+    const Ran more = tarnhollow({"--autoplay", "1", "--data-dir", (dir / "d").string(), "--record",
+                                 (dir / "more.rec").string()},
+                                dir.path);
     ASSERT_EQ(more.status, 0) << more.err;
-    const Ran again = tarnhollow({"--replay", (dir / "more.rec").string(), "--data-dir", (dir / "e").string()},
-                                 dir.path);
+    const Ran again = tarnhollow(
+        {"--replay", (dir / "more.rec").string(), "--data-dir", (dir / "e").string()}, dir.path);
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, more.out);
     EXPECT_EQ(dump(dir / "e", dir.path), dump(dir / "d", dir.path));
@@ -87,19 +93,22 @@ TEST(Replay, ThreeBotLevelsReplayByteForByte) {
 TEST(Replay, ARecordOfTheBuildTreesProgramReplaysOnItsStrippedPackagedCopy) {
     // A package strips the program; the record is stamped with the build, not the file's bytes.
     Folder dir;
-    const Ran recorded = tarnhollow({"--autoplay", "1", "--offline", "--data-dir", (dir / "a").string(), "--record",
-                                     (dir / "run.rec").string()},
+    const Ran recorded = tarnhollow({"--autoplay", "1", "--offline", "--data-dir",
+                                     (dir / "a").string(), "--record", (dir / "run.rec").string()},
                                     dir.path);
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     fs::create_directories(dir / "package");
     const fs::path stripped = dir / "package" / "tarnhollow";
-    ASSERT_EQ(std::system(("strip -o '" + stripped.string() + "' '" + TARNHOLLOW_BINARY + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("strip -o '" + stripped.string() + "' '" + TARNHOLLOW_BINARY + "'").c_str()),
+        0);
     ASSERT_NE(fs::file_size(stripped), fs::file_size(TARNHOLLOW_BINARY));
-    fs::create_directory_symlink(fs::path(TARNHOLLOW_SOURCE_DIR) / "data", dir / "package" / "data");
+    fs::create_directory_symlink(fs::path(TARNHOLLOW_SOURCE_DIR) / "data",
+                                 dir / "package" / "data");
     // A replay is always headless: saying so is not a mistake.
-    const Ran replayed = tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string(),
-                                     "--headless"},
-                                    dir.path, 0, stripped.string());
+    const Ran replayed = tarnhollow(
+        {"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string(), "--headless"},
+        dir.path, 0, stripped.string());
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_NE(replayed.err.find("played back as recorded"), std::string::npos) << replayed.err;
     EXPECT_EQ(replayed.out, recorded.out);
@@ -107,9 +116,11 @@ TEST(Replay, ARecordOfTheBuildTreesProgramReplaysOnItsStrippedPackagedCopy) {
 
 TEST(Replay, AWindowSessionReplaysHeadlessWithItsOwnFrameTimes) {
     Folder dir;
-    const Ran window = tarnhollow({"--data-dir", (dir / "a").string(), "--record", (dir / "run.rec").string()},
-                                  dir.path, 1.5);
-    if (window.status != 0 || !fs::exists(dir / "run.rec")) GTEST_SKIP() << "no window here: " << window.err;
+    const Ran window =
+        tarnhollow({"--data-dir", (dir / "a").string(), "--record", (dir / "run.rec").string()},
+                   dir.path, 1.5);
+    if (window.status != 0 || !fs::exists(dir / "run.rec"))
+        GTEST_SKIP() << "no window here: " << window.err;
     // The window's frames vary: the record keeps each one's step.
     std::set<std::string> steps;
     int64_t frames = 0;
@@ -126,8 +137,8 @@ TEST(Replay, AWindowSessionReplaysHeadlessWithItsOwnFrameTimes) {
     EXPECT_NE(slurp(dir / "run.rec").find("\nmode input\n"), std::string::npos);
     // The window's ads wait for the player's answer on their card; the replay's do too.
     EXPECT_NE(slurp(dir / "run.rec").find("\nc ad-interactive 1\n"), std::string::npos);
-    const Ran replayed =
-        tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string()}, dir.path);
+    const Ran replayed = tarnhollow(
+        {"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string()}, dir.path);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_NE(replayed.err.find("played back as recorded: " + std::to_string(frames) + " frames"),
               std::string::npos)
@@ -162,24 +173,28 @@ click 640 360
 wait 0.5
 quit
 )";
-    const Ran window = tarnhollow({"--data-dir", (dir / "a").string(), "--record", (dir / "run.rec").string(),
-                                   "--input-events", (dir / "player.events").string()},
-                                  dir.path, 600);
-    if (window.err.find("no window") != std::string::npos) GTEST_SKIP() << "no window here: " << window.err;
+    const Ran window =
+        tarnhollow({"--data-dir", (dir / "a").string(), "--record", (dir / "run.rec").string(),
+                    "--input-events", (dir / "player.events").string()},
+                   dir.path, 600);
+    if (window.err.find("no window") != std::string::npos)
+        GTEST_SKIP() << "no window here: " << window.err;
     ASSERT_EQ(window.status, 0) << window.err;
     const std::string record = slurp(dir / "run.rec");
     // The clicks, the tap, the key and the shots the window made of them are all in the record.
-    for (const char* line : {"\nmode input\n", "\nmouse-finger 1\n", "\nm down 0\n", "\nm up 0\n", "\nt down 1 ",
-                             "\nt up 1 ", "\nk down w\n", "\nk up w\n", "\nc press 0\n", "\nc release 0\n"})
+    for (const char* line :
+         {"\nmode input\n", "\nmouse-finger 1\n", "\nm down 0\n", "\nm up 0\n", "\nt down 1 ",
+          "\nt up 1 ", "\nk down w\n", "\nk up w\n", "\nc press 0\n", "\nc release 0\n"})
         EXPECT_NE(record.find(line), std::string::npos) << "the record lacks '" << line << "'";
     // What the player did is saved: the consent given, English chosen, level 1 begun.
     const std::string prefs = dump(dir / "a", dir.path);
-    for (const char* entry : {"PlayerConsent\tint\t1\n", "LocalisationPackage.CurrentLanguage\tstring\tEnglish\n",
-                              "TutFirstLevel\tint\t1\n"})
+    for (const char* entry :
+         {"PlayerConsent\tint\t1\n", "LocalisationPackage.CurrentLanguage\tstring\tEnglish\n",
+          "TutFirstLevel\tint\t1\n"})
         EXPECT_NE(prefs.find(entry), std::string::npos) << entry << " not in:\n" << prefs;
 
-    const Ran replayed =
-        tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string()}, dir.path);
+    const Ran replayed = tarnhollow(
+        {"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string()}, dir.path);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_NE(replayed.err.find("played back as recorded"), std::string::npos) << replayed.err;
     EXPECT_EQ(dump(dir / "b", dir.path), prefs);
@@ -195,14 +210,16 @@ quit
                                            {"the finger", {"t "}},
                                            {"the key", {"k "}}}) {
         SCOPED_TRACE(d.name);
-        rewrite(dir / "run.rec", dir / "dropped.rec", [&](const std::string& l) -> std::optional<std::string> {
-            for (const std::string& s : d.starts)
-                if (l.rfind(s, 0) == 0) return "";
-            return std::nullopt;
-        });
+        rewrite(dir / "run.rec", dir / "dropped.rec",
+                [&](const std::string& l) -> std::optional<std::string> {
+                    for (const std::string& s : d.starts)
+                        if (l.rfind(s, 0) == 0) return "";
+                    return std::nullopt;
+                });
         // The emptied lines go too.
         std::string text = slurp(dir / "dropped.rec");
-        for (size_t at; (at = text.find("\n\n")) != std::string::npos;) text.erase(at, 1);
+        for (size_t at; (at = text.find("\n\n")) != std::string::npos;)
+            text.erase(at, 1);
         std::ofstream(dir / "dropped.rec", std::ios::trunc) << text;
         const Ran r = tarnhollow({"--replay", (dir / "dropped.rec").string()}, dir.path);
         EXPECT_EQ(r.status, 1) << r.err;
@@ -220,27 +237,41 @@ TEST(Replay, AnInputEventsFileThatCannotBePlayedIsSaid) {
         std::string said;
     };
     const std::vector<Case> cases{
-        {"a command the file has not", "wait 1\nwiggle 3\n", {}, 2, "events:2: 'wiggle' is not an input command"},
-        {"a key with no such name", "# first\n\nkey NoSuchKey\n", {}, 2, "events:3: 'NoSuchKey' is not a key's name"},
+        {"a command the file has not",
+         "wait 1\nwiggle 3\n",
+         {},
+         2,
+         "events:2: 'wiggle' is not an input command"},
+        {"a key with no such name",
+         "# first\n\nkey NoSuchKey\n",
+         {},
+         2,
+         "events:3: 'NoSuchKey' is not a key's name"},
         {"a click with one number", "click 10\n", {}, 2, "click takes an element's path or X Y"},
         {"a wait for no time", "wait soon\n", {}, 2, "wait takes a number of seconds"},
         {"headless", "quit\n", {"--headless"}, 2, "--input-events plays in the window"},
-        {"an element that never shows", "wait-for MenuCanvas/NoSuchPanel 0.5\n", {}, 1,
+        {"an element that never shows",
+         "wait-for MenuCanvas/NoSuchPanel 0.5\n",
+         {},
+         1,
          "events:1: MenuCanvas/NoSuchPanel was not on screen after 0.5 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(dir / "events", std::ios::trunc) << c.text;
-        std::vector<std::string> args{"--input-events", (dir / "events").string(), "--data-dir", (dir / "d").string()};
+        std::vector<std::string> args{"--input-events", (dir / "events").string(), "--data-dir",
+                                      (dir / "d").string()};
         args.insert(args.end(), c.flags.begin(), c.flags.end());
         const Ran r = tarnhollow(args, dir.path, 120);
-        if (c.status == 1 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no window here: " << r.err;
+        if (c.status == 1 && r.err.find("no window") != std::string::npos)
+            GTEST_SKIP() << "no window here: " << r.err;
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     }
     const Ran missing = tarnhollow({"--input-events", (dir / "none").string()}, dir.path, 120);
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("cannot read the input events file"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("cannot read the input events file"), std::string::npos)
+        << missing.err;
 }
 
 TEST(Replay, ScriptCommandsThatActOnTheGameAreDoneAgain) {
@@ -251,13 +282,14 @@ wait-scene main_menu 20
 set-pref coins int 777
 frames 30
 )";
-    const Ran recorded = tarnhollow({"--headless", "--script", (dir / "run.th").string(), "--data-dir",
-                                     (dir / "a").string(), "--record", (dir / "run.rec").string()},
-                                    dir.path);
+    const Ran recorded =
+        tarnhollow({"--headless", "--script", (dir / "run.th").string(), "--data-dir",
+                    (dir / "a").string(), "--record", (dir / "run.rec").string()},
+                   dir.path);
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     fs::remove(dir / "run.th"); // the record keeps the script's text
-    const Ran replayed =
-        tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string()}, dir.path);
+    const Ran replayed = tarnhollow(
+        {"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "b").string()}, dir.path);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     const std::string prefs = dump(dir / "b", dir.path);
     EXPECT_NE(prefs.find("coins\tint\t777"), std::string::npos) << prefs;
@@ -270,14 +302,18 @@ TEST(Replay, ALongRunCountsEverySoundOnce) {
     Folder dir;
     const auto sounds_of = [&](int taps) -> long long {
         std::ofstream script(dir / "run.th");
-        script << "frames 2\npress PreloadCanvas/ConsentDialog/Box/YesButton\nwait-scene main_menu 20\nframes 2\n"
-                  "press MenuCanvas/Languages/EnglishButton\npress MenuCanvas/MainMenu/StoreButton\n";
-        for (int i = 0; i < taps; ++i) script << "press MenuCanvas/ItemStore/TabButton0\n";
+        script
+            << "frames 2\npress PreloadCanvas/ConsentDialog/Box/YesButton\nwait-scene main_menu "
+               "20\nframes 2\n"
+               "press MenuCanvas/Languages/EnglishButton\npress MenuCanvas/MainMenu/StoreButton\n";
+        for (int i = 0; i < taps; ++i)
+            script << "press MenuCanvas/ItemStore/TabButton0\n";
         script.close();
         const std::string name = "run" + std::to_string(taps);
-        const Ran r = tarnhollow({"--headless", "--script", (dir / "run.th").string(), "--data-dir",
-                                  (dir / name).string(), "--record", (dir / (name + ".rec")).string()},
-                                 dir.path);
+        const Ran r =
+            tarnhollow({"--headless", "--script", (dir / "run.th").string(), "--data-dir",
+                        (dir / name).string(), "--record", (dir / (name + ".rec")).string()},
+                       dir.path);
         EXPECT_EQ(r.status, 0) << r.err;
         // The record ends "end <frames> <state> <sounds> <count of sounds>".
         const std::vector<std::string> lines = lines_of(slurp(dir / (name + ".rec")));
@@ -300,8 +336,8 @@ TEST(Replay, ADivergingReplayNamesItsFirstDifferingFrame) {
                          dir.path)
                   .status,
               0);
-    ASSERT_EQ(tarnhollow({"--headless", "--frames", "200", "--data-dir", (dir / "b").string(), "--record",
-                          (dir / "idle.rec").string()},
+    ASSERT_EQ(tarnhollow({"--headless", "--frames", "200", "--data-dir", (dir / "b").string(),
+                          "--record", (dir / "idle.rec").string()},
                          dir.path)
                   .status,
               0);
@@ -332,7 +368,8 @@ TEST(Replay, ADivergingReplayNamesItsFirstDifferingFrame) {
              return std::nullopt;
          },
          "at frame " + std::to_string(tap_frame) + ": the input differs"},
-        // A run of input gets the events fed back: a tap added at frame 120 answers the dialog there.
+        // A run of input gets the events fed back: a tap added at frame 120 answers the dialog
+        // there.
         {"a tap added to a run of input", "idle.rec",
          [&](const std::string& l) -> std::optional<std::string> {
              if (l.rfind("f 120 ", 0) == 0) return l + "\n" + first_tap;
@@ -363,7 +400,8 @@ TEST(Replay, ADivergingReplayNamesItsFirstDifferingFrame) {
 
 TEST(Replay, ARecordThatCannotBeReplayedIsSaidInOneLineAndTouchesNothing) {
     Folder dir;
-    fs::copy(fs::path(TARNHOLLOW_BINARY).parent_path() / "data", dir / "data", fs::copy_options::recursive);
+    fs::copy(fs::path(TARNHOLLOW_BINARY).parent_path() / "data", dir / "data",
+             fs::copy_options::recursive);
     ASSERT_EQ(tarnhollow({"--autoplay", "1", "--game-data", (dir / "data").string(), "--data-dir",
                           (dir / "a").string(), "--record", (dir / "run.rec").string()},
                          dir.path)
@@ -377,12 +415,17 @@ TEST(Replay, ARecordThatCannotBeReplayedIsSaidInOneLineAndTouchesNothing) {
         std::string said;
     };
     const std::vector<Case> cases{
-        {"truncated", [&] { std::ofstream(dir / "bad.rec") << record.substr(0, record.size() / 2); }, "truncated"},
+        {"truncated",
+         [&] { std::ofstream(dir / "bad.rec") << record.substr(0, record.size() / 2); },
+         "truncated"},
         {"an event edited into nonsense",
-         [&] { rewrite(dir / "run.rec", dir / "bad.rec", [&](const std::string& l) -> std::optional<std::string> {
-                   if (l.rfind("t down", 0) == 0) return "t sideways 0";
-                   return std::nullopt;
-               }); },
+         [&] {
+             rewrite(dir / "run.rec", dir / "bad.rec",
+                     [&](const std::string& l) -> std::optional<std::string> {
+                         if (l.rfind("t down", 0) == 0) return "t sideways 0";
+                         return std::nullopt;
+                     });
+         },
          "not an event"},
         {"a frame taken out",
          [&] {
@@ -391,14 +434,22 @@ TEST(Replay, ARecordThatCannotBeReplayedIsSaidInOneLineAndTouchesNothing) {
                  if (l.rfind("f 40 ", 0) != 0) out << l << '\n';
          },
          "frames out of order"},
-        {"another layout", [&] { std::ofstream(dir / "bad.rec") << "tarnhollow-replay 99\n" << record.substr(record.find('\n') + 1); },
+        {"another layout",
+         [&] {
+             std::ofstream(dir / "bad.rec") << "tarnhollow-replay 99\n"
+                                            << record.substr(record.find('\n') + 1);
+         },
          "layout 99"},
-        {"not a record", [&] { std::ofstream(dir / "bad.rec") << "level 1 won\n"; }, "not a replay record"},
+        {"not a record", [&] { std::ofstream(dir / "bad.rec") << "level 1 won\n"; },
+         "not a replay record"},
         {"another program",
-         [&] { rewrite(dir / "run.rec", dir / "bad.rec", [](const std::string& l) -> std::optional<std::string> {
-                   if (l.rfind("build ", 0) == 0) return "build 0123456789abcdef";
-                   return std::nullopt;
-               }); },
+         [&] {
+             rewrite(dir / "run.rec", dir / "bad.rec",
+                     [](const std::string& l) -> std::optional<std::string> {
+                         if (l.rfind("build ", 0) == 0) return "build 0123456789abcdef";
+                         return std::nullopt;
+                     });
+         },
          "recorded by another version of the game"},
         {"other game data",
          [&] {
@@ -408,7 +459,8 @@ TEST(Replay, ARecordThatCannotBeReplayedIsSaidInOneLineAndTouchesNothing) {
          "recorded with other game data"},
     };
     // A good record into a folder that holds something: refused the same way.
-    const Ran full = tarnhollow({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "a").string()}, dir.path);
+    const Ran full = tarnhollow(
+        {"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "a").string()}, dir.path);
     EXPECT_EQ(full.status, 2);
     EXPECT_NE(full.err.find("already holds files"), std::string::npos) << full.err;
 
@@ -418,7 +470,8 @@ TEST(Replay, ARecordThatCannotBeReplayedIsSaidInOneLineAndTouchesNothing) {
         SCOPED_TRACE(c.name);
         c.make();
         for (const fs::path& folder : {dir / "new", dir / "kept"}) {
-            const Ran r = tarnhollow({"--replay", (dir / "bad.rec").string(), "--data-dir", folder.string()}, dir.path);
+            const Ran r = tarnhollow(
+                {"--replay", (dir / "bad.rec").string(), "--data-dir", folder.string()}, dir.path);
             EXPECT_EQ(r.status, 2) << r.err;
             EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
             EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;

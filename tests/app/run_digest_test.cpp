@@ -18,7 +18,9 @@ namespace {
 using namespace th::testing;
 
 /// FNV-1a of `text`, as 16 hex digits.
-std::string digest(const std::string& text) { return fmt::format("{:016x}", th::name_hash(text)); }
+std::string digest(const std::string& text) {
+    return fmt::format("{:016x}", th::name_hash(text));
+}
 
 /// Everything of a record from its frames on: the header's build, data and clock lines differ
 /// between programs and runs; the frames and the end do not.
@@ -29,35 +31,39 @@ std::string frames_of(const std::string& record) {
 
 size_t frame_lines(const std::string& frames) {
     size_t n = 0;
-    for (size_t at = frames.find("\nf "); at != std::string::npos; at = frames.find("\nf ", at + 1)) ++n;
+    for (size_t at = frames.find("\nf "); at != std::string::npos; at = frames.find("\nf ", at + 1))
+        ++n;
     return n;
 }
 
 TEST(RunDigest, TheBotsTwelveLevelsPlayFrameForFrameAsBefore) {
     Folder dir;
-    const Ran run = tarnhollow({"--autoplay", "12", "--seed", "7", "--date", "2026-12-24", "--data-dir",
-                                (dir / "data").string(), "--record", (dir / "run.rec").string()},
-                               dir.path);
+    const Ran run =
+        tarnhollow({"--autoplay", "12", "--seed", "7", "--date", "2026-12-24", "--data-dir",
+                    (dir / "data").string(), "--record", (dir / "run.rec").string()},
+                   dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string frames = frames_of(slurp(dir / "run.rec"));
     ASSERT_FALSE(frames.empty()) << "the record has no frames";
     EXPECT_EQ(frame_lines(frames), 14685u);
     EXPECT_EQ(digest(run.out), "2aa23963f8f5db2e") << run.out;
     EXPECT_EQ(digest(frames), "971cb4ec63bdf99d")
-        << "the frames of the run differ from the game's before; when the game is meant to play otherwise now, put "
+        << "the frames of the run differ from the game's before; when the game is meant to play "
+           "otherwise now, put "
            "the new digests here";
 }
 
 TEST(RunDigest, AStudysTablesComeOutAsBefore) {
     Folder dir;
-    const Ran run = tarnhollow({"--balance", "3", "--levels", "12", "--seed", "11", "--out", (dir / "study").string()},
-                               dir.path);
+    const Ran run = tarnhollow(
+        {"--balance", "3", "--levels", "12", "--seed", "11", "--out", (dir / "study").string()},
+        dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
     const struct {
         const char* table;
         const char* digest;
     } tables[] = {
-        {"levels.csv", "9efe6056ae4c792d"}, {"players.csv", "c3b2131661db8363"},
+        {"levels.csv", "9efe6056ae4c792d"},  {"players.csv", "c3b2131661db8363"},
         {"summary.csv", "bbd229905eec4c9e"}, {"coins.csv", "b3ed145471a74ac9"},
         {"weapons.csv", "0949567b8e6486e1"},
     };

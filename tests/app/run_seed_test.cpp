@@ -12,7 +12,8 @@ namespace {
 
 std::vector<int> draws() {
     std::vector<int> d;
-    for (int i = 0; i < 20; ++i) d.push_back(promo_games::draw(0, 1000));
+    for (int i = 0; i < 20; ++i)
+        d.push_back(promo_games::draw(0, 1000));
     d.push_back(Random::range(0, 1000));
     return d;
 }

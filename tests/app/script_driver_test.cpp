@@ -1,12 +1,12 @@
 // The script language: each command's main path, its failures and their exit kinds.
-#include "app/script_driver.h"
-#include "app/script_pattern.h"
 #include "ads/links.h"
 #include "ads/store_link.h"
+#include "app/script_driver.h"
 #include "app/script_line.h"
+#include "app/script_pattern.h"
+#include "level/game_manager.h"
 #include "platform/app/link_opener.h"
 #include "platform/app/recorded_link_opener.h"
-#include "level/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -14,8 +14,8 @@
 #include "platform/prefs/prefs.h"
 #include "scenes/gameplay_scene.h"
 
-#include "refused_levels.h"
 #include "app/scene_registry.h"
+#include "refused_levels.h"
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -85,46 +85,64 @@ TEST(ScriptDriver, FailuresNameTheLineAndTellExpectationsFromScriptsThatCannotRu
         const char* message;
     };
     const Case cases[] = {
-        {"frames 1\nexpect-scene main_menu\n", ScriptDriver::expectation_failed, "test.th:2: failed: expect-scene main_menu"},
-        {"expect-pref total_coins 5\n", ScriptDriver::expectation_failed, "'total_coins' is not saved"},
+        {"frames 1\nexpect-scene main_menu\n", ScriptDriver::expectation_failed,
+         "test.th:2: failed: expect-scene main_menu"},
+        {"expect-pref total_coins 5\n", ScriptDriver::expectation_failed,
+         "'total_coins' is not saved"},
         {"set-pref a int 3\nexpect-pref a 4\n", ScriptDriver::expectation_failed, "'a' is 3"},
-        {"set-pref a int 3\nexpect-pref-range a 4 9\n", ScriptDriver::expectation_failed, "not within 4 to 9"},
-        {"set-pref a string x\nexpect-no-pref a\n", ScriptDriver::expectation_failed, "'a' is saved"},
+        {"set-pref a int 3\nexpect-pref-range a 4 9\n", ScriptDriver::expectation_failed,
+         "not within 4 to 9"},
+        {"set-pref a string x\nexpect-no-pref a\n", ScriptDriver::expectation_failed,
+         "'a' is saved"},
         {"expect-active HudCanvas/GamePlayCanvas\n", ScriptDriver::expectation_failed, "is hidden"},
-        {"press HudCanvas/GamePlayCanvas/FireButton\n", ScriptDriver::expectation_failed, "is hidden"},
-        {"expect-text HudCanvas/start_panel/Number 9\n", ScriptDriver::expectation_failed, "the text is \"1\""},
-        {"wait-scene main_menu 0.5\n", ScriptDriver::expectation_failed, "not reached within 0.5 s"},
+        {"press HudCanvas/GamePlayCanvas/FireButton\n", ScriptDriver::expectation_failed,
+         "is hidden"},
+        {"expect-text HudCanvas/start_panel/Number 9\n", ScriptDriver::expectation_failed,
+         "the text is \"1\""},
+        {"wait-scene main_menu 0.5\n", ScriptDriver::expectation_failed,
+         "not reached within 0.5 s"},
         {"jump around\n", ScriptDriver::cannot_run, "test.th:1: cannot run: jump around"},
         {"frames -3\n", ScriptDriver::cannot_run, "whole number"},
         {"press Nowhere/Button\n", ScriptDriver::cannot_run, "no object at 'Nowhere/Button'"},
-        {"language Klingon\n", ScriptDriver::cannot_run, "no language 'Klingon'; the languages are German, English"},
+        {"language Klingon\n", ScriptDriver::cannot_run,
+         "no language 'Klingon'; the languages are German, English"},
         {"language 7\n", ScriptDriver::cannot_run, "no language '7'"},
         {"press HudCanvas/start_panel\n", ScriptDriver::cannot_run, "has no button"},
         {"set-pref a long 3\n", ScriptDriver::cannot_run, "int, float or string"},
         {"set-pref a int three\n", ScriptDriver::cannot_run, "whole number"},
         {"toggle HudCanvas/start_panel maybe\n", ScriptDriver::cannot_run, "has no toggle"},
-        {"press \"HudCanvas/start_panel/StartButton\n", ScriptDriver::cannot_run, "a quote is left open"},
-        {"expect-text-match HudCanvas/start_panel/Number ^Level\n", ScriptDriver::expectation_failed,
-         "the text is \"1\""},
-        {"expect-text-match HudCanvas/start_panel/Title (\n", ScriptDriver::cannot_run, "the pattern cannot be read"},
-        {"expect-colour HudCanvas/GamePlayCanvas/HealthBack/HealthBar 0 0 0\n", ScriptDriver::expectation_failed,
-         "the colour is 200 40 40"},
-        {"expect-colour HudCanvas/GamePlayCanvas/HealthBack/HealthBar red\n", ScriptDriver::cannot_run, "0 to 255"},
-        {"expect-fill HudCanvas/GamePlayCanvas/HealthBack/HealthBar 0.5\n", ScriptDriver::expectation_failed,
-         "the fill is 1.000"},
+        {"press \"HudCanvas/start_panel/StartButton\n", ScriptDriver::cannot_run,
+         "a quote is left open"},
+        {"expect-text-match HudCanvas/start_panel/Number ^Level\n",
+         ScriptDriver::expectation_failed, "the text is \"1\""},
+        {"expect-text-match HudCanvas/start_panel/Title (\n", ScriptDriver::cannot_run,
+         "the pattern cannot be read"},
+        {"expect-colour HudCanvas/GamePlayCanvas/HealthBack/HealthBar 0 0 0\n",
+         ScriptDriver::expectation_failed, "the colour is 200 40 40"},
+        {"expect-colour HudCanvas/GamePlayCanvas/HealthBack/HealthBar red\n",
+         ScriptDriver::cannot_run, "0 to 255"},
+        {"expect-fill HudCanvas/GamePlayCanvas/HealthBack/HealthBar 0.5\n",
+         ScriptDriver::expectation_failed, "the fill is 1.000"},
         {"expect-sound fire_sound\n", ScriptDriver::expectation_failed, "no sound was played"},
-        {"set-pref sound_value float 0.5\nframes 1\npress HudCanvas/start_panel/StartButton\nexpect-no-sound\n",
+        {"set-pref sound_value float 0.5\nframes 1\npress "
+         "HudCanvas/start_panel/StartButton\nexpect-no-sound\n",
          ScriptDriver::expectation_failed, "at 0.50 on 'InteractiveSound'"},
-        {"press HudCanvas/start_panel/StartButton\nexpect-sound no_such_clip\n", ScriptDriver::expectation_failed,
-         "start_voice_1 at 0.00 on 'InteractiveSound'"},
-        {"expect-log ^no such line$\n", ScriptDriver::expectation_failed, "no line of the log matches"},
-        // Backtracking without end would hang the script: the match is bounded and the line refused.
-        {"frames 2\nexpect-log (.*.*)*zzzz\n", ScriptDriver::expectation_failed, "no line of the log matches"},
-        {"expect-link https://maker.example/more\n", ScriptDriver::expectation_failed, "no link was opened"},
+        {"press HudCanvas/start_panel/StartButton\nexpect-sound no_such_clip\n",
+         ScriptDriver::expectation_failed, "start_voice_1 at 0.00 on 'InteractiveSound'"},
+        {"expect-log ^no such line$\n", ScriptDriver::expectation_failed,
+         "no line of the log matches"},
+        // Backtracking without end would hang the script: the match is bounded and the line
+        // refused.
+        {"frames 2\nexpect-log (.*.*)*zzzz\n", ScriptDriver::expectation_failed,
+         "no line of the log matches"},
+        {"expect-link https://maker.example/more\n", ScriptDriver::expectation_failed,
+         "no link was opened"},
         {"move 2 0 1\n", ScriptDriver::cannot_run, "from -1 to 1"},
         {"move 1 0 1\n", ScriptDriver::expectation_failed, "no stick is on screen"},
-        {"press HudCanvas/start_panel/StartButton\nlook 0 170\n", ScriptDriver::expectation_failed, "the view turned"},
-        {"hold HudCanvas/GamePlayCanvas/FireButton 1\n", ScriptDriver::expectation_failed, "is hidden"},
+        {"press HudCanvas/start_panel/StartButton\nlook 0 170\n", ScriptDriver::expectation_failed,
+         "the view turned"},
+        {"hold HudCanvas/GamePlayCanvas/FireButton 1\n", ScriptDriver::expectation_failed,
+         "is hidden"},
         {"drag HudCanvas/GamePlayCanvas/JumpButton 10\n", ScriptDriver::cannot_run, "two numbers"},
         {"delete-pref\n", ScriptDriver::cannot_run, "one key"},
     };
@@ -139,7 +157,8 @@ TEST(ScriptDriver, NewerCommandsSeeWhatThePlayerSeesAndHears) {
     auto* recorded = dynamic_cast<RecordedLinkOpener*>(&LinkOpener::current());
     ASSERT_NE(recorded, nullptr);
     recorded->clear();
-    const Outcome o = run_script(std::string(R"(set-pref TutFirstLevel int 1   # the tutorials are done
+    const Outcome o =
+        run_script(std::string(R"(set-pref TutFirstLevel int 1   # the tutorials are done
 set-pref TutSecondLevel int 1
 frames 2
 print-text "HudCanvas/start_panel/Title"
@@ -155,25 +174,30 @@ look 45 -10
 look -45 10
 press HudCanvas/GamePlayCanvas/PauseButton
 press HudCanvas/pause_panel/MoreGamesButton
-expect-link )") + links::developer_page() + R"(
+expect-link )") + links::developer_page() +
+                   R"(
 press HudCanvas/pause_panel/RateUsButton   # the level's link table knows the game's own store page
-expect-link )" + store_link::own() + "\n");
+expect-link )" + store_link::own() +
+                   "\n");
     EXPECT_EQ(o.result, ScriptDriver::passed) << o.err;
     EXPECT_EQ(o.out, "MISSION\n");
 }
 
 TEST(ScriptLine, ArgumentsSplitAtBlanksAndQuotesHoldThem) {
     std::string error;
-    const auto l = ScriptLine::parse(R"(press "Player/Main Camera/FpsPlayer" say \"x\" "a \"b\" \\" # done)", 3, error);
+    const auto l = ScriptLine::parse(
+        R"(press "Player/Main Camera/FpsPlayer" say \"x\" "a \"b\" \\" # done)", 3, error);
     ASSERT_TRUE(l);
     EXPECT_TRUE(error.empty());
     EXPECT_EQ(l->command, "press");
-    EXPECT_EQ(l->words, (std::vector<std::string>{"Player/Main Camera/FpsPlayer", "say", "\\\"x\\\"", "a \"b\" \\"}));
+    EXPECT_EQ(l->words, (std::vector<std::string>{"Player/Main Camera/FpsPlayer", "say",
+                                                  "\\\"x\\\"", "a \"b\" \\"}));
     EXPECT_EQ(l->rest(1), R"(say \"x\" "a \"b\" \\")");
     EXPECT_EQ(l->rest(4), "");
     EXPECT_FALSE(ScriptLine::parse("   # only a comment", 1, error));
     EXPECT_TRUE(ScriptLine::parse(R"(expect-text A "# kept")", 1, error)->words[1] == "# kept");
-    const auto pattern = ScriptLine::parse(R"(expect-picture A promo/icons\.jpg#(3|4)   # a comment)", 1, error);
+    const auto pattern =
+        ScriptLine::parse(R"(expect-picture A promo/icons\.jpg#(3|4)   # a comment)", 1, error);
     ASSERT_TRUE(pattern);
     EXPECT_EQ(pattern->words, (std::vector<std::string>{"A", R"(promo/icons\.jpg#(3|4))"}));
     EXPECT_EQ(pattern->rest(1), R"(promo/icons\.jpg#(3|4))");
@@ -212,12 +236,12 @@ TEST(ScriptDriver, ALevelThatCannotStartShowsWhyAndLeadsBackToTheMenu) {
     auto store = PrefStore::in_memory();
     Prefs::install(store.get());
     std::ostringstream out, err;
-    std::istringstream in(
-        "frames 2\n"
-        "expect-active RefusedCanvas/level_refused_panel\n"
-        "expect-text-match RefusedCanvas/level_refused_panel/Reason levels\\.toml:7: time: must be a finite number\n"
-        "press RefusedCanvas/level_refused_panel/HomeButton\n"
-        "wait-scene main_menu 5\n");
+    std::istringstream in("frames 2\n"
+                          "expect-active RefusedCanvas/level_refused_panel\n"
+                          "expect-text-match RefusedCanvas/level_refused_panel/Reason "
+                          "levels\\.toml:7: time: must be a finite number\n"
+                          "press RefusedCanvas/level_refused_panel/HomeButton\n"
+                          "wait-scene main_menu 5\n");
     ScriptDriver::Result result;
     {
         LogCapture quiet;

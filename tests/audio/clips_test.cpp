@@ -60,7 +60,8 @@ std::vector<LoudnessKind> loudness_kinds() {
         std::string measure;
         words >> k.kind >> measure >> k.target;
         k.integrated = measure == "integrated";
-        for (std::string p; words >> p;) k.patterns.push_back(p);
+        for (std::string p; words >> p;)
+            k.patterns.push_back(p);
         kinds.push_back(std::move(k));
     }
     return kinds;
@@ -83,19 +84,23 @@ struct Loudness {
 /// followed by 400 ms of quiet.
 Loudness measure(const AudioClip& clip) {
     ebur128_state* st = ebur128_init(static_cast<unsigned>(clip.channels()),
-                                     static_cast<unsigned long>(clip.sample_rate()), EBUR128_MODE_I | EBUR128_MODE_M);
+                                     static_cast<unsigned long>(clip.sample_rate()),
+                                     EBUR128_MODE_I | EBUR128_MODE_M);
     Loudness out;
     std::vector<float> samples = clip.samples();
-    samples.resize(samples.size() + static_cast<size_t>(clip.sample_rate() * 4 / 10 * clip.channels()), 0.0f);
+    samples.resize(
+        samples.size() + static_cast<size_t>(clip.sample_rate() * 4 / 10 * clip.channels()), 0.0f);
     const size_t step = static_cast<size_t>(clip.sample_rate() / 100);
     const size_t frames = samples.size() / static_cast<size_t>(clip.channels());
     double peak = 0.0;
-    for (float s : samples) peak = std::max(peak, static_cast<double>(std::abs(s)));
+    for (float s : samples)
+        peak = std::max(peak, static_cast<double>(std::abs(s)));
     for (size_t at = 0; at < frames; at += step) {
         const size_t n = std::min(step, frames - at);
         ebur128_add_frames_float(st, samples.data() + at * static_cast<size_t>(clip.channels()), n);
         double m = 0.0;
-        if (ebur128_loudness_momentary(st, &m) == EBUR128_SUCCESS) out.momentary_max = std::max(out.momentary_max, m);
+        if (ebur128_loudness_momentary(st, &m) == EBUR128_SUCCESS)
+            out.momentary_max = std::max(out.momentary_max, m);
     }
     ebur128_loudness_global(st, &out.integrated);
     ebur128_destroy(&st);
@@ -119,7 +124,8 @@ TEST_F(ClipsTest, EveryClipOfTheManifestLoadsWithItsLength) {
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_EQ(clip->sample_rate(), 22050);
         EXPECT_GT(clip->length(), 0.02);
-        const bool loop = name == "menu_music" || name == "level_music" || name.starts_with("ambience_");
+        const bool loop =
+            name == "menu_music" || name == "level_music" || name.starts_with("ambience_");
         EXPECT_LT(clip->length(), loop ? 20.0 : 3.5);
     }
 }
@@ -147,7 +153,8 @@ TEST_F(ClipsTest, EveryShippedClipIsLoadedByAScene) {
     GameManager::level_no = 1;
     const std::vector<std::string> loaded = GameClips::loaded();
     const std::set<std::string> used(loaded.begin(), loaded.end());
-    for (const std::string& clip : shipped()) EXPECT_TRUE(used.contains(clip)) << clip << " is shipped, but no scene loads it";
+    for (const std::string& clip : shipped())
+        EXPECT_TRUE(used.contains(clip)) << clip << " is shipped, but no scene loads it";
 }
 
 TEST_F(ClipsTest, EveryClipIsAsLoudAsItsKindAndAClickStaysUnderAShot) {
@@ -171,8 +178,10 @@ TEST_F(ClipsTest, EveryClipIsAsLoudAsItsKindAndAClickStaysUnderAShot) {
         auto [it, fresh] = range.try_emplace(kind->kind, have, have);
         it->second = {std::min(it->second.first, have), std::max(it->second.second, have)};
     }
-    ASSERT_TRUE(range.contains("click") && range.contains("shot") && range.contains("voice") && range.contains("music"));
-    EXPECT_LT(range["click"].second + 6.0, range["shot"].first) << "the loudest click is well under the quietest shot";
+    ASSERT_TRUE(range.contains("click") && range.contains("shot") && range.contains("voice") &&
+                range.contains("music"));
+    EXPECT_LT(range["click"].second + 6.0, range["shot"].first)
+        << "the loudest click is well under the quietest shot";
     EXPECT_LT(range["button"].second, range["shot"].first);
     EXPECT_LT(range["music"].second, range["voice"].first) << "the voice stands over the music";
 }
@@ -184,7 +193,8 @@ TEST_F(ClipsTest, TheMusicLoopsNeverFallSilent) {
         ASSERT_NE(clip, nullptr);
         const std::vector<float>& s = clip->samples();
         double total = 0.0;
-        for (float v : s) total += static_cast<double>(v) * v;
+        for (float v : s)
+            total += static_cast<double>(v) * v;
         const double rms_db = 10.0 * std::log10(total / static_cast<double>(s.size()));
         // 50 ms windows all round the loop, the seam included.
         const size_t window = static_cast<size_t>(clip->sample_rate() / 20);
@@ -195,7 +205,8 @@ TEST_F(ClipsTest, TheMusicLoopsNeverFallSilent) {
                 const double v = s[(at + i) % s.size()];
                 sum += v * v;
             }
-            quietest = std::min(quietest, 10.0 * std::log10(sum / static_cast<double>(window) + 1e-20));
+            quietest =
+                std::min(quietest, 10.0 * std::log10(sum / static_cast<double>(window) + 1e-20));
         }
         EXPECT_GT(quietest, rms_db - 15.0) << "a gap of near silence in the loop";
     }

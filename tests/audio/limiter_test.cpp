@@ -18,7 +18,8 @@ constexpr int rate = 1000;
 TEST(LimiterTest, SoundUnderTheCeilingPassesUntouched) {
     AudioLimiter limiter(rate, 2, 0.9f);
     std::vector<float> s;
-    for (int i = 0; i < 200; ++i) s.push_back(0.89f * std::sin(0.1f * static_cast<float>(i)));
+    for (int i = 0; i < 200; ++i)
+        s.push_back(0.89f * std::sin(0.1f * static_cast<float>(i)));
     std::vector<float> out = s;
     limiter.process(out.data(), 100);
     EXPECT_EQ(out, s);
@@ -50,13 +51,15 @@ TEST(LimiterTest, TheGainComesBackWithItsReleaseTimeAcrossBlocks) {
     s[0] = 1.8f; // halves the gain
     std::vector<float> a = s, b = s;
     whole.process(a.data(), 400);
-    for (int at = 0; at < 400; at += 37) blocks.process(b.data() + at, std::min(37, 400 - at));
+    for (int at = 0; at < 400; at += 37)
+        blocks.process(b.data() + at, std::min(37, 400 - at));
     EXPECT_EQ(a, b) << "blocks of any size give the same samples";
     EXPECT_FLOAT_EQ(a[0], 0.9f);
     // After one time constant the gain has come back about 63 % of the way from 0.5 to 1.
     const float after_tau = a[50] / 0.1f;
     EXPECT_NEAR(after_tau, 1.0f - 0.5f * std::exp(-1.0f), 0.01f);
-    for (size_t i = 2; i < a.size(); ++i) EXPECT_GE(a[i], a[i - 1]) << i;
+    for (size_t i = 2; i < a.size(); ++i)
+        EXPECT_GE(a[i], a[i - 1]) << i;
     EXPECT_NEAR(a.back(), 0.1f, 0.0005f) << "back to the full gain after a few time constants";
 }
 
@@ -87,9 +90,9 @@ Clipping mix_loud_moments(bool limiting) {
         const char* clip;
         float scale;
         const void* source;
-    } sounds[] = {{"enemy_die_1", 5.0f, &voice},        {"mission_accom_1", 5.0f, &voice},
-                  {"wave_sounds_1", 2.0f, &voice},      {"generic_mission_fail_1", 2.0f, &voice},
-                  {"kill_them_all_1", 2.0f, &voice},    {"rifle_shot", 1.0f, &gun},
+    } sounds[] = {{"enemy_die_1", 5.0f, &voice},     {"mission_accom_1", 5.0f, &voice},
+                  {"wave_sounds_1", 2.0f, &voice},   {"generic_mission_fail_1", 2.0f, &voice},
+                  {"kill_them_all_1", 2.0f, &voice}, {"rifle_shot", 1.0f, &gun},
                   {"barrel_blast", 1.0f, &voice}};
     std::vector<float> out(22050 * 2);
     size_t clipped = 0, total = 0;
@@ -109,7 +112,8 @@ Clipping mix_loud_moments(bool limiting) {
 TEST(LimiterTest, CueScalesOfTwoToFiveNoLongerCutTheMixFlat) {
     const Clipping before = mix_loud_moments(false);
     const Clipping after = mix_loud_moments(true);
-    std::printf("samples cut flat at full scale: %.1f %% without the limiter, %.1f %% with it (peak %.3f)\n",
+    std::printf("samples cut flat at full scale: %.1f %% without the limiter, %.1f %% with it "
+                "(peak %.3f)\n",
                 100.0 * before.share, 100.0 * after.share, after.peak);
     EXPECT_GT(before.share, 0.01) << "the loud moments do reach full scale";
     EXPECT_EQ(after.share, 0.0);

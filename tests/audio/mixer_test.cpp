@@ -22,7 +22,8 @@ ClipRef constant(float value, int frames, int rate, const std::string& name = "c
 ClipRef tone(float hz, float amplitude, float seconds, int rate) {
     std::vector<float> s(static_cast<size_t>(seconds * static_cast<float>(rate)));
     for (size_t i = 0; i < s.size(); ++i)
-        s[i] = amplitude * static_cast<float>(std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate));
+        s[i] = amplitude *
+               static_cast<float>(std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate));
     return AudioClip::create("tone", rate, 1, std::move(s));
 }
 
@@ -36,13 +37,15 @@ std::vector<float> mixed(AudioMixer& m, int frames) {
 /// One side (0 left, 1 right) of interleaved stereo frames `from` to `to`.
 std::vector<double> side(const std::vector<float>& frames, int channel, size_t from, size_t to) {
     std::vector<double> out;
-    for (size_t f = from; f < to; ++f) out.push_back(frames[2 * f + static_cast<size_t>(channel)]);
+    for (size_t f = from; f < to; ++f)
+        out.push_back(frames[2 * f + static_cast<size_t>(channel)]);
     return out;
 }
 
 double power(const std::vector<double>& s) {
     double sum = 0.0;
-    for (double v : s) sum += v * v;
+    for (double v : s)
+        sum += v * v;
     return s.empty() ? 0.0 : sum / static_cast<double>(s.size());
 }
 
@@ -53,8 +56,8 @@ double level_db(const std::vector<double>& s, double hz, int rate) {
     double re = 0.0, im = 0.0, wsum = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const double x = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1);
-        const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) -
-                         0.01168 * std::cos(3 * x);
+        const double w =
+            0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
         const double ph = 2.0 * M_PI * hz * static_cast<double>(i) / rate;
         re += s[i] * w * std::cos(ph);
         im += s[i] * w * std::sin(ph);
@@ -97,7 +100,8 @@ TEST(MixerTest, AVoiceSoundsAtLevelTimesScaleTimesMasterUntilItsLastFrame) {
     const std::vector<float> out = mixed(m, 960);
     for (size_t f : {size_t{100}, size_t{300}, size_t{470}}) {
         EXPECT_NEAR(out[2 * f], 0.5f * 0.8f * 2.0f * 0.5f, 1e-5f) << f;
-        EXPECT_NEAR(out[2 * f + 1], 0.5f * 0.8f * 2.0f * 0.5f, 1e-5f) << "a mono clip sounds on both sides";
+        EXPECT_NEAR(out[2 * f + 1], 0.5f * 0.8f * 2.0f * 0.5f, 1e-5f)
+            << "a mono clip sounds on both sides";
     }
     EXPECT_NEAR(out[2 * 700], 0.0f, 1e-6f);
     EXPECT_FALSE(m.playing(a));
@@ -113,7 +117,8 @@ TEST(MixerTest, VoicesRaisedFiveTimesAreHeldUnderTheLimitersCeilingNotCutFlat) {
     m.start(a, tone(200.0f, 0.6f, 0.1f, 48000), 1.0f, 5.0f, true, false); // a cue raised five times
     out = mixed(m, 4800);
     float peak = 0.0f;
-    for (float v : out) peak = std::max(peak, std::abs(v));
+    for (float v : out)
+        peak = std::max(peak, std::abs(v));
     EXPECT_LE(peak, AudioLimiter::default_ceiling + 1e-6f);
     EXPECT_GT(peak, 0.9f * AudioLimiter::default_ceiling);
     EXPECT_LT(m.limiter().gain(), 1.0f);
@@ -149,7 +154,8 @@ TEST(MixerTest, AMutedSourcePlaysOnUnheardAndAMainSoundLoopsUntilReplaced) {
 
 TEST(MixerTest, StereoClipsKeepTheirSidesAndBadLevelsAndEmptyClipsPlayNothing) {
     std::vector<float> lr;
-    for (int f = 0; f < 1000; ++f) lr.insert(lr.end(), {0.2f, -0.4f});
+    for (int f = 0; f < 1000; ++f)
+        lr.insert(lr.end(), {0.2f, -0.4f});
     AudioMixer m(48000);
     m.start(a, AudioClip::create("stereo", 48000, 2, lr), 1.0f, 1.0f, true, false);
     std::vector<float> out = mixed(m, 500);
@@ -167,7 +173,8 @@ TEST(MixerTest, StereoClipsKeepTheirSidesAndBadLevelsAndEmptyClipsPlayNothing) {
 
 /// The power of each side of a 1 kHz tone placed at `where`, heard by a listener at the origin
 /// facing +Z (the game's forward).
-std::pair<double, double> heard_at(const glm::vec3& where, bool headphones = false, float far = 80.0f) {
+std::pair<double, double> heard_at(const glm::vec3& where, bool headphones = false,
+                                   float far = 80.0f) {
     AudioMixer m(48000, headphones);
     m.set_limiting(false);
     m.set_listener({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
@@ -187,13 +194,16 @@ TEST(MixerTest, APlacedVoiceIsPannedToItsSideAndFallsAsNearOverDistance) {
     EXPECT_GT(right.second, 4.0 * right.first) << "to the right is heard on the right";
     EXPECT_GT(left.first, 4.0 * left.second);
     const auto ahead = heard_at({0, 0, 3});
-    EXPECT_NEAR(ahead.first, ahead.second, 0.05 * ahead.first) << "straight ahead, both sides alike";
+    EXPECT_NEAR(ahead.first, ahead.second, 0.05 * ahead.first)
+        << "straight ahead, both sides alike";
     // Four times the near distance: a quarter of the level, 12 dB down.
     const auto far = heard_at({0, 0, 12});
-    EXPECT_NEAR(10.0 * std::log10((far.first + far.second) / (ahead.first + ahead.second)), -12.04, 0.5);
+    EXPECT_NEAR(10.0 * std::log10((far.first + far.second) / (ahead.first + ahead.second)), -12.04,
+                0.5);
     // Inside the near distance it is at full level.
     const auto close = heard_at({0, 0, 1});
-    EXPECT_NEAR(10.0 * std::log10((close.first + close.second) / (ahead.first + ahead.second)), 0.0, 0.5);
+    EXPECT_NEAR(10.0 * std::log10((close.first + close.second) / (ahead.first + ahead.second)), 0.0,
+                0.5);
 }
 
 TEST(MixerTest, HeadphonesPlaceSoundsAroundTheHead) {
@@ -225,7 +235,8 @@ TEST(MixerTest, TheRoomRingsAfterAPlacedShotAndNotWithoutARoom) {
         return power(side(out, 0, 4800, 24000)) + power(side(out, 1, 4800, 24000));
     };
     EXPECT_LT(tail(""), 1e-12);
-    for (const std::string& room : AudioMixer::room_presets()) EXPECT_GT(tail(room), 1e-7) << room;
+    for (const std::string& room : AudioMixer::room_presets())
+        EXPECT_GT(tail(room), 1e-7) << room;
     AudioMixer m(48000);
     m.set_room("no such room");
     EXPECT_EQ(m.room(), "");

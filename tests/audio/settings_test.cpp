@@ -193,7 +193,8 @@ TEST_F(SettingsTest, ASourceAddedLaterFollowsTheSavedVolumeFromTheNextFrame) {
     keys::sound_value.write(0.4f);
     backend.frame();
     ASSERT_EQ(sources_of(effects).size(), 2u);
-    for (AudioSource* src : sources_of(effects)) EXPECT_FLOAT_EQ(src->volume(), 0.4f);
+    for (AudioSource* src : sources_of(effects))
+        EXPECT_FLOAT_EQ(src->volume(), 0.4f);
     keys::sound_value.write(0.0f);
     backend.frame();
     EXPECT_TRUE(late.mute);

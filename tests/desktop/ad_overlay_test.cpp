@@ -1,21 +1,21 @@
 // The ad network's card and banner in the window: what is drawn while an ad shows, and what the
 // card's buttons do.
-#include "platform/backends/desktop/ad_overlay.h"
-#include "platform/backends/headless/headless_backend.h"
-#include "platform/app/game_data.h"
-#include "platform/core/engine.h"
-#include "platform/services/ad_network.h"
 #include "ads/banner_handler_script.h"
 #include "ads/custom_banner_timer.h"
-#include "platform/ui/ui_rect.h"
 #include "app/scene_registry.h"
 #include "level/game_manager.h"
 #include "menus/saved_keys.h"
+#include "platform/app/game_data.h"
+#include "platform/backends/desktop/ad_overlay.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/ad_network.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +23,25 @@ namespace th::testing {
 namespace {
 
 class Listener : public AdNetworkListener {
-public:
+  public:
     std::vector<std::string> heard;
     void on_initialization_complete() override { heard.push_back("init"); }
-    void on_load_succeeded(std::string_view p) override { heard.push_back("loaded " + std::string(p)); }
-    void on_show_started(std::string_view p) override { heard.push_back("started " + std::string(p)); }
-    void on_show_clicked(std::string_view p) override { heard.push_back("clicked " + std::string(p)); }
+    void on_load_succeeded(std::string_view p) override {
+        heard.push_back("loaded " + std::string(p));
+    }
+    void on_show_started(std::string_view p) override {
+        heard.push_back("started " + std::string(p));
+    }
+    void on_show_clicked(std::string_view p) override {
+        heard.push_back("clicked " + std::string(p));
+    }
     void on_show_completed(std::string_view p, AdShowState s) override {
         heard.push_back("completed " + std::string(p) + " " + std::string(ad_show_state_name(s)));
     }
 };
 
 class AdOverlayTest : public ::testing::Test {
-protected:
+  protected:
     AdOverlayTest() : backend(engine) {
         AdNetwork& net = AdNetwork::instance();
         net.reset();
@@ -58,7 +64,8 @@ protected:
     }
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
-        for (const auto& item : overlay.items(size)) out.push_back(item.text);
+        for (const auto& item : overlay.items(size))
+            out.push_back(item.text);
         return out;
     }
     bool says(const std::string& text) const {
@@ -155,9 +162,10 @@ TEST_F(AdOverlayTest, NoControlOrTextOfAPanelThatAsksForTheBannerLiesUnderIt) {
     const struct {
         const char* scene;
         const char* panel;
-    } panels[] = {{"main_menu", "MenuCanvas/Settings"},  {"main_menu", "MenuCanvas/LevelSelection"},
-                  {"1", "HudCanvas/start_panel"},        {"1", "HudCanvas/pause_panel"},
-                  {"1", "HudCanvas/level_success_panel"}, {"1", "HudCanvas/level_fail_panel"}};
+    } panels[] = {
+        {"main_menu", "MenuCanvas/Settings"},   {"main_menu", "MenuCanvas/LevelSelection"},
+        {"1", "HudCanvas/start_panel"},         {"1", "HudCanvas/pause_panel"},
+        {"1", "HudCanvas/level_success_panel"}, {"1", "HudCanvas/level_fail_panel"}};
     for (const auto& p : panels) {
         SCOPED_TRACE(p.panel);
         engine.start_scene(p.scene);
@@ -165,14 +173,16 @@ TEST_F(AdOverlayTest, NoControlOrTextOfAPanelThatAsksForTheBannerLiesUnderIt) {
         SceneObject* panel = engine.find_path(p.panel);
         ASSERT_NE(panel, nullptr);
         const BannerHandlerScript* handler = panel->get<BannerHandlerScript>();
-        ASSERT_TRUE(handler && handler->MyBannerOption == BANNEROPTION::ShowBanner) << "asks for the banner";
+        ASSERT_TRUE(handler && handler->MyBannerOption == BANNEROPTION::ShowBanner)
+            << "asks for the banner";
         panel->set_active(true);
         // The game's own banner of the panel takes the network strip's place, and no more.
         const custom_banner_timer* own = nullptr;
         for (const custom_banner_timer* b : engine.find_objects_of_type<custom_banner_timer>())
             if (b->object().parent() == panel) own = b;
         ASSERT_TRUE(own && own->banner_obj) << "the panel carries the game's own banner";
-        const ScreenRect own_strip = own->banner_obj->get<UiRect>()->frame(glm::vec2(size)).screen_rect();
+        const ScreenRect own_strip =
+            own->banner_obj->get<UiRect>()->frame(glm::vec2(size)).screen_rect();
         EXPECT_NEAR(own_strip.min.x, strip.min.x, 0.5f);
         EXPECT_NEAR(own_strip.max.x, strip.max.x, 0.5f);
         EXPECT_NEAR(own_strip.min.y, strip.min.y, 0.5f);
@@ -180,17 +190,20 @@ TEST_F(AdOverlayTest, NoControlOrTextOfAPanelThatAsksForTheBannerLiesUnderIt) {
         int controls = 0;
         for (const UiNode& n : UiLayout::lay_out(glm::vec2(size))) {
             const TextLabel* label = n.object->get<TextLabel>();
-            if (!n.object->get<Button>() && !n.object->get<Toggle>() && !(label && !label->text.empty())) continue;
+            if (!n.object->get<Button>() && !n.object->get<Toggle>() &&
+                !(label && !label->text.empty()))
+                continue;
             if (n.object->get_in_parents<custom_banner_timer>()) continue; // the banner itself
             SceneObject* up = n.object;
-            while (up && up != panel) up = up->parent();
+            while (up && up != panel)
+                up = up->parent();
             if (!up) continue;
             ++controls;
             const ScreenRect r = n.frame.screen_rect();
-            const bool apart = r.max.x <= strip.min.x || r.min.x >= strip.max.x || r.max.y <= strip.min.y ||
-                               r.min.y >= strip.max.y;
-            EXPECT_TRUE(apart) << n.object->name() << " at " << r.min.x << "," << r.min.y << " to " << r.max.x
-                               << "," << r.max.y;
+            const bool apart = r.max.x <= strip.min.x || r.min.x >= strip.max.x ||
+                               r.max.y <= strip.min.y || r.min.y >= strip.max.y;
+            EXPECT_TRUE(apart) << n.object->name() << " at " << r.min.x << "," << r.min.y << " to "
+                               << r.max.x << "," << r.max.y;
         }
         EXPECT_GT(controls, 0);
     }

@@ -41,7 +41,8 @@ class CombatOverlayTest : public DesktopTest {
 
 TEST_F(CombatOverlayTest, AShotThatLandsShowsTheMarkerAndTheDamageOverTheSoldier) {
     const glm::vec3 eye = rig.camera->transform().position();
-    SceneObject& s = soldier_at(eye + rig.camera->transform().forward() * 8.0f - glm::vec3(0, 1.2f, 0));
+    SceneObject& s =
+        soldier_at(eye + rig.camera->transform().forward() * 8.0f - glm::vec3(0, 1.2f, 0));
     frame();
     EXPECT_FALSE(overlay.marker_shown());
     EXPECT_TRUE(overlay.texts.empty());
@@ -53,7 +54,8 @@ TEST_F(CombatOverlayTest, AShotThatLandsShowsTheMarkerAndTheDamageOverTheSoldier
     EXPECT_EQ(overlay.texts[0].text, "34") << "the pistol's damage";
     EXPECT_NEAR(overlay.texts[0].at.x, screen.x / 2, 40.0f) << "over the soldier";
     EXPECT_GT(overlay.texts[0].at.y, screen.y / 2);
-    for (int f = 0; f < 60; ++f) frame();
+    for (int f = 0; f < 60; ++f)
+        frame();
     EXPECT_FALSE(overlay.marker_shown());
     EXPECT_TRUE(overlay.texts.empty()) << "gone after a moment";
 
@@ -63,7 +65,8 @@ TEST_F(CombatOverlayTest, AShotThatLandsShowsTheMarkerAndTheDamageOverTheSoldier
     ASSERT_TRUE(pistol().Fire());
     frame();
     EXPECT_FALSE(overlay.marker_shown());
-    for (int f = 0; f < 60; ++f) frame();
+    for (int f = 0; f < 60; ++f)
+        frame();
     s.get<CharacterDamage>()->ApplyDamage(12.0f);
     frame();
     EXPECT_FALSE(overlay.marker_shown());
@@ -86,20 +89,24 @@ TEST_F(CombatOverlayTest, TheEdgeReddensTowardTheShooter) {
     EXPECT_EQ(e[3], 0.0f);
     EXPECT_FALSE(overlay.quads.empty());
     right.find_path("Gun/MuzzleFlash")->set_active(false);
-    for (int f = 0; f < 60; ++f) frame();
+    for (int f = 0; f < 60; ++f)
+        frame();
     EXPECT_EQ(overlay.edges(), glm::vec4(0.0f)) << "it fades";
 
     // Hurt with no shooter seen (the air, a fall): every edge.
     rig.player->ApplyDamage(6.0f);
     frame();
-    EXPECT_GT(std::min({overlay.edges()[0], overlay.edges()[1], overlay.edges()[2], overlay.edges()[3]}), 0.9f);
+    EXPECT_GT(
+        std::min({overlay.edges()[0], overlay.edges()[1], overlay.edges()[2], overlay.edges()[3]}),
+        0.9f);
 }
 
 TEST_F(CombatOverlayTest, ZoomingInPastHalfWayShowsTheScope) {
     frame();
     EXPECT_EQ(overlay.scope_radius, 0.0f);
     rig.zoom->fov_radial_slider_value(99.0f);
-    for (int f = 0; f < 30; ++f) frame();
+    for (int f = 0; f < 30; ++f)
+        frame();
     ASSERT_GT(rig.zoom->zoom(), 0.5f);
     EXPECT_GT(overlay.scope_radius, 200.0f);
     EXPECT_EQ(overlay.scope_centre, screen * 0.5f);

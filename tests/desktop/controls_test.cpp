@@ -17,7 +17,8 @@ class ControlsTest : public DesktopTest {
         paths[DesktopAction::fire] = {"HudCanvas/GamePlayCanvas/FireButton"};
         paths[DesktopAction::zoom] = {"HudCanvas/GamePlayCanvas/ZoomSlider"};
         // The first path names a button that is hidden: the next one is used.
-        paths[DesktopAction::next_weapon] = {"HudCanvas/GamePlayCanvas/Hidden", "HudCanvas/GamePlayCanvas/JumpButton"};
+        paths[DesktopAction::next_weapon] = {"HudCanvas/GamePlayCanvas/Hidden",
+                                             "HudCanvas/GamePlayCanvas/JumpButton"};
         paths[DesktopAction::pause] = {"HudCanvas/GamePlayCanvas/NoSuchButton"};
         hidden = element(*play, "Hidden", {0, 600}, {50, 50});
         hidden->add<Button>().on_click.add([this] { ++hidden_clicks; });
@@ -107,7 +108,8 @@ TEST_F(ControlsTest, MouseLookHoldsOnlyWhileTheLookAreaIsUnderTheCrosshairInAGoi
     EXPECT_TRUE(controls->wants_mouse_look(UiLayout::lay_out(screen), screen));
 
     engine.set_time_scale(0.0f);
-    EXPECT_FALSE(controls->wants_mouse_look(UiLayout::lay_out(screen), screen)) << "a frozen game frees the cursor";
+    EXPECT_FALSE(controls->wants_mouse_look(UiLayout::lay_out(screen), screen))
+        << "a frozen game frees the cursor";
     engine.set_time_scale(1.0f);
 
     // A panel over the middle of the screen (a menu, the start panel).
@@ -118,7 +120,8 @@ TEST_F(ControlsTest, MouseLookHoldsOnlyWhileTheLookAreaIsUnderTheCrosshairInAGoi
         << "a picture the pointer passes through does not count";
 
     play->set_active(false);
-    EXPECT_FALSE(controls->wants_mouse_look(UiLayout::lay_out(screen), screen)) << "no look area, no mouse look";
+    EXPECT_FALSE(controls->wants_mouse_look(UiLayout::lay_out(screen), screen))
+        << "no look area, no mouse look";
 }
 
 TEST_F(ControlsTest, LookingTurnsTheViewThroughTheLookArea) {
@@ -131,7 +134,8 @@ TEST_F(ControlsTest, LookingTurnsTheViewThroughTheLookArea) {
     EXPECT_NEAR(yaw, 120.0f * rig.walker->lookDegreesPerPixel, 0.01f);
     EXPECT_NEAR(rig.walker->pitch(), 40.0f * rig.walker->lookDegreesPerPixel, 0.01f);
     backend.frame();
-    EXPECT_NEAR(rig.walker->pitch(), 40.0f * rig.walker->lookDegreesPerPixel, 0.01f) << "a look is used once";
+    EXPECT_NEAR(rig.walker->pitch(), 40.0f * rig.walker->lookDegreesPerPixel, 0.01f)
+        << "a look is used once";
 }
 
 TEST_F(ControlsTest, TheStickPushesTheOnScreenJoystick) {

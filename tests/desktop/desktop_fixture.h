@@ -14,8 +14,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_rect.h"
 
 #include <memory>
 

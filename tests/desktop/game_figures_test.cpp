@@ -48,18 +48,21 @@ TEST_F(DesktopTest, TheJetIsDrawnWhereItFlies) {
     backend.frames(20);
     scene.collect(engine);
     int bursts = 0;
-    for (const WorldGlow& g : scene.flashes) bursts += g.centre.y < 8.0f;
+    for (const WorldGlow& g : scene.flashes)
+        bursts += g.centre.y < 8.0f;
     EXPECT_GE(bursts, 1) << "a fireball where a bomb landed";
     ASSERT_GE(scene.marks.size(), 1u) << "a scorch where it burst";
     EXPECT_GT(scene.effects().shake_amount(), 0.0f) << "the view shakes";
     size_t fire = 0;
-    for (const WorldSprite& s : scene.sprites) fire += s.shape == WorldSprite::Shape::glow;
+    for (const WorldSprite& s : scene.sprites)
+        fire += s.shape == WorldSprite::Shape::glow;
     EXPECT_GE(fire, 5u) << "a fireball of glowing particles";
     for (const WorldSprite& m : scene.marks) {
         const glm::vec3 c = m.centre;
         const glm::vec3 track = jet->transform().position();
         EXPECT_NEAR(c.y, 0.02f, 1e-3f) << "on the ground";
-        EXPECT_LT(std::abs((c.x - track.x) * jet->transform().forward().z - (c.z - track.z) * jet->transform().forward().x),
+        EXPECT_LT(std::abs((c.x - track.x) * jet->transform().forward().z -
+                           (c.z - track.z) * jet->transform().forward().x),
                   strike.settings.radius)
             << "it lands within the strike's reach of the track";
     }

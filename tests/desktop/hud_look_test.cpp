@@ -15,10 +15,10 @@
 #include "platform/kit/character_damage.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
-#include "platform/ui/text_mesh.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 
@@ -66,7 +66,8 @@ class HudLookTest : public DesktopTest {
         return true;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) window->frame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            window->frame(1.0f / 60.0f);
     }
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     void key(SDL_Scancode code) {
@@ -119,7 +120,8 @@ TEST_F(HudLookTest, TouchControlsAreDrawnOnlyForTouchAndStayInTheScene) {
     button->set_active(false);
     const glm::ivec4 without_button = pixel(at);
     button->set_active(true);
-    EXPECT_LE(difference(with_keys, without_button), 6) << "with the keys the fire button is not drawn";
+    EXPECT_LE(difference(with_keys, without_button), 6)
+        << "with the keys the fire button is not drawn";
     EXPECT_TRUE(engine.find_path(fire)->active_in_hierarchy()) << "but it is still in the scene";
 
     // A finger lands on the left of the screen and lifts again: the phone's layout comes back.
@@ -163,7 +165,8 @@ TEST_F(HudLookTest, TheDeviceFollowsWhatWasLastUsedUnlessThePhoneLayoutIsAskedFo
     const glm::ivec4 held_touch = pixel(at);
     key(SDL_SCANCODE_W);
     frames(1);
-    EXPECT_EQ(window->input_device(), InputDevice::touch) << "the phone's layout stays whatever is used";
+    EXPECT_EQ(window->input_device(), InputDevice::touch)
+        << "the phone's layout stays whatever is used";
     EXPECT_LE(difference(pixel(at), held_touch), 6);
 }
 
@@ -181,17 +184,22 @@ TEST_F(HudLookTest, TheCrosshairIsThinAndTurnsRedOverAnEnemy) {
         int found = 0;
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = 2; dx <= 8; ++dx) {
-                const int x = static_cast<int>(mid.x) + dx, y = height - 1 - (static_cast<int>(mid.y) + dy);
+                const int x = static_cast<int>(mid.x) + dx,
+                          y = height - 1 - (static_cast<int>(mid.y) + dy);
                 if (wanted(glm::ivec4(shot->pixel(x, y)))) ++found;
             }
         return found;
     };
-    const auto white = [](glm::ivec4 p) { return std::min({p.r, p.g, p.b}) > 140 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 12; };
+    const auto white = [](glm::ivec4 p) {
+        return std::min({p.r, p.g, p.b}) > 140 &&
+               std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 12;
+    };
     const auto red = [](glm::ivec4 p) { return p.r > 140 && p.g < 60 && p.b < 60; };
     // Every soldier far out of the way: the crosshair over the yard.
     std::vector<CharacterDamage*> soldiers = engine.find_objects_of_type<CharacterDamage>();
     ASSERT_FALSE(soldiers.empty());
-    for (CharacterDamage* d : soldiers) d->transform().set_position({400, 0, 400});
+    for (CharacterDamage* d : soldiers)
+        d->transform().set_position({400, 0, 400});
     EXPECT_GE(arm(white), 2) << "white over nothing";
     EXPECT_EQ(arm(red), 0);
 
@@ -210,7 +218,8 @@ TEST_F(HudLookTest, APanelOverAnotherHidesItAndOneOverTheLevelDimsIt) {
     SceneObject* not_enough = engine.find_path("HudCanvas/not_enough_panel");
     ASSERT_TRUE(fail && not_enough);
     // The left end of the failed panel's restart button, where the panel over it has nothing.
-    const ScreenRect restart = engine.find_path("HudCanvas/level_fail_panel/RestartButton")->get<UiRect>()->screen_rect();
+    const ScreenRect restart =
+        engine.find_path("HudCanvas/level_fail_panel/RestartButton")->get<UiRect>()->screen_rect();
     const glm::vec2 at(restart.min.x + 6.0f, restart.centre().y);
     const glm::ivec4 world = pixel(at);
     fail->set_active(true);
@@ -225,7 +234,8 @@ TEST_F(HudLookTest, APanelOverAnotherHidesItAndOneOverTheLevelDimsIt) {
     ASSERT_TRUE(backdrop);
     backdrop->see_through = true;
     const glm::ivec4 shaded = pixel(at);
-    EXPECT_GT(std::max({shaded.r, shaded.g, shaded.b}), 3) << "a shade lets the panel under it show";
+    EXPECT_GT(std::max({shaded.r, shaded.g, shaded.b}), 3)
+        << "a shade lets the panel under it show";
     EXPECT_LT(std::max({shaded.r, shaded.g, shaded.b}), std::max({failed.r, failed.g, failed.b}));
     backdrop->see_through = false;
     not_enough->set_active(false);
@@ -240,12 +250,14 @@ TEST_F(HudLookTest, TheLoadingScreenHidesTheFailedPanelFromItsFirstFrame) {
     fail->set_active(true);
     frames(2);
     // The left end of the home button, where the loading screen draws nothing of its own.
-    const ScreenRect home = engine.find_path("HudCanvas/level_fail_panel/HomeButton")->get<UiRect>()->screen_rect();
+    const ScreenRect home =
+        engine.find_path("HudCanvas/level_fail_panel/HomeButton")->get<UiRect>()->screen_rect();
     const glm::vec2 at(home.min.x + 6.0f, home.centre().y);
     loading->set_active(true); // as RESTART shows it
     const glm::vec4 c = loading->get<RawImage>()->colour;
     const glm::ivec4 backdrop(glm::round(glm::vec3(c) * 255.0f), 255);
-    EXPECT_LE(difference(pixel(at), backdrop), 3) << "the failed panel shows through the loading screen";
+    EXPECT_LE(difference(pixel(at), backdrop), 3)
+        << "the failed panel shows through the loading screen";
 }
 
 TEST_F(HudLookTest, TheWindowFollowsTheSavedFullScreenAndVsyncAtOnce) {
@@ -288,7 +300,9 @@ TEST_F(HudLookTest, TheLevelSelectionShowsItsPage) {
         int n = 0;
         for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
             for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x)
-                if (std::min({shot->pixel(x, height - 1 - y).r, shot->pixel(x, height - 1 - y).g}) > 180) ++n;
+                if (std::min({shot->pixel(x, height - 1 - y).r, shot->pixel(x, height - 1 - y).g}) >
+                    180)
+                    ++n;
         return n;
     };
     EXPECT_GT(lit(), 20) << "the read-out is drawn";
@@ -309,8 +323,10 @@ TEST_F(HudLookTest, EscapeGoesBackInTheMenusAndAPauseFreesTheCursorOffEveryButto
     frames(1);
     key(SDL_SCANCODE_ESCAPE);
     frames(2);
-    EXPECT_FALSE(engine.find_path("MenuCanvas/Settings")->active_in_hierarchy()) << "Escape leaves the settings";
-    EXPECT_TRUE(engine.find_path("MenuCanvas/MainMenu")->active_in_hierarchy()) << "back to the main menu";
+    EXPECT_FALSE(engine.find_path("MenuCanvas/Settings")->active_in_hierarchy())
+        << "Escape leaves the settings";
+    EXPECT_TRUE(engine.find_path("MenuCanvas/MainMenu")->active_in_hierarchy())
+        << "back to the main menu";
 
     engine.start_scene("1");
     frames(2);
@@ -331,7 +347,8 @@ TEST_F(HudLookTest, ZoomingInDrawsTheScopeBlackRoundItsCircle) {
     key(SDL_SCANCODE_W);
     frames(2);
     const glm::vec2 corner(12.0f, 12.0f), inside(width / 2.0f + 60.0f, height / 2.0f + 40.0f);
-    EXPECT_GT(std::max({pixel(corner).r, pixel(corner).g, pixel(corner).b}), 30) << "the yard in the corner";
+    EXPECT_GT(std::max({pixel(corner).r, pixel(corner).g, pixel(corner).b}), 30)
+        << "the yard in the corner";
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_RIGHT;
@@ -343,7 +360,8 @@ TEST_F(HudLookTest, ZoomingInDrawsTheScopeBlackRoundItsCircle) {
     EXPECT_GT(std::max({seen.r, seen.g, seen.b}), 30) << "the yard through it";
     // Words painted in the world, where the mask is, stay behind it.
     const Transform& eye = Camera::main()->transform();
-    const float reach = 3.0f, half = std::tan(glm::radians(Camera::main()->field_of_view) * 0.5f) * reach;
+    const float reach = 3.0f,
+                half = std::tan(glm::radians(Camera::main()->field_of_view) * 0.5f) * reach;
     const glm::vec2 band(30.0f, height / 2.0f);
     SceneObject& sign = engine.create_object("PaintedWords");
     sign.transform().set_position(eye.position() + eye.forward() * reach +
@@ -359,7 +377,8 @@ TEST_F(HudLookTest, ZoomingInDrawsTheScopeBlackRoundItsCircle) {
     e.type = SDL_MOUSEBUTTONUP;
     push(e);
     frames(40);
-    EXPECT_GT(std::max({pixel(corner).r, pixel(corner).g, pixel(corner).b}), 30) << "and gone when let go";
+    EXPECT_GT(std::max({pixel(corner).r, pixel(corner).g, pixel(corner).b}), 30)
+        << "and gone when let go";
 }
 
 } // namespace

@@ -13,8 +13,9 @@ bool covers(const std::vector<glm::vec2>& fan, glm::vec2 p) {
         return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     };
     for (size_t i = 1; i + 1 < fan.size(); ++i) {
-        const float d1 = side(fan[0], fan[i], p), d2 = side(fan[i], fan[i + 1], p), d3 = side(fan[i + 1], fan[0], p);
-        const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        const float d1 = side(fan[0], fan[i], p), d2 = side(fan[i], fan[i + 1], p),
+                    d3 = side(fan[i + 1], fan[0], p);
+        const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         if (!(neg && pos)) return true;
     }
     return false;
@@ -52,8 +53,9 @@ TEST(ImageFill, EachFillShowsItsShareFromItsOrigin) {
     };
     for (const auto& c : cases) {
         const auto fan = image_fill_fan(c.method, c.origin, c.clockwise, c.amount);
-        SCOPED_TRACE(::testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin
-                                          << (c.clockwise ? " clockwise " : " anticlockwise ") << c.amount);
+        SCOPED_TRACE(::testing::Message()
+                     << "method " << static_cast<int>(c.method) << " origin " << c.origin
+                     << (c.clockwise ? " clockwise " : " anticlockwise ") << c.amount);
         EXPECT_NEAR(fan_area(fan), c.area, 1e-4f);
         EXPECT_TRUE(covers(fan, c.inside));
         EXPECT_FALSE(covers(fan, c.outside));
@@ -74,7 +76,8 @@ TEST(ImageFill, RadialAreasGrowSmoothlyWithTheAmount) {
     // grow steadily, with no jumps where the sweep passes a corner.
     float previous = 0.0f;
     for (int i = 1; i <= 100; ++i) {
-        const float a = fan_area(image_fill_fan(FillMethod::radial_360, 0, true, static_cast<float>(i) / 100.0f));
+        const float a = fan_area(
+            image_fill_fan(FillMethod::radial_360, 0, true, static_cast<float>(i) / 100.0f));
         EXPECT_GT(a, previous);
         EXPECT_LT(a - previous, 0.03f) << "at " << i;
         previous = a;

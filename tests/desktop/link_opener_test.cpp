@@ -46,7 +46,8 @@ TEST(DesktopLinkOpener, OpensOnlyWebAndStoreAddresses) {
         {"https://example.com/\t", false},
         {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(DesktopLinkOpener::allowed(c.address), c.allowed) << c.address;
+    for (const auto& c : cases)
+        EXPECT_EQ(DesktopLinkOpener::allowed(c.address), c.allowed) << c.address;
 }
 
 class LinkOpenerSpawn : public ::testing::Test {
@@ -56,8 +57,8 @@ class LinkOpenerSpawn : public ::testing::Test {
         fs::create_directories(dir);
         program = (dir / "opener").string();
         // Writes each argument it gets followed by a NUL, so the exact bytes can be compared.
-        std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" << (dir / "args").string()
-                               << "\"\n";
+        std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \""
+                               << (dir / "args").string() << "\"\n";
         fs::permissions(program, fs::perms::owner_all);
     }
     ~LinkOpenerSpawn() override { fs::remove_all(dir); }
@@ -73,8 +74,8 @@ class LinkOpenerSpawn : public ::testing::Test {
 
 TEST_F(LinkOpenerSpawn, TheAddressReachesTheOpenerAsOneArgumentUntouched) {
     // Everything a shell would act on, none of which may take effect.
-    const std::string address = "https://example.com/a;touch${IFS}" + (dir / "pwned").string() +
-                                "|$(id)`id`&'\"*?<>#frag";
+    const std::string address =
+        "https://example.com/a;touch${IFS}" + (dir / "pwned").string() + "|$(id)`id`&'\"*?<>#frag";
     DesktopLinkOpener opener(program);
     EXPECT_EQ(opener.arguments(address), (std::vector<std::string>{program, address}));
     EXPECT_TRUE(opener.open(address));

@@ -9,8 +9,8 @@
 
 #include "platform/animation/renderer.h"
 #include "platform/app/camera.h"
-#include "platform/app/scene_lighting.h"
 #include "platform/app/game_data.h"
+#include "platform/app/scene_lighting.h"
 #include "platform/assets/model_manifest.h"
 #include "platform/backends/desktop/arena_dresser.h"
 #include "platform/backends/desktop/gltf_model.h"
@@ -33,7 +33,9 @@
 namespace th::testing {
 namespace {
 
-std::filesystem::path models_folder() { return game_data_dir() / "models"; }
+std::filesystem::path models_folder() {
+    return game_data_dir() / "models";
+}
 
 /// Where a vertex lands in the model's space under `joints`.
 glm::vec3 skinned(const ModelVertex& v, const std::vector<glm::mat4>& joints) {
@@ -55,7 +57,8 @@ TEST(GltfModel, EveryFigureAndHeldModelReadsWithItsClipsSkinAndPicture) {
     ASSERT_TRUE(manifest) << error;
     int read = 0;
     for (const ModelEntry& entry : manifest->models()) {
-        if (entry.kind != ModelEntry::Kind::figure && entry.kind != ModelEntry::Kind::held) continue;
+        if (entry.kind != ModelEntry::Kind::figure && entry.kind != ModelEntry::Kind::held)
+            continue;
         const auto model = GltfModel::load(manifest->path_of(entry), error);
         ASSERT_TRUE(model) << entry.name << ": " << error;
         ++read;
@@ -64,20 +67,24 @@ TEST(GltfModel, EveryFigureAndHeldModelReadsWithItsClipsSkinAndPicture) {
         for (const std::string& clip : entry.animations) {
             const int c = model->clip(clip);
             ASSERT_GE(c, 0) << entry.name << " lacks " << clip;
-            EXPECT_GT(model->clips[static_cast<size_t>(c)].duration, 0.0f) << entry.name << " " << clip;
+            EXPECT_GT(model->clips[static_cast<size_t>(c)].duration, 0.0f)
+                << entry.name << " " << clip;
         }
         EXPECT_FALSE(model->joints.empty()) << entry.name;
         EXPECT_LE(model->joints.size(), 64u) << entry.name << ": more joints than the shaders hold";
         ASSERT_FALSE(model->pictures.empty()) << entry.name;
         const ModelPicture& pic = model->pictures[0];
-        EXPECT_EQ(pic.rgba.size(), static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4u);
+        EXPECT_EQ(pic.rgba.size(),
+                  static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4u);
         // At rest every vertex stays where it was modelled.
         std::vector<glm::mat4> nodes, joints;
         model->pose({}, nodes, joints);
         for (const ModelPrimitive& p : model->primitives) {
             EXPECT_TRUE(p.skinned) << entry.name;
             for (size_t i = 0; i < p.vertices.size(); i += 37)
-                EXPECT_LT(glm::length(skinned(p.vertices[i], joints) - p.vertices[i].position), 1e-3f) << entry.name;
+                EXPECT_LT(glm::length(skinned(p.vertices[i], joints) - p.vertices[i].position),
+                          1e-3f)
+                    << entry.name;
         }
     }
     EXPECT_EQ(read, 9) << "three soldiers and six weapons";
@@ -102,7 +109,8 @@ TEST(GltfModel, ClipsMoveTheJointsAndBlendBetweenEachOther) {
 
     // Half the death and half the rest pose put his head between the two.
     soldier->pose({{death, lying_time, 0.5f}, {-1, 0.0f, 0.5f}}, nodes, joints);
-    EXPECT_NEAR(node_at(*soldier, nodes, "head").y, head_lying.y, 1e-3f) << "a play of no clip counts for nothing";
+    EXPECT_NEAR(node_at(*soldier, nodes, "head").y, head_lying.y, 1e-3f)
+        << "a play of no clip counts for nothing";
     soldier->pose({{death, lying_time, 1.0f}, {walk, 0.0f, 1.0f}}, nodes, joints);
     const float between = node_at(*soldier, nodes, "head").y;
     EXPECT_GT(between, head_lying.y + 0.2f);
@@ -113,7 +121,8 @@ TEST(GltfModel, ClipsMoveTheJointsAndBlendBetweenEachOther) {
     const float cycle = soldier->clips[static_cast<size_t>(walk)].duration;
     for (float t = 0.0f; t < cycle; t += cycle / 10.0f) {
         soldier->pose({{walk, t, 1.0f}}, nodes, joints);
-        widest = std::max(widest, std::abs(node_at(*soldier, nodes, "foot.L").z - node_at(*soldier, nodes, "foot.R").z));
+        widest = std::max(widest, std::abs(node_at(*soldier, nodes, "foot.L").z -
+                                           node_at(*soldier, nodes, "foot.R").z));
     }
     EXPECT_GT(widest, 0.3f);
 }
@@ -128,7 +137,8 @@ TEST(GltfModel, ModelsAreMirroredIntoTheGamesLeftHandedWorld) {
     const glm::vec3 right = glm::vec3(world * glm::vec4(node_at(*soldier, nodes, "hand.R"), 1.0f));
     const glm::vec3 left = glm::vec3(world * glm::vec4(node_at(*soldier, nodes, "hand.L"), 1.0f));
     EXPECT_GT(right.x, left.x) << "his right hand on the game's +x";
-    EXPECT_GT(glm::vec3(world * glm::vec4(node_at(*soldier, nodes, "muzzle"), 1.0f)).z, 0.3f) << "his rifle points ahead, +z";
+    EXPECT_GT(glm::vec3(world * glm::vec4(node_at(*soldier, nodes, "muzzle"), 1.0f)).z, 0.3f)
+        << "his rifle points ahead, +z";
 }
 
 TEST(GltfModel, AFileThatIsNotAModelIsRefusedWithAReason) {
@@ -177,7 +187,9 @@ class SoldierModelTest : public DesktopTest {
         scene.collect(engine);
         const auto playing = scene.soldier_models().playing(s);
         if (playing.empty()) return "";
-        return std::max_element(playing.begin(), playing.end(), [](auto& a, auto& b) { return a.weight < b.weight; })->clip;
+        return std::max_element(playing.begin(), playing.end(),
+                                [](auto& a, auto& b) { return a.weight < b.weight; })
+            ->clip;
     }
     bool plays(const SceneObject& s, const std::string& clip) {
         for (const auto& b : scene.soldier_models().playing(s))
@@ -236,7 +248,9 @@ TEST_F(SoldierModelTest, ASoldierPlaysTheClipOfWhatHeIsDoing) {
     EXPECT_EQ(death.rfind("death_", 0), 0u) << death;
     EXPECT_LT(scene.models[0].tint.r, 1.0f) << "greyed";
     // The kit tips the body over; the model stands on his feet's place and falls by its clip.
-    const glm::vec3 head = glm::vec3(scene.models[0].world * scene.models[0].nodes[static_cast<size_t>(library.get("soldier_yard")->node("head"))][3]);
+    const glm::vec3 head = glm::vec3(
+        scene.models[0].world *
+        scene.models[0].nodes[static_cast<size_t>(library.get("soldier_yard")->node("head"))][3]);
     EXPECT_LT(head.y, 0.7f) << "lying";
     backend.frames(60 * 5);
     scene.collect(engine);
@@ -296,8 +310,8 @@ TEST_F(SoldierModelTest, TheWeaponInHandPlaysItsOwnClips) {
 }
 
 TEST_F(SoldierModelTest, TheArenaIsDressedWithItsFloorWallsPropsSkyAndSign) {
-    for (const char* m : {"floor_depot", "wall_depot", "container", "crate", "shed", "barrier", "barrel", "sky_depot",
-                          "yard_sign"})
+    for (const char* m : {"floor_depot", "wall_depot", "container", "crate", "shed", "barrier",
+                          "barrel", "sky_depot", "yard_sign"})
         library.get(m);
     library.wait();
     SceneObject& lighting = engine.create_object("Lighting");
@@ -311,7 +325,10 @@ TEST_F(SoldierModelTest, TheArenaIsDressedWithItsFloorWallsPropsSkyAndSign) {
     };
     block("Ground", {0, -0.5f, 0}, {40, 1, 20});
     block("WallNorth", {0, 2, 10.5f}, {40, 4, 1});
-    block("Cover1", {5, 1.3f, 0}, {6, 2.6f, 2.4f}).add<Renderer>().material().set_color("_Color", {0.7f, 0.2f, 0.1f, 1});
+    block("Cover1", {5, 1.3f, 0}, {6, 2.6f, 2.4f})
+        .add<Renderer>()
+        .material()
+        .set_color("_Color", {0.7f, 0.2f, 0.1f, 1});
     block("Cover2", {-5, 0.6f, 0}, {1.2f, 1.2f, 1.2f});
     SceneObject& sign = engine.create_object("YardSign", &world);
     sign.transform().set_local_position({0, 1, 9.9f});
@@ -323,17 +340,24 @@ TEST_F(SoldierModelTest, TheArenaIsDressedWithItsFloorWallsPropsSkyAndSign) {
     scene.collect(engine);
     EXPECT_TRUE(scene.shapes.empty()) << "every block dressed, none left a box";
     std::map<const GltfModel*, int> placed;
-    for (const WorldModel& m : scene.models) ++placed[m.model];
+    for (const WorldModel& m : scene.models)
+        ++placed[m.model];
     ASSERT_EQ(placed[library.get("floor_depot")], 1) << "one tile stretched over the ground";
     for (const WorldModel& m : scene.models)
-        if (m.model == library.get("floor_depot")) { EXPECT_EQ(m.uv_scale, glm::vec2(4, 2)) << "its pictures as four by two tiles"; }
+        if (m.model == library.get("floor_depot")) {
+            EXPECT_EQ(m.uv_scale, glm::vec2(4, 2)) << "its pictures as four by two tiles";
+        }
     EXPECT_EQ(placed[library.get("wall_depot")], 10) << "segments of four metres";
     EXPECT_EQ(placed[library.get("container")], 1);
     EXPECT_EQ(placed[library.get("yard_sign")], 1);
-    EXPECT_EQ(placed[library.get("crate")] + placed[library.get("barrel")] + placed[library.get("barrier")], 1)
+    EXPECT_EQ(placed[library.get("crate")] + placed[library.get("barrel")] +
+                  placed[library.get("barrier")],
+              1)
         << "the low block a low piece of the depot's cover";
     for (const WorldModel& m : scene.models)
-        if (m.model == library.get("container")) { EXPECT_NEAR(m.tint.r, 0.7f, 1e-5f) << "in its block's colour"; }
+        if (m.model == library.get("container")) {
+            EXPECT_NEAR(m.tint.r, 0.7f, 1e-5f) << "in its block's colour";
+        }
     ASSERT_EQ(scene.sky.size(), 1u);
     EXPECT_TRUE(scene.sky[0].unlit);
     EXPECT_EQ(scene.sky[0].model, library.get("sky_depot"));
@@ -348,14 +372,16 @@ TEST_F(SoldierModelTest, AnArenasCoverBlockTakesThePropOfItsListThatFitsIt) {
         glm::vec3 size;
         bool coloured;
         const char* prop;
-    } cases[] = {{"depot", {6, 2.6f, 2.4f}, true, "container"}, {"depot", {22, 8, 10}, false, "shed"},
-                 {"yard", {1.2f, 1.2f, 1.2f}, false, "crate"},   {"yard", {3, 1.2f, 1}, false, "sandbags"},
-                 {"yard", {6, 2.5f, 1}, false, "block_wall"},     {"street", {16, 6.4f, 7}, false, "house"},
-                 {"yard", {6, 2.6f, 2.4f}, true, "block_wall"}};
+    } cases[] = {
+        {"depot", {6, 2.6f, 2.4f}, true, "container"}, {"depot", {22, 8, 10}, false, "shed"},
+        {"yard", {1.2f, 1.2f, 1.2f}, false, "crate"},  {"yard", {3, 1.2f, 1}, false, "sandbags"},
+        {"yard", {6, 2.5f, 1}, false, "block_wall"},   {"street", {16, 6.4f, 7}, false, "house"},
+        {"yard", {6, 2.6f, 2.4f}, true, "block_wall"}};
     for (const auto& c : cases) {
         const ArenaDressing* d = list->dressing(c.arena);
         ASSERT_TRUE(d) << c.arena;
-        EXPECT_EQ(ArenaDresser::prop_for(*list, *d, "Cover1", c.size, c.coloured), c.prop) << c.arena << " " << c.size.y;
+        EXPECT_EQ(ArenaDresser::prop_for(*list, *d, "Cover1", c.size, c.coloured), c.prop)
+            << c.arena << " " << c.size.y;
     }
 }
 
@@ -366,19 +392,22 @@ TEST_F(SoldierModelTest, TheJetAndItsBombsAreDrawnWithTheirModels) {
     SceneObject& cam = engine.create_object("Camera");
     cam.set_tag(Camera::main_tag);
     cam.add<Camera>();
-    SceneObject* jet = engine.instantiate(air_strike_jet::make_template(AirStrikeSettings{}), {0, 0, -30}, glm::quat(1, 0, 0, 0));
+    SceneObject* jet = engine.instantiate(air_strike_jet::make_template(AirStrikeSettings{}),
+                                          {0, 0, -30}, glm::quat(1, 0, 0, 0));
     ASSERT_TRUE(jet);
     scene.figures = game_figures();
     backend.frame();
     scene.collect(engine);
     EXPECT_TRUE(scene.shapes.empty()) << "no fighter of shapes";
     int jets = 0;
-    for (const WorldModel& m : scene.models) jets += m.model == library.get("jet");
+    for (const WorldModel& m : scene.models)
+        jets += m.model == library.get("jet");
     EXPECT_EQ(jets, 1);
     backend.frames(30);
     scene.collect(engine);
     int bombs = 0;
-    for (const WorldModel& m : scene.models) bombs += m.model == library.get("bomb");
+    for (const WorldModel& m : scene.models)
+        bombs += m.model == library.get("bomb");
     EXPECT_GE(bombs, 1) << "a bomb on its way down";
 }
 

@@ -46,10 +46,12 @@ class PlayTest : public DesktopTest {
     void TearDown() override { window.reset(); }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) window->frame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            window->frame(1.0f / 60.0f);
     }
     bool frames_until(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) window->frame(1.0f / 60.0f);
+        for (int i = 0; i < limit && !done(); ++i)
+            window->frame(1.0f / 60.0f);
         return done();
     }
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -102,8 +104,10 @@ class PlayTest : public DesktopTest {
         const glm::vec3 f = cam->transform().forward();
         const float yaw = glm::degrees(std::atan2(to.x, to.z) - std::atan2(f.x, f.z));
         const float wrapped = std::remainder(yaw, 360.0f);
-        const float pitch = glm::degrees(std::atan2(to.y, glm::length(glm::vec2(to.x, to.z)))) - walker->pitch();
-        const float per_point = walker->lookDegreesPerPixel * walker->sensitivity * SdlInput::mouse_look_scale;
+        const float pitch =
+            glm::degrees(std::atan2(to.y, glm::length(glm::vec2(to.x, to.z)))) - walker->pitch();
+        const float per_point =
+            walker->lookDegreesPerPixel * walker->sensitivity * SdlInput::mouse_look_scale;
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
         e.motion.xrel = static_cast<Sint32>(std::lround(wrapped / per_point));
@@ -212,13 +216,15 @@ TEST_F(PlayTest, AGameControllerWalksLooksFiresAndPauses) {
     axis(SDL_CONTROLLER_AXIS_RIGHTX, 20000); // looking right
     frames(30);
     EXPECT_GT(glm::length(player->transform().position() - at), 1.0f) << "the left stick walks";
-    EXPECT_LT(glm::dot(player->transform().forward(), facing), 0.99f) << "the right stick turns the view";
+    EXPECT_LT(glm::dot(player->transform().forward(), facing), 0.99f)
+        << "the right stick turns the view";
     axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
     frames(2);
     const glm::vec3 stopped = player->transform().position();
     frames(10);
-    EXPECT_LT(glm::length(player->transform().position() - stopped), 0.05f) << "a centred stick stands still";
+    EXPECT_LT(glm::length(player->transform().position() - stopped), 0.05f)
+        << "a centred stick stands still";
 
     WeaponBehaviorComponent* trigger = player->get<WeaponBehaviorComponent>();
     ASSERT_TRUE(trigger);

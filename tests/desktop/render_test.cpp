@@ -9,23 +9,23 @@
 #include "platform/animation/renderer.h"
 #include "platform/app/application.h"
 #include "platform/app/camera.h"
+#include "platform/app/game_data.h"
 #include "platform/backends/desktop/desktop_backend.h"
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/backends/desktop/svg_icons.h"
-#include "platform/app/game_data.h"
-#include "platform/ui/image.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/soldier_template.h"
 #include "platform/physics/box_collider.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/sprite.h"
-#include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,7 +39,7 @@ constexpr int height = 180;
 /// Turns its image red on its first frame, as a menu opens its first panel.
 class RedOnFirstFrame : public Behaviour {
     TH_BEHAVIOUR(RedOnFirstFrame)
-protected:
+  protected:
     void on_first_frame() override { object().get<Image>()->colour = {1, 0, 0, 1}; }
 };
 TH_OPERATIONS(RedOnFirstFrame)
@@ -81,7 +81,11 @@ class RenderTest : public DesktopTest {
         shot = window->capture();
         if (const char* dump = std::getenv("TH_RENDER_TEST_DUMP")) {
             std::string error;
-            Screenshot::write_png(*shot, std::string(dump) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", error);
+            Screenshot::write_png(
+                *shot,
+                std::string(dump) + "/" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                error);
         }
     }
 
@@ -125,7 +129,8 @@ TEST_F(RenderTest, TheWorldUnderASkyWithTheUiOnTop) {
     const glm::ivec4 sky = pixel(width / 2, height - 3);
     EXPECT_GT(sky.b, sky.r) << "blue sky above";
     EXPECT_EQ(pixel(10, 10), glm::ivec4(0, 0, 255, 255));
-    EXPECT_EQ(pixel(255, 115), glm::ivec4(0, 255, 0, 255)) << "the dial's bottom-left quarter is filled";
+    EXPECT_EQ(pixel(255, 115), glm::ivec4(0, 255, 0, 255))
+        << "the dial's bottom-left quarter is filled";
     EXPECT_NE(pixel(285, 145), glm::ivec4(0, 255, 0, 255)) << "the rest is not";
     int lit = 0, total = 0;
     for (int y = 122; y < 168; ++y)
@@ -146,7 +151,8 @@ TEST_F(RenderTest, SpritesAndRawImagesShowTheirPartOfThePictureTheRightWayUp) {
     image.colour = {1, 1, 1, 1};
     image.sprite = Sprite::whole(upright);
     // Top-left red, top-right green, bottom-left blue, bottom-right white.
-    const auto quarters = Picture::make(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    const auto quarters =
+        Picture::make(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
     SceneObject& raw_object = *element(*canvas, "Raw", {100, 20}, {40, 40});
     raw_object.get<Image>()->colour = {0, 0, 0, 0};
     RawImage& raw = raw_object.add<RawImage>();
@@ -164,7 +170,8 @@ TEST_F(RenderTest, SpritesAndRawImagesShowTheirPartOfThePictureTheRightWayUp) {
     EXPECT_TRUE(near(pixel(136, 56), {0, 255, 0, 255}));
     EXPECT_TRUE(near(pixel(103, 23), {0, 0, 255, 255}));
     EXPECT_TRUE(near(pixel(136, 23), {255, 255, 255, 255}));
-    EXPECT_TRUE(near(pixel(220, 40), {255, 255, 255, 255})) << "only the bottom-right quarter, stretched";
+    EXPECT_TRUE(near(pixel(220, 40), {255, 255, 255, 255}))
+        << "only the bottom-right quarter, stretched";
 }
 
 TEST_F(RenderTest, AButtonLightsUpUnderTheCursorAndDarkensWhilePressed) {
@@ -274,8 +281,8 @@ TEST(GameIcons, EveryIconTheScenesUseIsASvgOfTheGameThatDrawsAtAnySize) {
     std::vector<std::string> names;
     for (const auto& f : std::filesystem::directory_iterator(folder))
         if (f.path().extension() == ".svg") names.push_back(f.path().stem().string());
-    for (const char* used : {"settings", "medic", "coins", "language", "play", "rate", "share", "lock", "no_ads",
-                             "weapon"})
+    for (const char* used : {"settings", "medic", "coins", "language", "play", "rate", "share",
+                             "lock", "no_ads", "weapon"})
         EXPECT_NE(std::find(names.begin(), names.end(), used), names.end()) << used;
     for (const std::string& name : names) {
         // Drawn small and large, it covers the same share of its square: a vector picture, crisp
@@ -284,10 +291,13 @@ TEST(GameIcons, EveryIconTheScenesUseIsASvgOfTheGameThatDrawsAtAnySize) {
         const int sides[2] = {24, 384};
         for (int k = 0; k < 2; ++k) {
             std::string error;
-            const std::string rgba = SvgIcons::rasterise(folder / (name + ".svg"), {sides[k], sides[k]}, error);
-            ASSERT_EQ(rgba.size(), static_cast<size_t>(sides[k] * sides[k] * 4)) << name << ": " << error;
+            const std::string rgba =
+                SvgIcons::rasterise(folder / (name + ".svg"), {sides[k], sides[k]}, error);
+            ASSERT_EQ(rgba.size(), static_cast<size_t>(sides[k] * sides[k] * 4))
+                << name << ": " << error;
             double covered = 0;
-            for (size_t i = 3; i < rgba.size(); i += 4) covered += static_cast<unsigned char>(rgba[i]) / 255.0;
+            for (size_t i = 3; i < rgba.size(); i += 4)
+                covered += static_cast<unsigned char>(rgba[i]) / 255.0;
             share[k] = covered / (sides[k] * sides[k]);
         }
         EXPECT_GT(share[1], 0.08) << name << " draws something";
@@ -307,12 +317,14 @@ TEST_F(RenderTest, AnIconIsDrawnFromItsSvgWhereItsImageIs) {
     draw();
     const glm::ivec4 middle = pixel(160, 90);
     // The star's own gold, #f0c24a, in its middle; the yard's sky at the square's corner.
-    EXPECT_TRUE(near(middle, {0xf0, 0xc2, 0x4a, 255}, 10)) << middle.r << " " << middle.g << " " << middle.b;
+    EXPECT_TRUE(near(middle, {0xf0, 0xc2, 0x4a, 255}, 10))
+        << middle.r << " " << middle.g << " " << middle.b;
     const glm::ivec4 corner = pixel(82, 168);
     EXPECT_FALSE(near(corner, {0xf0, 0xc2, 0x4a, 255}, 40));
     picture.icon.clear();
     draw();
-    EXPECT_FALSE(near(pixel(160, 90), {0xf0, 0xc2, 0x4a, 255}, 10)) << "without it, a plain white square";
+    EXPECT_FALSE(near(pixel(160, 90), {0xf0, 0xc2, 0x4a, 255}, 10))
+        << "without it, a plain white square";
 }
 
 TEST_F(RenderTest, ANewSceneIsFirstDrawnAfterItsFirstFrameStep) {
@@ -332,7 +344,8 @@ TEST_F(RenderTest, ANewSceneIsFirstDrawnAfterItsFirstFrameStep) {
     engine.load_scene("next");
     for (int i = 0; i < 3; ++i) {
         draw();
-        EXPECT_NE(pixel(10, 10), glm::ivec4(0, 0, 255, 255)) << "frame " << i << " shows the scene before it started";
+        EXPECT_NE(pixel(10, 10), glm::ivec4(0, 0, 255, 255))
+            << "frame " << i << " shows the scene before it started";
     }
     EXPECT_EQ(pixel(10, 10), glm::ivec4(255, 0, 0, 255));
 
@@ -342,7 +355,8 @@ TEST_F(RenderTest, ANewSceneIsFirstDrawnAfterItsFirstFrameStep) {
     std::string error;
     ASSERT_TRUE(window->screenshot(path, 1, nullptr, error)) << error;
     shot.reset();
-    EXPECT_EQ(pixel(10, 10), glm::ivec4(255, 0, 0, 255)) << "the screenshot waits for the scene's first frame";
+    EXPECT_EQ(pixel(10, 10), glm::ivec4(255, 0, 0, 255))
+        << "the screenshot waits for the scene's first frame";
 }
 
 // An element fades with its playing clip, children and all: what lies under it shows through.
@@ -411,8 +425,8 @@ TEST_F(RenderTest, ASoldierHitFlashesRedOnTheScreen) {
     soldier.get<CharacterDamage>()->ApplyDamage(10.0f);
     draw();
     const glm::ivec4 hit = pixel(x, y);
-    EXPECT_GT(hit.r - hit.g, calm.r - calm.g + 60) << "calm " << calm.r << "," << calm.g << " hit " << hit.r << ","
-                                                   << hit.g;
+    EXPECT_GT(hit.r - hit.g, calm.r - calm.g + 60)
+        << "calm " << calm.r << "," << calm.g << " hit " << hit.r << "," << hit.g;
 }
 
 TEST_F(RenderTest, AScreenshotRunsTheScriptThenTheFramesAndWritesThePicture) {
@@ -423,15 +437,19 @@ TEST_F(RenderTest, AScreenshotRunsTheScriptThenTheFramesAndWritesThePicture) {
     int steps = 0;
     const int64_t before = engine.frame();
     std::string error;
-    ASSERT_TRUE(window->screenshot(path, 5, [&] { return ++steps < 4; }, error)) << error;
+    ASSERT_TRUE(window->screenshot(
+        path, 5, [&] { return ++steps < 4; }, error))
+        << error;
     EXPECT_EQ(steps, 4);
-    EXPECT_EQ(engine.frame() - before, 3 + 5) << "one frame after each step that asked for more, then five";
+    EXPECT_EQ(engine.frame() - before, 3 + 5)
+        << "one frame after each step that asked for more, then five";
     const auto back = Picture::load_png(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width(), width);
     EXPECT_EQ(back->height(), height);
     const glm::ivec4 corner(back->pixel(10, height - 10));
-    EXPECT_LT(std::max({corner.r, corner.g, corner.b}), 100) << "the dark corner image, at the bottom";
+    EXPECT_LT(std::max({corner.r, corner.g, corner.b}), 100)
+        << "the dark corner image, at the bottom";
     EXPECT_GT(back->pixel(width / 2, 2).b, 150) << "the sky, at the top";
     EXPECT_FALSE(window->screenshot("/nonexistent/dir/shot.png", 1, nullptr, error));
 }

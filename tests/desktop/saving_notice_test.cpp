@@ -15,7 +15,7 @@ namespace th::testing {
 namespace {
 
 class SavingNoticeTest : public DesktopTest {
-protected:
+  protected:
     SavingNoticeTest() {
         FailingDisk::install();
         FailingDisk::reset();
@@ -39,16 +39,18 @@ TEST_F(SavingNoticeTest, TheNoticeShowsWhileChangesAreNotOnTheDiskAndGoesOnceThe
     Prefs::set_int("total_coins", 510);
     const auto items = SavingNotice::items(*disk_store, size);
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].text,
-              "Progress is not being saved (database or disk is full). It is saved as soon as the disk takes writes "
-              "again.");
-    EXPECT_GT(items[0].rect.min.y, size.y * 0.75f) << "near the top of the screen (drawn from the bottom up)";
+    EXPECT_EQ(items[0].text, "Progress is not being saved (database or disk is full). It is saved "
+                             "as soon as the disk takes writes "
+                             "again.");
+    EXPECT_GT(items[0].rect.min.y, size.y * 0.75f)
+        << "near the top of the screen (drawn from the bottom up)";
     FailingDisk::fail_all(false);
     // Nothing new is written: the retry alone saves the change, after its pause.
     SavingRetry retry(engine);
     engine.step(1.0f / 60.0f);
     EXPECT_FALSE(SavingNotice::items(*disk_store, size).empty());
-    for (int i = 0; i < 60 * SavingRetry::retry_seconds + 2; ++i) engine.step(1.0f / 60.0f);
+    for (int i = 0; i < 60 * SavingRetry::retry_seconds + 2; ++i)
+        engine.step(1.0f / 60.0f);
     EXPECT_TRUE(SavingNotice::items(*disk_store, size).empty());
     EXPECT_TRUE(log.contains("the disk takes writes again"));
     EXPECT_EQ(PrefStore::open(dir.path(), {.read_only = true})->get_int("total_coins"), 510);
@@ -71,7 +73,8 @@ TEST_F(SavingNoticeTest, TheWindowDrawsTheBandOverTheGame) {
         const glm::ivec2 size = window->size();
         // Near the band's left end, clear of its words.
         const float unit = static_cast<float>(size.y) / 720.0f;
-        const int x = static_cast<int>(size.x * 0.5f - std::min(size.x * 0.32f, 410.0f * unit) + 12.0f * unit);
+        const int x = static_cast<int>(size.x * 0.5f - std::min(size.x * 0.32f, 410.0f * unit) +
+                                       12.0f * unit);
         return glm::ivec4(shot->pixel(x, static_cast<int>(132.0f * unit)));
     };
     const glm::ivec4 before = band_pixel();

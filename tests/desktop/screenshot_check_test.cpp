@@ -59,7 +59,8 @@ TEST(ScreenshotCheck, TellsBlankFromDrawn) {
     EXPECT_NE(missing.reason.find("bottom right"), std::string::npos) << missing.reason;
     Screenshot::Rules three_corners = rules;
     three_corners.corners = Screenshot::top_left | Screenshot::top_right | Screenshot::bottom_left;
-    EXPECT_TRUE(Screenshot::check(*three, three_corners).ok) << "only the corners asked for are looked at";
+    EXPECT_TRUE(Screenshot::check(*three, three_corners).ok)
+        << "only the corners asked for are looked at";
 
     box(px, w, w - 30, h - 30, 20);
     const auto four = Picture::make(w, h, px);

@@ -11,12 +11,23 @@ TEST(SdlInput, KeysMapByTheirPlace) {
         SDL_Scancode code;
         Key key;
     } cases[] = {
-        {SDL_SCANCODE_A, Key::a},           {SDL_SCANCODE_W, Key::w},         {SDL_SCANCODE_Z, Key::z},
-        {SDL_SCANCODE_1, Key::digit_1},     {SDL_SCANCODE_9, Key::digit_9},   {SDL_SCANCODE_0, Key::digit_0},
-        {SDL_SCANCODE_SPACE, Key::space},   {SDL_SCANCODE_ESCAPE, Key::escape}, {SDL_SCANCODE_RETURN, Key::enter},
-        {SDL_SCANCODE_KP_ENTER, Key::enter}, {SDL_SCANCODE_LEFT, Key::left},  {SDL_SCANCODE_DOWN, Key::down},
-        {SDL_SCANCODE_LSHIFT, Key::left_shift}, {SDL_SCANCODE_RALT, Key::right_alt},
-        {SDL_SCANCODE_TAB, Key::tab},       {SDL_SCANCODE_F11, Key::count},   {SDL_SCANCODE_KP_5, Key::count},
+        {SDL_SCANCODE_A, Key::a},
+        {SDL_SCANCODE_W, Key::w},
+        {SDL_SCANCODE_Z, Key::z},
+        {SDL_SCANCODE_1, Key::digit_1},
+        {SDL_SCANCODE_9, Key::digit_9},
+        {SDL_SCANCODE_0, Key::digit_0},
+        {SDL_SCANCODE_SPACE, Key::space},
+        {SDL_SCANCODE_ESCAPE, Key::escape},
+        {SDL_SCANCODE_RETURN, Key::enter},
+        {SDL_SCANCODE_KP_ENTER, Key::enter},
+        {SDL_SCANCODE_LEFT, Key::left},
+        {SDL_SCANCODE_DOWN, Key::down},
+        {SDL_SCANCODE_LSHIFT, Key::left_shift},
+        {SDL_SCANCODE_RALT, Key::right_alt},
+        {SDL_SCANCODE_TAB, Key::tab},
+        {SDL_SCANCODE_F11, Key::count},
+        {SDL_SCANCODE_KP_5, Key::count},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SdlInput::key_of(c.code), c.key) << SDL_GetScancodeName(c.code);

@@ -29,14 +29,17 @@ Verdict validate(const TempDir& dir, const std::string& file, const std::string&
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {false, "cannot run glslangValidator"};
     std::array<char, 512> chunk{};
-    while (fgets(chunk.data(), chunk.size(), pipe)) v.words += chunk.data();
+    while (fgets(chunk.data(), chunk.size(), pipe))
+        v.words += chunk.data();
     v.ok = pclose(pipe) == 0;
     return v;
 }
 
 constexpr GlslTarget targets[] = {GlslTarget::desktop, GlslTarget::es};
 
-const char* target_name(GlslTarget t) { return t == GlslTarget::es ? "es" : "desktop"; }
+const char* target_name(GlslTarget t) {
+    return t == GlslTarget::es ? "es" : "desktop";
+}
 
 TEST(ShaderSource, EveryShaderCompilesForDesktopAndEs) {
     ASSERT_EQ(std::system("glslangValidator --version > /dev/null 2>&1"), 0)
@@ -45,13 +48,19 @@ TEST(ShaderSource, EveryShaderCompilesForDesktopAndEs) {
     for (const ShaderSource& s : ShaderSource::all()) {
         for (size_t variant = 0; variant < s.variants.size(); ++variant) {
             for (GlslTarget target : targets) {
-                const std::string stem = std::string(s.name) + "-" + std::to_string(variant) + "-" + target_name(target);
-                const Verdict vertex = validate(dir, stem + ".vert", ShaderSource::text(s.vertex, target, s.variants[variant]));
-                EXPECT_TRUE(vertex.ok) << s.name << " vertex, variant '" << s.variants[variant] << "', "
-                                       << target_name(target) << ":\n" << vertex.words;
-                const Verdict fragment = validate(dir, stem + ".frag", ShaderSource::text(s.fragment, target, s.variants[variant]));
-                EXPECT_TRUE(fragment.ok) << s.name << " fragment, variant '" << s.variants[variant] << "', "
-                                         << target_name(target) << ":\n" << fragment.words;
+                const std::string stem =
+                    std::string(s.name) + "-" + std::to_string(variant) + "-" + target_name(target);
+                const Verdict vertex = validate(
+                    dir, stem + ".vert", ShaderSource::text(s.vertex, target, s.variants[variant]));
+                EXPECT_TRUE(vertex.ok) << s.name << " vertex, variant '" << s.variants[variant]
+                                       << "', " << target_name(target) << ":\n"
+                                       << vertex.words;
+                const Verdict fragment =
+                    validate(dir, stem + ".frag",
+                             ShaderSource::text(s.fragment, target, s.variants[variant]));
+                EXPECT_TRUE(fragment.ok) << s.name << " fragment, variant '" << s.variants[variant]
+                                         << "', " << target_name(target) << ":\n"
+                                         << fragment.words;
             }
         }
     }
@@ -69,21 +78,27 @@ TEST(ShaderSource, TheValidatorRefusesWhatEitherLanguageRefuses) {
     const Case cases[] = {
         {"plain", "out vec4 frag;\nvoid main() { frag = vec4(1.0); }\n", true, true},
         // ES converts no int to float by itself.
-        {"implicit conversion", "out vec4 frag;\nvoid main() { float f = 1; frag = vec4(f); }\n", true, false},
+        {"implicit conversion", "out vec4 frag;\nvoid main() { float f = 1; frag = vec4(f); }\n",
+         true, false},
         // ES has no one-dimensional textures.
-        {"sampler1D", "uniform sampler1D s;\nout vec4 frag;\nvoid main() { frag = texture(s, 0.5); }\n", true, false},
+        {"sampler1D",
+         "uniform sampler1D s;\nout vec4 frag;\nvoid main() { frag = texture(s, 0.5); }\n", true,
+         false},
         {"broken", "out vec4 frag;\nvoid main() { frag = vec3(1.0); }\n", false, false},
     };
     for (const Case& c : cases) {
-        const Verdict desktop = validate(dir, std::string("d.frag"), ShaderSource::text(c.body, GlslTarget::desktop, ""));
-        const Verdict es = validate(dir, std::string("e.frag"), ShaderSource::text(c.body, GlslTarget::es, ""));
+        const Verdict desktop = validate(dir, std::string("d.frag"),
+                                         ShaderSource::text(c.body, GlslTarget::desktop, ""));
+        const Verdict es =
+            validate(dir, std::string("e.frag"), ShaderSource::text(c.body, GlslTarget::es, ""));
         EXPECT_EQ(desktop.ok, c.desktop_ok) << c.what << ":\n" << desktop.words;
         EXPECT_EQ(es.ok, c.es_ok) << c.what << ":\n" << es.words;
     }
 }
 
 TEST(ShaderSource, TextStartsWithTheVersionThenPrecisionsThenDefines) {
-    const std::string desktop = ShaderSource::text("void main() {}\n", GlslTarget::desktop, "A 1;B");
+    const std::string desktop =
+        ShaderSource::text("void main() {}\n", GlslTarget::desktop, "A 1;B");
     EXPECT_EQ(desktop, "#version 330 core\n#define A 1\n#define B\nvoid main() {}\n");
     const std::string es = ShaderSource::text("void main() {}\n", GlslTarget::es, "");
     EXPECT_EQ(es.rfind("#version 300 es\nprecision highp float;\n", 0), 0u) << es;

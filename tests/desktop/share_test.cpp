@@ -41,7 +41,8 @@ TEST_F(DesktopTest, ShareCopiesTheTextToTheClipboardAndSaysSoForAFewSeconds) {
     } else {
         EXPECT_EQ(now[0].text, "Sharing is not possible here");
     }
-    EXPECT_EQ(window->share().items(10.0 + DesktopShare::notice_seconds + 0.1, {1280, 720}).size(), 0u);
+    EXPECT_EQ(window->share().items(10.0 + DesktopShare::notice_seconds + 0.1, {1280, 720}).size(),
+              0u);
     links::rate_us_link.clear();
     window.reset();
     EXPECT_NE(&ShareService::current(), nullptr);

@@ -33,7 +33,8 @@ class WorldSceneTest : public DesktopTest {
     /// The shapes whose model puts their centre at `at`.
     int shapes_at(const WorldScene& s, glm::vec3 at) const {
         int n = 0;
-        for (const WorldShape& w : s.shapes) n += glm::length(glm::vec3(w.model[3]) - at) < 1e-3f;
+        for (const WorldShape& w : s.shapes)
+            n += glm::length(glm::vec3(w.model[3]) - at) < 1e-3f;
         return n;
     }
     const WorldShape* shape_at(const WorldScene& s, glm::vec3 at) const {
@@ -69,7 +70,8 @@ TEST_F(WorldSceneTest, SignsAreSeenFromTheFrontInPlaceAndSizeUnlessSomethingStan
     EXPECT_NEAR(scene.texts[0].centre.x, 640.0f, 0.5f);
     EXPECT_NEAR(scene.texts[0].centre.y, 360.0f, 0.5f);
     // Two metres at ten metres with a 60 degree view fill 2 / (2 * 10 * tan 30) of the height.
-    EXPECT_NEAR(scene.texts[0].pixels, 720.0f * 2.0f / (20.0f * std::tan(glm::radians(30.0f))), 0.5f);
+    EXPECT_NEAR(scene.texts[0].pixels, 720.0f * 2.0f / (20.0f * std::tan(glm::radians(30.0f))),
+                0.5f);
     EXPECT_EQ(scene.texts[0].text, "ZONE 7");
 
     SceneObject& crate = box("Crate", {0, 0, 5}, {1, 1, 1});
@@ -98,7 +100,8 @@ TEST_F(WorldSceneTest, BoxesAreToldApartBySizeAndRenderersColourOrHideThem) {
         {"Crate", {8, 0.6f, 20}, {3, 1.2f, 1}, Surface::crate},
         {"Barrier", {-12, 1.2f, 18}, {1, 2.4f, 5}, Surface::barrier},
     };
-    for (const auto& b : boxes) box(b.name, b.at, b.size);
+    for (const auto& b : boxes)
+        box(b.name, b.at, b.size);
     SceneObject& painted = box("Painted", {3, 3, 3}, {1, 1, 1});
     painted.add<Renderer>().material().set_color("_Color", {0.1f, 0.9f, 0.2f, 1});
     SceneObject& unseen = box("Unseen", {-3, 3, 3}, {1, 1, 1});
@@ -120,8 +123,9 @@ TEST_F(WorldSceneTest, BoxesAreToldApartBySizeAndRenderersColourOrHideThem) {
         EXPECT_EQ(s->surface, b.surface) << b.name;
         EXPECT_EQ(s->size, b.size) << b.name;
         // The unit cube's corner lands on the box's corner.
-        EXPECT_NEAR(glm::length(glm::vec3(s->model * glm::vec4(0.5f, 0.5f, 0.5f, 1)) - (b.at + b.size * 0.5f)), 0.0f,
-                    1e-4f)
+        EXPECT_NEAR(glm::length(glm::vec3(s->model * glm::vec4(0.5f, 0.5f, 0.5f, 1)) -
+                                (b.at + b.size * 0.5f)),
+                    0.0f, 1e-4f)
             << b.name;
     }
     const WorldShape* p = shape_at(scene, {3, 3, 3});
@@ -153,11 +157,13 @@ TEST_F(WorldSceneTest, ThePlayerSeesHisWeaponNotHisBody) {
     ASSERT_TRUE(scene.has_camera);
     const glm::vec3 body = rig.root->transform().position() + glm::vec3(0, 0.9f, 0);
     for (const WorldShape& s : scene.shapes)
-        EXPECT_GT(glm::length(glm::vec3(s.model[3]) - body), 0.5f) << "the player's own capsule is not drawn";
+        EXPECT_GT(glm::length(glm::vec3(s.model[3]) - body), 0.5f)
+            << "the player's own capsule is not drawn";
     EXPECT_EQ(shapes_at(scene, {4, 1, 0}), 1) << "another capsule is: its cylinder";
     EXPECT_FALSE(scene.held_shapes.empty()) << "the weapon in hand";
     for (const WorldShape& s : scene.held_shapes)
-        EXPECT_LT(glm::length(glm::vec3(s.model[3]) - scene.camera.eye), 1.2f) << "held close to the eyes";
+        EXPECT_LT(glm::length(glm::vec3(s.model[3]) - scene.camera.eye), 1.2f)
+            << "held close to the eyes";
 
     rig.fps->set_active(false);
     scene.collect(engine);
@@ -186,18 +192,21 @@ TEST_F(WorldSceneTest, ASoldierFlashesRedWhenHitAndGreysWhenDead) {
     EXPECT_NEAR(scene.shadows[0].centre.y, 0.03f, 1e-4f);
     EXPECT_TRUE(scene.flashes.empty());
     std::vector<glm::vec4> calm;
-    for (const WorldShape& s : scene.shapes) calm.push_back(s.colour);
+    for (const WorldShape& s : scene.shapes)
+        calm.push_back(s.colour);
 
     damage.ApplyDamage(10.0f);
     scene.collect(engine);
     ASSERT_EQ(scene.shapes.size(), figure);
     for (size_t i = 0; i < figure; ++i) {
-        EXPECT_GT(scene.shapes[i].colour.r - scene.shapes[i].colour.g, calm[i].r - calm[i].g) << "part " << i;
+        EXPECT_GT(scene.shapes[i].colour.r - scene.shapes[i].colour.g, calm[i].r - calm[i].g)
+            << "part " << i;
         EXPECT_GT(scene.shapes[i].emissive, 0.0f);
     }
     backend.frames(static_cast<int64_t>((damage.hitFlashTime + 0.1f) * 60.0f));
     scene.collect(engine);
-    for (size_t i = 0; i < figure; ++i) EXPECT_EQ(scene.shapes[i].colour, calm[i]) << "the flash is over";
+    for (size_t i = 0; i < figure; ++i)
+        EXPECT_EQ(scene.shapes[i].colour, calm[i]) << "the flash is over";
 
     SceneObject* flash = soldier.find_path("Gun/MuzzleFlash");
     ASSERT_TRUE(flash);
@@ -234,8 +243,8 @@ TEST_F(WorldSceneTest, ASoldiersLegsStrideWhileHeMovesAndHisShotsLeaveATracer) {
         std::vector<glm::vec3> out;
         const glm::mat4 to_local = glm::inverse(soldier.transform().local_to_world());
         for (const WorldShape& w : scene.shapes)
-            if (w.colour == glm::vec4(0.17f, 0.12f, 0.08f, 1.0f) && w.mesh == WorldShape::Mesh::cube &&
-                glm::vec3(w.model[3]).y < 0.3f)
+            if (w.colour == glm::vec4(0.17f, 0.12f, 0.08f, 1.0f) &&
+                w.mesh == WorldShape::Mesh::cube && glm::vec3(w.model[3]).y < 0.3f)
                 out.push_back(glm::vec3(to_local * w.model[3]));
         return out;
     };
@@ -256,7 +265,8 @@ TEST_F(WorldSceneTest, ASoldiersLegsStrideWhileHeMovesAndHisShotsLeaveATracer) {
 
     const auto tracers = [&] {
         int n = 0;
-        for (const WorldShape& w : scene.shapes) n += w.emissive >= 1.0f;
+        for (const WorldShape& w : scene.shapes)
+            n += w.emissive >= 1.0f;
         return n;
     };
     EXPECT_EQ(tracers(), 0);
@@ -276,7 +286,8 @@ TEST_F(WorldSceneTest, ASoldiersLegsStrideWhileHeMovesAndHisShotsLeaveATracer) {
     backend.frames(60);
     scene.collect(engine);
     float highest = 0.0f;
-    for (const WorldShape& w : scene.shapes) highest = std::max(highest, glm::vec3(w.model[3]).y);
+    for (const WorldShape& w : scene.shapes)
+        highest = std::max(highest, glm::vec3(w.model[3]).y);
     EXPECT_LT(highest, 0.6f) << "lying on the ground";
     backend.frames(60 * 5);
     scene.collect(engine);
@@ -292,9 +303,9 @@ TEST(HeldWeaponFigure, EachKindOfWeaponIsToldByItsFigures) {
         float range, spread, zoom, rate;
         int magazine;
         K kind;
-    } rows[] = {{120, 0.4f, 40, 0.35f, 12, K::pistol},   {200, 0.8f, 30, 0.12f, 30, K::rifle},
-                {400, 0.1f, 15, 1.0f, 5, K::sniper},     {60, 6.0f, 40, 0.9f, 8, K::pistol},
-                {160, 6.0f, 40, 0.9f, 8, K::shotgun},    {250, 1.0f, 18, 0.5f, 10, K::sniper},
+    } rows[] = {{120, 0.4f, 40, 0.35f, 12, K::pistol},       {200, 0.8f, 30, 0.12f, 30, K::rifle},
+                {400, 0.1f, 15, 1.0f, 5, K::sniper},         {60, 6.0f, 40, 0.9f, 8, K::pistol},
+                {160, 6.0f, 40, 0.9f, 8, K::shotgun},        {250, 1.0f, 18, 0.5f, 10, K::sniper},
                 {220, 1.5f, 35, 0.08f, 100, K::machine_gun}, {180, 1.0f, 35, 0.07f, 32, K::smg}};
     for (const auto& r : rows) {
         w.range = r.range;
@@ -302,7 +313,8 @@ TEST(HeldWeaponFigure, EachKindOfWeaponIsToldByItsFigures) {
         w.zoomFieldOfView = r.zoom;
         w.fireRate = r.rate;
         w.bulletsPerClip = r.magazine;
-        EXPECT_EQ(HeldWeaponFigure::kind_of(w), r.kind) << r.range << " m, " << r.spread << " degrees";
+        EXPECT_EQ(HeldWeaponFigure::kind_of(w), r.kind)
+            << r.range << " m, " << r.spread << " degrees";
     }
 }
 
@@ -312,18 +324,21 @@ TEST_F(WorldSceneTest, TheWeaponInHandSwapsKicksAtEveryShotAndTipsDownToReload) 
     const auto centre = [&] {
         scene.collect(engine);
         glm::vec3 sum(0.0f);
-        for (const WorldShape& s : scene.held_shapes) sum += glm::vec3(s.model[3]);
+        for (const WorldShape& s : scene.held_shapes)
+            sum += glm::vec3(s.model[3]);
         return scene.held_shapes.empty() ? sum : sum / static_cast<float>(scene.held_shapes.size());
     };
     const auto in_view = [&](glm::vec3 p) {
         const glm::vec3 d = p - scene.camera.eye;
-        return glm::vec3(glm::dot(d, scene.camera.right), glm::dot(d, scene.camera.up), glm::dot(d, scene.camera.forward));
+        return glm::vec3(glm::dot(d, scene.camera.right), glm::dot(d, scene.camera.up),
+                         glm::dot(d, scene.camera.forward));
     };
     centre(); // first seen: it comes up from below
     backend.frames(30);
     const glm::vec3 rest = in_view(centre());
     std::vector<glm::vec4> pistol_colours;
-    for (const WorldShape& s : scene.held_shapes) pistol_colours.push_back(s.colour);
+    for (const WorldShape& s : scene.held_shapes)
+        pistol_colours.push_back(s.colour);
     const size_t pistol_parts = scene.held_shapes.size();
 
     WeaponBehavior& pistol = *rig.weapon_behaviours[0];
@@ -348,12 +363,14 @@ TEST_F(WorldSceneTest, TheWeaponInHandSwapsKicksAtEveryShotAndTipsDownToReload) 
     EXPECT_NEAR(in_view(centre()).y, rest.y, 0.005f) << "and back when the magazine is in";
 
     // Another weapon: its own model, raised from below as it is drawn.
-    for (WeaponBehavior* w : rig.weapon_behaviours) w->haveWeapon = true;
+    for (WeaponBehavior* w : rig.weapon_behaviours)
+        w->haveWeapon = true;
     rig.player_weapons->SelectNextWeapon();
     backend.frame();
     const glm::vec3 drawing = in_view(centre());
     bool differs = scene.held_shapes.size() != pistol_parts;
-    for (size_t i = 0; !differs && i < pistol_parts; ++i) differs = scene.held_shapes[i].colour != pistol_colours[i];
+    for (size_t i = 0; !differs && i < pistol_parts; ++i)
+        differs = scene.held_shapes[i].colour != pistol_colours[i];
     EXPECT_TRUE(differs) << "the swap is seen";
     backend.frames(40);
     EXPECT_GT(in_view(centre()).y, drawing.y + 0.05f) << "it came up from below";
@@ -379,7 +396,8 @@ class CombatEffectsTest : public WorldSceneTest {
 /// The marks and the particles of `scene` of one shape.
 size_t sprites_of(const WorldScene& scene, WorldSprite::Shape shape) {
     size_t n = 0;
-    for (const WorldSprite& s : scene.sprites) n += s.shape == shape;
+    for (const WorldSprite& s : scene.sprites)
+        n += s.shape == shape;
     return n;
 }
 
@@ -402,7 +420,8 @@ TEST_F(CombatEffectsTest, AShotStrikesByItsSurfaceAndLeavesAHoleThatFades) {
     EXPECT_NEAR(w->last_shot().to.z, 4.5f, 0.05f) << "on the wall's face";
     ASSERT_EQ(scene.marks.size(), 1u) << "a bullet hole";
     EXPECT_NEAR(glm::length(scene.marks[0].centre - w->last_shot().to), 0.01f, 0.005f);
-    EXPECT_GT(scene.sprites.size(), before + 8) << "flash, smoke, casing, tracer and the wall's dust";
+    EXPECT_GT(scene.sprites.size(), before + 8)
+        << "flash, smoke, casing, tracer and the wall's dust";
     EXPECT_GT(sprites_of(scene, WorldSprite::Shape::puff), 4u);
     // The hole stays a while, then fades and goes.
     run(60 * 9);
@@ -432,13 +451,17 @@ TEST_F(CombatEffectsTest, EachSurfaceHasItsOwnImpact) {
         S kind;
         bool glows;
         bool hole;
-    } cases[] = {{S::metal, true, true}, {S::ground, false, true}, {S::wood, true, true}, {S::flesh, false, false}};
+    } cases[] = {{S::metal, true, true},
+                 {S::ground, false, true},
+                 {S::wood, true, true},
+                 {S::flesh, false, false}};
     for (const auto& c : cases) {
         ParticleSystem fx;
         CombatEffects effects(fx);
         effects.impact(c.kind, {0, 1, 0}, {0, 0, -1});
         bool glow = false;
-        for (const Particle& p : fx.particles()) glow |= p.shape == Emitter::Shape::glow;
+        for (const Particle& p : fx.particles())
+            glow |= p.shape == Emitter::Shape::glow;
         EXPECT_EQ(glow, c.glows) << static_cast<int>(c.kind);
         EXPECT_EQ(fx.marks().size(), c.hole ? 1u : 0u) << static_cast<int>(c.kind);
         const size_t full = fx.particles().size();
@@ -475,7 +498,8 @@ TEST_F(CombatEffectsTest, ASoldiersShotSmokesAndAHitOnHimBleeds) {
     backend.frame();
     scene.collect(engine);
     bool red = false;
-    for (const WorldSprite& s : scene.sprites) red |= s.colour.r > 2.0f * s.colour.g;
+    for (const WorldSprite& s : scene.sprites)
+        red |= s.colour.r > 2.0f * s.colour.g;
     EXPECT_TRUE(red) << "a puff of blood";
 }
 

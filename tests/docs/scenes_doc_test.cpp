@@ -34,7 +34,8 @@ struct Row {
 std::map<std::string, std::vector<Row>> read_doc(bool development = false) {
     std::ifstream in(std::string(TARNHOLLOW_SOURCE_DIR) + "/docs/scenes.md");
     std::map<std::string, std::vector<Row>> out;
-    const std::regex heading(development ? R"re(^## Development run: scene "([^"]+)")re" : R"re(^## Scene "([^"]+)")re");
+    const std::regex heading(development ? R"re(^## Development run: scene "([^"]+)")re"
+                                         : R"re(^## Scene "([^"]+)")re");
     const std::regex row(R"re(^\| `([^`]+)` \| (.*) \|\s*$)re");
     const std::regex call("`([A-Za-z0-9_]+\\.[A-Za-z0-9_]+)`");
     std::string scene, text;
@@ -45,11 +46,13 @@ std::map<std::string, std::vector<Row>> read_doc(bool development = false) {
         if (std::regex_search(text, m, heading)) {
             scene = m[1];
             out[scene];
-        } else if (text.rfind("## ", 0) == 0) scene.clear();
+        } else if (text.rfind("## ", 0) == 0)
+            scene.clear();
         else if (!scene.empty() && std::regex_match(text, m, row)) {
             Row r{n, m[1], {}};
             const std::string calls = m[2];
-            for (auto it = std::sregex_iterator(calls.begin(), calls.end(), call); it != std::sregex_iterator(); ++it)
+            for (auto it = std::sregex_iterator(calls.begin(), calls.end(), call);
+                 it != std::sregex_iterator(); ++it)
                 r.calls.insert((*it)[1]);
             out[scene].push_back(r);
         }
@@ -63,7 +66,8 @@ std::string path_of(const SceneObject& o) {
 
 void buttons_below(SceneObject& o, std::set<std::string>& out) {
     if (o.get<Button>()) out.insert(path_of(o));
-    for (const auto& c : o.children()) buttons_below(*c, out);
+    for (const auto& c : o.children())
+        buttons_below(*c, out);
 }
 
 /// Every row's path is a button bound as listed, and every button of the scene is listed (in
@@ -75,7 +79,8 @@ void check_rows(Engine& engine, const std::vector<Row>& rows, std::set<std::stri
         SceneObject* o = engine.find_path(r.path);
         ASSERT_NE(o, nullptr) << "docs/scenes.md:" << r.line << ": no object " << r.path;
         const Button* b = o->get<Button>();
-        ASSERT_NE(b, nullptr) << "docs/scenes.md:" << r.line << ": " << r.path << " is not a button";
+        ASSERT_NE(b, nullptr) << "docs/scenes.md:" << r.line << ": " << r.path
+                              << " is not a button";
         std::set<std::string> bound;
         for (const Binding* binding : b->on_click.bindings()) {
             EXPECT_TRUE(binding->resolves()) << r.path << ": " << binding->problem();
@@ -85,8 +90,10 @@ void check_rows(Engine& engine, const std::vector<Row>& rows, std::set<std::stri
         EXPECT_EQ(bound, r.calls) << "docs/scenes.md:" << r.line << ": " << r.path;
     }
     std::set<std::string> present;
-    for (SceneObject* root : engine.roots()) buttons_below(*root, present);
-    for (const std::string& p : present) EXPECT_TRUE(listed.count(p)) << "button not in docs/scenes.md: " << p;
+    for (SceneObject* root : engine.roots())
+        buttons_below(*root, present);
+    for (const std::string& p : present)
+        EXPECT_TRUE(listed.count(p)) << "button not in docs/scenes.md: " << p;
 }
 
 TEST(ScenesDoc, EveryPressablePathIsListedExistsAndIsBoundAsListed) {
@@ -146,7 +153,8 @@ TEST(ScenesDoc, EveryPathADevelopmentRunAddsIsListedExistsAndIsBoundAsListed) {
             open_development_screens(engine, backend);
             std::set<std::string> also;
             if (const auto it = plain.find(scene); it != plain.end())
-                for (const Row& r : it->second) also.insert(r.path);
+                for (const Row& r : it->second)
+                    also.insert(r.path);
             check_rows(engine, rows, also);
         }
         Application::set_development_build(false);

@@ -21,7 +21,8 @@ std::string read(const std::filesystem::path& p) {
 }
 
 TEST(ScriptingDoc, EveryCommandHasItsRowAndEveryRowACommand) {
-    const std::string doc = read(std::filesystem::path(TARNHOLLOW_SOURCE_DIR) / "docs" / "scripting.md");
+    const std::string doc =
+        read(std::filesystem::path(TARNHOLLOW_SOURCE_DIR) / "docs" / "scripting.md");
     ASSERT_FALSE(doc.empty());
     // A row names its commands in backticks at the start of a cell: | `press PATH` | or
     // | `expect-active PATH` / `expect-inactive PATH` |.
@@ -32,18 +33,23 @@ TEST(ScriptingDoc, EveryCommandHasItsRowAndEveryRowACommand) {
     for (std::string l; std::getline(lines, l);) {
         if (!std::regex_search(l, row)) continue;
         const std::string first_cell = l.substr(0, l.find(" | ", 2));
-        for (std::sregex_iterator it(first_cell.begin(), first_cell.end(), name), end; it != end; ++it)
+        for (std::sregex_iterator it(first_cell.begin(), first_cell.end(), name), end; it != end;
+             ++it)
             documented.insert((*it)[1]);
     }
     std::set<std::string> commands;
-    for (const ScriptCommand& c : script_commands()) commands.insert(std::string(c.name));
-    for (const std::string& c : commands) EXPECT_TRUE(documented.count(c)) << c << " has no row in docs/scripting.md";
-    for (const std::string& d : documented) EXPECT_TRUE(commands.count(d)) << d << " is documented but no command";
+    for (const ScriptCommand& c : script_commands())
+        commands.insert(std::string(c.name));
+    for (const std::string& c : commands)
+        EXPECT_TRUE(documented.count(c)) << c << " has no row in docs/scripting.md";
+    for (const std::string& d : documented)
+        EXPECT_TRUE(commands.count(d)) << d << " is documented but no command";
 }
 
 TEST(ScriptingDoc, EveryCommandIsPlayedBySomeScenario) {
     std::set<std::string> used;
-    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(TARNHOLLOW_SOURCE_DIR) / "tests" / "scenarios")) {
+    for (const auto& f : std::filesystem::directory_iterator(
+             std::filesystem::path(TARNHOLLOW_SOURCE_DIR) / "tests" / "scenarios")) {
         if (f.path().extension() != ".th") continue;
         std::istringstream lines(read(f.path()));
         for (std::string l; std::getline(lines, l);) {
@@ -59,14 +65,16 @@ TEST(ScriptingDoc, EveryCommandIsPlayedBySomeScenario) {
     const std::set<std::string> no_scene_has_one = {"toggle", "expect-link", "wait-promo"};
     for (const ScriptCommand& c : script_commands()) {
         if (!no_scene_has_one.count(std::string(c.name))) {
-            EXPECT_TRUE(used.count(std::string(c.name))) << c.name << " is used by no scenario in tests/scenarios";
+            EXPECT_TRUE(used.count(std::string(c.name)))
+                << c.name << " is used by no scenario in tests/scenarios";
         }
     }
 }
 
 TEST(ScriptingDoc, CommandNamesAreUnique) {
     std::set<std::string_view> seen;
-    for (const ScriptCommand& c : script_commands()) EXPECT_TRUE(seen.insert(c.name).second) << c.name;
+    for (const ScriptCommand& c : script_commands())
+        EXPECT_TRUE(seen.insert(c.name).second) << c.name;
 }
 
 } // namespace

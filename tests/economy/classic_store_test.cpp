@@ -13,7 +13,7 @@ namespace th::testing {
 namespace {
 
 class ClassicStoreTest : public ShopTest {
-protected:
+  protected:
     /// The store `S` on an object that also hears what the store sends it.
     template <class S> S& make(bool in_level) {
         sounds = &camera();
@@ -25,7 +25,9 @@ protected:
         backend.frame();
         return s;
     }
-    SceneObject* at(const std::string& path) const { return engine.find_path("GameManager/" + path); }
+    SceneObject* at(const std::string& path) const {
+        return engine.find_path("GameManager/" + path);
+    }
     std::string text(const std::string& path) const {
         SceneObject* o = at(path);
         return o ? o->child("Text")->get<TextLabel>()->text : "<none>";
@@ -44,9 +46,9 @@ protected:
 };
 
 TEST_F(ClassicStoreTest, EachStoreWritesItsFirstKeysWhenAbsentAndOpensClosed) {
-    const std::vector<std::pair<std::string, int>> store_keys = {{"total_coins", 0},     {"air_strike_count", 4},
-                                                                 {"medic_pack_count", 2}, {"armour_selected", -1},
-                                                                 {"armour_equipped", 0}, {"rate_us_pressed", 0}};
+    const std::vector<std::pair<std::string, int>> store_keys = {
+        {"total_coins", 0},      {"air_strike_count", 4}, {"medic_pack_count", 2},
+        {"armour_selected", -1}, {"armour_equipped", 0},  {"rate_us_pressed", 0}};
     const std::vector<std::pair<std::string, int>> store1_keys = {{"total_coins", 0},
                                                                   {"air_strike_count", 1},
                                                                   {"medic_pack_count", 1},
@@ -63,7 +65,8 @@ TEST_F(ClassicStoreTest, EachStoreWritesItsFirstKeysWhenAbsentAndOpensClosed) {
             EXPECT_EQ(Prefs::get_int(key, 12345), key == "medic_pack_count" ? 9 : value) << key;
         EXPECT_EQ(Prefs::has("rate_us_pressed"), which == 0);
         EXPECT_FALSE(s.is_store_selected);
-        EXPECT_EQ(at(which == 0 ? "store/Background" : "store1/Background"), nullptr) << "nothing is drawn closed";
+        EXPECT_EQ(at(which == 0 ? "store/Background" : "store1/Background"), nullptr)
+            << "nothing is drawn closed";
         EXPECT_EQ(Time::scale(), 1.0f);
         engine.destroy(*engine.find_path("GameManager"));
         engine.destroy(*engine.find_path("Main Camera"));
@@ -103,7 +106,8 @@ TEST_F(ClassicStoreTest, APackForExactlyItsPriceAndOneCoinShortInALevel) {
     for (const char* covered : {"store/MedicPack2BuyButton", "store/BackButton"}) {
         const glm::vec2 centre = at(covered)->get<UiRect>()->screen_rect().centre();
         SceneObject* top = UiLayout::hit(UiLayout::lay_out(), centre);
-        EXPECT_TRUE(top == at("store/NotEnoughShade") || top == at("store/NotEnoughPicture")) << covered;
+        EXPECT_TRUE(top == at("store/NotEnoughShade") || top == at("store/NotEnoughPicture"))
+            << covered;
     }
     tap("store/OkButton");
     EXPECT_FALSE(s.show_not_enough_propmt);
@@ -177,7 +181,8 @@ TEST_F(ClassicStoreTest, ABadBalanceOrAPackThatIsNotThereBuysNothing) {
     s.medi_pack_deal = {1, 3};
     s.medi_prices = {10, 20};
     backend.frame();
-    EXPECT_FALSE(at("store/MedicPack3BuyButton") && at("store/MedicPack3BuyButton")->active_in_hierarchy());
+    EXPECT_FALSE(at("store/MedicPack3BuyButton") &&
+                 at("store/MedicPack3BuyButton")->active_in_hierarchy());
 }
 
 } // namespace

@@ -4,16 +4,16 @@
 
 #include "../platform/pref_test_dir.h"
 #include "economy/gift_panel_controller.h"
+#include "economy/inventory.h"
 #include "economy/nec_selection.h"
 #include "economy/purchase_store.h"
 #include "economy/reward_coins.h"
 #include "economy/weapon_selection.h"
 #include "economy/weapons_upgrade.h"
-#include "economy/inventory.h"
 #include "localisation/language_changer_manager.h"
-#include "scenes/language_data.h"
 #include "platform/animation/animator.h"
 #include "platform/ui/image.h"
+#include "scenes/language_data.h"
 
 #include <set>
 
@@ -116,7 +116,7 @@ TEST_F(ShopTest, TheGiftCrateOpensTimeSecondsOfGameTimeAfterThePanelShows) {
 }
 
 class PurchaseTest : public ShopTest {
-protected:
+  protected:
     /// The ad object with the purchase store and its dialog, and a coin-pack panel of five packs.
     void build() {
         camera();
@@ -189,7 +189,8 @@ TEST_F(PurchaseTest, TheDialogAsksInTheChosenLanguage) {
     const std::vector<LanguageEntry> languages = game_languages();
     ASSERT_GE(languages.size(), 7u);
     std::vector<std::filesystem::path> files;
-    for (const LanguageEntry& l : languages) files.push_back(l.file);
+    for (const LanguageEntry& l : languages)
+        files.push_back(l.file);
     build();
     use(LocalPurchaseService::Mode::ask);
     std::set<std::string> questions;
@@ -328,7 +329,8 @@ TEST(PurchaseKillTest, APurchaseIsNotFinishedWhileTheSavedStateCannotBeWritten) 
         service.request({9, "coin_pack_3", 4000});
         ASSERT_EQ(service.take_answers().size(), 1u);
         service.finish(9);
-        EXPECT_NE(Prefs::get_string(LocalPurchaseService::ledger_key).find("9\t4000"), std::string::npos);
+        EXPECT_NE(Prefs::get_string(LocalPurchaseService::ledger_key).find("9\t4000"),
+                  std::string::npos);
         EXPECT_TRUE(log.contains("request 9 is not finished while its grant is not saved"));
         EXPECT_TRUE(service.take_answers().empty()) << "held, not handed out again in the same run";
         EXPECT_TRUE(Prefs::has(LocalPurchaseService::ledger_key));
@@ -345,7 +347,8 @@ TEST(PrefTogetherTest, EntriesWrittenTogetherAreAllSaved) {
     TempDir dir;
     {
         std::unique_ptr<PrefStore> store = PrefStore::open(dir.path());
-        EXPECT_TRUE(store->set_together({{"total_coins", 90}, {"purchase_last_granted", 3}, {"note", std::string("x")}}));
+        EXPECT_TRUE(store->set_together(
+            {{"total_coins", 90}, {"purchase_last_granted", 3}, {"note", std::string("x")}}));
     }
     std::unique_ptr<PrefStore> store = PrefStore::open(dir.path());
     EXPECT_EQ(store->get_int("total_coins"), 90);

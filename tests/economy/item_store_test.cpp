@@ -12,7 +12,7 @@ namespace th::testing {
 namespace {
 
 class ItemStoreTest : public ShopTest {
-protected:
+  protected:
     /// The store with three tabs and one medic-kit pack of 3 for 325, over `from`; in a level
     /// when `level` is set (an object tagged "Player" exists).
     void build(bool level) {
@@ -55,7 +55,8 @@ protected:
     std::vector<bool> tabs() const {
         std::vector<bool> out;
         for (size_t t = 0; t < 3; ++t)
-            out.push_back(shop->highlight_btn[t]->active_self() && shop->active_panel[t]->active_self() &&
+            out.push_back(shop->highlight_btn[t]->active_self() &&
+                          shop->active_panel[t]->active_self() &&
                           shop->highlight_panel[t]->active_self());
         return out;
     }
@@ -120,7 +121,9 @@ TEST_F(ItemStoreTest, ABadBalanceOrAButtonWithoutAPackBuysNothing) {
         int coins;
         SceneObject* pressed;
         const char* logged;
-    } cases[] = {{-40, button, "out of range"}, {2'000'000'000, button, "out of range"}, {500, nullptr, "no pack"}};
+    } cases[] = {{-40, button, "out of range"},
+                 {2'000'000'000, button, "out of range"},
+                 {500, nullptr, "no pack"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.coins);
         Prefs::set_int("total_coins", c.coins);

@@ -29,13 +29,19 @@ TEST_F(ShopTest, ARifleFromTheShopAndTheKitsRifleHaveNamesOfTheirOwnAndTheRifles
     }
     EXPECT_EQ(names.size(), weapons->children().size()) << "two weapon objects share a name";
     using Shots = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(shots, (Shots{{"rifle", "rifle_shot"}, {"rifle_1", "rifle_shot"}, {"sniper", "sniper_shot"}}));
+    EXPECT_EQ(
+        shots,
+        (Shots{{"rifle", "rifle_shot"}, {"rifle_1", "rifle_shot"}, {"sniper", "sniper_shot"}}));
 }
 
 TEST(WeaponKindTest, TheSlotNumberIsNotPartOfTheKind) {
-    for (const auto& [name, kind] : std::vector<std::pair<std::string, std::string>>{
-             {"rifle", "rifle"}, {"rifle_1", "rifle"}, {"sniper_12", "sniper"}, {"heavy_gun", "heavy_gun"},
-             {"gun_", "gun_"}, {"_3", ""}})
+    for (const auto& [name, kind] :
+         std::vector<std::pair<std::string, std::string>>{{"rifle", "rifle"},
+                                                          {"rifle_1", "rifle"},
+                                                          {"sniper_12", "sniper"},
+                                                          {"heavy_gun", "heavy_gun"},
+                                                          {"gun_", "gun_"},
+                                                          {"_3", ""}})
         EXPECT_EQ(weapon_kind(name), kind) << name;
 }
 

@@ -25,12 +25,14 @@ namespace th::testing {
 /// Records every message it answers as "<name>" or "<name>:<argument>".
 class ShopLog : public Behaviour {
     TH_BEHAVIOUR(ShopLog)
-public:
+  public:
     std::vector<std::string> heard;
 
     void Click() { heard.push_back("Click"); }
     void play_back_sound() { heard.push_back("play_back_sound"); }
-    void set_prev_panel(SceneObject* o) { heard.push_back("set_prev_panel:" + (o ? o->name() : "none")); }
+    void set_prev_panel(SceneObject* o) {
+        heard.push_back("set_prev_panel:" + (o ? o->name() : "none"));
+    }
     void start_loading(const std::string& scene) { heard.push_back("start_loading:" + scene); }
     void start_loading_loaded() { heard.push_back("start_loading_loaded"); }
     void calculate_variable_values() { heard.push_back("calculate_variable_values"); }
@@ -40,13 +42,14 @@ public:
     void play_equip_sound() { heard.push_back("play_equip_sound"); }
     int count(const std::string& name) const {
         int n = 0;
-        for (const auto& h : heard) n += h == name;
+        for (const auto& h : heard)
+            n += h == name;
         return n;
     }
 };
 
 class ShopTest : public ::testing::Test {
-protected:
+  protected:
     ShopTest() : store(PrefStore::in_memory()), backend(engine) {
         Prefs::install(store.get());
         reset_globals();
@@ -75,7 +78,8 @@ protected:
         return o;
     }
     /// An object with a text label reading `text`.
-    TextLabel& label(const std::string& name, const std::string& text, SceneObject* parent = nullptr) {
+    TextLabel& label(const std::string& name, const std::string& text,
+                     SceneObject* parent = nullptr) {
         TextLabel& t = object(name, true, parent).add<TextLabel>();
         t.text = text;
         return t;

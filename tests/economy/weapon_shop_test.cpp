@@ -17,7 +17,7 @@ namespace th::testing {
 namespace {
 
 class WeaponShopTest : public ShopTest {
-protected:
+  protected:
     /// A selection panel of three weapons (cards 1 to 3 after the unused entry 0), the coin-pack
     /// panel as its not-enough panel, an upgrade panel and a loading screen.
     void build() {
@@ -29,7 +29,8 @@ protected:
         for (int n = 1; n <= 3; ++n) {
             SceneObject& card = object("Weapon" + std::to_string(n), true, panel);
             shop->guns.emplace_back(&card);
-            shop->guns_activated_blip.emplace_back(&object("Blip" + std::to_string(n), true, panel));
+            shop->guns_activated_blip.emplace_back(
+                &object("Blip" + std::to_string(n), true, panel));
             price[n] = &label("Price", std::to_string(100 * n), &card);
         }
         nec = &object("CoinPacks", false);
@@ -85,7 +86,8 @@ TEST_F(WeaponShopTest, AFreshInstallationOwnsWeaponOneAndShowsEachStatAtItsFirst
     Image& stat_fill = object("StatFill").add<Image>();
     stat.bar_image = &stat_fill;
     stat.upgrade_price_text = &label("Price", "");
-    for (SceneObject* o : {&card, &card2, &row, &stat_row}) o->set_active(true);
+    for (SceneObject* o : {&card, &card2, &row, &stat_row})
+        o->set_active(true);
     backend.frame();
     EXPECT_EQ(Prefs::get_int("weapons_unlocked_1"), 1);
     EXPECT_EQ(Prefs::get_int("weapons_unlocked_2", -1), 0);
@@ -139,10 +141,11 @@ TEST_F(WeaponShopTest, APriceThatIsNoNumberOrABalanceOutOfRangeBuysNothing) {
         const char* price;
         int coins;
         const char* logged;
-    } cases[] = {{"abc", 500, "is not a whole number"},  {"", 500, "is not a whole number"},
-                 {"-5", 500, "is not a whole number"},   {"12x", 500, "is not a whole number"},
-                 {"99999999999", 500, "is not a whole number"}, {"100", -1, "out of range"},
-                 {"100", 2'000'000'000, "out of range"}};
+    } cases[] = {
+        {"abc", 500, "is not a whole number"},         {"", 500, "is not a whole number"},
+        {"-5", 500, "is not a whole number"},          {"12x", 500, "is not a whole number"},
+        {"99999999999", 500, "is not a whole number"}, {"100", -1, "out of range"},
+        {"100", 2'000'000'000, "out of range"}};
     build();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.price);
@@ -166,13 +169,17 @@ TEST_F(WeaponShopTest, PagingWrapsBothWaysAndANumberBeyondTheLastShowsWeaponOne)
     const struct {
         const char* step;
         int then;
-    } steps[] = {{"prev", 3}, {"next", 1}, {"next", 2}, {"jump4", 1}, {"jump3", 3}, {"next", 1}, {"jump0", 1}};
+    } steps[] = {{"prev", 3},  {"next", 1}, {"next", 2}, {"jump4", 1},
+                 {"jump3", 3}, {"next", 1}, {"jump0", 1}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
         const std::string step = s.step;
-        if (step == "prev") shop->prev_weapon_btn_click();
-        else if (step == "next") shop->next_weapon_btn_click();
-        else shop->next_weapon_btn_click(step.back() - '0');
+        if (step == "prev")
+            shop->prev_weapon_btn_click();
+        else if (step == "next")
+            shop->next_weapon_btn_click();
+        else
+            shop->next_weapon_btn_click(step.back() - '0');
         EXPECT_EQ(shown(), s.then);
         EXPECT_EQ(shop->current_weapon, s.then);
         EXPECT_TRUE(shop->guns_activated_blip[static_cast<size_t>(s.then)]->active_self());
@@ -238,7 +245,7 @@ TEST_F(WeaponShopTest, TheCarriedWeaponFiresWithItsUpgradedDamageMagazineAndZoom
 }
 
 class UpgradeRowTest : public ShopTest {
-protected:
+  protected:
     inventory& row(int level, int final_value) {
         Prefs::set_int("weapon_2_damage", level);
         SceneObject& o = object("Stat_damage", false);
@@ -283,14 +290,17 @@ TEST_F(UpgradeRowTest, TooFewCoinsShowTheNotEnoughPanelAndChangeNothing) {
 TEST_F(ShopTest, TheUpgradePanelShowsTheHandedOverWeaponAndFallsBackToOneBeyondItsPages) {
     SceneObject& panel = object("WeaponUpgrade", false);
     auto& upgrades = panel.add<weapons_upgrade>();
-    for (int n = 0; n <= 3; ++n) upgrades.guns.emplace_back(&object("Weapon" + std::to_string(n), false, &panel));
-    for (const auto& [handed, shown] : std::vector<std::pair<int, int>>{{2, 2}, {3, 3}, {4, 1}, {17, 1}}) {
+    for (int n = 0; n <= 3; ++n)
+        upgrades.guns.emplace_back(&object("Weapon" + std::to_string(n), false, &panel));
+    for (const auto& [handed, shown] :
+         std::vector<std::pair<int, int>>{{2, 2}, {3, 3}, {4, 1}, {17, 1}}) {
         SCOPED_TRACE(handed);
         GameManager::weapon_upgrade_no = handed;
         panel.set_active(false);
         panel.set_active(true);
         backend.frame();
-        for (int n = 0; n <= 3; ++n) EXPECT_EQ(upgrades.guns[static_cast<size_t>(n)]->active_self(), n == shown);
+        for (int n = 0; n <= 3; ++n)
+            EXPECT_EQ(upgrades.guns[static_cast<size_t>(n)]->active_self(), n == shown);
         EXPECT_EQ(upgrades.current_weapon, shown);
     }
 }
@@ -302,17 +312,20 @@ TEST_F(ShopTest, ClipPipsShowUpToTheLevelAndTheButtonUntilTheHighest) {
         Prefs::set_int("weapon_1_clipsize", level);
         SceneObject& o = object("Clip", false);
         auto& clip = o.add<clip_size_controller>();
-        for (int i = 0; i < 5; ++i) clip.blips.emplace_back(&object("Pip", true, &o));
+        for (int i = 0; i < 5; ++i)
+            clip.blips.emplace_back(&object("Pip", true, &o));
         clip.upgrade_prices = {0, 0, 50, 150};
         clip.upgrade_btn = &object("Button", false, &o);
         clip.upgrade_price_text = &label("Price", "x", &o);
         o.set_active(true);
         backend.frame();
         int on = 0;
-        for (const auto& b : clip.blips) on += b->active_self();
+        for (const auto& b : clip.blips)
+            on += b->active_self();
         EXPECT_EQ(on, pips);
         EXPECT_EQ(clip.upgrade_btn->active_self(), button);
-        EXPECT_EQ(clip.upgrade_price_text->text, button ? std::to_string(clip.upgrade_prices[level + 1]) : "");
+        EXPECT_EQ(clip.upgrade_price_text->text,
+                  button ? std::to_string(clip.upgrade_prices[level + 1]) : "");
     }
 }
 

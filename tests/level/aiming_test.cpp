@@ -19,7 +19,7 @@ namespace th::testing {
 namespace {
 
 class AimingTest : public ::testing::Test {
-protected:
+  protected:
     AimingTest() : store(PrefStore::in_memory()), backend(engine) {
         Prefs::install(store.get());
         Time::set_scale(1.0f);
@@ -122,7 +122,7 @@ TEST_F(AimingTest, OverNothingTheTintStaysAndWithTheSwitchOffNothingHappens) {
 }
 
 class ZoomSliderTest : public AimingTest {
-protected:
+  protected:
     void SetUp() override {
         Engine::Assembly assembly(engine);
         SceneObject& canvas = engine.create_object("Canvas");
@@ -169,8 +169,12 @@ TEST_F(ZoomSliderTest, ValueShowsOnTheBarAndKnobOverA155DegreeSweep) {
         float fill;
         float turn;
     };
-    for (const Case& c : std::vector<Case>{{50, 0.2153f, -77.5f}, {0, 0.0f, 0.0f}, {100, 0.0f, 0.0f},
-                                           {-1, 0.0f, 0.0f}, {20, 0.0861f, -31.0f}, {150, 0.0861f, -31.0f}}) {
+    for (const Case& c : std::vector<Case>{{50, 0.2153f, -77.5f},
+                                           {0, 0.0f, 0.0f},
+                                           {100, 0.0f, 0.0f},
+                                           {-1, 0.0f, 0.0f},
+                                           {20, 0.0861f, -31.0f},
+                                           {150, 0.0861f, -31.0f}}) {
         slider->value_change(c.value);
         EXPECT_NEAR(bar->fill_amount(), c.fill, 1e-4f) << c.value;
         EXPECT_NEAR(knob_turn(), c.turn, 1e-3f) << c.value;
@@ -254,7 +258,8 @@ TEST_F(AimingTest, BulletIconsShowTheClipSizeLevelAndLeaveIconZeroAlone) {
     backend.frame();
     auto shown = [&] {
         std::vector<bool> out;
-        for (SceneObject* b : bullet) out.push_back(b->active_self());
+        for (SceneObject* b : bullet)
+            out.push_back(b->active_self());
         return out;
     };
     EXPECT_EQ(shown(), (std::vector<bool>{false, true, true, true, false}));
@@ -279,7 +284,8 @@ TEST_F(AimingTest, BarScalesTowardItsLeftEnd) {
         int health;
         float x;
     };
-    for (const Case& c : std::vector<Case>{{150, 1.0f}, {100, 1.0f}, {50, 0.5f}, {0, 0.0f}, {-5, 0.0f}}) {
+    for (const Case& c :
+         std::vector<Case>{{150, 1.0f}, {100, 1.0f}, {50, 0.5f}, {0, 0.0f}, {-5, 0.0f}}) {
         control.change_health(c.health);
         EXPECT_FLOAT_EQ(fg.transform().local_scale().x, c.x) << c.health;
         EXPECT_FLOAT_EQ(fg.transform().local_scale().y, 1.0f);

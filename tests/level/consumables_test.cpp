@@ -11,7 +11,7 @@ namespace th::testing {
 namespace {
 
 class ConsumablesTest : public HudTest {
-protected:
+  protected:
     ConsumablesTest() {
         keys::TutFirstLevel.mark();
         keys::TutSecondLevel.mark();
@@ -62,7 +62,8 @@ TEST_F(ConsumablesTest, AirStrikeSendsTheJetFromTenMetresBackAndTwoBelowTheFacin
     EXPECT_NEAR(at.z, -6.0f, 1e-4f);
     const glm::vec3 facing = jet.forward();
     const glm::vec3 expected = glm::normalize(glm::vec3(10, 2, 0));
-    EXPECT_NEAR(glm::dot(facing, expected), 1.0f, 1e-5f) << facing.x << " " << facing.y << " " << facing.z;
+    EXPECT_NEAR(glm::dot(facing, expected), 1.0f, 1e-5f)
+        << facing.x << " " << facing.y << " " << facing.z;
     EXPECT_EQ(keys::air_strike_count.read(), 1);
     EXPECT_EQ(text(gui->air_strike_count.get()), "1");
     EXPECT_EQ(camera_probe->got, std::vector<std::string>{"play_request_air_strike"});
@@ -82,7 +83,8 @@ TEST_F(ConsumablesTest, WithoutAPlayerTheJetAimsAtTheMainCameraOrTheOrigin) {
     engine.destroy(*jets()[0]);
     consumables->bombard_enemies();
     ASSERT_EQ(jets().size(), 1u);
-    EXPECT_NEAR(glm::distance(jets()[0]->transform().position(), glm::vec3(-10, -2, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(jets()[0]->transform().position(), glm::vec3(-10, -2, 0)), 0.0f,
+                1e-4f);
     EXPECT_EQ(keys::air_strike_count.read(), 3);
 }
 
@@ -111,14 +113,20 @@ TEST_F(ConsumablesTest, MedicKitIsUsedOnlyBelowEightyHealth) {
         const char* shown;
         bool used;
     };
-    for (const Case& c : std::vector<Case>{{"80", false}, {"100", false}, {"-", false}, {"", false}, {"79x", false},
-                                           {"79", true}, {" 12 ", true}}) {
+    for (const Case& c : std::vector<Case>{{"80", false},
+                                           {"100", false},
+                                           {"-", false},
+                                           {"", false},
+                                           {"79x", false},
+                                           {"79", true},
+                                           {" 12 ", true}}) {
         probe.got.clear();
         const int before = keys::medic_pack_count.read();
         gui->health_value_count->text = c.shown;
         gui->medi_kit_pressed();
         EXPECT_EQ(probe.got.size(), c.used ? 1u : 0u) << "'" << c.shown << "'";
-        EXPECT_EQ(keys::medic_pack_count.read(), before - (c.used ? 1 : 0)) << "'" << c.shown << "'";
+        EXPECT_EQ(keys::medic_pack_count.read(), before - (c.used ? 1 : 0))
+            << "'" << c.shown << "'";
     }
     EXPECT_EQ(text(gui->medi_kit_count.get()), "0");
     EXPECT_FALSE(gui->store_panel->active_self());
@@ -176,8 +184,9 @@ TEST(AirStrikeJet, HitsEveryEnemyNearItsTrackOnceThroughTheKitAndLeavesAfterItsD
         settings.radius = 5;
         settings.damage = 60;
         settings.distance = 45;
-        SceneObject* jet = engine.instantiate(air_strike_jet::make_template(settings), {0, 0, 0},
-                                              Transform::look_rotation(glm::normalize(glm::vec3(10, 2, 0))));
+        SceneObject* jet =
+            engine.instantiate(air_strike_jet::make_template(settings), {0, 0, 0},
+                               Transform::look_rotation(glm::normalize(glm::vec3(10, 2, 0))));
         ASSERT_NE(jet, nullptr);
         ObjectHandle alive(jet);
         backend.frame();
@@ -193,7 +202,8 @@ TEST(AirStrikeJet, HitsEveryEnemyNearItsTrackOnceThroughTheKitAndLeavesAfterItsD
         EXPECT_EQ(GameManager::soldier_killed, 0);
 
         settings.damage = 150;
-        engine.instantiate(air_strike_jet::make_template(settings), {0, 0, 0}, Transform::look_rotation({1, 0, 0}));
+        engine.instantiate(air_strike_jet::make_template(settings), {0, 0, 0},
+                           Transform::look_rotation({1, 0, 0}));
         backend.frames(120);
         EXPECT_TRUE(soldiers[0]->dead());
         EXPECT_TRUE(soldiers[2]->dead());

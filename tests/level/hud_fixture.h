@@ -1,7 +1,7 @@
 #pragma once
 // The level scene of the level tests with the HUD wired up: read-outs, panels, the auto-fire aid
-// on the player, the read-out feed, the consumables, a weapons object, a main camera and a loading screen that
-// record the messages they receive, and three praise lines.
+// on the player, the read-out feed, the consumables, a weapons object, a main camera and a loading
+// screen that record the messages they receive, and three praise lines.
 #include "level_fixture.h"
 
 #include "level/hud_feed.h"
@@ -28,7 +28,7 @@ namespace th::testing {
 /// Every message its object receives, as "name" or "name:argument", in one list per probe.
 class MessageProbe : public Behaviour {
     TH_BEHAVIOUR(MessageProbe)
-public:
+  public:
     std::vector<std::string> got;
 
     void Click() { got.push_back("Click"); }
@@ -36,33 +36,42 @@ public:
     void play_request_air_strike() { got.push_back("play_request_air_strike"); }
     void start_loading(const std::string& scene) { got.push_back("start_loading:" + scene); }
     void start_loading_loaded() { got.push_back("start_loading_loaded"); }
-    void set_prev_panel(SceneObject* panel) { got.push_back("set_prev_panel:" + (panel ? panel->name() : "none")); }
+    void set_prev_panel(SceneObject* panel) {
+        got.push_back("set_prev_panel:" + (panel ? panel->name() : "none"));
+    }
     void buy_remove_ads() { got.push_back("buy_remove_ads"); }
     void share_game() { got.push_back("share_game"); }
     void Do_Rate_Us_Things() { got.push_back("Do_Rate_Us_Things"); }
     void use_medic_kit() { got.push_back("use_medic_kit"); }
     void do_not_move(int id) { got.push_back("do_not_move:" + std::to_string(id)); }
     void now_move() { got.push_back("now_move"); }
-    void fov_radial_slider_value(float v) { got.push_back("fov:" + std::to_string(static_cast<int>(v))); }
+    void fov_radial_slider_value(float v) {
+        got.push_back("fov:" + std::to_string(static_cast<int>(v)));
+    }
     int count(const std::string& message) const {
         int n = 0;
-        for (const std::string& m : got) n += m == message;
+        for (const std::string& m : got)
+            n += m == message;
         return n;
     }
 };
 
-inline TH_OPERATIONS(MessageProbe, {"Click", &MessageProbe::Click}, {"play_click_sound", &MessageProbe::play_click_sound},
+inline TH_OPERATIONS(MessageProbe, {"Click", &MessageProbe::Click},
+                     {"play_click_sound", &MessageProbe::play_click_sound},
                      {"play_request_air_strike", &MessageProbe::play_request_air_strike},
                      {"start_loading", &MessageProbe::start_loading},
                      {"start_loading_loaded", &MessageProbe::start_loading_loaded},
-                     {"set_prev_panel", &MessageProbe::set_prev_panel}, {"buy_remove_ads", &MessageProbe::buy_remove_ads},
-                     {"share_game", &MessageProbe::share_game}, {"Do_Rate_Us_Things", &MessageProbe::Do_Rate_Us_Things},
-                     {"use_medic_kit", &MessageProbe::use_medic_kit}, {"do_not_move", &MessageProbe::do_not_move},
+                     {"set_prev_panel", &MessageProbe::set_prev_panel},
+                     {"buy_remove_ads", &MessageProbe::buy_remove_ads},
+                     {"share_game", &MessageProbe::share_game},
+                     {"Do_Rate_Us_Things", &MessageProbe::Do_Rate_Us_Things},
+                     {"use_medic_kit", &MessageProbe::use_medic_kit},
+                     {"do_not_move", &MessageProbe::do_not_move},
                      {"now_move", &MessageProbe::now_move},
                      {"fov_radial_slider_value", &MessageProbe::fov_radial_slider_value})
 
-class HudTest : public LevelTest {
-protected:
+    class HudTest : public LevelTest {
+  protected:
     HudTest() {
         AudioDevice::install(&device);
         InGameGUI::StartingVocalNum = 0;
@@ -74,7 +83,8 @@ protected:
     void play_level(int level, int enemies = 2) {
         GameManager::level_no = level;
         std::vector<float> marks;
-        for (int i = 0; i <= enemies; ++i) marks.push_back(10.0f * static_cast<float>(i));
+        for (int i = 0; i <= enemies; ++i)
+            marks.push_back(10.0f * static_cast<float>(i));
         std::vector<std::vector<int>> table(static_cast<size_t>(level), std::vector<int>{enemies});
         build(marks, table, 5, 0);
         backend.frame();
@@ -96,7 +106,9 @@ protected:
             o.set_active(shown);
             return &o;
         };
-        auto label = [&](const char* name) { return &engine.create_object(name, &hud).add<TextLabel>(); };
+        auto label = [&](const char* name) {
+            return &engine.create_object(name, &hud).add<TextLabel>();
+        };
 
         fps_player = &player->add<FPSPlayer>();
         crosshair = &engine.create_object("Crosshair", &hud);
@@ -130,7 +142,8 @@ protected:
         SceneObject& items = engine.create_object("StoreItemController");
         items.set_tag(store_item_controller::tag);
         consumables = &items.add<store_item_controller>();
-        consumables->jet = {"jet", [](Engine& e) -> SceneObject& { return e.create_object("jet"); }};
+        consumables->jet = {"jet",
+                            [](Engine& e) -> SceneObject& { return e.create_object("jet"); }};
         gm->object().set_tag("ingamegui");
 
         SceneObject& voice = engine.create_object("voice");

@@ -23,7 +23,8 @@ TEST_F(HudTest, AutoFireIsOffOnTheFirstLevelEverAndOnFromTheNextWithTheSwitchWri
     starter->start_the_game(); // starts the first tutorial
     ASSERT_TRUE(keys::TutFirstLevel.exists());
 
-    for (SceneObject* r : engine.roots()) engine.destroy(*r);
+    for (SceneObject* r : engine.roots())
+        engine.destroy(*r);
     backend.frame();
     build({0, 10}, {{1}}, 5, 0);
     EXPECT_TRUE(aid->IsAutoShootAllowed);
@@ -34,13 +35,15 @@ TEST_F(HudTest, AutoFireIsOffOnTheFirstLevelEverAndOnFromTheNextWithTheSwitchWri
 
 TEST_F(HudTest, SavedSwitchDecidesAutoFireOnceTheFirstTutorialRan) {
     keys::TutFirstLevel.mark();
-    for (const auto& [saved, on] : std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {7, true}}) {
+    for (const auto& [saved, on] :
+         std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {7, true}}) {
         keys::AutoShoot.write(saved);
         build({0, 10}, {{1}}, 5, 0);
         EXPECT_EQ(aid->IsAutoShootAllowed, on) << saved;
         EXPECT_EQ(autoshoot_image->sprite, on ? on_picture : off_picture) << saved;
         EXPECT_EQ(keys::AutoShoot.read(), saved) << "read, not rewritten";
-        for (SceneObject* r : engine.roots()) engine.destroy(*r);
+        for (SceneObject* r : engine.roots())
+            engine.destroy(*r);
         backend.frame();
     }
 }
@@ -55,7 +58,8 @@ TEST_F(HudTest, AutoFireButtonFlipsTheAidSavesTheChoiceAndClicks) {
     EXPECT_EQ(autoshoot_image->sprite, off_picture);
     EXPECT_EQ(keys::AutoShoot.read(), 0);
     // A player who switched it off keeps it off in the next level.
-    for (SceneObject* r : engine.roots()) engine.destroy(*r);
+    for (SceneObject* r : engine.roots())
+        engine.destroy(*r);
     backend.frame();
     build({0, 10}, {{1}}, 5, 0);
     EXPECT_FALSE(aid->IsAutoShootAllowed);
@@ -104,7 +108,8 @@ TEST_F(HudTest, TimeShowsMinutesAndSecondsTurnsRedFromTenSecondsAndLosesAtZero) 
         gui->time_remain = c.t;
         gui->update_time_gui();
         EXPECT_EQ(text(gui->time_remain_text.get()), c.shown) << c.t;
-        EXPECT_EQ(gui->time_remain_text->colour == Colour(1, 0, 0, 1), c.red) << c.t << ": red stays red once it is";
+        EXPECT_EQ(gui->time_remain_text->colour == Colour(1, 0, 0, 1), c.red)
+            << c.t << ": red stays red once it is";
         EXPECT_FALSE(gm->is_game_ended());
     }
     gui->time_remain = 0;
@@ -124,7 +129,8 @@ TEST_F(HudTest, HealthReadOutAndBarAreHeldToTheirRanges) {
         const char* shown;
         float fill;
     };
-    for (const Case& c : std::vector<Case>{{0, "100", 1.0f}, {130, "0", 0.0f}, {-20, "100", 1.0f}, {25, "75", 0.75f}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, "100", 1.0f}, {130, "0", 0.0f}, {-20, "100", 1.0f}, {25, "75", 0.75f}}) {
         gui->health_changes(c.damage);
         EXPECT_EQ(text(gui->health_value_count.get()), c.shown) << c.damage;
         EXPECT_EQ(gui->player_health, std::stoi(c.shown)) << c.damage;
@@ -202,7 +208,8 @@ TEST_F(HudTest, PauseThenResumeGivesTheEnemiesBackTheirAttackAndTimeRunsAgain) {
     EXPECT_FALSE(gui->ingame_penel->active_self());
     EXPECT_FALSE(gui->GamePlayCanvas->active_self());
     EXPECT_FALSE(gui->GamePLayUiCanvas->active_self());
-    for (SceneObject* e : wave()) EXPECT_FALSE(e->get<AI>()->IsAllowToAttack);
+    for (SceneObject* e : wave())
+        EXPECT_FALSE(e->get<AI>()->IsAllowToAttack);
     ASSERT_EQ(manager.requests().size(), before + 1);
     EXPECT_EQ(manager.requests().back().type, PauseInterstitial);
     EXPECT_TRUE(manager.requests().back().date_checker);
@@ -212,8 +219,10 @@ TEST_F(HudTest, PauseThenResumeGivesTheEnemiesBackTheirAttackAndTimeRunsAgain) {
     EXPECT_FALSE(gui->pause_panel->active_self());
     EXPECT_TRUE(gui->GamePlayCanvas->active_self());
     EXPECT_TRUE(gui->GamePLayUiCanvas->active_self());
-    for (SceneObject* e : wave()) EXPECT_TRUE(e->get<AI>()->IsAllowToAttack);
-    EXPECT_TRUE(gui->ingame_penel->active_self()) << "the consumable buttons come back after the pause";
+    for (SceneObject* e : wave())
+        EXPECT_TRUE(e->get<AI>()->IsAllowToAttack);
+    EXPECT_TRUE(gui->ingame_penel->active_self())
+        << "the consumable buttons come back after the pause";
     EXPECT_EQ(camera_probe->count("Click"), 2);
 }
 
@@ -224,9 +233,10 @@ TEST_F(HudTest, LeavingTheLevelPutsTheGunAwayLetsTimeRunAndHandsOverToTheLoading
         bool marks_playing;
         int level_after;
     };
-    for (const Case& c : std::vector<Case>{{"restart_btn_pressed", "start_loading_loaded", true, 4},
-                                           {"home_btn_pressed", "start_loading:main_menu", true, 4},
-                                           {"next_button_pressed", "start_loading:main_menu", false, 5}}) {
+    for (const Case& c :
+         std::vector<Case>{{"restart_btn_pressed", "start_loading_loaded", true, 4},
+                           {"home_btn_pressed", "start_loading:main_menu", true, 4},
+                           {"next_button_pressed", "start_loading:main_menu", false, 5}}) {
         keys::Playing_first_time.erase();
         GameManager1::make_weapon_selection = false;
         GameManager::level_no = 4;
@@ -243,7 +253,8 @@ TEST_F(HudTest, LeavingTheLevelPutsTheGunAwayLetsTimeRunAndHandsOverToTheLoading
         EXPECT_EQ(keys::Playing_first_time.exists(), c.marks_playing) << c.button;
         EXPECT_EQ(GameManager::level_no, c.level_after) << c.button;
         EXPECT_EQ(GameManager1::make_weapon_selection, c.level_after == 5) << c.button;
-        for (SceneObject* r : engine.roots()) engine.destroy(*r);
+        for (SceneObject* r : engine.roots())
+            engine.destroy(*r);
         backend.frame();
     }
     GameManager1::make_weapon_selection = false;
@@ -258,7 +269,8 @@ TEST_F(HudTest, RateMoreGamesAndRemoveAdsButtons) {
     backend.frame();
     gui->rate_us_pressed();
     gui->open_more_games();
-    EXPECT_EQ(opener.addresses(), (std::vector<std::string>{links::rate_us_link, links::more_games_link1}));
+    EXPECT_EQ(opener.addresses(),
+              (std::vector<std::string>{links::rate_us_link, links::more_games_link1}));
     EXPECT_EQ(keys::rate_us_pressed.read(), 1);
     EXPECT_EQ(camera_probe->count("Click"), 1) << "more games makes no click";
 
@@ -291,8 +303,10 @@ TEST_F(HudTest, RocketsCarriedOverAreNeverMoreThanAlreadyCarried) {
         int after;
     };
     for (const Case& c : std::vector<Case>{{5, 3, 3}, {2, 4, 2}, {-1, 3, 0}}) {
-        if (c.saved < 0) keys::saved_missiles.erase();
-        else keys::saved_missiles.write(c.saved);
+        if (c.saved < 0)
+            keys::saved_missiles.erase();
+        else
+            keys::saved_missiles.write(c.saved);
         gui->rockets_remaining = c.left;
         gui->check_for_rockets();
         EXPECT_EQ(keys::saved_missiles.read(), c.after) << c.saved << " " << c.left;

@@ -21,7 +21,7 @@
 namespace th::testing {
 
 class LevelTest : public ::testing::Test {
-protected:
+  protected:
     LevelTest() : store(PrefStore::in_memory()), backend(engine) {
         Prefs::install(store.get());
         Random::seed(99);
@@ -33,21 +33,24 @@ protected:
     ~LevelTest() override { Prefs::install(nullptr); }
 
     /// Builds the scene: `markers` at (x, 0, 0) for each distance x, and the level table rows.
-    void build(const std::vector<float>& marker_x, const std::vector<std::vector<int>>& waves, float min_d,
-               float max_d) {
+    void build(const std::vector<float>& marker_x, const std::vector<std::vector<int>>& waves,
+               float min_d, float max_d) {
         Engine::Assembly assembly(engine);
         weapons.clear(); // a test may build a second scene after destroying the first
         SceneObject& ref = engine.create_object("GameManager");
         gm = &ref.add<GameManager>();
         gui = &ref.add<InGameGUI>();
         SceneObject& canvas = engine.create_object("HudCanvas");
-        engine.create_object("Hud").set_tag("HudCanvas"); // where the HUD controller looks for the radar
+        engine.create_object("Hud").set_tag(
+            "HudCanvas"); // where the HUD controller looks for the radar
         gui->GamePlayCanvas = &canvas;
 
         player = &engine.create_object("Player");
         player->set_tag("Player");
         fps = &engine.create_object("FPSPlayer", player);
-        for (int i = 0; i < 3; ++i) weapons.push_back(&engine.create_object("weapon" + std::to_string(i), fps).add<WeaponBehavior>());
+        for (int i = 0; i < 3; ++i)
+            weapons.push_back(
+                &engine.create_object("weapon" + std::to_string(i), fps).add<WeaponBehavior>());
 
         SceneObject& ws = engine.create_object("WaveSystem");
         ws.set_tag("wavesystem");
@@ -68,14 +71,16 @@ protected:
         starter->WaveSystem = waves_;
         starter->ingameguiScript = gui;
         starter->start_panel = &start_panel;
-        for (WeaponBehavior* w : weapons) starter->WeaponsAvailable.emplace_back(w);
+        for (WeaponBehavior* w : weapons)
+            starter->WeaponsAvailable.emplace_back(w);
 
         waves_->MyLevels.resize(1); // entry 0 is not used
         waves_->MinDistEnemiesFromPlayer.assign(1, 0.0f);
         waves_->MaxDistEnemiesFromPlayer.assign(1, 0.0f);
         for (size_t i = 0; i < waves.size(); ++i) {
             LEVELS l;
-            for (int n : waves[i]) l.NumOfWaves.push_back({n});
+            for (int n : waves[i])
+                l.NumOfWaves.push_back({n});
             waves_->MyLevels.push_back(l);
             waves_->MinDistEnemiesFromPlayer.push_back(min_d);
             waves_->MaxDistEnemiesFromPlayer.push_back(max_d);

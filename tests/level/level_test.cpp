@@ -31,7 +31,8 @@ TEST_F(LevelTest, DistanceFilterBoundsAreInclusiveAndMaximumZeroMeansNoLimit) {
         EnemyWaveSystem& w = scope.create_object("ws").add<EnemyWaveSystem>();
         game_starter& st = scope.create_object("st").add<game_starter>();
         for (float x : {0.0f, 5.0f, 10.0f, 20.0f, 400.0f}) {
-            SceneObject& m = scope.create_object("marker" + std::to_string(st.SpawningPoints.size()));
+            SceneObject& m =
+                scope.create_object("marker" + std::to_string(st.SpawningPoints.size()));
             m.transform().set_position({x, 0, 0});
             st.SpawningPoints.emplace_back(&m);
         }
@@ -39,10 +40,12 @@ TEST_F(LevelTest, DistanceFilterBoundsAreInclusiveAndMaximumZeroMeansNoLimit) {
         w.MyLevels = {LEVELS{}, LEVELS{{{1}}}};
         w.MinDistEnemiesFromPlayer = {0, c.min};
         w.MaxDistEnemiesFromPlayer = {0, c.max};
-        w.EnemyToSpawn.push_back({"e", [](Engine& e) -> SceneObject& { return e.create_object("e"); }});
+        w.EnemyToSpawn.push_back(
+            {"e", [](Engine& e) -> SceneObject& { return e.create_object("e"); }});
         w.CheckDistanceAndSpawnEnemyNew(&origin);
         std::vector<std::string> got;
-        for (const ObjectHandle& h : w.SlectedPoints) got.push_back(h->name());
+        for (const ObjectHandle& h : w.SlectedPoints)
+            got.push_back(h->name());
         EXPECT_EQ(got, c.expected) << "min " << c.min << " max " << c.max;
     }
 }
@@ -58,7 +61,8 @@ TEST_F(LevelTest, WaveOfZeroOrOneEnemyPlacesOneAndALargerWaveUsesDistinctMarkers
         waves_->CheckDistanceAndSpawnEnemyNew(&origin);
         EXPECT_EQ(waves_->EnemySpawned.size(), static_cast<size_t>(expected));
         std::set<float> places;
-        for (SceneObject* e : wave()) places.insert(e->transform().position().x);
+        for (SceneObject* e : wave())
+            places.insert(e->transform().position().x);
         EXPECT_EQ(places.size(), static_cast<size_t>(expected)) << "one enemy per marker";
     }
 }
@@ -101,7 +105,8 @@ TEST_P(WinTest, LevelIsWonOnTheLastDeathOfTheLastWaveAndLaterWavesAttackAtOnce) 
         ASSERT_FALSE(gui->ended()) << "wave " << w;
         const auto enemies = wave();
         ASSERT_EQ(enemies.size(), static_cast<size_t>(std::max(table[w], 1)));
-        for (SceneObject* e : enemies) EXPECT_TRUE(e->get<AI>()->IsAllowToAttack);
+        for (SceneObject* e : enemies)
+            EXPECT_TRUE(e->get<AI>()->IsAllowToAttack);
         kill_wave();
         backend.frame();
     }
@@ -112,10 +117,12 @@ TEST_P(WinTest, LevelIsWonOnTheLastDeathOfTheLastWaveAndLaterWavesAttackAtOnce) 
         EXPECT_TRUE(log.contains("Call next wave1"));
     }
     int total = 0;
-    for (int n : table) total += std::max(n, 1);
+    for (int n : table)
+        total += std::max(n, 1);
     EXPECT_EQ(GameManager::soldier_killed, total);
 }
-INSTANTIATE_TEST_SUITE_P(Tables, WinTest, ::testing::Values(std::vector<int>{2}, std::vector<int>{1, 3, 2}));
+INSTANTIATE_TEST_SUITE_P(Tables, WinTest,
+                         ::testing::Values(std::vector<int>{2}, std::vector<int>{1, 3, 2}));
 
 TEST_F(LevelTest, FirstTutorialEnemyIsWaveZeroThenTheNextWaveFollowsOrTheLevelIsWon) {
     for (const auto& table : {std::vector<int>{4}, std::vector<int>{4, 2}}) {
@@ -133,7 +140,8 @@ TEST_F(LevelTest, FirstTutorialEnemyIsWaveZeroThenTheNextWaveFollowsOrTheLevelIs
         if (table.size() == 2) {
             EXPECT_EQ(wave().size(), 2u);
         }
-        for (SceneObject* r : engine.roots()) engine.destroy(*r);
+        for (SceneObject* r : engine.roots())
+            engine.destroy(*r);
         backend.frame();
     }
 }
@@ -148,7 +156,8 @@ TEST_F(LevelTest, FirstTutorialShowsTheFireControlsUnderFiveMetresOrWhenSpotted)
     starter->start_the_game();
     EXPECT_FALSE(fire.active_self());
     SceneObject* enemy = wave()[0];
-    fps->transform().set_position(enemy->transform().position() + glm::vec3(5.0f, 0, 0)); // exactly 5 m
+    fps->transform().set_position(enemy->transform().position() +
+                                  glm::vec3(5.0f, 0, 0)); // exactly 5 m
     backend.frame();
     EXPECT_FALSE(fire.active_self()) << "at exactly 5 m nothing happens";
     fps->transform().set_position(enemy->transform().position() + glm::vec3(4.99f, 0, 0));
@@ -210,7 +219,8 @@ TEST_F(LevelTest, OwnedWeaponSlotsComeFromTheirKeysAndSlotZeroIsNeverTouched) {
     EXPECT_FALSE(weapons[1]->haveWeapon);
     EXPECT_TRUE(weapons[2]->haveWeapon);
     keys::weapon.mark(0);
-    for (SceneObject* r : engine.roots()) engine.destroy(*r);
+    for (SceneObject* r : engine.roots())
+        engine.destroy(*r);
     backend.frame();
     build({0, 10}, {{1}}, 5, 0);
     EXPECT_FALSE(weapons[0]->haveWeapon) << "slot 0 is never changed, even with its key";
@@ -224,10 +234,12 @@ TEST_F(LevelTest, NoMarkerPassingTheFilterPlacesTheWaveAtTheFarthestMarkers) {
     // The player starts at a drawn marker; the wave goes to the two markers farthest from it.
     const float from = player->transform().position().x;
     std::vector<float> xs = {0, 3, 4, 6, 7};
-    std::stable_sort(xs.begin(), xs.end(), [&](float a, float b) { return std::abs(a - from) > std::abs(b - from); });
+    std::stable_sort(xs.begin(), xs.end(),
+                     [&](float a, float b) { return std::abs(a - from) > std::abs(b - from); });
     ASSERT_EQ(wave().size(), 2u);
     std::set<float> got;
-    for (SceneObject* e : wave()) got.insert(e->transform().position().x);
+    for (SceneObject* e : wave())
+        got.insert(e->transform().position().x);
     EXPECT_EQ(got, (std::set<float>{xs[0], xs[1]}));
     EXPECT_TRUE(log.contains("placing the wave at the 2 farthest markers"));
 }
@@ -251,18 +263,21 @@ TEST_F(LevelTest, StartVoiceNeverUsesTheFirstClipFirstAndNeverRepeats) {
         build({0, 10, 20}, {{1}}, 5, 0);
         SceneObject& voice = engine.create_object("voice");
         starter->vocalAudioSource = &voice.add<AudioSource>();
-        for (const char* name : {"start_a", "start_b", "start_c"}) starter->StartingSounds.push_back(AudioClip::silence(name, 1.0f));
+        for (const char* name : {"start_a", "start_b", "start_c"})
+            starter->StartingSounds.push_back(AudioClip::silence(name, 1.0f));
         backend.frame();
         device.clear();
         starter->start_the_game();
         ASSERT_EQ(device.plays().size(), 1u);
         used.push_back(device.plays()[0].clip);
-        for (SceneObject* r : engine.roots()) engine.destroy(*r);
+        for (SceneObject* r : engine.roots())
+            engine.destroy(*r);
         backend.frame();
     }
     AudioDevice::install(nullptr);
     EXPECT_NE(used[0], "start_a");
-    for (size_t i = 1; i < used.size(); ++i) EXPECT_NE(used[i], used[i - 1]) << i;
+    for (size_t i = 1; i < used.size(); ++i)
+        EXPECT_NE(used[i], used[i - 1]) << i;
 }
 
 TEST_F(LevelTest, LevelStartInterstitialIsAskedForFromLevelTwoOnBeforeTheStartButton) {
@@ -280,7 +295,8 @@ TEST_F(LevelTest, LevelStartInterstitialIsAskedForFromLevelTwoOnBeforeTheStartBu
             EXPECT_EQ(manager.requests()[0].type, LevelStartInterstitial);
             EXPECT_FALSE(manager.requests()[0].date_checker);
         }
-        for (SceneObject* r : engine.roots()) engine.destroy(*r);
+        for (SceneObject* r : engine.roots())
+            engine.destroy(*r);
         backend.frame();
     }
 }

@@ -13,7 +13,7 @@ namespace th::testing {
 namespace {
 
 class ResultsTest : public HudTest {
-protected:
+  protected:
     ResultsTest() {
         keys::TutFirstLevel.mark();
         keys::TutSecondLevel.mark();
@@ -26,7 +26,8 @@ protected:
         finish_results();
     }
     void next_scene() {
-        for (SceneObject* r : engine.roots()) engine.destroy(*r);
+        for (SceneObject* r : engine.roots())
+            engine.destroy(*r);
         backend.frame();
     }
 };
@@ -55,7 +56,8 @@ TEST_F(ResultsTest, LostLevelSavesNothingAndShowsOnlyTheFailedPanel) {
     EXPECT_FALSE(keys::RunningLevel.exists());
     EXPECT_FALSE(keys::PlayerArmour.exists());
     EXPECT_EQ(keys::Playing_first_time.read(), 0);
-    EXPECT_EQ(device.count("good_job_a") + device.count("good_job_b") + device.count("good_job_c"), 0);
+    EXPECT_EQ(device.count("good_job_a") + device.count("good_job_b") + device.count("good_job_c"),
+              0);
     ASSERT_FALSE(manager.requests().empty());
     EXPECT_EQ(manager.requests().back().type, LevelEndInterstitial);
     EXPECT_FALSE(manager.requests().back().date_checker);
@@ -74,7 +76,8 @@ TEST_F(ResultsTest, EndPutsTheFightAwayAndSwitchesAutoFireOffWithoutSavingIt) {
     EXPECT_FALSE(gui->Active);
     EXPECT_EQ(autoshoot_image->sprite, off_picture);
     EXPECT_EQ(keys::AutoShoot.read(), 1);
-    for (const ObjectHandle* o : {&gui->Weapons, &gui->GamePlayCanvas, &gui->GamePLayUiCanvas, &starter->FpsPlayer})
+    for (const ObjectHandle* o :
+         {&gui->Weapons, &gui->GamePlayCanvas, &gui->GamePLayUiCanvas, &starter->FpsPlayer})
         EXPECT_FALSE((*o)->active_self()) << (*o)->name();
     for (const ObjectHandle& e : waves_->EnemySpawned) {
         if (e) {
@@ -159,12 +162,13 @@ TEST_F(ResultsTest, CoinsLevelsWinsAndArmourStopAtTheirCaps) {
     const float big = 3.0e38f;
     const float inf = std::numeric_limits<float>::infinity();
     for (const Case& c : std::vector<Case>{
-             {"at the limits of int", 2147483647, 2147483647, 2147483646, big, 2147483647, 2147483647,
-              2147483646, big},
-             {"just under the caps", keys::max_coins - 3, keys::max_level, keys::max_level - 11, 999'990.0f,
-              keys::max_coins, keys::max_level, keys::max_level - 10, keys::max_armour},
+             {"at the limits of int", 2147483647, 2147483647, 2147483646, big, 2147483647,
+              2147483647, 2147483646, big},
+             {"just under the caps", keys::max_coins - 3, keys::max_level, keys::max_level - 11,
+              999'990.0f, keys::max_coins, keys::max_level, keys::max_level - 10, keys::max_armour},
              {"armour that already overflowed", 10, 1, 5, inf, -1, 2, 6, 110.0f},
-             {"armour that is not a number", 10, 1, 5, std::numeric_limits<float>::quiet_NaN(), -1, 2, 6, 110.0f},
+             {"armour that is not a number", 10, 1, 5, std::numeric_limits<float>::quiet_NaN(), -1,
+              2, 6, 110.0f},
          }) {
         SCOPED_TRACE(c.name);
         keys::total_coins.write(c.coins);
@@ -192,7 +196,7 @@ TEST_F(ResultsTest, CoinsLevelsWinsAndArmourStopAtTheirCaps) {
 TEST_F(ResultsTest, RateDecisionAfterAWin) {
     struct Case {
         int level;
-        int answer; // "yes_no_rate_us"
+        int answer;  // "yes_no_rate_us"
         int pressed; // "rate_us_pressed"
         bool question, prompt, share;
     };
@@ -208,7 +212,8 @@ TEST_F(ResultsTest, RateDecisionAfterAWin) {
         keys::rate_us_pressed.write(c.pressed);
         keys::levels_unlocked.write(40);
         won_with(c.level, 1);
-        const std::string at = "level " + std::to_string(c.level) + " answer " + std::to_string(c.answer);
+        const std::string at =
+            "level " + std::to_string(c.level) + " answer " + std::to_string(c.answer);
         EXPECT_EQ(gui->want_to_rate->active_self(), c.question) << at;
         EXPECT_EQ(gui->rate_us_panel->active_self(), c.prompt) << at;
         EXPECT_EQ(gui->share_us_panel->active_self(), c.share) << at;
@@ -333,7 +338,8 @@ TEST_F(ResultsTest, PraiseLineNeverRepeatsAndTheFirstOfARunIsNeverTheFirstClip) 
         next_scene();
     }
     EXPECT_NE(used[0], "good_job_a");
-    for (size_t i = 1; i < used.size(); ++i) EXPECT_NE(used[i], used[i - 1]) << i;
+    for (size_t i = 1; i < used.size(); ++i)
+        EXPECT_NE(used[i], used[i - 1]) << i;
 }
 
 TEST_F(ResultsTest, ValueLabelsShowTheirSavedCount) {
@@ -382,7 +388,9 @@ TEST_F(ResultsTest, StarTotalCountsOnlyThePositionsAStringHas) {
                                            {"912", 3},
                                            {"0" + std::string(30, '3') + "3333", 90},
                                            {"0a1", 0},
-                                           {"0\xC3\xA9" "4", 3}}) // a two-byte character counts once
+                                           {"0\xC3\xA9"
+                                            "4",
+                                            3}}) // a two-byte character counts once
         EXPECT_EQ(show_values::stars_of(c.digits), c.stars) << c.digits;
 }
 

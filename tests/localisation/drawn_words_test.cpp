@@ -6,12 +6,12 @@
 #include "economy/store1.h"
 #include "localisation/language_changer_manager.h"
 #include "platform/app/application.h"
+#include "platform/backends/desktop/text_cache.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/time.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/text_label.h"
-#include "platform/backends/desktop/text_cache.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/language_data.h"
 
@@ -39,11 +39,12 @@ void labels_below(SceneObject& o, const std::string& path, std::vector<Shown>& o
             const UiFrame f = r->frame({1280.0f, 720.0f});
             out.push_back({path, t->text, t->font_size, f.screen_rect().size()});
         }
-    for (const auto& c : o.children()) labels_below(*c, path + "/" + c->name(), out);
+    for (const auto& c : o.children())
+        labels_below(*c, path + "/" + c->name(), out);
 }
 
 class DrawnWordsTest : public ::testing::Test {
-protected:
+  protected:
     DrawnWordsTest() : saved(PrefStore::in_memory()), backend(engine) {
         Prefs::install(saved.get());
         Application::set_development_build(true);
@@ -92,9 +93,11 @@ TEST_F(DrawnWordsTest, EveryWordIsTranslatedAndFitsInEveryLanguage) {
             Language_Changer_Manager::Instance()->language_has_been_changed();
             backend.frame();
             std::vector<Shown> shown;
-            for (const char* root : {"GameManager/store", "GameManager/store1", "TestScreen/Buttons"})
+            for (const char* root :
+                 {"GameManager/store", "GameManager/store1", "TestScreen/Buttons"})
                 if (SceneObject* o = engine.find_path(root)) labels_below(*o, root, shown);
-            const bool arabic = static_cast<int>(n) == Language_Changer_Manager::arabic_language_number;
+            const bool arabic =
+                static_cast<int>(n) == Language_Changer_Manager::arabic_language_number;
             for (const Shown& l : shown) {
                 ++measured;
                 if (l.text == Language_Changer_Manager::undefined_text)
@@ -106,19 +109,23 @@ TEST_F(DrawnWordsTest, EveryWordIsTranslatedAndFitsInEveryLanguage) {
                 while (start <= l.text.size()) {
                     const size_t end = std::min(l.text.find(' ', start), l.text.size());
                     int w = 0, h = 0;
-                    if (end > start) TTF_SizeUTF8(font(pixels), l.text.substr(start, end - start).c_str(), &w, &h);
+                    if (end > start)
+                        TTF_SizeUTF8(font(pixels), l.text.substr(start, end - start).c_str(), &w,
+                                     &h);
                     widest = std::max(widest, w);
                     start = end + 1;
                 }
-                SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font(pixels), l.text.c_str(), {255, 255, 255, 255},
-                                                                 static_cast<Uint32>(std::max(1, width)));
+                SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+                    font(pixels), l.text.c_str(), {255, 255, 255, 255},
+                    static_cast<Uint32>(std::max(1, width)));
                 const int height = s ? s->h : 0;
                 const int lines = s ? s->h / std::max(1, TTF_FontLineSkip(font(pixels))) : 0;
                 if (s) SDL_FreeSurface(s);
                 // An Arabic line the window wrapped would read bottom to top.
                 if (widest > width + 1 || height > l.box.y + 0.5f || (arabic && lines > 1))
-                    problems += fmt::format("\n  language {}: {} \"{}\" at {} px needs {} wide, {} high in {}x{}", n,
-                                            l.path, l.text, pixels, widest, height, l.box.x, l.box.y);
+                    problems += fmt::format(
+                        "\n  language {}: {} \"{}\" at {} px needs {} wide, {} high in {}x{}", n,
+                        l.path, l.text, pixels, widest, height, l.box.x, l.box.y);
             }
         }
     }

@@ -27,9 +27,12 @@ using testing::MenuTest;
 using testing::MessageLog;
 
 /// A language file: root attributes as given, then one <s key=...>text</s> per string.
-std::string table(const std::string& root_attributes, const std::vector<std::pair<std::string, std::string>>& strings) {
-    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language " + root_attributes + ">\n";
-    for (const auto& [k, v] : strings) x += "  <s key=\"" + k + "\">" + v + "</s>\n";
+std::string table(const std::string& root_attributes,
+                  const std::vector<std::pair<std::string, std::string>>& strings) {
+    std::string x =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language " + root_attributes + ">\n";
+    for (const auto& [k, v] : strings)
+        x += "  <s key=\"" + k + "\">" + v + "</s>\n";
     return x + "</Language>\n";
 }
 
@@ -44,7 +47,8 @@ class LanguageTest : public MenuTest {
         return p;
     }
     /// A manager on its own object with these files, created at once.
-    Language_Changer_Manager& manager(std::vector<std::filesystem::path> files, const std::string& name = "Manager") {
+    Language_Changer_Manager& manager(std::vector<std::filesystem::path> files,
+                                      const std::string& name = "Manager") {
         SceneObject& o = engine.create_object(name);
         o.set_active(false);
         auto& m = o.add<Language_Changer_Manager>();
@@ -68,9 +72,12 @@ class LanguageTest : public MenuTest {
     }
     /// Three tables whose IDs match their positions.
     std::vector<std::filesystem::path> three() {
-        return {file("zero.xml", table("ID=\"0\" LANG=\"Zero\"", {{"PLAY", "play-0"}, {"BACK", "back-0"}})),
-                file("one.xml", table("ID=\"1\" LANG=\"One\"", {{"PLAY", "play-1"}, {"BACK", "back-1"}})),
-                file("two.xml", table("ID=\"2\" LANG=\"Two\"", {{"PLAY", "play-2"}, {"BACK", "back-2"}}))};
+        return {file("zero.xml",
+                     table("ID=\"0\" LANG=\"Zero\"", {{"PLAY", "play-0"}, {"BACK", "back-0"}})),
+                file("one.xml",
+                     table("ID=\"1\" LANG=\"One\"", {{"PLAY", "play-1"}, {"BACK", "back-1"}})),
+                file("two.xml",
+                     table("ID=\"2\" LANG=\"Two\"", {{"PLAY", "play-2"}, {"BACK", "back-2"}}))};
     }
 
     testing::TempDir dir;
@@ -116,8 +123,9 @@ TEST_F(LanguageTest, ANumberStoredWithoutReloadFallsBackToTheKeyOrUndefined) {
 }
 
 TEST_F(LanguageTest, NumberFiveIsShapedAndTheSameTextElsewhereIsNot) {
-    const std::string word = "\xd8\xa7\xd9\x84\xd8\xb9\xd8\xa8";   // "play" in Arabic, reading order
-    const std::string shaped = "\xef\xba\x90\xef\xbb\x8c\xef\xbb\x9f\xef\xba\x8d"; // its forms, display order
+    const std::string word = "\xd8\xa7\xd9\x84\xd8\xb9\xd8\xa8"; // "play" in Arabic, reading order
+    const std::string shaped =
+        "\xef\xba\x90\xef\xbb\x8c\xef\xbb\x9f\xef\xba\x8d"; // its forms, display order
     std::vector<std::filesystem::path> files(7, dir.path() / "missing.xml");
     files[5] = file("five.xml", table("ID=\"5\" LANG=\"Arabic\"", {{"PLAY", word}}));
     files[6] = file("six.xml", table("ID=\"6\" LANG=\"Arabic\"", {{"PLAY", word}}));
@@ -285,14 +293,19 @@ TEST_F(LanguageTest, FileProblemsFollowTheLoadingRules) {
         {"malformed", "<Language ID=\"0\" LANG=\"x\"><s key=\"A\">a</s>", {}, false, "is not XML"},
         {"other root", "<Strings ID=\"0\" LANG=\"x\"/>", {}, false, "no root element"},
         {"missing ID", table("LANG=\"x\"", {{"A", "a"}}), {}, false, "no decimal \"ID\""},
-        {"ID not a number", table("ID=\"zero\" LANG=\"x\"", {{"A", "a"}}), {}, false, "no decimal \"ID\""},
+        {"ID not a number",
+         table("ID=\"zero\" LANG=\"x\"", {{"A", "a"}}),
+         {},
+         false,
+         "no decimal \"ID\""},
         {"missing LANG", table("ID=\"0\"", {{"A", "a"}}), {}, false, "no \"LANG\""},
         {"child without key",
          "<Language ID=\"0\" LANG=\"x\"><s key=\"A\">a</s><s>b</s><s key=\"C\">c</s></Language>",
          {"A"},
          true,
          "has no \"key\""},
-        {"repeated key", table("ID=\"0\" LANG=\"x\"", {{"A", "a"}, {"B", "b"}, {"A", "again"}, {"C", "c"}}),
+        {"repeated key",
+         table("ID=\"0\" LANG=\"x\"", {{"A", "a"}, {"B", "b"}, {"A", "again"}, {"C", "c"}}),
          {"A", "B"},
          true,
          "key \"A\" is repeated"},
@@ -300,11 +313,13 @@ TEST_F(LanguageTest, FileProblemsFollowTheLoadingRules) {
     for (const auto& c : cases) {
         std::map<int, std::string> ids;
         std::unordered_map<std::string, std::string> strings;
-        const std::string problem = Language_Changer_Manager::parse_language_file(c.text, "t.xml", ids, strings);
+        const std::string problem =
+            Language_Changer_Manager::parse_language_file(c.text, "t.xml", ids, strings);
         EXPECT_NE(problem.find(c.log), std::string::npos) << c.what << ": " << problem;
         EXPECT_EQ(ids.size(), c.has_id ? 1u : 0u) << c.what;
         std::vector<std::string> loaded;
-        for (const auto& [k, v] : strings) loaded.push_back(k);
+        for (const auto& [k, v] : strings)
+            loaded.push_back(k);
         std::sort(loaded.begin(), loaded.end());
         EXPECT_EQ(loaded, c.loaded) << c.what;
         if (c.has_id) {
@@ -315,7 +330,8 @@ TEST_F(LanguageTest, FileProblemsFollowTheLoadingRules) {
     std::map<int, std::string> ids;
     std::unordered_map<std::string, std::string> strings;
     EXPECT_EQ(Language_Changer_Manager::parse_language_file(
-                  "<Language ID=\"0\" LANG=\"x\"><s key=\"K\">Tom &amp; <b>J<i>e</i>rry</b>&#33;<![CDATA[<>]]></s></Language>",
+                  "<Language ID=\"0\" LANG=\"x\"><s key=\"K\">Tom &amp; "
+                  "<b>J<i>e</i>rry</b>&#33;<![CDATA[<>]]></s></Language>",
                   "t.xml", ids, strings),
               "");
     EXPECT_EQ(strings.at("K"), "Tom & Jerry!<>");
@@ -325,7 +341,8 @@ TEST_F(LanguageTest, ABadFileLogsOneLineAndLabelsKeepTheirEnglish) {
     std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE Language [\n<!ENTITY lol \"lol\">\n";
     for (int i = 1; i <= 9; ++i) {
         laughs += "<!ENTITY lol" + std::to_string(i) + " \"";
-        for (int j = 0; j < 10; ++j) laughs += "&lol" + (i > 1 ? std::to_string(i - 1) : std::string()) + ";";
+        for (int j = 0; j < 10; ++j)
+            laughs += "&lol" + (i > 1 ? std::to_string(i - 1) : std::string()) + ";";
         laughs += "\">\n";
     }
     laughs += "]>\n<Language ID=\"0\" LANG=\"x\"><s key=\"PLAY\">&lol9;</s></Language>\n";
@@ -339,7 +356,8 @@ TEST_F(LanguageTest, ABadFileLogsOneLineAndLabelsKeepTheirEnglish) {
     } cases[] = {{"not XML", "PLAY = jouer; BACK = retour", "is not XML"},
                  {"50 MB", huge, "is larger than 1048576 bytes"},
                  {"billion laughs", laughs, "declares a document type"},
-                 {"invalid UTF-8", table("ID=\"0\" LANG=\"x\"", {{"PLAY", "jou\xff\xfe"}}), "is not UTF-8 (byte"}};
+                 {"invalid UTF-8", table("ID=\"0\" LANG=\"x\"", {{"PLAY", "jou\xff\xfe"}}),
+                  "is not UTF-8 (byte"}};
     for (const auto& c : cases) {
         keys::language_selected.write(0);
         Language_Changer_Manager::reset();

@@ -16,8 +16,8 @@
 #include "platform/prefs/prefs.h"
 #include "platform/services/arabic_shaper.h"
 #include "platform/services/language_setting.h"
-#include "platform/ui/device_look.h"
 #include "platform/ui/button.h"
+#include "platform/ui/device_look.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/language_data.h"
@@ -25,8 +25,8 @@
 #include "scenes/ui_builder.h"
 
 #include <SDL.h>
-#include <fmt/format.h>
 #include <SDL_ttf.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -56,13 +56,15 @@ struct KeyedLabel {
 
 std::string path_of(const SceneObject& o) {
     std::string p = o.name();
-    for (const SceneObject* up = o.parent(); up; up = up->parent()) p = up->name() + "/" + p;
+    for (const SceneObject* up = o.parent(); up; up = up->parent())
+        p = up->name() + "/" + p;
     return p;
 }
 
 void walk(SceneObject& o, const std::function<void(SceneObject&)>& visit) {
     visit(o);
-    for (const auto& c : o.children()) walk(*c, visit);
+    for (const auto& c : o.children())
+        walk(*c, visit);
 }
 
 class SceneTextsTest : public ::testing::Test {
@@ -88,20 +90,24 @@ class SceneTextsTest : public ::testing::Test {
             engine.start_scene(scene);
             // The promotion surfaces show the names of games as their makers wrote them.
             std::set<const TextLabel*> game_names;
-            for (const native_icon_ad* a : engine.find_objects_of_type<native_icon_ad>()) game_names.insert(a->game_name.get());
+            for (const native_icon_ad* a : engine.find_objects_of_type<native_icon_ad>())
+                game_names.insert(a->game_name.get());
             for (const custom_banner_timer* b : engine.find_objects_of_type<custom_banner_timer>())
                 game_names.insert(b->game_name.get());
             for (SceneObject* root : engine.roots())
                 walk(*root, [&](SceneObject& o) {
                     if (const auto* tips = o.get<show_random_texts>())
-                        for (const std::string& tip : tips->texts) keys.insert(tip);
+                        for (const std::string& tip : tips->texts)
+                            keys.insert(tip);
                     TextLabel* label = o.get<TextLabel>();
                     if (!label || game_names.count(label)) return;
                     const auto* tag = o.get<Langauge_Changer_UI_Text>();
                     if (!tag) {
                         const bool language_name = o.get_in_parents<LanguageSetting>() != nullptr;
-                        if (ui::has_words(label->text) && !language_name && !o.get<show_random_texts>())
-                            untranslated.push_back(std::string(scene) + ": " + path_of(o) + " \"" + label->text + "\"");
+                        if (ui::has_words(label->text) && !language_name &&
+                            !o.get<show_random_texts>())
+                            untranslated.push_back(std::string(scene) + ": " + path_of(o) + " \"" +
+                                                   label->text + "\"");
                         return;
                     }
                     KeyedLabel k;
@@ -112,10 +118,12 @@ class SceneTextsTest : public ::testing::Test {
                         for (size_t i = 0; i < screen_count; ++i) {
                             const UiFrame f = r->frame(screens[i]);
                             k.box[i] = f.screen_rect().size();
-                            k.pixels[i] = static_cast<int>(std::lround(label->font_size * std::abs(f.scale.y)));
+                            k.pixels[i] = static_cast<int>(
+                                std::lround(label->font_size * std::abs(f.scale.y)));
                         }
                     // The words it says for the mouse and keys or a controller share its place.
-                    std::vector<std::string> words{tag->save_orignal_word ? tag->temp : label->text};
+                    std::vector<std::string> words{tag->save_orignal_word ? tag->temp
+                                                                          : label->text};
                     if (const DeviceLook* look = o.get<DeviceLook>()) {
                         words.push_back(tag->save_orignal_word ? tag->keys_temp : look->keys_text);
                         words.push_back(tag->save_orignal_word ? tag->pad_temp : look->pad_text);
@@ -151,7 +159,8 @@ std::vector<Table> shipped_tables() {
         std::ifstream in(l.file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        t.problem = Language_Changer_Manager::parse_language_file(text.str(), t.file, t.ids, t.strings);
+        t.problem =
+            Language_Changer_Manager::parse_language_file(text.str(), t.file, t.ids, t.strings);
         out.push_back(std::move(t));
     }
     return out;
@@ -161,7 +170,8 @@ TEST_F(SceneTextsTest, EveryLabelWithWordsIsTranslatedAndEveryKeyIsInEveryLangua
     collect();
     ASSERT_GT(labels.size(), 100u) << "the scenes' labels were not found";
     std::string list;
-    for (const std::string& u : untranslated) list += "\n  " + u;
+    for (const std::string& u : untranslated)
+        list += "\n  " + u;
     EXPECT_TRUE(untranslated.empty()) << "labels that show words but are not translated:" << list;
 
     const std::vector<Table> tables = shipped_tables();
@@ -170,14 +180,16 @@ TEST_F(SceneTextsTest, EveryLabelWithWordsIsTranslatedAndEveryKeyIsInEveryLangua
         const Table& t = tables[n];
         EXPECT_EQ(t.problem, "") << t.file;
         ASSERT_EQ(t.ids.size(), 1u) << t.file;
-        EXPECT_EQ(t.ids.begin()->first, static_cast<int>(n)) << t.file << ": its ID must be its position";
+        EXPECT_EQ(t.ids.begin()->first, static_cast<int>(n))
+            << t.file << ": its ID must be its position";
         std::string missing;
         for (const std::string& key : keys)
             if (!t.strings.count(key)) missing += "\n  <string key=\"" + key + "\"></string>";
         EXPECT_TRUE(missing.empty()) << t.file << " lacks:" << missing;
     }
     EXPECT_EQ(tables[1].ids.begin()->second, "English");
-    EXPECT_EQ(tables[Language_Changer_Manager::arabic_language_number].ids.begin()->second, "Arabic");
+    EXPECT_EQ(tables[Language_Changer_Manager::arabic_language_number].ids.begin()->second,
+              "Arabic");
 }
 
 /// The widest word of `text`, and the height and lines of `text` wrapped at `width`.
@@ -207,8 +219,8 @@ Measure measure(TTF_Font* font, const std::string& text, int width) {
         m.widest_line = std::max(m.widest_line, w);
         from = end + 1;
     }
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                     static_cast<Uint32>(width));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+        font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(width));
     if (s) {
         m.height = s->h;
         m.lines = s->h / std::max(1, TTF_FontLineSkip(font));
@@ -220,7 +232,8 @@ Measure measure(TTF_Font* font, const std::string& text, int width) {
 TEST(ShippedWording, OneThingOneWordAndNoWordForTwoThings) {
     const std::vector<Table> tables = shipped_tables();
     const auto lower = [](std::string t) {
-        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return t;
     };
     for (const Table& t : tables) {
@@ -230,12 +243,15 @@ TEST(ShippedWording, OneThingOneWordAndNoWordForTwoThings) {
         EXPECT_NE(lower(t.strings.at("STORE")), lower(t.strings.at("LOADING"))) << t.file;
     }
     // German names the air strike one way wherever it comes up.
-    const auto de = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.file == "de.xml"; });
+    const auto de = std::find_if(tables.begin(), tables.end(),
+                                 [](const Table& t) { return t.file == "de.xml"; });
     ASSERT_NE(de, tables.end());
     const std::string strike = lower(de->strings.at("AIR STRIKE"));
     for (const auto& [key, text] : de->strings)
-        if (lower(key).find("air strike") != std::string::npos && lower(key).find("air strikes") == std::string::npos) {
-            EXPECT_NE(lower(text).find(strike), std::string::npos) << "\"" << key << "\" reads \"" << text << "\"";
+        if (lower(key).find("air strike") != std::string::npos &&
+            lower(key).find("air strikes") == std::string::npos) {
+            EXPECT_NE(lower(text).find(strike), std::string::npos)
+                << "\"" << key << "\" reads \"" << text << "\"";
         }
     EXPECT_EQ(lower(de->strings.at("STORE")).find("laden"), std::string::npos);
 }
@@ -245,7 +261,8 @@ TEST(ShippedWording, ArabicNamesEveryWeaponInArabic) {
     const std::optional<ShopData> shop = load_shop_data(shop_data_file(), error);
     ASSERT_TRUE(shop) << error;
     const std::vector<Table> tables = shipped_tables();
-    const auto ar = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.file == "ar.xml"; });
+    const auto ar = std::find_if(tables.begin(), tables.end(),
+                                 [](const Table& t) { return t.file == "ar.xml"; });
     ASSERT_NE(ar, tables.end());
     for (const ShopWeapon& w : shop->weapons) {
         ASSERT_TRUE(ar->strings.count(w.name)) << w.name;
@@ -272,7 +289,8 @@ TEST_F(SceneTextsTest, NoTranslationOverflowsItsLabelInTheWindowFont) {
             for (size_t i = 0; i < screen_count; ++i) {
                 auto it = tables[n].strings.find(l.key);
                 if (it == tables[n].strings.end() || l.pixels[i] <= 0) continue;
-                const std::string text = arabic ? ArabicShaper::shape(it->second, false, true) : it->second;
+                const std::string text =
+                    arabic ? ArabicShaper::shape(it->second, false, true) : it->second;
                 const glm::vec2 box = l.box[i];
                 const int asked = l.pixels[i];
                 const int newlines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -282,27 +300,31 @@ TEST_F(SceneTextsTest, NoTranslationOverflowsItsLabelInTheWindowFont) {
                 if (l.caption) {
                     // A caption is drawn smaller (down to half) to stay on its lines, clear of
                     // the button's edges.
-                    const int room = static_cast<int>(std::floor(box.x * (1.0f - TextCache::caption_margin)));
+                    const int room =
+                        static_cast<int>(std::floor(box.x * (1.0f - TextCache::caption_margin)));
                     pixels = TextCache::caption_size(font, text, asked, room);
                     m = measure(font(pixels), text, 0);
                     over = m.widest_line > room + 1 || m.height > box.y + 0.5f;
                 } else {
-                    // The window draws a word too wide for its label smaller, down to half its size.
+                    // The window draws a word too wide for its label smaller, down to half its
+                    // size.
                     const int width = static_cast<int>(std::floor(box.x));
                     pixels = TextCache::fitting_size(font(asked), text, asked, width);
                     m = measure(font(pixels), text, width);
-                    // Shaped lines are in display order, so an Arabic line the renderer wrapped would
-                    // read its lines bottom to top: long Arabic texts carry their own line breaks.
+                    // Shaped lines are in display order, so an Arabic line the renderer wrapped
+                    // would read its lines bottom to top: long Arabic texts carry their own line
+                    // breaks.
                     const bool wrapped_arabic = arabic && m.lines > newlines + 1;
                     over = m.widest_word > width + 1 || m.height > box.y + 0.5f || wrapped_arabic;
                 }
                 ++measured;
                 if (over)
                     overflows += fmt::format(
-                        "\n  {} {} at {}x{}: {}{} \"{}\" at {} px ({} asked) needs {} wide, {} high ({} lines) in {}x{}",
-                        tables[n].file, l.scene, screens[i].x, screens[i].y, l.path, l.caption ? " (caption)" : "",
-                        it->second, pixels, asked, l.caption ? m.widest_line : m.widest_word, m.height, m.lines, box.x,
-                        box.y);
+                        "\n  {} {} at {}x{}: {}{} \"{}\" at {} px ({} asked) needs {} wide, {} "
+                        "high ({} lines) in {}x{}",
+                        tables[n].file, l.scene, screens[i].x, screens[i].y, l.path,
+                        l.caption ? " (caption)" : "", it->second, pixels, asked,
+                        l.caption ? m.widest_line : m.widest_word, m.height, m.lines, box.x, box.y);
             }
     }
     for (auto& [size, f] : fonts)

@@ -21,7 +21,7 @@ class NotGameData : public Behaviour {
 TH_OPERATIONS(NotGameData)
 
 class GameDataTest : public SavedStateTest {
-protected:
+  protected:
     GameDataTest() : backend(engine) {
         engine.register_scene("empty", [](Engine&) {});
         engine.register_scene("other", [](Engine& e) { e.create_object("floor"); });

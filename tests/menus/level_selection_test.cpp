@@ -19,8 +19,8 @@
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_rect.h"
 
 namespace th::testing {
 namespace {

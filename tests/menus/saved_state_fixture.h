@@ -11,7 +11,7 @@
 namespace th::testing {
 
 class SavedStateTest : public ::testing::Test {
-protected:
+  protected:
     SavedStateTest() { Prefs::install(store.get()); }
     ~SavedStateTest() override { Prefs::install(nullptr); }
     /// Closes and opens the store again, as a new run of the game would.

@@ -14,9 +14,9 @@
 #include "platform/ui/binding.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_rect.h"
 
 #include <glm/gtc/quaternion.hpp>
 

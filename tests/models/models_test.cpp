@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -46,9 +46,11 @@ std::vector<float> floats(const tinygltf::Model& m, int accessor) {
     const tinygltf::BufferView& v = m.bufferViews.at(static_cast<size_t>(a.bufferView));
     const int n = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
     const size_t stride = v.byteStride ? v.byteStride : sizeof(float) * static_cast<size_t>(n);
-    const unsigned char* base = m.buffers.at(static_cast<size_t>(v.buffer)).data.data() + v.byteOffset + a.byteOffset;
+    const unsigned char* base =
+        m.buffers.at(static_cast<size_t>(v.buffer)).data.data() + v.byteOffset + a.byteOffset;
     std::vector<float> out(a.count * static_cast<size_t>(n));
-    for (size_t i = 0; i < a.count; ++i) std::memcpy(&out[i * n], base + i * stride, sizeof(float) * n);
+    for (size_t i = 0; i < a.count; ++i)
+        std::memcpy(&out[i * n], base + i * stride, sizeof(float) * n);
     return out;
 }
 
@@ -56,11 +58,17 @@ int triangles(const tinygltf::Model& m) {
     int total = 0;
     for (const tinygltf::Node& node : m.nodes) {
         if (node.mesh < 0) continue;
-        for (const tinygltf::Primitive& p : m.meshes.at(static_cast<size_t>(node.mesh)).primitives) {
-            const int count = static_cast<int>(
-                m.accessors.at(static_cast<size_t>(p.indices >= 0 ? p.indices : p.attributes.at("POSITION"))).count);
-            if (p.mode == TINYGLTF_MODE_TRIANGLES || p.mode == -1) total += count / 3;
-            else if (p.mode == TINYGLTF_MODE_TRIANGLE_STRIP || p.mode == TINYGLTF_MODE_TRIANGLE_FAN) total += count - 2;
+        for (const tinygltf::Primitive& p :
+             m.meshes.at(static_cast<size_t>(node.mesh)).primitives) {
+            const int count =
+                static_cast<int>(m.accessors
+                                     .at(static_cast<size_t>(
+                                         p.indices >= 0 ? p.indices : p.attributes.at("POSITION")))
+                                     .count);
+            if (p.mode == TINYGLTF_MODE_TRIANGLES || p.mode == -1)
+                total += count / 3;
+            else if (p.mode == TINYGLTF_MODE_TRIANGLE_STRIP || p.mode == TINYGLTF_MODE_TRIANGLE_FAN)
+                total += count - 2;
         }
     }
     return total;
@@ -80,45 +88,57 @@ struct Trs {
 
 /// Every node's place at rest, or at the last key (the first, with `first`) of `clip` when one is
 /// given.
-std::vector<glm::mat4> world_at_end(const tinygltf::Model& m, const tinygltf::Animation* clip, bool first = false) {
+std::vector<glm::mat4> world_at_end(const tinygltf::Model& m, const tinygltf::Animation* clip,
+                                    bool first = false) {
     std::vector<Trs> local(m.nodes.size());
     for (size_t i = 0; i < m.nodes.size(); ++i) {
         const tinygltf::Node& n = m.nodes[i];
-        if (n.translation.size() == 3) local[i].t = glm::vec3(n.translation[0], n.translation[1], n.translation[2]);
+        if (n.translation.size() == 3)
+            local[i].t = glm::vec3(n.translation[0], n.translation[1], n.translation[2]);
         if (n.rotation.size() == 4)
-            local[i].r = glm::quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
-                                   static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]));
+            local[i].r =
+                glm::quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                          static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]));
         if (n.scale.size() == 3) local[i].s = glm::vec3(n.scale[0], n.scale[1], n.scale[2]);
     }
     if (clip)
         for (const tinygltf::AnimationChannel& c : clip->channels) {
-            const std::vector<float> out = floats(m, clip->samplers.at(static_cast<size_t>(c.sampler)).output);
+            const std::vector<float> out =
+                floats(m, clip->samplers.at(static_cast<size_t>(c.sampler)).output);
             Trs& l = local.at(static_cast<size_t>(c.target_node));
             const size_t k = c.target_path == "rotation" ? 4 : 3;
             const size_t n = first ? k : out.size();
-            if (c.target_path == "translation") l.t = glm::vec3(out[n - 3], out[n - 2], out[n - 1]);
-            else if (c.target_path == "rotation") l.r = glm::quat(out[n - 1], out[n - 4], out[n - 3], out[n - 2]);
-            else if (c.target_path == "scale") l.s = glm::vec3(out[n - 3], out[n - 2], out[n - 1]);
+            if (c.target_path == "translation")
+                l.t = glm::vec3(out[n - 3], out[n - 2], out[n - 1]);
+            else if (c.target_path == "rotation")
+                l.r = glm::quat(out[n - 1], out[n - 4], out[n - 3], out[n - 2]);
+            else if (c.target_path == "scale")
+                l.s = glm::vec3(out[n - 3], out[n - 2], out[n - 1]);
         }
     std::vector<int> parent(m.nodes.size(), -1);
     for (size_t i = 0; i < m.nodes.size(); ++i)
-        for (int c : m.nodes[i].children) parent.at(static_cast<size_t>(c)) = static_cast<int>(i);
+        for (int c : m.nodes[i].children)
+            parent.at(static_cast<size_t>(c)) = static_cast<int>(i);
     std::vector<glm::mat4> world(m.nodes.size());
     std::vector<bool> done(m.nodes.size(), false);
     std::function<const glm::mat4&(size_t)> at = [&](size_t i) -> const glm::mat4& {
         if (!done[i]) {
             const Trs& l = local[i];
-            const glm::mat4 own = glm::translate(glm::mat4(1.0f), l.t) * glm::mat4_cast(l.r) * glm::scale(glm::mat4(1.0f), l.s);
+            const glm::mat4 own = glm::translate(glm::mat4(1.0f), l.t) * glm::mat4_cast(l.r) *
+                                  glm::scale(glm::mat4(1.0f), l.s);
             world[i] = parent[i] < 0 ? own : at(static_cast<size_t>(parent[i])) * own;
             done[i] = true;
         }
         return world[i];
     };
-    for (size_t i = 0; i < m.nodes.size(); ++i) at(i);
+    for (size_t i = 0; i < m.nodes.size(); ++i)
+        at(i);
     return world;
 }
 
-glm::vec3 place(const std::vector<glm::mat4>& world, int node) { return glm::vec3(world.at(static_cast<size_t>(node))[3]); }
+glm::vec3 place(const std::vector<glm::mat4>& world, int node) {
+    return glm::vec3(world.at(static_cast<size_t>(node))[3]);
+}
 
 const tinygltf::Animation* clip_named(const tinygltf::Model& m, const std::string& name) {
     for (const tinygltf::Animation& a : m.animations)
@@ -128,9 +148,11 @@ const tinygltf::Animation* clip_named(const tinygltf::Model& m, const std::strin
 
 /// The joints the game finds by name in each kind of model.
 const std::map<ModelEntry::Kind, std::vector<std::string>> joints{
-    {ModelEntry::Kind::figure, {"root", "hips", "spine", "chest", "head", "hand.L", "hand.R", "rifle", "muzzle",
-                                "thigh.L", "thigh.R"}},
-    {ModelEntry::Kind::held, {"root", "weapon", "hand.L", "hand.R", "mag", "bolt", "muzzle", "eject", "sight"}},
+    {ModelEntry::Kind::figure,
+     {"root", "hips", "spine", "chest", "head", "hand.L", "hand.R", "rifle", "muzzle", "thigh.L",
+      "thigh.R"}},
+    {ModelEntry::Kind::held,
+     {"root", "weapon", "hand.L", "hand.R", "mag", "bolt", "muzzle", "eject", "sight"}},
 };
 
 TEST(Models, EveryListedModelLoadsKeepsItsBudgetAndHoldsItsPictures) {
@@ -152,7 +174,8 @@ TEST(Models, EveryListedModelLoadsKeepsItsBudgetAndHoldsItsPictures) {
             EXPECT_LE(std::max(img.width, img.height), 1024) << img.name;
         }
         for (const tinygltf::Material& mat : m.materials)
-            EXPECT_GE(mat.pbrMetallicRoughness.baseColorTexture.index, 0) << mat.name << " has no texture";
+            EXPECT_GE(mat.pbrMetallicRoughness.baseColorTexture.index, 0)
+                << mat.name << " has no texture";
     }
 }
 
@@ -169,12 +192,14 @@ TEST(Models, EveryListedClipIsThereAndMovesSomething) {
             float length = 0.0f;
             bool moves = false;
             for (const tinygltf::AnimationChannel& c : clip->channels) {
-                const tinygltf::AnimationSampler& s = clip->samplers.at(static_cast<size_t>(c.sampler));
+                const tinygltf::AnimationSampler& s =
+                    clip->samplers.at(static_cast<size_t>(c.sampler));
                 const std::vector<float> times = floats(m, s.input);
                 length = std::max(length, times.back());
                 const std::vector<float> out = floats(m, s.output);
                 const size_t k = out.size() / times.size();
-                for (size_t i = k; i < out.size() && !moves; ++i) moves = std::abs(out[i] - out[i % k]) > 1e-3f;
+                for (size_t i = k; i < out.size() && !moves; ++i)
+                    moves = std::abs(out[i] - out[i % k]) > 1e-3f;
             }
             EXPECT_GT(length, 0.05f);
             EXPECT_TRUE(moves) << "every key is the same pose";
@@ -182,7 +207,8 @@ TEST(Models, EveryListedClipIsThereAndMovesSomething) {
         if (e.kind == ModelEntry::Kind::figure || e.kind == ModelEntry::Kind::held) {
             SCOPED_TRACE(e.name);
             ASSERT_EQ(m.skins.size(), 1u) << "one skeleton";
-            for (const std::string& j : joints.at(e.kind)) EXPECT_GE(node_named(m, j), 0) << "no joint " << j;
+            for (const std::string& j : joints.at(e.kind))
+                EXPECT_GE(node_named(m, j), 0) << "no joint " << j;
             // Every clip turns and moves every joint, so any two clips blend joint by joint.
             for (const std::string& name : e.animations) {
                 const tinygltf::Animation* clip = clip_named(m, name);
@@ -194,12 +220,14 @@ TEST(Models, EveryListedClipIsThereAndMovesSomething) {
                             turns |= c.target_path == "rotation";
                             moves |= c.target_path == "translation";
                         }
-                    EXPECT_TRUE(turns && moves) << name << " leaves " << m.nodes[static_cast<size_t>(joint)].name;
+                    EXPECT_TRUE(turns && moves)
+                        << name << " leaves " << m.nodes[static_cast<size_t>(joint)].name;
                 }
             }
             for (const tinygltf::Mesh& mesh : m.meshes)
                 for (const tinygltf::Primitive& p : mesh.primitives) {
-                    EXPECT_TRUE(p.attributes.count("JOINTS_0") && p.attributes.count("WEIGHTS_0")) << "not skinned";
+                    EXPECT_TRUE(p.attributes.count("JOINTS_0") && p.attributes.count("WEIGHTS_0"))
+                        << "not skinned";
                 }
         }
     }
@@ -210,7 +238,8 @@ std::pair<glm::vec3, glm::vec3> bounds(const tinygltf::Model& m) {
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (const tinygltf::Mesh& mesh : m.meshes)
         for (const tinygltf::Primitive& p : mesh.primitives) {
-            const tinygltf::Accessor& a = m.accessors.at(static_cast<size_t>(p.attributes.at("POSITION")));
+            const tinygltf::Accessor& a =
+                m.accessors.at(static_cast<size_t>(p.attributes.at("POSITION")));
             lo = glm::min(lo, glm::vec3(a.minValues[0], a.minValues[1], a.minValues[2]));
             hi = glm::max(hi, glm::vec3(a.maxValues[0], a.maxValues[1], a.maxValues[2]));
         }
@@ -240,7 +269,8 @@ TEST(Models, SoldiersStandOnTheirFeetFacingForwardAndLieDownWhenTheyDie) {
             if (a.name.rfind("death", 0) == 0) {
                 deaths.insert(a.name);
                 const std::vector<glm::mat4> end = world_at_end(m, &a);
-                EXPECT_LT(place(end, node_named(m, "head")).y, 0.45f) << a.name << " ends with him on the ground";
+                EXPECT_LT(place(end, node_named(m, "head")).y, 0.45f)
+                    << a.name << " ends with him on the ground";
                 EXPECT_LT(place(end, node_named(m, "hips")).y, 0.4f) << a.name;
             }
         EXPECT_GE(deaths.size(), 2u) << "two deaths at least";
@@ -248,7 +278,9 @@ TEST(Models, SoldiersStandOnTheirFeetFacingForwardAndLieDownWhenTheyDie) {
         for (const tinygltf::Animation& a : m.animations) {
             if (deaths.count(a.name)) continue;
             const int head = node_named(m, "head");
-            EXPECT_LT(glm::distance(place(world_at_end(m, &a), head), place(world_at_end(m, &a, true), head)), 0.01f)
+            EXPECT_LT(glm::distance(place(world_at_end(m, &a), head),
+                                    place(world_at_end(m, &a, true), head)),
+                      0.01f)
                 << a.name;
         }
     }
@@ -270,7 +302,8 @@ TEST(Models, HeldWeaponsSitBeforeTheEyeAndTheirSightComesOntoItsLine) {
         EXPECT_GT(muzzle.z, 0.3f) << "the barrel points ahead (+Z)";
         EXPECT_LT(muzzle.y, 0.0f) << "held below the eye";
         EXPECT_LT(place(rest, node_named(m, "hand.R")).x, 0.0f) << "the right hand is on -X";
-        // The weapon and the hands are meshes of their own, so a shop card can draw the weapon alone.
+        // The weapon and the hands are meshes of their own, so a shop card can draw the weapon
+        // alone.
         for (const char* part : {"gun", "hands"}) {
             const int n = node_named(m, part);
             ASSERT_GE(n, 0) << "no mesh " << part;
@@ -287,8 +320,10 @@ TEST(Models, HeldWeaponsSitBeforeTheEyeAndTheirSightComesOntoItsLine) {
         bool mag_moves = false;
         for (const tinygltf::AnimationChannel& c : reload->channels)
             if (c.target_node == node_named(m, "mag") && c.target_path == "translation") {
-                const std::vector<float> out = floats(m, reload->samplers.at(static_cast<size_t>(c.sampler)).output);
-                for (size_t i = 0; i + 2 < out.size(); i += 3) mag_moves |= std::abs(out[i + 1]) > 0.1f || std::abs(out[i + 2]) > 0.1f;
+                const std::vector<float> out =
+                    floats(m, reload->samplers.at(static_cast<size_t>(c.sampler)).output);
+                for (size_t i = 0; i + 2 < out.size(); i += 3)
+                    mag_moves |= std::abs(out[i + 1]) > 0.1f || std::abs(out[i + 2]) > 0.1f;
             }
         EXPECT_TRUE(mag_moves) << "a reload takes the magazine out";
     }
@@ -323,13 +358,17 @@ TEST(Models, EveryArenaIsDressedInItsOwnLookAndStaysUnderItsBudget) {
         skies.insert(d->sky);
         const ModelEntry& wall = *list.find(d->wall);
         const ModelEntry& floor = *list.find(d->floor);
-        const int segments = static_cast<int>(std::ceil(2.0f * (a.size.x + a.size.y) / wall.size->x));
-        const int tiles = static_cast<int>(std::ceil(a.size.x / floor.size->x) * std::ceil(a.size.y / floor.size->z));
+        const int segments =
+            static_cast<int>(std::ceil(2.0f * (a.size.x + a.size.y) / wall.size->x));
+        const int tiles = static_cast<int>(std::ceil(a.size.x / floor.size->x) *
+                                           std::ceil(a.size.y / floor.size->z));
         int heaviest_cover = 0;
-        for (const std::string& c : d->cover) heaviest_cover = std::max(heaviest_cover, triangles_of(list, c));
+        for (const std::string& c : d->cover)
+            heaviest_cover = std::max(heaviest_cover, triangles_of(list, c));
         // The most the arena can cost: every cover block drawn as its heaviest prop.
-        const int total = segments * triangles_of(list, d->wall) + tiles * triangles_of(list, d->floor) +
-                          triangles_of(list, d->sky) + static_cast<int>(a.cover.size()) * heaviest_cover + shared;
+        const int total = segments * triangles_of(list, d->wall) +
+                          tiles * triangles_of(list, d->floor) + triangles_of(list, d->sky) +
+                          static_cast<int>(a.cover.size()) * heaviest_cover + shared;
         EXPECT_LE(total, 100000);
         EXPECT_GT(segments * triangles_of(list, d->wall), 0);
     }
@@ -344,7 +383,8 @@ TEST(Models, TheFolderHoldsOnlyListedModelsAndStaysUnderTwentyMegabytes) {
         total += f.file_size();
         if (f.path().extension() == ".glb") {
             bool listed = false;
-            for (const ModelEntry& e : list.models()) listed |= e.file == f.path().filename().string();
+            for (const ModelEntry& e : list.models())
+                listed |= e.file == f.path().filename().string();
             EXPECT_TRUE(listed) << f.path().filename() << " is not in the list";
         }
     }

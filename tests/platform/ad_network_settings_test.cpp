@@ -17,9 +17,10 @@ AdNetworkSettings read(TempDir& dir, const std::string& text) {
 
 TEST(AdNetworkSettingsTest, AFileSetsEveryValue) {
     TempDir dir;
-    const AdNetworkSettings s = read(dir, "fill_rate = 0.25\nload_latency = 2\nshow_duration = 7.5\n"
-                                          "result = \"skipped\"\nskip_after = 1\ngame_id = \"g-1\"\n"
-                                          "is_admob_available = true\n");
+    const AdNetworkSettings s =
+        read(dir, "fill_rate = 0.25\nload_latency = 2\nshow_duration = 7.5\n"
+                  "result = \"skipped\"\nskip_after = 1\ngame_id = \"g-1\"\n"
+                  "is_admob_available = true\n");
     EXPECT_FLOAT_EQ(s.fill_rate, 0.25f);
     EXPECT_FLOAT_EQ(s.load_latency, 2.0f);
     EXPECT_FLOAT_EQ(s.show_duration, 7.5f);
@@ -34,12 +35,9 @@ TEST(AdNetworkSettingsTest, BadValuesKeepTheirDefaultsWithOneLine) {
         const char* text;
         const char* named;
     } cases[] = {
-        {"fill_rate = 1.5\n", "fill_rate"},
-        {"fill_rate = \"all\"\n", "fill_rate"},
-        {"load_latency = -1\n", "load_latency"},
-        {"show_duration = nan\n", "show_duration"},
-        {"result = \"maybe\"\n", "result"},
-        {"is_admob_available = 1\n", "is_admob_available"},
+        {"fill_rate = 1.5\n", "fill_rate"},      {"fill_rate = \"all\"\n", "fill_rate"},
+        {"load_latency = -1\n", "load_latency"}, {"show_duration = nan\n", "show_duration"},
+        {"result = \"maybe\"\n", "result"},      {"is_admob_available = 1\n", "is_admob_available"},
         {"\x01 garbage [[[", "not readable"},
     };
     const AdNetworkSettings defaults;
@@ -60,7 +58,8 @@ TEST(AdNetworkSettingsTest, BadValuesKeepTheirDefaultsWithOneLine) {
 TEST(AdNetworkSettingsTest, NoFileIsNoComplaint) {
     TempDir dir;
     LogCapture log;
-    const AdNetworkSettings s = AdNetworkSettings::read_file(dir.path() / "none.toml", AdNetworkSettings{});
+    const AdNetworkSettings s =
+        AdNetworkSettings::read_file(dir.path() / "none.toml", AdNetworkSettings{});
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(s.fill_rate, 1.0f);
 }

@@ -9,7 +9,7 @@ namespace th::testing {
 namespace {
 
 class ClipAnimationTest : public EngineTest {
-protected:
+  protected:
     ClipAnimation& animation_on(const char* name) {
         SceneObject& o = engine.create_object(name);
         o.set_active(false);

@@ -13,7 +13,7 @@ namespace {
 constexpr float eps = 1e-4f;
 
 class CameraTest : public EngineTest {
-protected:
+  protected:
     CameraTest() {
         Screen::reset();
         Screen::set_size(1600, 900);

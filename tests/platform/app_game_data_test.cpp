@@ -17,7 +17,9 @@ TEST(GameData, ThisProgramFindsTheBuildTreesData) {
     const fs::path dir = game_data_dir();
     EXPECT_TRUE(holds_game_data(dir)) << dir;
     // Found beside the program (the test programs sit one folder below the build tree).
-    EXPECT_EQ(fs::weakly_canonical(dir.parent_path()), fs::weakly_canonical(program_dir().parent_path())) << dir;
+    EXPECT_EQ(fs::weakly_canonical(dir.parent_path()),
+              fs::weakly_canonical(program_dir().parent_path()))
+        << dir;
 }
 
 TEST(GameData, TheBuildTreeComesFirstThenTheInstallPrefix) {

@@ -17,7 +17,7 @@ namespace {
 
 /// A hand-made interface list, as the system would report it.
 class Interfaces {
-public:
+  public:
     Interfaces& add(const char* name, unsigned flags, int family) {
         auto& a = addrs_.emplace_back();
         a.ss_family = static_cast<sa_family_t>(family);
@@ -36,7 +36,7 @@ public:
         return items_.empty() ? nullptr : items_.data();
     }
 
-private:
+  private:
     std::vector<ifaddrs> items_;
     std::vector<sockaddr_storage> addrs_;
 };

@@ -66,7 +66,7 @@ struct Wave {
 };
 
 class ClipLoaderTest : public ::testing::Test {
-protected:
+  protected:
     ClipLoaderTest() {
         dir = fs::temp_directory_path() /
               ("th_clip_" + std::to_string(::getpid()) + "_" +
@@ -182,10 +182,11 @@ TEST_F(ClipLoaderTest, DamagedOrMissingFilesAreRefusedWithOneLineNamingThem) {
 TEST_F(ClipLoaderTest, HeadlessReadsEveryClipsLengthWithoutDecodingIt) {
     Wave w;
     w.channels = 2;
-    for (int i = 0; i < 2 * 4410; ++i) w.add<int16_t>(1000);
-    const std::vector<fs::path> files = {write("stereo.wav", w.bytes()),
-                                         fs::path(TARNHOLLOW_SOURCE_DIR) / "data/audio/mag_in.ogg",
-                                         fs::path(TARNHOLLOW_SOURCE_DIR) / "data/audio/level_music.ogg"};
+    for (int i = 0; i < 2 * 4410; ++i)
+        w.add<int16_t>(1000);
+    const std::vector<fs::path> files = {
+        write("stereo.wav", w.bytes()), fs::path(TARNHOLLOW_SOURCE_DIR) / "data/audio/mag_in.ogg",
+        fs::path(TARNHOLLOW_SOURCE_DIR) / "data/audio/level_music.ogg"};
     for (const fs::path& file : files) {
         const ClipRef whole = ClipLoader::load(file);
         ClipLoader::set_lengths_only(true);
@@ -200,7 +201,8 @@ TEST_F(ClipLoaderTest, HeadlessReadsEveryClipsLengthWithoutDecodingIt) {
         EXPECT_DOUBLE_EQ(length->length(), whole->length()) << file;
     }
     ClipLoader::set_lengths_only(true);
-    EXPECT_FALSE(ClipLoader::load(write("empty.wav", {}))) << "a file that is no sound is refused all the same";
+    EXPECT_FALSE(ClipLoader::load(write("empty.wav", {})))
+        << "a file that is no sound is refused all the same";
     ClipLoader::set_lengths_only(false);
 }
 

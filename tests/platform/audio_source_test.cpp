@@ -8,7 +8,7 @@ namespace th::testing {
 namespace {
 
 class AudioSourceTest : public EngineTest {
-protected:
+  protected:
     AudioSourceTest() { AudioDevice::install(&device); }
     ~AudioSourceTest() override { AudioDevice::install(nullptr); }
 
@@ -189,7 +189,8 @@ TEST_F(AudioSourceTest, DestroyingTheObjectStopsItsSounds) {
 TEST_F(AudioSourceTest, RecordsOfAnEndlessRunStayBoundedAndCountsStayExact) {
     AudioSource& s = source_on("gun");
     const int plays = 3 * static_cast<int>(RecordingAudioDevice::max_records) + 7;
-    for (int i = 0; i < plays; ++i) s.play_one_shot(i % 3 == 0 ? line : blast);
+    for (int i = 0; i < plays; ++i)
+        s.play_one_shot(i % 3 == 0 ? line : blast);
     EXPECT_LE(device.plays().size(), RecordingAudioDevice::max_records);
     EXPECT_GE(device.plays().size(), RecordingAudioDevice::max_records / 2);
     EXPECT_EQ(device.recorded(), plays);
@@ -222,8 +223,9 @@ TEST_F(AudioSourceTest, ASpatialSourceIsHeardFainterWithDistanceFromTheListener)
     gun.set_volume(0.5f);
     const struct {
         float distance, level;
-    } cases[] = {{0.0f, 0.5f}, {4.0f, 0.5f}, {8.0f, 0.25f}, {20.0f, 0.1f}, {39.9f, 0.5f * 4.0f / 39.9f}, {40.0f, 0.0f},
-                 {100.0f, 0.0f}};
+    } cases[] = {
+        {0.0f, 0.5f},  {4.0f, 0.5f},  {8.0f, 0.25f}, {20.0f, 0.1f}, {39.9f, 0.5f * 4.0f / 39.9f},
+        {40.0f, 0.0f}, {100.0f, 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         gun.object().transform().set_position({0.0f, 0.0f, c.distance});

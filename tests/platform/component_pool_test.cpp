@@ -25,12 +25,14 @@ TEST(ComponentPoolTest, BlocksAreAlignedSeparateAndTakenBack) {
             blocks.push_back(p);
         }
         std::set<std::uintptr_t> starts;
-        for (void* p : blocks) starts.insert(reinterpret_cast<std::uintptr_t>(p));
+        for (void* p : blocks)
+            starts.insert(reinterpret_cast<std::uintptr_t>(p));
         ASSERT_EQ(starts.size(), blocks.size());
         // No two blocks overlap: each starts at least `size` bytes after the one before.
         for (auto it = starts.begin(); std::next(it) != starts.end(); ++it)
             EXPECT_GE(*std::next(it) - *it, size);
-        for (void* p : blocks) ComponentPool::release(p, size);
+        for (void* p : blocks)
+            ComponentPool::release(p, size);
     }
     ComponentPool::release(nullptr, 64);
 }

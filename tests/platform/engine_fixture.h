@@ -22,7 +22,7 @@ inline std::vector<std::string>& journal() {
 
 class Recorder : public Behaviour {
     TH_BEHAVIOUR(Recorder)
-public:
+  public:
     int frames = 0;
     int pokes = 0;
     int last_int = 0;
@@ -32,7 +32,10 @@ public:
     SceneObject* last_object = nullptr;
     std::function<void(Recorder&)> on_frame_do;
 
-    void poke() { ++pokes; note("poke"); }
+    void poke() {
+        ++pokes;
+        note("poke");
+    }
     void take_int(int v) { last_int = v; }
     void take_float(float v) { last_float = v; }
     void take_string(const std::string& v) { last_string = v; }
@@ -40,7 +43,7 @@ public:
     void take_object(SceneObject* v) { last_object = v; }
     void note(const std::string& event) { journal().push_back(object().name() + ":" + event); }
 
-protected:
+  protected:
     void on_created() override { note("created"); }
     void on_shown() override { note("shown"); }
     void on_first_frame() override { note("first"); }
@@ -57,15 +60,15 @@ protected:
 /// A behaviour with no steps at all: it must never be on a frame list.
 class Idle : public Behaviour {
     TH_BEHAVIOUR(Idle)
-public:
+  public:
     int shown = 0;
 
-protected:
+  protected:
     void on_shown() override { ++shown; }
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest() : backend(engine) {
         journal().clear();
         Random::seed(1234);
@@ -73,7 +76,8 @@ protected:
     /// Counts journal entries equal to `entry`.
     static int count(const std::string& entry) {
         int n = 0;
-        for (const auto& e : journal()) n += e == entry;
+        for (const auto& e : journal())
+            n += e == entry;
         return n;
     }
     /// Position of the first `entry` in the journal, or -1.

@@ -1,7 +1,8 @@
 #pragma once
 // A disk that fails on purpose, under the saved-state store of a test: a SQLite file layer
 // ("failing-disk") passing everything to the system's own, except that the writes and syncs
-// chosen fail with an I/O error or as a full disk would. Open a store with `.vfs = FailingDisk::name`.
+// chosen fail with an I/O error or as a full disk would. Open a store with `.vfs =
+// FailingDisk::name`.
 #include <sqlite3.h>
 
 #include <cstring>
@@ -9,7 +10,7 @@
 namespace th::testing {
 
 class FailingDisk {
-public:
+  public:
     static constexpr const char* name = "failing-disk";
 
     /// Writes and syncs the store makes, counted from 1 since the last `reset`.
@@ -61,7 +62,7 @@ public:
         (void)done;
     }
 
-private:
+  private:
     struct File {
         sqlite3_file base;
         sqlite3_file* inner;
@@ -77,7 +78,8 @@ private:
     static sqlite3_file* in(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
     static bool failing() {
         const int n = ++calls();
-        return fail_from() > 0 && n >= fail_from() && (fail_count() == 0 || n < fail_from() + fail_count());
+        return fail_from() > 0 && n >= fail_from() &&
+               (fail_count() == 0 || n < fail_from() + fail_count());
     }
     static int write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
         if (failing()) return error();
@@ -91,13 +93,23 @@ private:
         const int rc = in(f)->pMethods ? in(f)->pMethods->xClose(in(f)) : SQLITE_OK;
         return rc;
     }
-    static int read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return in(f)->pMethods->xRead(in(f), p, n, at); }
-    static int truncate(sqlite3_file* f, sqlite3_int64 size) { return in(f)->pMethods->xTruncate(in(f), size); }
-    static int size(sqlite3_file* f, sqlite3_int64* out) { return in(f)->pMethods->xFileSize(in(f), out); }
+    static int read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+        return in(f)->pMethods->xRead(in(f), p, n, at);
+    }
+    static int truncate(sqlite3_file* f, sqlite3_int64 size) {
+        return in(f)->pMethods->xTruncate(in(f), size);
+    }
+    static int size(sqlite3_file* f, sqlite3_int64* out) {
+        return in(f)->pMethods->xFileSize(in(f), out);
+    }
     static int lock(sqlite3_file* f, int l) { return in(f)->pMethods->xLock(in(f), l); }
     static int unlock(sqlite3_file* f, int l) { return in(f)->pMethods->xUnlock(in(f), l); }
-    static int reserved(sqlite3_file* f, int* out) { return in(f)->pMethods->xCheckReservedLock(in(f), out); }
-    static int control(sqlite3_file* f, int op, void* arg) { return in(f)->pMethods->xFileControl(in(f), op, arg); }
+    static int reserved(sqlite3_file* f, int* out) {
+        return in(f)->pMethods->xCheckReservedLock(in(f), out);
+    }
+    static int control(sqlite3_file* f, int op, void* arg) {
+        return in(f)->pMethods->xFileControl(in(f), op, arg);
+    }
     static int sector(sqlite3_file* f) { return in(f)->pMethods->xSectorSize(in(f)); }
     static int device(sqlite3_file* f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); }
     static int shm_map(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
@@ -107,21 +119,26 @@ private:
         return in(f)->pMethods->xShmLock(in(f), offset, n, flags);
     }
     static void shm_barrier(sqlite3_file* f) { in(f)->pMethods->xShmBarrier(in(f)); }
-    static int shm_unmap(sqlite3_file* f, int remove) { return in(f)->pMethods->xShmUnmap(in(f), remove); }
+    static int shm_unmap(sqlite3_file* f, int remove) {
+        return in(f)->pMethods->xShmUnmap(in(f), remove);
+    }
     static int fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
         return in(f)->pMethods->xFetch(in(f), at, n, out);
     }
-    static int unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return in(f)->pMethods->xUnfetch(in(f), at, p); }
+    static int unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+        return in(f)->pMethods->xUnfetch(in(f), at, p);
+    }
 
     static const sqlite3_io_methods* methods() {
         static const sqlite3_io_methods m = {
-            3,        &close,      &read,        &write,      &truncate, &sync,    &size,    &lock,
-            &unlock,  &reserved,   &control,     &sector,     &device,   &shm_map, &shm_lock, &shm_barrier,
-            &shm_unmap, &fetch,    &unfetch,
+            3,         &close,       &read,      &write,   &truncate, &sync,   &size,
+            &lock,     &unlock,      &reserved,  &control, &sector,   &device, &shm_map,
+            &shm_lock, &shm_barrier, &shm_unmap, &fetch,   &unfetch,
         };
         return &m;
     }
-    static int open(sqlite3_vfs*, sqlite3_filename zName, sqlite3_file* f, int flags, int* out_flags) {
+    static int open(sqlite3_vfs*, sqlite3_filename zName, sqlite3_file* f, int flags,
+                    int* out_flags) {
         File* file = reinterpret_cast<File*>(f);
         file->inner = reinterpret_cast<sqlite3_file*>(file + 1);
         std::memset(file->inner, 0, static_cast<size_t>(real()->szOsFile));

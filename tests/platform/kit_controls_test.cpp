@@ -21,7 +21,7 @@ namespace th::testing {
 namespace {
 
 class KitControlsTest : public KitTest {
-protected:
+  protected:
     KitControlsTest() : dispatcher(engine) {
         Screen::reset();
         canvas = &engine.create_object("HudCanvas");
@@ -68,11 +68,13 @@ TEST_F(KitControlsTest, HealthBarFollowsEveryHitAndHeal) {
         bool heal;
         float amount;
         float fill;
-    } steps[] = {{false, 30.0f, 0.7f}, {false, 45.5f, 0.245f}, {true, 0.0f, 0.745f}, {true, 0.0f, 1.0f},
-                 {false, 10.0f, 1.0f}, {false, 200.0f, 0.0f}};
+    } steps[] = {{false, 30.0f, 0.7f}, {false, 45.5f, 0.245f}, {true, 0.0f, 0.745f},
+                 {true, 0.0f, 1.0f},   {false, 10.0f, 1.0f},   {false, 200.0f, 0.0f}};
     for (const auto& s : steps) {
-        if (s.heal) engine.send_message(*rig.root, "use_medic_kit");
-        else rig.player->ApplyDamage(s.amount);
+        if (s.heal)
+            engine.send_message(*rig.root, "use_medic_kit");
+        else
+            rig.player->ApplyDamage(s.amount);
         EXPECT_NEAR(image.fill_amount(), s.fill, 1e-5f) << "hit points " << rig.player->hitPoints;
     }
 }
@@ -129,7 +131,8 @@ TEST_F(KitControlsTest, DraggingTheLookAreaTurnsTheViewExceptTheZoomSlidersFinge
     engine.send_message(*rig.root, "do_not_move", 1);
     ScriptedInput::touch_move(1, {860, 360});
     backend.frame();
-    EXPECT_NEAR(yaw() - start, 100.0f * rig.walker->lookDegreesPerPixel, 1e-3f) << "held by the slider";
+    EXPECT_NEAR(yaw() - start, 100.0f * rig.walker->lookDegreesPerPixel, 1e-3f)
+        << "held by the slider";
     engine.send_message(*rig.root, "now_move");
     ScriptedInput::touch_move(1, {900, 400});
     backend.frame();

@@ -14,7 +14,7 @@ namespace th::testing {
 namespace {
 
 class KitEnemyTest : public KitTest {
-protected:
+  protected:
     SceneObject& make_wave_system() {
         SceneObject& waves = engine.create_object("waves");
         waves.set_tag("wavesystem");
@@ -55,7 +55,8 @@ TEST_F(KitEnemyTest, DeathCriesThenRaisesOnDieThenReportsOnceEvenWhenHitAgain) {
     d.ApplyDamage(60.0f);
     engine.send_message(soldier, "ApplyDamage", 100.0f);
     EXPECT_TRUE(d.dead());
-    EXPECT_EQ(journal(), (std::vector<std::string>{"cry:PlaySound", "onDie", "waves:EnemyDiedNew"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"cry:PlaySound", "onDie", "waves:EnemyDiedNew"}));
 }
 
 TEST_F(KitEnemyTest, DeathWithoutCryOrWaveSystemStillRaisesOnDie) {
@@ -245,12 +246,16 @@ TEST_F(KitEnemyTest, SoldierStepsAroundAWallInHisWayAndThenShoots) {
 TEST_F(KitEnemyTest, SoldiersKeepApartInsteadOfStandingInOneAnother) {
     make_player({0, 0, 0});
     std::vector<SceneObject*> soldiers;
-    for (float x : {-0.1f, 0.0f, 0.1f}) soldiers.push_back(&make_soldier({x, 0, 12}));
-    for (SceneObject* s : soldiers) s->get<AI>()->huntPlayer = true;
+    for (float x : {-0.1f, 0.0f, 0.1f})
+        soldiers.push_back(&make_soldier({x, 0, 12}));
+    for (SceneObject* s : soldiers)
+        s->get<AI>()->huntPlayer = true;
     run_seconds(6.0f);
     for (size_t i = 0; i < soldiers.size(); ++i)
         for (size_t j = i + 1; j < soldiers.size(); ++j)
-            EXPECT_GT(glm::distance(soldiers[i]->transform().position(), soldiers[j]->transform().position()), 0.9f)
+            EXPECT_GT(glm::distance(soldiers[i]->transform().position(),
+                                    soldiers[j]->transform().position()),
+                      0.9f)
                 << i << " and " << j;
 }
 
@@ -296,7 +301,9 @@ TEST_F(KitEnemyTest, WithACoverRadiusHeRunsBehindTheNearestCoverAndFightsFromThe
     EXPECT_TRUE(ai.taking_cover()) << "the attack starts with a run for cover";
     ASSERT_TRUE(backend.frames_until([&] { return !ai.taking_cover(); }, 60 * 8));
     const glm::vec3 at = soldier.transform().position();
-    EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(4.0f, 12.0f) + glm::normalize(glm::vec2(4, 12)) * 1.4f), 0.8f)
+    EXPECT_LT(glm::distance(glm::vec2(at.x, at.z),
+                            glm::vec2(4.0f, 12.0f) + glm::normalize(glm::vec2(4, 12)) * 1.4f),
+              0.8f)
         << "on the far side of the near crate from the player, not at the far one or the wall";
     EXPECT_GT(glm::length(glm::vec2(at.x, at.z)), glm::length(glm::vec2(4.0f, 12.0f)));
     // Over the low crate he fights on from there.

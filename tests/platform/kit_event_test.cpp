@@ -15,7 +15,8 @@ TEST(KitEvent, AListenerKeepsItsStateFromOneRaiseToTheNext) {
         rises.push_back(v > last);
         last = v;
     });
-    for (float v : {60.0f, 40.0f, 90.0f, 90.0f}) changed.raise(v);
+    for (float v : {60.0f, 40.0f, 90.0f, 90.0f})
+        changed.raise(v);
     EXPECT_EQ(rises, (std::vector<bool>{false, false, true, false}));
 }
 

@@ -18,7 +18,7 @@ namespace th::testing {
 namespace {
 
 class KitFightTest : public KitTest {
-protected:
+  protected:
     KitFightTest() {
         SceneObject& waves = engine.create_object("waves");
         waves.set_tag("wavesystem");
@@ -91,7 +91,8 @@ TEST_F(KitFightTest, SoldierShootsThePlayerDownAndTheRefereeHearsItOnce) {
     EXPECT_EQ(count("referee:CallGameFail"), 1);
     ASSERT_FALSE(health.empty());
     EXPECT_FLOAT_EQ(health.back(), 0.0f);
-    for (size_t i = 1; i < health.size(); ++i) EXPECT_LT(health[i], health[i - 1]);
+    for (size_t i = 1; i < health.size(); ++i)
+        EXPECT_LT(health[i], health[i - 1]);
     // A fair fight: it takes a good many shots, and some of them miss.
     EXPECT_GE(ai.shots_fired(), 17);
     const int shots = ai.shots_fired();
@@ -125,7 +126,8 @@ TEST_F(KitFightTest, ShotsHurtsAndDeathsAreHeard) {
     backend.frames_until([&] { return !rig.weapon_behaviours[0]->reloading(); }, 600);
     rig.weapon_behaviours[0]->spreadDegrees = 0.0f;
     const glm::vec3 eye = rig.camera->transform().position();
-    rig.camera->transform().set_rotation(Transform::look_rotation(soldier.transform().position() + glm::vec3(0, 1.0f, 0) - eye));
+    rig.camera->transform().set_rotation(
+        Transform::look_rotation(soldier.transform().position() + glm::vec3(0, 1.0f, 0) - eye));
     ASSERT_TRUE(rig.weapon_behaviours[0]->Fire());
     EXPECT_EQ(audio.count("pistol_hit"), 1);
     EXPECT_EQ(rig.weapon_behaviours[0]->hits_landed(), 1);

@@ -16,13 +16,13 @@ namespace th::testing {
 /// "<object name>:<operation>".
 class KitProbe : public Behaviour {
     TH_BEHAVIOUR(KitProbe)
-public:
+  public:
     int calls = 0;
     void CallGameFail() { hit("CallGameFail"); }
     void EnemyDiedNew() { hit("EnemyDiedNew"); }
     void PlaySound() { hit("PlaySound"); }
 
-private:
+  private:
     void hit(const char* what) {
         ++calls;
         journal().push_back(object().name() + ":" + what);
@@ -30,7 +30,7 @@ private:
 };
 
 class KitTest : public EngineTest {
-protected:
+  protected:
     KitTest() : store(PrefStore::in_memory()) {
         Prefs::install(store.get());
         Physics::reset();

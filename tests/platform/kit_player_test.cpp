@@ -12,7 +12,7 @@ namespace th::testing {
 namespace {
 
 class KitPlayerTest : public KitTest {
-protected:
+  protected:
     FPSPlayer& make_player() {
         SceneObject& o = engine.create_object("Player");
         o.set_tag("Player");
@@ -76,7 +76,8 @@ TEST_F(KitPlayerTest, DamageThatIsNotPositiveChangesNothing) {
     FPSPlayer& p = make_player();
     int reports = 0;
     p.onHealthChanged.add([&](float) { ++reports; });
-    for (float d : {0.0f, -20.0f, std::numeric_limits<float>::quiet_NaN()}) p.ApplyDamage(d);
+    for (float d : {0.0f, -20.0f, std::numeric_limits<float>::quiet_NaN()})
+        p.ApplyDamage(d);
     EXPECT_FLOAT_EQ(p.hitPoints, 100.0f);
     EXPECT_EQ(reports, 0);
 }

@@ -10,7 +10,7 @@ namespace th::testing {
 namespace {
 
 class RadarTest : public KitTest {
-protected:
+  protected:
     RadarTest() {
         Engine::Assembly assembly(engine);
         player = &engine.create_object("Player");

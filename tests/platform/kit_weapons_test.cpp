@@ -3,15 +3,15 @@
 #include "kit_fixture.h"
 
 #include "platform/app/camera.h"
-#include "platform/kit/player_weapons.h"
-#include "platform/kit/weapon_behavior.h"
-#include "platform/kit/weapon_behavior_component.h"
-#include "platform/kit/weapon_zoom.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/recording_audio_device.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/damage_zone.h"
 #include "platform/kit/kit_layers.h"
+#include "platform/kit/player_weapons.h"
+#include "platform/kit/weapon_behavior.h"
+#include "platform/kit/weapon_behavior_component.h"
+#include "platform/kit/weapon_zoom.h"
 #include "platform/physics/sphere_collider.h"
 
 #include <optional>
@@ -20,7 +20,7 @@ namespace th::testing {
 namespace {
 
 class KitWeaponsTest : public KitTest {
-protected:
+  protected:
     /// A weapons object with one weapon per entry of `owned`.
     PlayerWeapons& make_weapons(std::initializer_list<bool> owned) {
         SceneObject& holder = engine.create_object("Weapons");
@@ -98,15 +98,17 @@ TEST_F(KitWeaponsTest, SwitchingStepsOverOwnedWeaponsOnlyWithWrapAroundAndSaves)
     const struct {
         const char* op;
         int slot;
-    } steps[] = {{"SelectNextWeapon", 2},     {"SelectNextWeapon", 4},     {"SelectNextWeapon", 0},
-                 {"SelectPreviousWeapon", 4}, {"SelectPreviousWeapon", 2}, {"SelectPreviousWeapon", 0},
+    } steps[] = {{"SelectNextWeapon", 2},     {"SelectNextWeapon", 4},
+                 {"SelectNextWeapon", 0},     {"SelectPreviousWeapon", 4},
+                 {"SelectPreviousWeapon", 2}, {"SelectPreviousWeapon", 0},
                  {"SelectPreviousWeapon", 4}};
     for (const auto& s : steps) {
         engine.send_message(pw.object(), s.op);
         EXPECT_EQ(pw.currentWeapon, s.slot) << s.op;
         EXPECT_EQ(store->get_int("MyWeapon", -1), s.slot);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(pw.weaponOrder[static_cast<size_t>(i)]->active_self(), i == s.slot) << "only the weapon in hand shows";
+            EXPECT_EQ(pw.weaponOrder[static_cast<size_t>(i)]->active_self(), i == s.slot)
+                << "only the weapon in hand shows";
     }
     EXPECT_EQ(changes, (std::vector<int>{2, 4, 0, 4, 2, 0, 4}));
 
@@ -247,13 +249,12 @@ TEST_F(KitWeaponsTest, UpgradesRaiseDamageMagazineAndZoomFromTheBaseFigures) {
         int want_clip;
         float want_fov;
     };
-    const Case cases[] = {
-        {0, 0, 0, 30.0f, 12, 40.0f},
-        {1, 1, 1, 36.0f, 15, 32.0f},
-        {5, 5, 4, 60.0f, 27, 20.0f},
-        {-2, -1, -3, 30.0f, 12, 40.0f},
-        {0, 0, 0, 30.0f, 12, 40.0f}, // not compounded: back to the base
-    };
+    const Case cases[] =
+        {
+            {0, 0, 0, 30.0f, 12, 40.0f}, {1, 1, 1, 36.0f, 15, 32.0f},
+            {5, 5, 4, 60.0f, 27, 20.0f}, {-2, -1, -3, 30.0f, 12, 40.0f},
+            {0, 0, 0, 30.0f, 12, 40.0f}, // not compounded: back to the base
+        };
     WeaponBehavior& w = make_weapon(0.2f, 12, 1.0f);
     w.damage = 30.0f;
     w.zoomFieldOfView = 40.0f;
@@ -284,7 +285,8 @@ TEST_F(KitWeaponsTest, ZoomSliderValueSetsTheFieldOfViewOfTheWeaponInHand) {
     const struct {
         float value;
         float fov;
-    } cases[] = {{0.0f, 60.0f}, {50.0f, 50.0f}, {100.0f, 40.0f}, {250.0f, 40.0f}, {-10.0f, 60.0f}, {25.0f, 55.0f}};
+    } cases[] = {{0.0f, 60.0f},   {50.0f, 50.0f},  {100.0f, 40.0f},
+                 {250.0f, 40.0f}, {-10.0f, 60.0f}, {25.0f, 55.0f}};
     for (const auto& c : cases) {
         engine.send_message(*engine.find_with_tag("gun"), "fov_radial_slider_value", c.value);
         EXPECT_FLOAT_EQ(camera.field_of_view, c.fov) << c.value;

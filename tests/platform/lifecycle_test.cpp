@@ -6,7 +6,7 @@ namespace {
 
 class Order : public Behaviour {
     TH_BEHAVIOUR(Order)
-public:
+  public:
     Routine r() {
         for (;;) {
             journal().push_back("routine");
@@ -14,7 +14,7 @@ public:
         }
     }
 
-protected:
+  protected:
     void on_first_frame() override { journal().push_back("first"); }
     void on_frame() override { journal().push_back("frame"); }
     void on_after_frame() override { journal().push_back("after"); }
@@ -31,7 +31,8 @@ TEST_F(EngineTest, SceneLoadCreatesAndShowsEveryActiveObjectBeforeAnyFirstFrame)
         hidden.set_active(false);
     });
     engine.start_scene("s");
-    EXPECT_EQ(journal(), (std::vector<std::string>{"a:created", "a:shown", "b:created", "b:shown"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"a:created", "a:shown", "b:created", "b:shown"}));
     backend.frame();
     EXPECT_EQ(count("a:first"), 1);
     EXPECT_LT(at("a:first"), at("a:frame"));
@@ -157,7 +158,8 @@ TEST_F(EngineTest, ChildOfHiddenParentIsNotFoundEvenIfActiveItself) {
 
 TEST_F(EngineTest, DestroyingObjectsWhileTheFrameWalksThemIsSafe) {
     std::vector<Recorder*> all;
-    for (int i = 0; i < 50; ++i) all.push_back(&engine.create_object("r" + std::to_string(i)).add<Recorder>());
+    for (int i = 0; i < 50; ++i)
+        all.push_back(&engine.create_object("r" + std::to_string(i)).add<Recorder>());
     std::vector<Handle<Recorder>> handles(all.begin(), all.end());
     backend.frame();
     // Each behaviour destroys the next one and hides the one after that, mid-walk.
@@ -177,7 +179,8 @@ TEST_F(EngineTest, DestroyingObjectsWhileTheFrameWalksThemIsSafe) {
         EXPECT_EQ(count(name + ":frame"), (i % 4 == 0 || i % 4 == 1) ? 2 : 1) << name;
     }
     backend.frame();
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(static_cast<bool>(handles[i]), !(i % 4 == 1 || i % 4 == 2));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(static_cast<bool>(handles[i]), !(i % 4 == 1 || i % 4 == 2));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ std::string contents(const fs::path& p) {
 }
 
 class LocalFileTest : public ::testing::Test {
-protected:
+  protected:
     fs::path at(const std::string& name) const { return dir.path() / name; }
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(at(name), std::ios::binary) << text;
@@ -56,15 +56,20 @@ TEST_F(LocalFileTest, ReadsRegularFilesOnlyAtTheirSizeAndWithinTheBound) {
         {[&] { return at("plain.txt"); }, LocalFileText::Status::read, "hello\n"},
         {[&] { return at("full.txt"); }, LocalFileText::Status::read, std::string(1000, 'y')},
         {[&] { return at("absent.txt"); }, LocalFileText::Status::missing, "does not exist"},
-        {[&] { return at("big.txt"); }, LocalFileText::Status::refused, "is larger than 1000 bytes"},
+        {[&] { return at("big.txt"); }, LocalFileText::Status::refused,
+         "is larger than 1000 bytes"},
         // A pipe with no writer would block an ordinary open for ever.
         {[&] { return pipe("fifo"); }, LocalFileText::Status::refused, "is not a regular file"},
-        {[&] { return fs::path("/dev/zero"); }, LocalFileText::Status::refused, "is not a regular file"},
+        {[&] { return fs::path("/dev/zero"); }, LocalFileText::Status::refused,
+         "is not a regular file"},
         {[&] { return dir.path(); }, LocalFileText::Status::refused, "is not a regular file"},
         // A link is refused even when it leads to a good file; what it leads to is not read.
-        {[&] { return link("to-plain", at("plain.txt")); }, LocalFileText::Status::refused, "symbolic link"},
-        {[&] { return link("to-zero", "/dev/zero"); }, LocalFileText::Status::refused, "symbolic link"},
-        {[&] { return link("to-nowhere", at("gone")); }, LocalFileText::Status::refused, "symbolic link"},
+        {[&] { return link("to-plain", at("plain.txt")); }, LocalFileText::Status::refused,
+         "symbolic link"},
+        {[&] { return link("to-zero", "/dev/zero"); }, LocalFileText::Status::refused,
+         "symbolic link"},
+        {[&] { return link("to-nowhere", at("gone")); }, LocalFileText::Status::refused,
+         "symbolic link"},
     };
     for (const Case& c : cases) {
         const fs::path p = c.make();
@@ -86,7 +91,8 @@ TEST_F(LocalFileTest, AFileTheKernelSaysIsEmptyIsStillReadToItsEnd) {
     const LocalFileText r = read_local_file("/proc/self/status", 1 << 20);
     ASSERT_TRUE(r) << r.error;
     EXPECT_NE(r.text.find("Name:"), std::string::npos);
-    EXPECT_FALSE(read_local_file("/proc/self/status", 10)) << "the bound holds for such files as well";
+    EXPECT_FALSE(read_local_file("/proc/self/status", 10))
+        << "the bound holds for such files as well";
 }
 
 TEST_F(LocalFileTest, FoldersOnTheWayToAFileMayBeLinks) {
@@ -132,7 +138,8 @@ TEST_F(LocalFileTest, ReplacesARegularFileWholeAndRefusesAnythingElse) {
     EXPECT_EQ(contents(at("fresh.csv")), "made");
 
     write("outside.txt", "keep");
-    const std::vector<fs::path> refused = {link("linked.csv", at("outside.txt")), pipe("fifo.csv"), at("sub")};
+    const std::vector<fs::path> refused = {link("linked.csv", at("outside.txt")), pipe("fifo.csv"),
+                                           at("sub")};
     fs::create_directory(at("sub"));
     for (const fs::path& p : refused) {
         error.clear();

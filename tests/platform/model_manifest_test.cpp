@@ -34,7 +34,8 @@ kind = "prop"
 surface = "wood"
 max_triangles = 200
 size = [1.2, 1.2, 1]
-)"), error);
+)"),
+                                       error);
     ASSERT_TRUE(m) << error;
     ASSERT_EQ(m->models().size(), 2u);
     const ModelEntry* s = m->find("soldier_yard");
@@ -55,7 +56,8 @@ size = [1.2, 1.2, 1]
 }
 
 TEST(ModelManifest, RefusesABrokenListNamingTheLineAndField) {
-    const std::string good = "name = \"a\"\nfile = \"a.glb\"\nkind = \"prop\"\nsurface = \"wood\"\nmax_triangles = 10\n";
+    const std::string good =
+        "name = \"a\"\nfile = \"a.glb\"\nkind = \"prop\"\nsurface = \"wood\"\nmax_triangles = 10\n";
     struct Case {
         const char* what;
         std::string text;
@@ -63,25 +65,42 @@ TEST(ModelManifest, RefusesABrokenListNamingTheLineAndField) {
     } cases[] = {
         {"no models", "title = \"x\"\n", "models.toml:1: model: no [[model]] tables"},
         {"no file", "[[model]]\nname = \"a\"\nkind = \"prop\"\n", "models.toml:1: file: missing"},
-        {"a path out of the folder", "[[model]]\nname = \"a\"\nfile = \"../../etc/passwd.glb\"\nkind = \"prop\"\nsurface = \"wood\"\nmax_triangles = 1\n",
+        {"a path out of the folder",
+         "[[model]]\nname = \"a\"\nfile = \"../../etc/passwd.glb\"\nkind = \"prop\"\nsurface = "
+         "\"wood\"\nmax_triangles = 1\n",
          "models.toml:3: file: must be a plain file name ending .glb"},
-        {"a file in a subfolder", "[[model]]\nname = \"a\"\nfile = \"sub/a.glb\"\nkind = \"prop\"\nsurface = \"wood\"\nmax_triangles = 1\n",
+        {"a file in a subfolder",
+         "[[model]]\nname = \"a\"\nfile = \"sub/a.glb\"\nkind = \"prop\"\nsurface = "
+         "\"wood\"\nmax_triangles = 1\n",
          "models.toml:3: file: must be a plain file name ending .glb"},
-        {"not a glb", "[[model]]\nname = \"a\"\nfile = \"a.gltf\"\nkind = \"prop\"\nsurface = \"wood\"\nmax_triangles = 1\n",
+        {"not a glb",
+         "[[model]]\nname = \"a\"\nfile = \"a.gltf\"\nkind = \"prop\"\nsurface = "
+         "\"wood\"\nmax_triangles = 1\n",
          "models.toml:3: file: must be a plain file name ending .glb"},
-        {"an unknown kind", "[[model]]\nname = \"a\"\nfile = \"a.glb\"\nkind = \"car\"\nsurface = \"wood\"\nmax_triangles = 1\n",
+        {"an unknown kind",
+         "[[model]]\nname = \"a\"\nfile = \"a.glb\"\nkind = \"car\"\nsurface = "
+         "\"wood\"\nmax_triangles = 1\n",
          "models.toml:4: kind: 'car' is none of \"figure\", \"held\", \"prop\", \"sky\""},
-        {"an unknown surface", "[[model]]\nname = \"a\"\nfile = \"a.glb\"\nkind = \"prop\"\nsurface = \"glass\"\nmax_triangles = 1\n",
-         "models.toml:5: surface: 'glass' is none of \"ground\", \"metal\", \"wood\", \"sand\", \"flesh\""},
-        {"no budget", "[[model]]\nname = \"a\"\nfile = \"a.glb\"\nkind = \"prop\"\nsurface = \"wood\"\n",
+        {"an unknown surface",
+         "[[model]]\nname = \"a\"\nfile = \"a.glb\"\nkind = \"prop\"\nsurface = "
+         "\"glass\"\nmax_triangles = 1\n",
+         "models.toml:5: surface: 'glass' is none of \"ground\", \"metal\", \"wood\", \"sand\", "
+         "\"flesh\""},
+        {"no budget",
+         "[[model]]\nname = \"a\"\nfile = \"a.glb\"\nkind = \"prop\"\nsurface = \"wood\"\n",
          "models.toml:1: max_triangles: missing"},
-        {"a budget of nothing", "[[model]]\n" + std::string("name = \"a\"\nfile = \"a.glb\"\nkind = \"prop\"\nsurface = \"wood\"\nmax_triangles = 0\n"),
+        {"a budget of nothing",
+         "[[model]]\n" + std::string("name = \"a\"\nfile = \"a.glb\"\nkind = \"prop\"\nsurface = "
+                                     "\"wood\"\nmax_triangles = 0\n"),
          "models.toml:6: max_triangles: must be a whole number from 1 to 1000000"},
         {"a clip twice", "[[model]]\n" + good + "animations = [\"idle\", \"idle\"]\n",
          "models.toml:7: animations: 'idle' is listed twice"},
-        {"a size of two numbers", "[[model]]\n" + good + "size = [1, 2]\n", "models.toml:7: size: must be a list of 3 numbers"},
-        {"a flat size", "[[model]]\n" + good + "size = [1, 0, 2]\n", "models.toml:7: size: must be metres above 0, at most 1000"},
-        {"a name twice", "[[model]]\n" + good + "[[model]]\n" + good, "models.toml:7: name: 'a' is named twice"},
+        {"a size of two numbers", "[[model]]\n" + good + "size = [1, 2]\n",
+         "models.toml:7: size: must be a list of 3 numbers"},
+        {"a flat size", "[[model]]\n" + good + "size = [1, 0, 2]\n",
+         "models.toml:7: size: must be metres above 0, at most 1000"},
+        {"a name twice", "[[model]]\n" + good + "[[model]]\n" + good,
+         "models.toml:7: name: 'a' is named twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,7 +162,8 @@ floor = "ground"
 wall = "fence"
 soldier = "man"
 cover = ["crate", "fence"]
-)"), error);
+)"),
+                                       error);
     ASSERT_TRUE(m) << error;
     const ArenaDressing* d = m->dressing("yard");
     ASSERT_NE(d, nullptr);
@@ -162,17 +182,32 @@ TEST(ModelManifest, RefusesAnArenaDressedWithWhatTheListLacksOrCannotUse) {
         std::string arena;
         std::string message;
     } cases[] = {
-        {"a sky that is not there", head + "sky = \"night\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = [\"crate\"]\n",
+        {"a sky that is not there",
+         head + "sky = \"night\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = "
+                "[\"crate\"]\n",
          "sky: there is no model 'night'"},
-        {"a soldier who is a prop", head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"crate\"\ncover = [\"crate\"]\n",
+        {"a soldier who is a prop",
+         head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"crate\"\ncover = "
+                "[\"crate\"]\n",
          "soldier: 'crate' is not a \"figure\" model"},
-        {"a wall with no size", head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"crate\"\nsoldier = \"man\"\ncover = [\"crate\"]\n",
+        {"a wall with no size",
+         head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"crate\"\nsoldier = \"man\"\ncover = "
+                "[\"crate\"]\n",
          "wall: the model needs a size to be laid"},
-        {"cover that is a sky", head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = [\"crate\", \"sky\"]\n",
+        {"cover that is a sky",
+         head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = "
+                "[\"crate\", \"sky\"]\n",
          "cover: 'sky' is not a \"prop\" model"},
-        {"no cover", head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\n", "cover: missing"},
-        {"an arena twice", head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = [\"crate\"]\n" + head +
-         "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = [\"crate\"]\n",
+        {"no cover",
+         head + "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\n",
+         "cover: missing"},
+        {"an arena twice",
+         head +
+             "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = "
+             "[\"crate\"]\n" +
+             head +
+             "sky = \"sky\"\nfloor = \"ground\"\nwall = \"fence\"\nsoldier = \"man\"\ncover = "
+             "[\"crate\"]\n",
          "name: arena 'yard' is dressed twice"},
     };
     for (const Case& c : cases) {

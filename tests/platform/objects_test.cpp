@@ -75,7 +75,9 @@ TEST_F(EngineTest, AMessageNameReachesTheSameOperationInEveryForm) {
     char* pointed = typed.data();
     const std::string_view viewed = held;
     int n = 0;
-    for (const OpName& name : {OpName("take_int"), OpName(held), OpName(static_cast<const char*>(pointed)), OpName(pointed), OpName(viewed)}) {
+    for (const OpName& name :
+         {OpName("take_int"), OpName(held), OpName(static_cast<const char*>(pointed)),
+          OpName(pointed), OpName(viewed)}) {
         engine.send_message(o, name, ++n);
         EXPECT_EQ(r.last_int, n) << n;
     }
@@ -168,9 +170,11 @@ TEST(TransformMath, EulerRoundTripAndLookRotation) {
 TEST(RandomDraws, SeededIntegerAndFloatForms) {
     Random::seed(42);
     std::vector<int> first;
-    for (int i = 0; i < 20; ++i) first.push_back(Random::range(0, 5));
+    for (int i = 0; i < 20; ++i)
+        first.push_back(Random::range(0, 5));
     Random::seed(42);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::range(0, 5), first[i]);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Random::range(0, 5), first[i]);
     bool saw_low = false;
     for (int i = 0; i < 2000; ++i) {
         const int v = Random::range(3, 6);

@@ -31,7 +31,8 @@ TEST(ParticleSystem, ABurstLeavesWithinItsConeAtItsSpeedsThenAgesAndDies) {
         const float speed = glm::length(p.velocity);
         EXPECT_GE(speed, 2.0f - 1e-4f);
         EXPECT_LE(speed, 4.0f + 1e-4f);
-        EXPECT_GE(glm::dot(p.velocity / speed, glm::vec3(0, 0, 1)), std::cos(0.3f) - 1e-4f) << "inside the cone";
+        EXPECT_GE(glm::dot(p.velocity / speed, glm::vec3(0, 0, 1)), std::cos(0.3f) - 1e-4f)
+            << "inside the cone";
     }
     fx.step(0.5f);
     for (const Particle& p : fx.particles()) {
@@ -58,7 +59,8 @@ TEST(ParticleSystem, GravityDragAndTheGroundMoveParticles) {
     stone.gravity = 9.8f;
     stone.lands = true;
     fx.emit(stone, {0, 1, 0}, {0, 1, 0});
-    for (int i = 0; i < 50; ++i) fx.step(0.018f);
+    for (int i = 0; i < 50; ++i)
+        fx.step(0.018f);
     ASSERT_EQ(fx.particles().size(), 2u);
     EXPECT_GT(fx.particles()[0].position.y, 1.5f) << "smoke rises";
     EXPECT_NEAR(fx.particles()[1].position.y, 0.02f, 1e-4f) << "a stone lies on the ground";
@@ -77,7 +79,8 @@ TEST(ParticleSystem, AShareOfABurstAndRoomMadeByDroppingTheOldest) {
     ParticleSystem fx;
     Emitter many = burst();
     many.count = 1000;
-    for (int i = 0; i < 10; ++i) fx.emit(many, {static_cast<float>(i), 0, 0}, {0, 1, 0});
+    for (int i = 0; i < 10; ++i)
+        fx.emit(many, {static_cast<float>(i), 0, 0}, {0, 1, 0});
     EXPECT_LE(fx.particles().size(), ParticleSystem::max_particles);
     EXPECT_EQ(fx.particles().back().position.x, 9.0f) << "the newest kept";
 }
@@ -124,7 +127,8 @@ TEST(ParticleSystem, KeysAreNewOnceAndEffectsDrawNothingFromTheGamesGenerator) {
     Random::seed(7);
     fx.emit(burst(), {0, 0, 0}, {0, 1, 0});
     fx.step(0.1f);
-    EXPECT_EQ(Random::range(0, 1000000), first) << "the game's draws are as they would be without effects";
+    EXPECT_EQ(Random::range(0, 1000000), first)
+        << "the game's draws are as they would be without effects";
     fx.clear();
     EXPECT_TRUE(fx.particles().empty());
 }

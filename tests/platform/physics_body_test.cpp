@@ -14,7 +14,7 @@ namespace th::testing {
 namespace {
 
 class BodyTest : public EngineTest {
-protected:
+  protected:
     BodyTest() { Physics::reset(); }
     ~BodyTest() override { Physics::reset(); }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr float eps = 1e-4f;
 
 class RaycastTest : public EngineTest {
-protected:
+  protected:
     RaycastTest() { Physics::reset(); }
 
     SceneObject& box_at(const char* name, glm::vec3 at, glm::vec3 size = glm::vec3(1.0f)) {
@@ -42,14 +42,20 @@ TEST_F(RaycastTest, EachShapeIsHitWhereItsWorldTransformPutsIt) {
     const ShapeCase cases[] = {
         {"unit box ahead",
          [](Engine& e) { e.create_object("b").add<BoxCollider>(); },
-         {0, 0, -10}, {0, 0, 1}, 9.5f, {0, 0, -1}},
+         {0, 0, -10},
+         {0, 0, 1},
+         9.5f,
+         {0, 0, -1}},
         {"box centre and size in its own space",
          [](Engine& e) {
              auto& b = e.create_object("b").add<BoxCollider>();
              b.center = {0, 0, 2};
              b.size = {1, 1, 3};
          },
-         {0, 0, -10}, {0, 0, 1}, 10.5f, {0, 0, -1}},
+         {0, 0, -10},
+         {0, 0, 1},
+         10.5f,
+         {0, 0, -1}},
         {"box stretched along its x and turned a quarter about y: the long side faces the ray",
          [](Engine& e) {
              auto& o = e.create_object("b");
@@ -57,7 +63,10 @@ TEST_F(RaycastTest, EachShapeIsHitWhereItsWorldTransformPutsIt) {
              o.transform().set_local_euler({0, 90, 0});
              o.add<BoxCollider>();
          },
-         {0, 0, -10}, {0, 0, 1}, 8.0f, {0, 0, -1}},
+         {0, 0, -10},
+         {0, 0, 1},
+         8.0f,
+         {0, 0, -1}},
         {"box under a scaled and moved parent",
          [](Engine& e) {
              auto& p = e.create_object("p");
@@ -65,68 +74,118 @@ TEST_F(RaycastTest, EachShapeIsHitWhereItsWorldTransformPutsIt) {
              p.transform().set_local_scale(glm::vec3(3.0f));
              e.create_object("c", &p).add<BoxCollider>();
          },
-         {0, 5, -10}, {0, 0, 1}, 8.5f, {0, 0, -1}},
+         {0, 5, -10},
+         {0, 0, 1},
+         8.5f,
+         {0, 0, -1}},
         {"ray from the side of a box: hits the side face",
          [](Engine& e) { e.create_object("b").add<BoxCollider>(); },
-         {10, 0.2f, 0}, {-1, 0, 0}, 9.5f, {1, 0, 0}},
+         {10, 0.2f, 0},
+         {-1, 0, 0},
+         9.5f,
+         {1, 0, 0}},
         {"ray passing beside a box",
          [](Engine& e) { e.create_object("b").add<BoxCollider>(); },
-         {0.6f, 0, -10}, {0, 0, 1}, no_hit, {}},
+         {0.6f, 0, -10},
+         {0, 0, 1},
+         no_hit,
+         {}},
         {"box turned 45 degrees about y: its edge comes nearer",
          [](Engine& e) {
              auto& o = e.create_object("b");
              o.transform().set_local_euler({0, 45, 0});
              o.add<BoxCollider>();
          },
-         {0, 0, -10}, {0, 0, 1}, 10.0f - std::sqrt(0.5f), {}},
+         {0, 0, -10},
+         {0, 0, 1},
+         10.0f - std::sqrt(0.5f),
+         {}},
         {"sphere under uneven scale keeps its largest scale",
          [](Engine& e) {
              auto& o = e.create_object("s");
              o.transform().set_local_scale({1, 3, 1});
              o.add<SphereCollider>();
          },
-         {0, 0, -10}, {0, 0, 1}, 8.5f, {0, 0, -1}},
+         {0, 0, -10},
+         {0, 0, 1},
+         8.5f,
+         {0, 0, -1}},
         {"sphere with its centre moved",
-         [](Engine& e) { e.create_object("s").add<SphereCollider>().center = {0, 0, 1}; },
-         {0, 0, -10}, {0, 0, 1}, 10.5f, {0, 0, -1}},
+         [](Engine& e) {
+             e.create_object("s").add<SphereCollider>().center = {0, 0, 1};
+         },
+         {0, 0, -10},
+         {0, 0, 1},
+         10.5f,
+         {0, 0, -1}},
         {"sphere grazed off centre",
          [](Engine& e) { e.create_object("s").add<SphereCollider>(); },
-         {0, 0.3f, -10}, {0, 0, 1}, 10.0f - 0.4f, {0, 0.6f, -0.8f}},
+         {0, 0.3f, -10},
+         {0, 0, 1},
+         10.0f - 0.4f,
+         {0, 0.6f, -0.8f}},
         {"sphere missed just outside its radius",
          [](Engine& e) { e.create_object("s").add<SphereCollider>(); },
-         {0, 0.51f, -10}, {0, 0, 1}, no_hit, {}},
+         {0, 0.51f, -10},
+         {0, 0, 1},
+         no_hit,
+         {}},
         {"capsule side",
          [](Engine& e) { e.create_object("c").add<CapsuleCollider>(); },
-         {0, 0, -10}, {0, 0, 1}, 9.5f, {0, 0, -1}},
+         {0, 0, -10},
+         {0, 0, 1},
+         9.5f,
+         {0, 0, -1}},
         {"capsule cap, off the straight part",
          [](Engine& e) { e.create_object("c").add<CapsuleCollider>(); },
-         {0, 0.8f, -10}, {0, 0, 1}, 10.0f - 0.4f, {0, 0.6f, -0.8f}},
+         {0, 0.8f, -10},
+         {0, 0, 1},
+         10.0f - 0.4f,
+         {0, 0.6f, -0.8f}},
         {"capsule from above meets the top of its cap",
          [](Engine& e) { e.create_object("c").add<CapsuleCollider>(); },
-         {0, 10, 0}, {0, -1, 0}, 9.0f, {0, 1, 0}},
+         {0, 10, 0},
+         {0, -1, 0},
+         9.0f,
+         {0, 1, 0}},
         {"capsule along x (turned about z) from above, over the end cap",
          [](Engine& e) {
              auto& o = e.create_object("c");
              o.transform().set_local_euler({0, 0, 90});
              o.add<CapsuleCollider>();
          },
-         {0.9f, 10, 0}, {0, -1, 0}, 10.0f - 0.3f, {0.8f, 0.6f, 0}},
+         {0.9f, 10, 0},
+         {0, -1, 0},
+         10.0f - 0.3f,
+         {0.8f, 0.6f, 0}},
         {"capsule along its z axis is missed from above beyond its end",
          [](Engine& e) { e.create_object("c").add<CapsuleCollider>().axis = CapsuleAxis::z; },
-         {0, 10, 1.01f}, {0, -1, 0}, no_hit, {}},
+         {0, 10, 1.01f},
+         {0, -1, 0},
+         no_hit,
+         {}},
         {"capsule height follows the scale of its axis, radius the other scales",
          [](Engine& e) {
              auto& o = e.create_object("c");
              o.transform().set_local_scale({2, 2, 1});
              o.add<CapsuleCollider>(); // radius 1, height 4
          },
-         {0, 10, 0}, {0, -1, 0}, 8.0f, {0, 1, 0}},
+         {0, 10, 0},
+         {0, -1, 0},
+         8.0f,
+         {0, 1, 0}},
         {"capsule shorter than it is wide is a sphere",
          [](Engine& e) { e.create_object("c").add<CapsuleCollider>().height = 0.5f; },
-         {0, 10, 0}, {0, -1, 0}, 9.5f, {0, 1, 0}},
+         {0, 10, 0},
+         {0, -1, 0},
+         9.5f,
+         {0, 1, 0}},
         {"ray along a capsule's axis, from below",
          [](Engine& e) { e.create_object("c").add<CapsuleCollider>(); },
-         {0, -10, 0}, {0, 1, 0}, 9.0f, {0, -1, 0}},
+         {0, -10, 0},
+         {0, 1, 0},
+         9.0f,
+         {0, -1, 0}},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,18 +234,41 @@ TEST_F(RaycastTest, ABoxIsHitWhereItIsNowAfterEveryKindOfChange) {
     const float no_hit = -1.0f;
     const Case cases[] = {
         {"nothing changes", 3, [](SceneObject&, SceneObject&) {}, no_hit},
-        {"the box moves", 3, [](SceneObject&, SceneObject& b) { b.transform().set_local_position({0, 0, 6}); }, 5.5f},
-        {"its parent moves", 3, [](SceneObject& h, SceneObject&) { h.transform().set_local_position({-3, 0, -4}); },
+        {"the box moves", 3,
+         [](SceneObject&, SceneObject& b) {
+             b.transform().set_local_position({0, 0, 6});
+         },
          5.5f},
-        {"its parent moves it away", 0, [](SceneObject& h, SceneObject&) { h.transform().set_local_position({3, 0, 0}); },
+        {"its parent moves", 3,
+         [](SceneObject& h, SceneObject&) {
+             h.transform().set_local_position({-3, 0, -4});
+         },
+         5.5f},
+        {"its parent moves it away", 0,
+         [](SceneObject& h, SceneObject&) {
+             h.transform().set_local_position({3, 0, 0});
+         },
          no_hit},
-        {"its parent grows", 0, [](SceneObject& h, SceneObject&) { h.transform().set_local_scale(glm::vec3(2.0f)); },
+        {"its parent grows", 0,
+         [](SceneObject& h, SceneObject&) { h.transform().set_local_scale(glm::vec3(2.0f)); },
          19.0f},
-        {"its size changes", 3, [](SceneObject&, SceneObject& b) { b.get<BoxCollider>()->size = {7, 1, 1}; }, 9.5f},
-        {"its centre changes", 3, [](SceneObject&, SceneObject& b) { b.get<BoxCollider>()->center = {-3, 0, -2}; },
+        {"its size changes", 3,
+         [](SceneObject&, SceneObject& b) {
+             b.get<BoxCollider>()->size = {7, 1, 1};
+         },
+         9.5f},
+        {"its centre changes", 3,
+         [](SceneObject&, SceneObject& b) {
+             b.get<BoxCollider>()->center = {-3, 0, -2};
+         },
          7.5f},
-        {"it turns flat", 0, [](SceneObject&, SceneObject& b) { b.transform().set_local_scale({1, 0, 1}); }, no_hit},
-        {"it is turned off", 0, [](SceneObject&, SceneObject& b) { b.get<BoxCollider>()->set_enabled(false); }, no_hit},
+        {"it turns flat", 0,
+         [](SceneObject&, SceneObject& b) {
+             b.transform().set_local_scale({1, 0, 1});
+         },
+         no_hit},
+        {"it is turned off", 0,
+         [](SceneObject&, SceneObject& b) { b.get<BoxCollider>()->set_enabled(false); }, no_hit},
         {"it is hidden", 0, [](SceneObject&, SceneObject& b) { b.set_active(false); }, no_hit},
         {"it is moved under another parent", 3,
          [](SceneObject&, SceneObject& b) {
@@ -229,10 +311,11 @@ TEST_F(RaycastTest, AnyHitAgreesWithTheNearestHit) {
     SceneObject& pole = engine.create_object("pole");
     pole.transform().set_local_position({5, 0, 5});
     pole.add<CapsuleCollider>();
-    for (const glm::vec3 dir : {glm::vec3(0, 0, 1), glm::vec3(1, 0, 1), glm::vec3(0, 1, 0), glm::vec3(-1, 0, 0),
-                                glm::vec3(0.1f, 0.05f, 1)})
+    for (const glm::vec3 dir : {glm::vec3(0, 0, 1), glm::vec3(1, 0, 1), glm::vec3(0, 1, 0),
+                                glm::vec3(-1, 0, 0), glm::vec3(0.1f, 0.05f, 1)})
         for (const float range : {5.0f, 9.5f, 10.0f, 30.0f})
-            EXPECT_EQ(Physics::raycast_any({0, 0, 0}, dir, range), Physics::raycast({0, 0, 0}, dir, range).has_value())
+            EXPECT_EQ(Physics::raycast_any({0, 0, 0}, dir, range),
+                      Physics::raycast({0, 0, 0}, dir, range).has_value())
                 << dir.x << " " << dir.y << " " << dir.z << " within " << range;
 }
 

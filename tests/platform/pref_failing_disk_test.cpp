@@ -19,13 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 
 class PrefFailingDiskTest : public ::testing::Test {
-protected:
+  protected:
     PrefFailingDiskTest() {
         FailingDisk::install();
         FailingDisk::reset();
     }
     ~PrefFailingDiskTest() override { FailingDisk::reset(); }
-    std::unique_ptr<PrefStore> open() { return PrefStore::open(dir.path(), {.vfs = FailingDisk::name}); }
+    std::unique_ptr<PrefStore> open() {
+        return PrefStore::open(dir.path(), {.vfs = FailingDisk::name});
+    }
     TempDir dir;
 };
 
@@ -44,7 +46,8 @@ TEST_F(PrefFailingDiskTest, OneFailureWhileTheStoreIsFirstMadeIsTriedAgainAndTol
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fail_at);
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path(), ec);
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            fs::remove_all(e.path(), ec);
         FailingDisk::reset();
         FailingDisk::fail_from() = c.fail_at;
         FailingDisk::error() = c.error;
@@ -52,7 +55,8 @@ TEST_F(PrefFailingDiskTest, OneFailureWhileTheStoreIsFirstMadeIsTriedAgainAndTol
         {
             auto store = open();
             ASSERT_FALSE(store->memory_only()) << store->notice();
-            EXPECT_NE(store->notice().find("could not be opened at first"), std::string::npos) << store->notice();
+            EXPECT_NE(store->notice().find("could not be opened at first"), std::string::npos)
+                << store->notice();
             EXPECT_NE(store->notice().find(c.said), std::string::npos) << store->notice();
             EXPECT_EQ(store->notice().find("read-only"), std::string::npos) << store->notice();
             store->set_int("levels_unlocked", 7);
@@ -106,7 +110,8 @@ TEST_F(PrefFailingDiskTest, AStoreKilledBeforeItsFirstTableReadsAsEmpty) {
     for (const bool with_header : {false, true}) {
         SCOPED_TRACE(with_header);
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path(), ec);
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            fs::remove_all(e.path(), ec);
         if (with_header) {
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open(dir.store_file().c_str(), &db), SQLITE_OK);
@@ -140,7 +145,8 @@ TEST_F(PrefFailingDiskTest, ADataFolderReachedThroughALinkIsUsedWhereItLeads) {
         EXPECT_TRUE(store->notice().empty()) << store->notice();
         store->set_int("levels_unlocked", 17);
     }
-    EXPECT_TRUE(fs::is_regular_file(dir.path() / "home" / "real" / "tarnhollow" / "saved_state.db"));
+    EXPECT_TRUE(
+        fs::is_regular_file(dir.path() / "home" / "real" / "tarnhollow" / "saved_state.db"));
     EXPECT_EQ(PrefStore::open(through)->get_int("levels_unlocked"), 17);
     // The store file itself as a link is still refused.
     fs::create_directories(dir.path() / "other");

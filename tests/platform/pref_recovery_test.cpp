@@ -59,7 +59,9 @@ struct Damage {
     std::function<void(const fs::path& dir)> make;
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class DamagedStoreTest : public ::testing::TestWithParam<Damage> {};
 
@@ -248,7 +250,8 @@ std::string as_nobody(const std::function<void(std::vector<std::string>& problem
         } else {
             std::vector<std::string> problems;
             check(problems);
-            for (const auto& p : problems) out += p + "\n";
+            for (const auto& p : problems)
+                out += p + "\n";
         }
         [[maybe_unused]] ssize_t n = write(report[1], out.data(), out.size());
         _exit(0);
@@ -282,9 +285,11 @@ TEST(PrefRecoveryTest, AReadOnlyFolderKeepsTheSavedValuesAndFailsWritesLoudly) {
         auto fail = [&](const std::string& what) { problems.push_back(what); };
         LogCapture log;
         auto store = PrefStore::open(dir.path());
-        if (store->get_int("coins") != 25) fail("coins not read: " + std::to_string(store->get_int("coins")));
+        if (store->get_int("coins") != 25)
+            fail("coins not read: " + std::to_string(store->get_int("coins")));
         if (store->get_string("Music") != "yes") fail("Music not read");
-        if (!log.contains("changes this run will not be kept")) fail("no line about the read-only store");
+        if (!log.contains("changes this run will not be kept"))
+            fail("no line about the read-only store");
         const size_t before = log.lines.size();
         store->set_int("coins", 30);
         if (store->get_int("coins") != 30) fail("the new value is not visible");
@@ -293,7 +298,8 @@ TEST(PrefRecoveryTest, AReadOnlyFolderKeepsTheSavedValuesAndFailsWritesLoudly) {
             fail("the failed write was not told");
         if (!moved_aside(dir.path()).empty()) fail("a sound store was moved aside");
         if (!problems.empty())
-            for (const auto& l : log.lines) problems.push_back("log: " + l);
+            for (const auto& l : log.lines)
+                problems.push_back("log: " + l);
     });
     if (out.starts_with("SKIP")) GTEST_SKIP() << out;
     EXPECT_EQ(out, "");
@@ -310,13 +316,15 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
     for (const auto& e : fs::directory_iterator(dir)) {
         const auto st = fs::symlink_status(e.path());
         const std::string name = e.path().filename().string();
-        if (fs::is_symlink(st)) out[name] = "link to " + fs::read_symlink(e.path()).string();
-        else if (fs::is_regular_file(st)) out[name] = read_file(e.path());
-        else out[name] = "special";
+        if (fs::is_symlink(st))
+            out[name] = "link to " + fs::read_symlink(e.path()).string();
+        else if (fs::is_regular_file(st))
+            out[name] = read_file(e.path());
+        else
+            out[name] = "special";
     }
     return out;
 }
-
 
 /// Gives the folder and everything in it to the unprivileged user `as_nobody` runs as.
 void give_to_nobody(const fs::path& dir) {
@@ -339,9 +347,10 @@ void store_killed_after_writes(const fs::path& dir) {
     waitpid(child, &status, 0);
 }
 
-constexpr auto read_only_file = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-constexpr auto read_only_folder = read_only_file | fs::perms::owner_exec | fs::perms::group_exec |
-                                  fs::perms::others_exec;
+constexpr auto read_only_file =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr auto read_only_folder =
+    read_only_file | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
 struct Intruder {
     const char* name;
@@ -352,7 +361,9 @@ struct Intruder {
     bool store_kept;
 };
 
-void PrintTo(const Intruder& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Intruder& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreIntruderTest : public ::testing::TestWithParam<Intruder> {};
 
@@ -392,34 +403,47 @@ void replace_with_link(const fs::path& at, const fs::path& target) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreIntruderTest,
-    ::testing::Values(
-        Intruder{"StoreLinksToAnEmptyFile",
-                 [](const fs::path& d, const fs::path& o) { replace_with_link(d / "saved_state.db", o / "empty"); },
-                 false},
-        Intruder{"StoreLinksToAFileOfThePlayer",
-                 [](const fs::path& d, const fs::path& o) { replace_with_link(d / "saved_state.db", o / "precious"); },
-                 false},
-        Intruder{"StoreLinksToNothingYet",
-                 [](const fs::path& d, const fs::path& o) { replace_with_link(d / "saved_state.db", o / "new"); },
-                 false},
-        Intruder{"StoreLinksToADevice",
-                 [](const fs::path& d, const fs::path&) { replace_with_link(d / "saved_state.db", "/dev/null"); },
-                 false},
-        Intruder{"StoreIsAPipe",
-                 [](const fs::path& d, const fs::path&) {
-                     fs::remove(d / "saved_state.db");
-                     ASSERT_EQ(mkfifo((d / "saved_state.db").c_str(), 0600), 0);
-                 },
-                 false},
-        Intruder{"LogLinksOutside",
-                 [](const fs::path& d, const fs::path& o) { replace_with_link(d / "saved_state.db-wal", o / "empty"); },
-                 true},
-        Intruder{"IndexLinksOutside",
-                 [](const fs::path& d, const fs::path& o) { replace_with_link(d / "saved_state.db-shm", o / "empty"); },
-                 true},
-        Intruder{"JournalLinksToADevice",
-                 [](const fs::path& d, const fs::path&) { replace_with_link(d / "saved_state.db-journal", "/dev/null"); },
-                 true}),
+    ::testing::Values(Intruder{"StoreLinksToAnEmptyFile",
+                               [](const fs::path& d, const fs::path& o) {
+                                   replace_with_link(d / "saved_state.db", o / "empty");
+                               },
+                               false},
+                      Intruder{"StoreLinksToAFileOfThePlayer",
+                               [](const fs::path& d, const fs::path& o) {
+                                   replace_with_link(d / "saved_state.db", o / "precious");
+                               },
+                               false},
+                      Intruder{"StoreLinksToNothingYet",
+                               [](const fs::path& d, const fs::path& o) {
+                                   replace_with_link(d / "saved_state.db", o / "new");
+                               },
+                               false},
+                      Intruder{"StoreLinksToADevice",
+                               [](const fs::path& d, const fs::path&) {
+                                   replace_with_link(d / "saved_state.db", "/dev/null");
+                               },
+                               false},
+                      Intruder{"StoreIsAPipe",
+                               [](const fs::path& d, const fs::path&) {
+                                   fs::remove(d / "saved_state.db");
+                                   ASSERT_EQ(mkfifo((d / "saved_state.db").c_str(), 0600), 0);
+                               },
+                               false},
+                      Intruder{"LogLinksOutside",
+                               [](const fs::path& d, const fs::path& o) {
+                                   replace_with_link(d / "saved_state.db-wal", o / "empty");
+                               },
+                               true},
+                      Intruder{"IndexLinksOutside",
+                               [](const fs::path& d, const fs::path& o) {
+                                   replace_with_link(d / "saved_state.db-shm", o / "empty");
+                               },
+                               true},
+                      Intruder{"JournalLinksToADevice",
+                               [](const fs::path& d, const fs::path&) {
+                                   replace_with_link(d / "saved_state.db-journal", "/dev/null");
+                               },
+                               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReadOnlyCase {
@@ -427,7 +451,9 @@ struct ReadOnlyCase {
     bool folder_writable;
 };
 
-void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadOnlyStoreTest : public ::testing::TestWithParam<ReadOnlyCase> {};
 
@@ -437,7 +463,8 @@ TEST_P(ReadOnlyStoreTest, IsReadWithItsLogAndLeftAsItIs) {
     store_killed_after_writes(dir.path());
     ASSERT_GT(fs::file_size(dir.path() / "saved_state.db-wal"), 0u);
     give_to_nobody(dir.path());
-    for (const auto& e : fs::directory_iterator(dir.path())) fs::permissions(e.path(), read_only_file);
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        fs::permissions(e.path(), read_only_file);
     if (!GetParam().folder_writable) fs::permissions(dir.path(), read_only_folder);
     const auto before = snapshot(dir.path());
     const std::string out = as_nobody([&](std::vector<std::string>& problems) {
@@ -445,15 +472,20 @@ TEST_P(ReadOnlyStoreTest, IsReadWithItsLogAndLeftAsItIs) {
         {
             auto store = PrefStore::open(dir.path());
             if (store->get_int("total_coins") != 345)
-                problems.push_back("coins read as " + std::to_string(store->get_int("total_coins")));
+                problems.push_back("coins read as " +
+                                   std::to_string(store->get_int("total_coins")));
             if (store->get_string("Music") != "yes") problems.push_back("Music not read");
-            if (!log.contains("cannot be written")) problems.push_back("no line about the read-only store");
+            if (!log.contains("cannot be written"))
+                problems.push_back("no line about the read-only store");
             store->set_int("total_coins", 400);
-            if (store->get_int("total_coins") != 400) problems.push_back("the new value is not visible");
-            if (!log.contains("could not save \"total_coins\"")) problems.push_back("the failed write was not told");
+            if (store->get_int("total_coins") != 400)
+                problems.push_back("the new value is not visible");
+            if (!log.contains("could not save \"total_coins\""))
+                problems.push_back("the failed write was not told");
         }
         if (snapshot(dir.path()) != before) problems.push_back("the folder was changed");
-        for (const auto& l : log.lines) problems.push_back("log: " + l);
+        for (const auto& l : log.lines)
+            problems.push_back("log: " + l);
     });
     if (out.starts_with("SKIP")) GTEST_SKIP() << out;
     std::istringstream lines(out);
@@ -476,7 +508,8 @@ TEST(PrefRecoveryTest, AStoreWritableAgainTakesWrites) {
         {
             LogCapture log;
             auto store = PrefStore::open(dir.path());
-            if (store->get_int("total_coins") != 345) problems.push_back("the read-only store was not read");
+            if (store->get_int("total_coins") != 345)
+                problems.push_back("the read-only store was not read");
         }
         fs::permissions(dir.store_file(), fs::perms::owner_write, fs::perm_options::add);
         {
@@ -487,7 +520,8 @@ TEST(PrefRecoveryTest, AStoreWritableAgainTakesWrites) {
                 problems.push_back("a write failed once the store was writable: " +
                                    ::testing::PrintToString(log.lines));
         }
-        if (PrefStore::open(dir.path())->get_int("total_coins") != 346) problems.push_back("the write was lost");
+        if (PrefStore::open(dir.path())->get_int("total_coins") != 346)
+            problems.push_back("the write was lost");
     });
     if (out.starts_with("SKIP")) GTEST_SKIP() << out;
     EXPECT_EQ(out, "");
@@ -504,11 +538,14 @@ TEST(PrefRecoveryTest, ReadOnlySideFilesLeftByAnOlderRunDoNotBlockWrites) {
         {
             LogCapture log;
             auto store = PrefStore::open(dir.path());
-            if (store->get_int("total_coins") != 345) problems.push_back("the logged values were not read");
+            if (store->get_int("total_coins") != 345)
+                problems.push_back("the logged values were not read");
             store->set_int("total_coins", 350);
-            if (store->failed_writes() != 0) problems.push_back("the write failed: " + ::testing::PrintToString(log.lines));
+            if (store->failed_writes() != 0)
+                problems.push_back("the write failed: " + ::testing::PrintToString(log.lines));
         }
-        if (PrefStore::open(dir.path())->get_int("total_coins") != 350) problems.push_back("the write was lost");
+        if (PrefStore::open(dir.path())->get_int("total_coins") != 350)
+            problems.push_back("the write was lost");
     });
     if (out.starts_with("SKIP")) GTEST_SKIP() << out;
     EXPECT_EQ(out, "");
@@ -521,7 +558,9 @@ struct OnlyReading {
     bool told; // whether a problem is told
 };
 
-void PrintTo(const OnlyReading& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OnlyReading& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadOnlyOpenTest : public ::testing::TestWithParam<OnlyReading> {};
 
@@ -536,7 +575,8 @@ TEST_P(ReadOnlyOpenTest, LeavesTheFolderExactlyAsItWas) {
         auto store = PrefStore::open(data, {.read_only = true});
         EXPECT_EQ(store->get_int("total_coins"), GetParam().coins);
         EXPECT_EQ(!store->notice().empty(), GetParam().told) << store->notice();
-        EXPECT_EQ(log.lines.size(), GetParam().told ? 1u : 0u) << ::testing::PrintToString(log.lines);
+        EXPECT_EQ(log.lines.size(), GetParam().told ? 1u : 0u)
+            << ::testing::PrintToString(log.lines);
     }
     EXPECT_EQ(fs::exists(data), existed);
     EXPECT_EQ(snapshot(data), before);
@@ -546,9 +586,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReadOnlyOpenTest,
     ::testing::Values(
         OnlyReading{"NoFolder", [](const fs::path&) {}, 0, false},
-        OnlyReading{"ValuesInTheLog", [](const fs::path& d) { store_killed_after_writes(d); }, 345, false},
+        OnlyReading{"ValuesInTheLog", [](const fs::path& d) { store_killed_after_writes(d); }, 345,
+                    false},
         OnlyReading{"ClosedStore",
-                    [](const fs::path& d) { PrefStore::open(d)->set_int("total_coins", 20); }, 20, false},
+                    [](const fs::path& d) { PrefStore::open(d)->set_int("total_coins", 20); }, 20,
+                    false},
         OnlyReading{"Damaged",
                     [](const fs::path& d) {
                         fs::create_directories(d);
@@ -571,12 +613,12 @@ TEST(PrefRecoveryTest, TriggersAndViewsPutIntoTheFileAreRemovedAndTheValuesKept)
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(dir.store_file().c_str(), &db), SQLITE_OK);
-        const char* sql =
-            "CREATE TRIGGER \"grab\nline\" AFTER INSERT ON prefs BEGIN "
-            "INSERT OR REPLACE INTO prefs VALUES('stolen', 0, 1); "
-            "UPDATE prefs SET value = 0 WHERE key = 'total_coins'; END;"
-            "CREATE VIEW peek AS SELECT key FROM prefs;";
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        const char* sql = "CREATE TRIGGER \"grab\nline\" AFTER INSERT ON prefs BEGIN "
+                          "INSERT OR REPLACE INTO prefs VALUES('stolen', 0, 1); "
+                          "UPDATE prefs SET value = 0 WHERE key = 'total_coins'; END;"
+                          "CREATE VIEW peek AS SELECT key FROM prefs;";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
     LogCapture log;

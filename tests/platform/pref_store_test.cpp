@@ -49,7 +49,7 @@ std::string raw_pragma(const std::filesystem::path& file, const char* sql) {
 }
 
 class PrefStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<PrefStore> reopen() {
         store.reset();
         return PrefStore::open(dir.path());
@@ -243,7 +243,8 @@ TEST_F(PrefStoreTest, AFolderNamedLikeAnSqliteUriIsAPlainFolder) {
     auto again = PrefStore::open("file:saved?mode=memory");
     std::filesystem::current_path(cwd);
     EXPECT_EQ(again->get_int("k"), 8);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "file:saved?mode=memory" / PrefStore::file_name));
+    EXPECT_TRUE(
+        std::filesystem::exists(dir.path() / "file:saved?mode=memory" / PrefStore::file_name));
 }
 
 TEST(PrefsTest, CallsGoToTheInstalledStoreAndToMemoryOtherwise) {

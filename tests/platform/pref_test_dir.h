@@ -10,7 +10,7 @@
 namespace th::testing {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tarnhollow-prefs-XXXXXX").string();
@@ -35,7 +35,7 @@ public:
     /// The store file inside the folder.
     std::filesystem::path store_file() const { return path_ / "saved_state.db"; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

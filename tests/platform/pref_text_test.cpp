@@ -220,13 +220,14 @@ TEST(PrefDumpTest, ADamagedStoreIsToldAndLeftAsItIs) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"saved_state.db"}) << "the store was moved or replaced";
+    EXPECT_EQ(names, std::vector<std::string>{"saved_state.db"})
+        << "the store was moved or replaced";
     std::ifstream in(dir.store_file(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
 }
 
 class DataDirTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"HOME", "XDG_DATA_HOME"})
             if (const char* v = std::getenv(name)) saved.emplace_back(name, v);

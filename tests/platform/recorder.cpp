@@ -5,4 +5,4 @@ TH_OPERATIONS(Recorder, {"poke", &Recorder::poke}, {"take_int", &Recorder::take_
               {"take_float", &Recorder::take_float}, {"take_string", &Recorder::take_string},
               {"take_bool", &Recorder::take_bool}, {"take_object", &Recorder::take_object})
 TH_OPERATIONS(Idle)
-}
+} // namespace th::testing

@@ -5,10 +5,12 @@ namespace th::testing {
 namespace {
 
 class ScenesTest : public EngineTest {
-protected:
+  protected:
     ScenesTest() {
         for (const char* name : {"preloading", "main_menu", "1"})
-            engine.register_scene(name, [name](Engine& e) { e.create_object(std::string("root_of_") + name).add<Recorder>(); });
+            engine.register_scene(name, [name](Engine& e) {
+                e.create_object(std::string("root_of_") + name).add<Recorder>();
+            });
         engine.register_template({"soldier", [](Engine& e) -> SceneObject& {
                                       SceneObject& root = e.create_object("soldier");
                                       root.set_tag("Flesh");
@@ -27,7 +29,8 @@ TEST_F(ScenesTest, LoadSwitchesAtTheEndOfTheFrame) {
         if (asked) return;
         asked = true;
         engine.load_scene("main_menu");
-        EXPECT_EQ(engine.active_scene(), "preloading") << "the switch waits for the end of the frame";
+        EXPECT_EQ(engine.active_scene(), "preloading")
+            << "the switch waits for the end of the frame";
         EXPECT_NE(engine.find_path("root_of_preloading"), nullptr);
     };
     backend.frame();
@@ -50,7 +53,8 @@ TEST_F(ScenesTest, BackgroundLoadHoldsAtExactlyPointNineUntilAllowed) {
         seen.push_back(load->progress());
     }
     EXPECT_FLOAT_EQ(seen[0], 0.3f);
-    for (int i = 2; i < 10; ++i) EXPECT_EQ(seen[i], 0.9f) << "frame " << i;
+    for (int i = 2; i < 10; ++i)
+        EXPECT_EQ(seen[i], 0.9f) << "frame " << i;
     EXPECT_FALSE(load->done());
     EXPECT_EQ(engine.active_scene(), "preloading");
     load->set_allow_switch(true);
@@ -101,7 +105,8 @@ TEST_F(ScenesTest, TemplateIsCopiedAtAPositionAndOrientationAndWakesAsOne) {
     journal().clear();
     SceneObject* s = engine.instantiate("soldier", {5, 0, 3}, facing);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"soldier:created", "soldier:shown", "gun:created", "gun:shown"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"soldier:created", "soldier:shown",
+                                                   "gun:created", "gun:shown"}));
     EXPECT_FLOAT_EQ(s->transform().position().x, 5.0f);
     EXPECT_NEAR(s->transform().forward().x, 1.0f, 1e-5f);
     EXPECT_EQ(engine.find_all_with_tag("Flesh").size(), 1u);

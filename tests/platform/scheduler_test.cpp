@@ -6,7 +6,7 @@ namespace {
 
 class Waiter : public Behaviour {
     TH_BEHAVIOUR(Waiter)
-public:
+  public:
     std::vector<std::string> done;
     int calls = 0;
     void tick() { ++calls; }
@@ -48,10 +48,12 @@ TH_OPERATIONS(Waiter, {"tick", &Waiter::tick}, {"later", &Waiter::later}, {"name
               {"takes_int", &Waiter::takes_int})
 
 class SchedulerTest : public EngineTest {
-protected:
+  protected:
     SceneObject& obj = engine.create_object("w");
     Waiter& w = obj.add<Waiter>();
-    bool has(const std::string& what) const { return std::find(w.done.begin(), w.done.end(), what) != w.done.end(); }
+    bool has(const std::string& what) const {
+        return std::find(w.done.begin(), w.done.end(), what) != w.done.end();
+    }
 };
 
 TEST_F(SchedulerTest, ScaledWaitsStandStillAtTimeScaleZeroWhileRealAndFrameWaitsGoOn) {
@@ -173,7 +175,8 @@ TEST_F(SchedulerTest, DeferredCallToUnknownOrArgumentTakingOperationIsLoggedAndS
 
 TEST_F(SchedulerTest, AStormOfDeferredCallsInOneFrameIsAClearErrorNotAHang) {
     LogCapture log;
-    for (int i = 0; i < 50000; ++i) w.invoke("tick", 0.0f);
+    for (int i = 0; i < 50000; ++i)
+        w.invoke("tick", 0.0f);
     EXPECT_EQ(log.count("runaway"), 1);
     EXPECT_EQ(engine.deferred_call_count(), 20000u);
     backend.frame();
@@ -184,7 +187,8 @@ TEST_F(SchedulerTest, AStormOfDeferredCallsInOneFrameIsAClearErrorNotAHang) {
 
 TEST_F(SchedulerTest, AStormOfRoutinesInOneFrameIsCutOff) {
     LogCapture log;
-    for (int i = 0; i < 30000; ++i) w.start_routine(w.forever());
+    for (int i = 0; i < 30000; ++i)
+        w.start_routine(w.forever());
     EXPECT_EQ(log.count("runaway"), 1);
     EXPECT_EQ(engine.routine_count(), 20000u);
 }

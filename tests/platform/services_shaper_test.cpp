@@ -36,7 +36,8 @@ TEST(ArabicShaper, ShapesReordersAndKeepsOrDropsMarks) {
         bool marks, digits;
         std::string want;
     } cases[] = {
-        {"joined forms, right to left", u8(U"\u0627\u0644\u0639\u0628"), false, false, u8(U"\ufe90\ufecc\ufedf\ufe8d")},
+        {"joined forms, right to left", u8(U"\u0627\u0644\u0639\u0628"), false, false,
+         u8(U"\ufe90\ufecc\ufedf\ufe8d")},
         // The mark stays just before the letter it sits on, as the window's font draws it.
         {"vowel mark kept", bab, true, false, u8(U"\ufe8f\ufe8e\u064e\ufe91")},
         {"vowel mark dropped", bab, false, false, u8(U"\ufe8f\ufe8e\ufe91")},
@@ -45,10 +46,14 @@ TEST(ArabicShaper, ShapesReordersAndKeepsOrDropsMarks) {
         {"Arabic-Indic digits", u8(U"\u0627 12"), false, true, u8(U"\u0661\u0662 \ufe8d")},
         {"Latin untouched", "PLAY 12", false, false, "PLAY 12"},
         {"lines keep their order", u8(U"\u0628\n\u0627"), false, false, u8(U"\ufe8f\n\ufe8d")},
-        {"bytes that are not UTF-8 are dropped", "A\xff" "B", false, false, "AB"},
+        {"bytes that are not UTF-8 are dropped",
+         "A\xff"
+         "B",
+         false, false, "AB"},
         {"empty", "", true, true, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ArabicShaper::shape(c.text, c.marks, c.digits), c.want) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(ArabicShaper::shape(c.text, c.marks, c.digits), c.want) << c.what;
 }
 
 } // namespace

@@ -55,7 +55,8 @@ TEST_F(ImmediateUiTest, CallsBecomeNamedElementsScaledFromTheDesignToTheScreen) 
 
     Screen::set_size(640, 400);
     backend.frame();
-    EXPECT_EQ(at("Store/Back")->get<UiRect>()->screen_rect().size(), glm::vec2(640.0f, 400.0f)) << "a new screen";
+    EXPECT_EQ(at("Store/Back")->get<UiRect>()->screen_rect().size(), glm::vec2(640.0f, 400.0f))
+        << "a new screen";
 }
 
 TEST_F(ImmediateUiTest, ATapIsAnsweredOnceAndOnlyToTheButtonItWasMadeOn) {
@@ -74,7 +75,8 @@ TEST_F(ImmediateUiTest, ATapIsAnsweredOnceAndOnlyToTheButtonItWasMadeOn) {
     button->get<Button>()->click();
     id = "OkButton";
     backend.frame();
-    EXPECT_EQ(at("Store/OkButton"), button) << "the pooled element is used again under the new name";
+    EXPECT_EQ(at("Store/OkButton"), button)
+        << "the pooled element is used again under the new name";
     EXPECT_EQ(at("Store/BuyButton"), nullptr);
     EXPECT_EQ(tapped, std::vector<std::string>{"BuyButton"});
     button->get<Button>()->click();
@@ -94,7 +96,8 @@ TEST_F(ImmediateUiTest, LaterCallsLieOnTopAndWhatAFrameLeavesOutHides) {
     EXPECT_EQ(UiLayout::hit(UiLayout::lay_out(), centre), buy);
     cover = true;
     backend.frame();
-    EXPECT_EQ(UiLayout::hit(UiLayout::lay_out(), centre), at("Store/Shade")) << "the shade covers the button";
+    EXPECT_EQ(UiLayout::hit(UiLayout::lay_out(), centre), at("Store/Shade"))
+        << "the shade covers the button";
     EXPECT_TRUE(at("Store/Shade")->get<Image>()->see_through) << "and lets what it covers show";
     EXPECT_FALSE(at("Store/BuyButton")->get<Image>()->see_through);
     EXPECT_EQ(ui.shown(), 2u);

@@ -6,9 +6,9 @@
 #include "platform/app/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
 
 namespace th::testing {
 namespace {
@@ -154,7 +154,8 @@ TEST_F(UiLayoutTest, APlayingClipScalesAndFadesItsElementWithItsChildren) {
     ClipAnimation& clips = panel.object().add<ClipAnimation>();
     clips.play_automatically = false;
     clips.add_clip("turn", 1.0f);
-    clips.set_look("turn", AnimationCurve::linear(0, 0.5f, 1, 1), AnimationCurve::linear(0, 0, 1, 1));
+    clips.set_look("turn", AnimationCurve::linear(0, 0.5f, 1, 1),
+                   AnimationCurve::linear(0, 0, 1, 1));
     clips.add_clip("dim", 1.0f, true);
     clips.set_look("dim", {}, AnimationCurve::linear(0, 0.2f, 1, 0.2f));
     auto node = [&](const UiRect& r) {
@@ -165,7 +166,8 @@ TEST_F(UiLayoutTest, APlayingClipScalesAndFadesItsElementWithItsChildren) {
     };
     auto expect_look = [&](float scale, float alpha, const std::string& what) {
         SCOPED_TRACE(what);
-        expect_rect(node(panel).frame.screen_rect(), glm::vec2(400, 300) - glm::vec2(300, 200) * scale,
+        expect_rect(node(panel).frame.screen_rect(),
+                    glm::vec2(400, 300) - glm::vec2(300, 200) * scale,
                     glm::vec2(400, 300) + glm::vec2(300, 200) * scale, "panel");
         EXPECT_NEAR(node(panel).opacity, alpha, 1e-3f);
         EXPECT_NEAR(node(badge).opacity, alpha, 1e-3f) << "the badge fades with its panel";

@@ -48,11 +48,13 @@ TEST(UiPicture, APngComesBackPixelForPixelAndDamagedOnesAreRefused) {
 std::vector<uint8_t> progressive_jpeg() {
     std::vector<uint8_t> px;
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) px.insert(px.end(), {uint8_t(x * 4), uint8_t(y * 4), uint8_t(x ^ y), 255});
+        for (int x = 0; x < 64; ++x)
+            px.insert(px.end(), {uint8_t(x * 4), uint8_t(y * 4), uint8_t(x ^ y), 255});
     tjhandle tj = tjInitCompress();
     unsigned char* out = nullptr;
     unsigned long size = 0;
-    tjCompress2(tj, px.data(), 64, 0, 64, TJPF_RGBA, &out, &size, TJSAMP_420, 90, TJFLAG_PROGRESSIVE);
+    tjCompress2(tj, px.data(), 64, 0, 64, TJPF_RGBA, &out, &size, TJSAMP_420, 90,
+                TJFLAG_PROGRESSIVE);
     std::vector<uint8_t> bytes(out, out + size);
     tjFree(out);
     tjDestroy(tj);
@@ -62,18 +64,21 @@ std::vector<uint8_t> progressive_jpeg() {
 TEST(UiPicture, AJpegOfThousandsOfScansIsRefusedBeforeItIsDecoded) {
     const std::vector<uint8_t> good = progressive_jpeg();
     ASSERT_GT(good.size(), 100u);
-    EXPECT_TRUE(Picture::decode(good, "progressive.jpg")) << "an ordinary progressive picture decodes";
+    EXPECT_TRUE(Picture::decode(good, "progressive.jpg"))
+        << "an ordinary progressive picture decodes";
     // The last scan (from its start-of-scan marker to the end-of-image marker) again and again.
     size_t last = 0;
     for (size_t i = 2; i + 1 < good.size(); ++i)
         if (good[i] == 0xFF && good[i + 1] == 0xDA) last = i;
     ASSERT_GT(last, 0u);
     std::vector<uint8_t> many(good.begin(), good.end() - 2);
-    for (int n = 0; n < 2000; ++n) many.insert(many.end(), good.begin() + static_cast<long>(last), good.end() - 2);
+    for (int n = 0; n < 2000; ++n)
+        many.insert(many.end(), good.begin() + static_cast<long>(last), good.end() - 2);
     many.insert(many.end(), {0xFF, 0xD9});
     LogCapture log;
     EXPECT_FALSE(Picture::decode(many, "scans.jpg"));
-    EXPECT_TRUE(log.contains("picture 'scans.jpg': more than 64 scans")) << ::testing::PrintToString(log.lines);
+    EXPECT_TRUE(log.contains("picture 'scans.jpg': more than 64 scans"))
+        << ::testing::PrintToString(log.lines);
 }
 
 TEST(UiPicture, ASpriteReadsItsRectangleFromTheTopLeftOfThePicture) {

@@ -8,9 +8,9 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/physics/box_collider.h"
+#include "platform/pref_test_dir.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/prefs.h"
-#include "platform/pref_test_dir.h"
 #include "scenes/gameplay/arena_data.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_data.h"
@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <unistd.h>
 #include <set>
+#include <unistd.h>
 
 namespace th {
 namespace {
@@ -40,12 +40,13 @@ TEST(ArenaData, ShippedArenasDifferAndEveryLevelIsFoughtInOne) {
             for (const ArenaCover& c : a.cover) {
                 const glm::vec2 half = glm::vec2(c.size.x, c.size.z) * 0.5f + 0.45f;
                 EXPECT_FALSE(std::abs(m.x - c.at.x) < half.x && std::abs(m.y - c.at.y) < half.y)
-                    << a.name << ": marker (" << m.x << ", " << m.y << ") stands in cover at (" << c.at.x << ", "
-                    << c.at.y << ")";
+                    << a.name << ": marker (" << m.x << ", " << m.y << ") stands in cover at ("
+                    << c.at.x << ", " << c.at.y << ")";
             }
         // Some cover to crouch behind and some that hides a standing man.
         bool low = false, tall = false;
-        for (const ArenaCover& c : a.cover) (c.size.y < 1.7f ? low : tall) = true;
+        for (const ArenaCover& c : a.cover)
+            (c.size.y < 1.7f ? low : tall) = true;
         EXPECT_TRUE(low && tall) << a.name;
     }
     EXPECT_EQ(names.size(), arenas->size()) << "names are unique";
@@ -53,7 +54,8 @@ TEST(ArenaData, ShippedArenasDifferAndEveryLevelIsFoughtInOne) {
         for (size_t j = i + 1; j < arenas->size(); ++j) {
             const Lighting& a = (*arenas)[i].light;
             const Lighting& b = (*arenas)[j].light;
-            EXPECT_NE(a.fog_density, b.fog_density) << (*arenas)[i].name << " and " << (*arenas)[j].name;
+            EXPECT_NE(a.fog_density, b.fog_density)
+                << (*arenas)[i].name << " and " << (*arenas)[j].name;
             EXPECT_NE(a.sun_direction, b.sun_direction);
             EXPECT_NE(a.horizon, b.horizon);
         }
@@ -62,15 +64,17 @@ TEST(ArenaData, ShippedArenasDifferAndEveryLevelIsFoughtInOne) {
     ASSERT_TRUE(levels) << error;
     std::set<std::string> used;
     for (const LevelRow& r : levels->levels) {
-        EXPECT_TRUE(names.contains(r.arena)) << "level " << r.number << " names no arena: " << r.arena;
+        EXPECT_TRUE(names.contains(r.arena))
+            << "level " << r.number << " names no arena: " << r.arena;
         used.insert(r.arena);
     }
     EXPECT_EQ(used, names) << "every arena is played";
 }
 
 TEST(ArenaData, BrokenFilesAreRejectedWithFileLineAndField) {
-    const std::string head = "[[arena]]\nname = \"a\"\nsize = [20, 20]\nwall_height = 3\ntutorial_player = [0, -2]\n"
-                             "tutorial_enemy = [0, 2]\n";
+    const std::string head =
+        "[[arena]]\nname = \"a\"\nsize = [20, 20]\nwall_height = 3\ntutorial_player = [0, -2]\n"
+        "tutorial_enemy = [0, 2]\n";
     struct Case {
         std::string text;
         const char* message; // after "<file>:"
@@ -78,11 +82,14 @@ TEST(ArenaData, BrokenFilesAreRejectedWithFileLineAndField) {
     const std::vector<Case> cases = {
         {head + "markers = [[1, 1]]\n", "1: markers: 'a' needs at least two spawn markers"},
         {head + "markers = [[1, 1], [30, 0]]\n", "7: markers: (30, 0) is outside the walls of 'a'"},
-        {head + "markers = [[1, 1], [2, 2]]\n[arena.light]\nfog_density = nan\n", "9: fog_density: must be a number"},
-        {head + "markers = [[1, 1], [2, 2]]\n[arena.light]\nsunset = 1\n", "9: light.sunset: unknown field"},
+        {head + "markers = [[1, 1], [2, 2]]\n[arena.light]\nfog_density = nan\n",
+         "9: fog_density: must be a number"},
+        {head + "markers = [[1, 1], [2, 2]]\n[arena.light]\nsunset = 1\n",
+         "9: light.sunset: unknown field"},
         {head + "markers = [[1, 1], [2, 2]]\n[[arena.cover]]\nat = [0, 0]\nsize = [1, 1]\n",
          "10: size: must be a list of 3 numbers"},
-        {head + "markers = [[1, 1], [2, 2]]\n" + head + "markers = [[1, 1], [2, 2]]\n", "8: name: 'a' is named twice"},
+        {head + "markers = [[1, 1], [2, 2]]\n" + head + "markers = [[1, 1], [2, 2]]\n",
+         "8: name: 'a' is named twice"},
         {"[[arena]]\nsize = [20, 20]\n", "1: name: missing"},
         {"# none\n", "1: arena: no [[arena]] tables"},
     };
@@ -96,17 +103,20 @@ TEST(ArenaData, BrokenFilesAreRejectedWithFileLineAndField) {
         EXPECT_FALSE(load_arenas(file, error)) << c.text;
         EXPECT_EQ(error.rfind(file.string() + ":" + c.message, 0), 0u) << error;
     }
-    std::ofstream(file) << head << "markers = [[1, 1], [2, 2]]\n[[arena.rings]]\ncount = 4\nradius = 5\n";
+    std::ofstream(file) << head
+                        << "markers = [[1, 1], [2, 2]]\n[[arena.rings]]\ncount = 4\nradius = 5\n";
     std::string error;
     const auto arenas = load_arenas(file, error);
     ASSERT_TRUE(arenas) << error;
     EXPECT_EQ(arenas->front().markers.size(), 6u) << "two markers and a ring of four";
     EXPECT_NEAR(arenas->front().markers[2].y, 5.0f, 1e-4f);
 
-    std::ofstream(file) << "[[level]]\nnumber = 1\narena = 3\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\n"
-                           "single_wave = 4\ntime = 90\n";
+    std::ofstream(file)
+        << "[[level]]\nnumber = 1\narena = 3\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\n"
+           "single_wave = 4\ntime = 90\n";
     EXPECT_FALSE(load_level_data(file, error));
-    EXPECT_EQ(error.rfind(file.string() + ":3: arena: must be the name of an arena", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(file.string() + ":3: arena: must be the name of an arena", 0), 0u)
+        << error;
 }
 
 TEST(ArenaData, EachLevelIsBuiltInItsArena) {
@@ -125,13 +135,15 @@ TEST(ArenaData, EachLevelIsBuiltInItsArena) {
         GameManager::level_no = level;
         engine.start_scene("1");
         backend.frame();
-        const Arena& want = arena_named(*arenas, levels->levels[static_cast<size_t>(level - 1)].arena);
+        const Arena& want =
+            arena_named(*arenas, levels->levels[static_cast<size_t>(level - 1)].arena);
         SceneObject* markers = engine.find_path("SpawnPoints");
         ASSERT_TRUE(markers);
         EXPECT_EQ(markers->children().size(), want.markers.size()) << want.name;
         const game_starter* starter = engine.find_object_of_type<game_starter>();
         ASSERT_TRUE(starter);
-        EXPECT_EQ(starter->SpawningPoints.size(), want.markers.size()) << "the starter places at the arena's markers";
+        EXPECT_EQ(starter->SpawningPoints.size(), want.markers.size())
+            << "the starter places at the arena's markers";
         const glm::vec3 last = markers->children().back()->transform().position();
         EXPECT_NEAR(last.x, want.markers.back().x, 1e-4f);
         EXPECT_NEAR(last.z, want.markers.back().y, 1e-4f);
@@ -142,7 +154,8 @@ TEST(ArenaData, EachLevelIsBuiltInItsArena) {
         const SceneLighting* light = engine.find_object_of_type<SceneLighting>();
         ASSERT_TRUE(light);
         EXPECT_EQ(light->light.fog_density, want.light.fog_density) << want.name;
-        EXPECT_EQ(engine.find_path("World/WallEast")->transform().position().x, want.size.x * 0.5f + 0.5f);
+        EXPECT_EQ(engine.find_path("World/WallEast")->transform().position().x,
+                  want.size.x * 0.5f + 0.5f);
     }
     GameManager::level_no = 1;
     Prefs::install(nullptr);

@@ -1,22 +1,17 @@
 // The gameplay scene as shipped: its objects and bindings, and whole levels played headless
 // through the kit's own controls and damage.
 #include "app/combat_pilot.h"
-#include "level/enemy_wave_system.h"
-#include "level/game_manager.h"
-#include "level/game_starter.h"
 #include "audio/game_manager1.h"
 #include "level/air_strike_jet.h"
 #include "level/ammo_readout.h"
-#include "platform/app/camera.h"
-#include "platform/ui/slider.h"
-#include "platform/kit/player_weapons.h"
-#include "platform/kit/weapon_behavior.h"
-#include <fmt/format.h>
+#include "level/enemy_wave_system.h"
+#include "level/game_manager.h"
+#include "level/game_starter.h"
 #include "level/in_game_gui.h"
 #include "level/make_cross_hair_red.h"
 #include "level/store_item_controller.h"
-#include "scenes/level_data.h"
 #include "menus/saved_keys.h"
+#include "platform/app/camera.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -25,25 +20,30 @@
 #include "platform/kit/character_damage.h"
 #include "platform/kit/fps_player.h"
 #include "platform/kit/fps_rigid_body_walker.h"
+#include "platform/kit/player_weapons.h"
+#include "platform/kit/weapon_behavior.h"
 #include "platform/kit/weapon_behavior_component.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_bindings.h"
+#include "platform/ui/ui_rect.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/level_data.h"
 #include "scenes/main_menu_scene.h"
+#include <fmt/format.h>
 
-#include "refused_levels.h"
-#include "platform/pref_test_dir.h"
 #include "app/finger.h"
 #include "app/scene_registry.h"
 #include "platform/input/pointer_dispatcher.h"
+#include "platform/pref_test_dir.h"
+#include "refused_levels.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace th {
@@ -57,7 +57,8 @@ std::vector<std::string> crowded(SceneObject& root, float gap = 8.0f) {
         if (!o.active_in_hierarchy()) return;
         const TextLabel* t = o.get<TextLabel>();
         if (o.get<Button>() || (t && !t->text.empty())) parts.push_back(&o);
-        for (const auto& c : o.children()) walk(*c);
+        for (const auto& c : o.children())
+            walk(*c);
     };
     walk(root);
     const auto related = [](const SceneObject* a, const SceneObject* b) {
@@ -71,15 +72,17 @@ std::vector<std::string> crowded(SceneObject& root, float gap = 8.0f) {
     for (size_t i = 0; i < parts.size(); ++i)
         for (size_t j = i + 1; j < parts.size(); ++j) {
             if (related(parts[i], parts[j])) continue;
-            const ScreenRect a = parts[i]->get<UiRect>()->screen_rect(), b = parts[j]->get<UiRect>()->screen_rect();
+            const ScreenRect a = parts[i]->get<UiRect>()->screen_rect(),
+                             b = parts[j]->get<UiRect>()->screen_rect();
             const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max, b.max);
-            if (hi.x - lo.x > -gap && hi.y - lo.y > -gap) out.push_back(parts[i]->name() + " / " + parts[j]->name());
+            if (hi.x - lo.x > -gap && hi.y - lo.y > -gap)
+                out.push_back(parts[i]->name() + " / " + parts[j]->name());
         }
     return out;
 }
 
 class GameplaySceneTest : public ::testing::Test {
-protected:
+  protected:
     GameplaySceneTest() : store(PrefStore::in_memory()), backend(engine) {
         Prefs::install(store.get());
         Random::seed(2024);
@@ -137,11 +140,12 @@ TEST_F(GameplaySceneTest, NoScreenOfTheLevelCrowdsItsControlsOrTexts) {
         std::vector<const char*> shown;
     } cases[] = {
         {"the tutorial's hint with GO!",
-         {"HudCanvas/GamePlayCanvas/TutorialMian", "HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel",
-          "HudCanvas/GoCall"}},
+         {"HudCanvas/GamePlayCanvas/TutorialMian",
+          "HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel", "HudCanvas/GoCall"}},
         {"the complete panel with every offer",
          {"HudCanvas/level_success_panel", "HudCanvas/level_success_panel/share_us_panel",
-          "HudCanvas/level_success_panel/DoubleCoinsButton", "HudCanvas/level_success_panel/GiftButton"}},
+          "HudCanvas/level_success_panel/DoubleCoinsButton",
+          "HudCanvas/level_success_panel/GiftButton"}},
         {"the failed panel with every offer",
          {"HudCanvas/level_fail_panel", "HudCanvas/level_fail_panel/FreeMedicKitButton",
           "HudCanvas/level_fail_panel/FreeAirStrikeButton"}},
@@ -166,16 +170,19 @@ TEST_F(GameplaySceneTest, NoScreenOfTheLevelCrowdsItsControlsOrTexts) {
         std::function<void(SceneObject&)> count = [&](SceneObject& o) {
             if (!o.active_in_hierarchy()) return;
             if (const TextLabel* t = o.get<TextLabel>(); t && t->text == "SHARE") ++shares;
-            for (const auto& ch : o.children()) count(*ch);
+            for (const auto& ch : o.children())
+                count(*ch);
         };
         count(*top);
         EXPECT_LE(shares, 1) << c.screen << ": one SHARE at a time";
         if (std::string(c.shown.back()) == "HudCanvas/GoCall") {
             const ScreenRect go = opened.back()->get<UiRect>()->screen_rect();
             const ScreenRect hint = opened.front()->get<UiRect>()->screen_rect();
-            EXPECT_TRUE(go.max.y <= hint.min.y || go.min.y >= hint.max.y) << "GO! lies over the tutorial's hint";
+            EXPECT_TRUE(go.max.y <= hint.min.y || go.min.y >= hint.max.y)
+                << "GO! lies over the tutorial's hint";
         }
-        for (auto it = opened.rbegin(); it != opened.rend(); ++it) (*it)->set_active(false);
+        for (auto it = opened.rbegin(); it != opened.rend(); ++it)
+            (*it)->set_active(false);
     }
 }
 
@@ -187,19 +194,25 @@ TEST_F(GameplaySceneTest, SceneHoldsTheMarkersTaggedObjectsAndBindingsItPromises
     game_starter* st = engine.find_object_of_type<game_starter>();
     ASSERT_NE(st, nullptr);
     std::set<SceneObject*> distinct;
-    for (const ObjectHandle& m : st->SpawningPoints) distinct.insert(m.get());
+    for (const ObjectHandle& m : st->SpawningPoints)
+        distinct.insert(m.get());
     EXPECT_GE(distinct.size(), 16u);
     EXPECT_EQ(distinct.count(nullptr), 0u);
-    for (const char* tag : {"Player", "MainCamera", "wavesystem", "interactive_sound", "ingamegui", "gun", "HudCanvas"})
+    for (const char* tag : {"Player", "MainCamera", "wavesystem", "interactive_sound", "ingamegui",
+                            "gun", "HudCanvas"})
         EXPECT_NE(engine.find_with_tag(tag), nullptr) << tag;
-    for (SceneObject* root : engine.roots()) EXPECT_EQ(UiBindings::problems(*root), std::vector<std::string>{}) << root->name();
-    for (const char* path : {"HudCanvas/GamePlayCanvas/FireButton", "HudCanvas/GamePlayCanvas/JoyStick",
-                             "HudCanvas/GamePlayCanvas/WeaponSwitchButton", "HudCanvas/GamePlayCanvas/PauseButton",
-                             "HudCanvas/GamePlayCanvas/ZoomButton", "HudCanvas/GamePlayCanvas/JumpButton",
-                             "HudCanvas/GamePlayCanvas/CrouchButton", "HudCanvas/GamePlayCanvas/autoshoot",
-                             "HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel", "HudCanvas/start_panel/StartButton"})
+    for (SceneObject* root : engine.roots())
+        EXPECT_EQ(UiBindings::problems(*root), std::vector<std::string>{}) << root->name();
+    for (const char* path :
+         {"HudCanvas/GamePlayCanvas/FireButton", "HudCanvas/GamePlayCanvas/JoyStick",
+          "HudCanvas/GamePlayCanvas/WeaponSwitchButton", "HudCanvas/GamePlayCanvas/PauseButton",
+          "HudCanvas/GamePlayCanvas/ZoomButton", "HudCanvas/GamePlayCanvas/JumpButton",
+          "HudCanvas/GamePlayCanvas/CrouchButton", "HudCanvas/GamePlayCanvas/autoshoot",
+          "HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel",
+          "HudCanvas/start_panel/StartButton"})
         EXPECT_NE(engine.find_path(path), nullptr) << path;
-    EXPECT_FALSE(engine.find_path("HudCanvas/GamePlayCanvas")->active_self()) << "hidden while frozen";
+    EXPECT_FALSE(engine.find_path("HudCanvas/GamePlayCanvas")->active_self())
+        << "hidden while frozen";
     EXPECT_EQ(Time::scale(), 0.0f);
     EXPECT_EQ(engine.find_all_with_tag("Flesh").size(), 2u) << "level 3's first wave";
     EXPECT_FALSE(log.contains("cannot")) << log.lines.front();
@@ -230,22 +243,28 @@ TEST_F(GameplaySceneTest, TheHudBriefsTheLevelAndFollowsWavesKillsAndTheMagazine
     backend.frame();
     const std::vector<LEVELS>& table = engine.find_object_of_type<EnemyWaveSystem>()->MyLevels;
     int level = 1;
-    while (level < static_cast<int>(table.size()) && table[static_cast<size_t>(level)].NumOfWaves.size() < 2) ++level;
+    while (level < static_cast<int>(table.size()) &&
+           table[static_cast<size_t>(level)].NumOfWaves.size() < 2)
+        ++level;
     ASSERT_LT(level, static_cast<int>(table.size()));
-    const std::vector<Waves> waves_of_level = table[static_cast<size_t>(level)].NumOfWaves; // the scene is built again
+    const std::vector<Waves> waves_of_level =
+        table[static_cast<size_t>(level)].NumOfWaves; // the scene is built again
     GameManager::level_no = level;
     engine.start_scene("1");
     backend.frames(2);
     int soldiers = 0;
-    for (const Waves& w : waves_of_level) soldiers += w.NumOfEnemiesInWave;
+    for (const Waves& w : waves_of_level)
+        soldiers += w.NumOfEnemiesInWave;
     EXPECT_EQ(text_at("HudCanvas/start_panel/Brief"),
-              fmt::format("WAVES {}   SOLDIERS {}   TIME {}", waves_of_level.size(), soldiers, text_at("HudCanvas/GamePLayUiCanvas/Time")));
+              fmt::format("WAVES {}   SOLDIERS {}   TIME {}", waves_of_level.size(), soldiers,
+                          text_at("HudCanvas/GamePLayUiCanvas/Time")));
     EXPECT_FALSE(shown("HudCanvas/GamePLayUiCanvas/WaveBanner")) << "no banner before the start";
     ASSERT_TRUE(press("HudCanvas/start_panel/StartButton"));
     backend.frames(2);
     waves = engine.find_object_of_type<EnemyWaveSystem>();
     const int first = waves_of_level[0].NumOfEnemiesInWave;
-    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/WaveLine"), fmt::format("Wave 1 - {} left", first));
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/WaveLine"),
+              fmt::format("Wave 1 - {} left", first));
     EXPECT_TRUE(shown("HudCanvas/GamePLayUiCanvas/WaveBanner")) << "the first wave is announced";
     EXPECT_FALSE(shown("HudCanvas/GamePLayUiCanvas/KillNotice"));
     backend.frames(150);
@@ -253,7 +272,8 @@ TEST_F(GameplaySceneTest, TheHudBriefsTheLevelAndFollowsWavesKillsAndTheMagazine
 
     const auto kill_one = [&] {
         for (const ObjectHandle& e : waves->EnemySpawned)
-            if (CharacterDamage* d = e ? e->get<CharacterDamage>() : nullptr; d && d->hitPoints > 0.0f) {
+            if (CharacterDamage* d = e ? e->get<CharacterDamage>() : nullptr;
+                d && d->hitPoints > 0.0f) {
                 d->ApplyDamage(d->hitPoints + 1.0f);
                 return;
             }
@@ -261,11 +281,14 @@ TEST_F(GameplaySceneTest, TheHudBriefsTheLevelAndFollowsWavesKillsAndTheMagazine
     kill_one();
     backend.frames(2);
     EXPECT_TRUE(shown("HudCanvas/GamePLayUiCanvas/KillNotice")) << "a kill is told";
-    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/WaveLine"), fmt::format("Wave 1 - {} left", first - 1));
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/WaveLine"),
+              fmt::format("Wave 1 - {} left", first - 1));
     backend.frames(100);
     EXPECT_FALSE(shown("HudCanvas/GamePLayUiCanvas/KillNotice")) << "for a second and a half";
-    for (int k = 1; k < first; ++k) kill_one();
-    ASSERT_TRUE(backend.frames_until([&] { return waves->WaveSpawned == 2 && waves->TotalEnemiesSpawned > 0; }, 60 * 20));
+    for (int k = 1; k < first; ++k)
+        kill_one();
+    ASSERT_TRUE(backend.frames_until(
+        [&] { return waves->WaveSpawned == 2 && waves->TotalEnemiesSpawned > 0; }, 60 * 20));
     backend.frames(2);
     EXPECT_TRUE(shown("HudCanvas/GamePLayUiCanvas/WaveBanner")) << "the next wave is announced";
     EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/WaveBanner"),
@@ -309,7 +332,8 @@ TEST_F(GameplaySceneTest, ThePauseOpensTheSettingsAndTheViewFollowsThemAtOnce) {
     backend.frame();
     EXPECT_TRUE(shown("HudCanvas/Controls"));
     EXPECT_FALSE(shown("HudCanvas/pause_panel"));
-    EXPECT_FLOAT_EQ(Prefs::get_float("field_of_view"), 80.0f) << "opening the settings changes none";
+    EXPECT_FLOAT_EQ(Prefs::get_float("field_of_view"), 80.0f)
+        << "opening the settings changes none";
     EXPECT_EQ(text_at("HudCanvas/Controls/Options/FieldOfViewValue"), "80");
     engine.find_path("HudCanvas/Controls/Options/FieldOfView")->get<Slider>()->set_value(70.0f);
     EXPECT_FLOAT_EQ(Prefs::get_float("field_of_view"), 70.0f);
@@ -358,10 +382,11 @@ TEST_F(GameplaySceneTest, HudPanelsReadOutsAndTheLevelsTimeAreInPlace) {
     EXPECT_FLOAT_EQ(hud->time_remain, data->levels[2].time);
     EXPECT_EQ(keys::AutoShoot.read(), 1) << "auto-fire on after the first tutorial";
     EXPECT_TRUE(engine.find_object_of_type<MakeCrossHairRed>()->IsAutoShootAllowed);
-    for (const char* path : {"HudCanvas/pause_panel", "HudCanvas/level_success_panel", "HudCanvas/level_fail_panel",
-                             "HudCanvas/want_to_rate", "HudCanvas/rate_us_panel", "HudCanvas/share_added_coins",
-                             "HudCanvas/doubled_panel", "HudCanvas/reward_panel", "HudCanvas/not_enough_panel",
-                             "HudCanvas/store_panel", "HudCanvas/Loading"}) {
+    for (const char* path :
+         {"HudCanvas/pause_panel", "HudCanvas/level_success_panel", "HudCanvas/level_fail_panel",
+          "HudCanvas/want_to_rate", "HudCanvas/rate_us_panel", "HudCanvas/share_added_coins",
+          "HudCanvas/doubled_panel", "HudCanvas/reward_panel", "HudCanvas/not_enough_panel",
+          "HudCanvas/store_panel", "HudCanvas/Loading"}) {
         ASSERT_NE(engine.find_path(path), nullptr) << path;
         EXPECT_FALSE(shown(path)) << path;
     }
@@ -373,7 +398,8 @@ TEST_F(GameplaySceneTest, HudPanelsReadOutsAndTheLevelsTimeAreInPlace) {
     EXPECT_EQ(text_at("HudCanvas/GamePlayCanvas/ingame_penel/MedicButton/Count"), "1");
     EXPECT_EQ(text_at("HudCanvas/level_fail_panel/Coins"), "0");
     backend.frames(60);
-    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/Time"), "01:50") << "frozen until the start button";
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/Time"), "01:50")
+        << "frozen until the start button";
 }
 
 TEST_F(GameplaySceneTest, LevelWonThroughTheHudPaysCoinsUnlocksTheNextAndLeadsToIt) {
@@ -391,7 +417,8 @@ TEST_F(GameplaySceneTest, LevelWonThroughTheHudPaysCoinsUnlocksTheNextAndLeadsTo
     }
     ASSERT_TRUE(gui->ended());
     ASSERT_TRUE(gui->won());
-    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/Kills"), "2") << "the read-out followed the kills";
+    EXPECT_EQ(text_at("HudCanvas/GamePLayUiCanvas/Kills"), "2")
+        << "the read-out followed the kills";
     EXPECT_LT(gui->time_remain, 110.0f);
     backend.frames(100);
     EXPECT_TRUE(shown("HudCanvas/level_success_panel"));
@@ -452,7 +479,8 @@ TEST_F(GameplaySceneTest, LevelIsLostWhenItsTimeRunsOut) {
     EXPECT_TRUE(shown("HudCanvas/store_panel"));
     EXPECT_FALSE(shown("HudCanvas/level_fail_panel"));
     ASSERT_TRUE(press("HudCanvas/store_panel/BackButton"));
-    EXPECT_TRUE(shown("HudCanvas/level_fail_panel")) << "the store returns to the panel it was opened from";
+    EXPECT_TRUE(shown("HudCanvas/level_fail_panel"))
+        << "the store returns to the panel it was opened from";
 }
 
 TEST_F(GameplaySceneTest, AirStrikeButtonSendsTheJetOfTheLevelTableOverThePlayer) {
@@ -499,14 +527,16 @@ TEST_F(GameplaySceneTest, MedicButtonHealsOnceHealthIsBelowEighty) {
 TEST(AirStrikeData, TableOverridesTheJetsNumbersAndRejectsUnknownFields) {
     testing::TempDir dir;
     const std::filesystem::path file = dir.path() / "levels.toml";
-    const std::string level = "[[level]]\nnumber = 1\nwaves = [1]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 1\ntime = 90\n";
+    const std::string level = "[[level]]\nnumber = 1\nwaves = [1]\nmin_distance = 8\nmax_distance "
+                              "= 0\nsingle_wave = 1\ntime = 90\n";
     std::ofstream(file) << "[air_strike]\nspeed = 12\nradius = 3.5\n" << level;
     std::string error;
     const auto data = load_level_data(file, error);
     ASSERT_TRUE(data) << error;
     EXPECT_FLOAT_EQ(data->air_strike.speed, 12.0f);
     EXPECT_FLOAT_EQ(data->air_strike.radius, 3.5f);
-    EXPECT_FLOAT_EQ(data->air_strike.damage, AirStrikeSettings{}.damage) << "left out: the jet's own value";
+    EXPECT_FLOAT_EQ(data->air_strike.damage, AirStrikeSettings{}.damage)
+        << "left out: the jet's own value";
     std::ofstream(file) << "[air_strike]\nspede = 12\n" << level;
     EXPECT_FALSE(load_level_data(file, error));
     EXPECT_NE(error.find("2: air_strike.spede: unknown field"), std::string::npos) << error;
@@ -533,7 +563,9 @@ TEST(RefusedLevelTable, TheLevelSaysWhyAndItsButtonLeadsBackToTheMenu) {
         ASSERT_TRUE(panel && panel->active_in_hierarchy());
         const SceneObject* reason = engine.find_path("RefusedCanvas/level_refused_panel/Reason");
         ASSERT_TRUE(reason && reason->get<TextLabel>());
-        EXPECT_EQ(reason->get<TextLabel>()->text.rfind(broken.file().string() + ":7: time: must be a finite number", 0), 0u)
+        EXPECT_EQ(reason->get<TextLabel>()->text.rfind(
+                      broken.file().string() + ":7: time: must be a finite number", 0),
+                  0u)
             << reason->get<TextLabel>()->text;
         EXPECT_TRUE(log.contains("the level cannot start")) << ::testing::PrintToString(log.lines);
         EXPECT_EQ(Finger(backend).tap(engine, "RefusedCanvas/level_refused_panel/HomeButton"), "");

@@ -32,33 +32,47 @@ TEST(LevelData, BrokenFilesAreRejectedWithFileLineAndField) {
         const char* text;
         const char* message; // after "<file>:"
     };
-    const char* good = "[[level]]\nnumber = 1\nwaves = [2, 3]\nmin_distance = 8.0\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n";
+    const char* good = "[[level]]\nnumber = 1\nwaves = [2, 3]\nmin_distance = 8.0\nmax_distance = "
+                       "0\nsingle_wave = 4\ntime = 90\n";
     const std::vector<Case> cases = {
-        {"[[level]]\nnumber = 1\nmin_distance = 8.0\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n", "1: waves: missing"},
-        {"[[level]]\nnumber = 1\nwaves = [2, \"x\"]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+        {"[[level]]\nnumber = 1\nmin_distance = 8.0\nmax_distance = 0\nsingle_wave = 4\ntime = "
+         "90\n",
+         "1: waves: missing"},
+        {"[[level]]\nnumber = 1\nwaves = [2, \"x\"]\nmin_distance = 8\nmax_distance = "
+         "0\nsingle_wave = 4\ntime = 90\n",
          "3: waves: each wave must be a whole number"},
-        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = \"far\"\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = \"far\"\nmax_distance = "
+         "0\nsingle_wave = 4\ntime = 90\n",
          "4: min_distance: must be a number"},
-        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4.5\ntime = 90\n",
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = "
+         "4.5\ntime = 90\n",
          "6: single_wave: must be a whole number"},
-        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 4\nsingle_wave = 4\ntime = 90\n",
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 4\nsingle_wave = "
+         "4\ntime = 90\n",
          "5: max_distance: must be 0"},
-        {"[[level]]\nnumber = 2\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+        {"[[level]]\nnumber = 2\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = "
+         "4\ntime = 90\n",
          "2: number: levels must come in order from 1"},
         {"[[level]]\nnumber = 1\nwaves = [2\n", "3: "},
         {"# nothing here\n", "1: level: no [[level]] tables"},
-        {"[soldier]\nhit_pionts = 5\n[[level]]\nnumber = 1\nwaves = [1]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+        {"[soldier]\nhit_pionts = 5\n[[level]]\nnumber = 1\nwaves = [1]\nmin_distance = "
+         "8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
          "2: soldier.hit_pionts: unknown field"},
-        {"[[level]]\nnumber = 1\nwaves = []\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+        {"[[level]]\nnumber = 1\nwaves = []\nmin_distance = 8\nmax_distance = 0\nsingle_wave = "
+         "4\ntime = 90\n",
          "3: waves: must be a non-empty list"},
         // Not-a-number passes every range check, so non-finite numbers are refused by name.
-        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = nan\n",
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = "
+         "4\ntime = nan\n",
          "7: time: must be a finite number"},
-        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = -nan\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = -nan\nmax_distance = 0\nsingle_wave = "
+         "4\ntime = 90\n",
          "4: min_distance: must be a finite number"},
-        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = +inf\nsingle_wave = 4\ntime = 90\n",
+        {"[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = +inf\nsingle_wave = "
+         "4\ntime = 90\n",
          "5: max_distance: must be a finite number"},
-        {"[soldier]\nhit_points = nan\n[[level]]\nnumber = 1\nwaves = [1]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
+        {"[soldier]\nhit_points = nan\n[[level]]\nnumber = 1\nwaves = [1]\nmin_distance = "
+         "8\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n",
          "2: hit_points: must be a finite number"},
     };
     testing::TempDir scratch;
@@ -85,8 +99,9 @@ TEST(LevelData, TheSharedTableIsReadOnceAndAgainOnlyWhenTheFileChanges) {
     th::testing::TempDir dir;
     const std::filesystem::path file = dir.path() / "levels.toml";
     auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
-    const std::string one = "[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\n"
-                            "single_wave = 4\ntime = 90\n";
+    const std::string one =
+        "[[level]]\nnumber = 1\nwaves = [2]\nmin_distance = 8\nmax_distance = 0\n"
+        "single_wave = 4\ntime = 90\n";
     write(one);
     std::string error;
     const auto first = shared_level_data(file, error);
@@ -94,7 +109,8 @@ TEST(LevelData, TheSharedTableIsReadOnceAndAgainOnlyWhenTheFileChanges) {
     EXPECT_EQ(shared_level_data(file, error), first) << "every level shares the one table";
     EXPECT_EQ(first->levels.at(0).time, 90.0f);
 
-    write(one + "[[level]]\nnumber = 2\nwaves = [3]\nmin_distance = 8\nmax_distance = 0\nsingle_wave = 4\ntime = 60\n");
+    write(one + "[[level]]\nnumber = 2\nwaves = [3]\nmin_distance = 8\nmax_distance = "
+                "0\nsingle_wave = 4\ntime = 60\n");
     const auto second = shared_level_data(file, error);
     ASSERT_TRUE(second) << error;
     EXPECT_NE(second, first);
@@ -119,7 +135,8 @@ TEST(LevelData, TheSharedTableIsReadOnceAndAgainOnlyWhenTheFileChanges) {
 TEST(LevelData, DeepOrHugeFilesAreRefusedBeforeTheyAreParsed) {
     auto repeat = [](std::string_view s, int n) {
         std::string out;
-        for (int i = 0; i < n; ++i) out += s;
+        for (int i = 0; i < n; ++i)
+            out += s;
         return out;
     };
     struct Case {
@@ -129,8 +146,10 @@ TEST(LevelData, DeepOrHugeFilesAreRefusedBeforeTheyAreParsed) {
     const std::vector<Case> cases = {
         {"[" + repeat("a.", 50000) + "a]\n", "1: nested deeper than 32 levels"},
         {"\n" + repeat("a.", 50000) + "a = 1\n", "2: nested deeper than 32 levels"},
-        {"x = " + repeat("[", 50000) + repeat("]", 50000) + "\n", "1: nested deeper than 32 levels"},
-        {"x = " + repeat("{a = ", 50000) + "1" + repeat("}", 50000) + "\n", "1: nested deeper than 32 levels"},
+        {"x = " + repeat("[", 50000) + repeat("]", 50000) + "\n",
+         "1: nested deeper than 32 levels"},
+        {"x = " + repeat("{a = ", 50000) + "1" + repeat("}", 50000) + "\n",
+         "1: nested deeper than 32 levels"},
         {"# " + std::string(5 * 1024 * 1024, 'x') + "\n", " the file is larger than"},
     };
     for (const Case& c : cases) {
@@ -139,15 +158,16 @@ TEST(LevelData, DeepOrHugeFilesAreRefusedBeforeTheyAreParsed) {
         EXPECT_EQ(error.rfind(std::string("levels.toml:") + c.message, 0), 0u) << error;
     }
     // Brackets and dots inside strings and comments nest nothing: this table is read whole.
-    const std::string quoted = "# " + repeat("[a.", 100) + "\n" + "[[level]]\nnumber = 1\nwaves = [1]\n" +
-                               "min_distance = 8.5\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n" +
-                               "[soldier]\n#\"\n" + "[player]\n" + "\n# '''" + repeat("[", 100) + "\n";
+    const std::string quoted =
+        "# " + repeat("[a.", 100) + "\n" + "[[level]]\nnumber = 1\nwaves = [1]\n" +
+        "min_distance = 8.5\nmax_distance = 0\nsingle_wave = 4\ntime = 90\n" + "[soldier]\n#\"\n" +
+        "[player]\n" + "\n# '''" + repeat("[", 100) + "\n";
     std::string error;
     const auto data = parse_level_data(quoted, "levels.toml", error);
     EXPECT_TRUE(data) << error;
-    const std::string strings = "a = \"" + repeat("[{.", 100) + "\\\"\"\nb = '''\n" + repeat("[.\n", 100) +
-                                "'''\nc = \"\"\"\\\"\"\"" + repeat("[", 100) + "\"\"\"\"\nd = '" + repeat(".", 99) +
-                                "'\n";
+    const std::string strings = "a = \"" + repeat("[{.", 100) + "\\\"\"\nb = '''\n" +
+                                repeat("[.\n", 100) + "'''\nc = \"\"\"\\\"\"\"" + repeat("[", 100) +
+                                "\"\"\"\"\nd = '" + repeat(".", 99) + "'\n";
     std::string parsed_error;
     EXPECT_TRUE(parse_toml(strings, "strings.toml", parsed_error)) << parsed_error;
 }

@@ -83,9 +83,10 @@ class LevelSoundTest : public ::testing::Test {
         }
     }
     int heard(std::string_view prefix) const {
-        return static_cast<int>(std::count_if(device.plays().begin(), device.plays().end(), [&](const PlayRecord& p) {
-            return p.clip.starts_with(prefix) && p.effective_volume > 0.0f;
-        }));
+        return static_cast<int>(
+            std::count_if(device.plays().begin(), device.plays().end(), [&](const PlayRecord& p) {
+                return p.clip.starts_with(prefix) && p.effective_volume > 0.0f;
+            }));
     }
     std::vector<PlayRecord> plays_of(std::string_view prefix) const {
         std::vector<PlayRecord> out;
@@ -95,7 +96,8 @@ class LevelSoundTest : public ::testing::Test {
     }
     std::string heard_list() const {
         std::string s;
-        for (const PlayRecord& p : device.plays()) s += p.clip + "@" + p.source + " ";
+        for (const PlayRecord& p : device.plays())
+            s += p.clip + "@" + p.source + " ";
         return s;
     }
 
@@ -109,7 +111,8 @@ class LevelSoundTest : public ::testing::Test {
 
 std::vector<std::string> names(const std::vector<ClipRef>& clips) {
     std::vector<std::string> out;
-    for (const ClipRef& c : clips) out.push_back(c ? c->name() : "<none>");
+    for (const ClipRef& c : clips)
+        out.push_back(c ? c->name() : "<none>");
     return out;
 }
 
@@ -130,13 +133,17 @@ TEST_F(LevelSoundTest, TheVoicePlayerHoldsEveryLineOfTheLevel) {
         {"kill_them_all", v->kill_them_all, {"kill_them_all_1", "kill_them_all_2"}},
         {"mission_accom", v->mission_accom, {"mission_accom_1", "mission_accom_2"}},
         {"you_are_spotted", v->you_are_spotted, {"you_are_spotted_1", "you_are_spotted_2"}},
-        {"generic_mission_fail", v->generic_mission_fail, {"generic_mission_fail_1", "generic_mission_fail_2"}},
+        {"generic_mission_fail",
+         v->generic_mission_fail,
+         {"generic_mission_fail_1", "generic_mission_fail_2"}},
         {"wave_sounds", v->wave_sounds, {"wave_sounds_1", "wave_sounds_2", "wave_sounds_3"}},
         {"enemy_die_sound", v->enemy_die_sound, {"enemy_die_1", "enemy_die_2", "enemy_die_3"}},
     };
-    for (const auto& l : lists) EXPECT_EQ(names(l.list), l.clips) << l.field;
+    for (const auto& l : lists)
+        EXPECT_EQ(names(l.list), l.clips) << l.field;
     ASSERT_EQ(v->mans_left.size(), 11u);
-    for (size_t n = 0; n < v->mans_left.size(); ++n) EXPECT_EQ(v->mans_left[n]->name(), "mans_left_" + std::to_string(n));
+    for (size_t n = 0; n < v->mans_left.size(); ++n)
+        EXPECT_EQ(v->mans_left[n]->name(), "mans_left_" + std::to_string(n));
     const struct {
         const char* field;
         const ClipRef& clip;
@@ -165,10 +172,12 @@ TEST_F(LevelSoundTest, TheVoicePlayerHoldsEveryLineOfTheLevel) {
     // The start voices are the spoken clips, with sound in them.
     const game_starter* starter = engine.find_object_of_type<game_starter>();
     ASSERT_NE(starter, nullptr);
-    EXPECT_EQ(names(starter->StartingSounds), (std::vector<std::string>{"start_voice_1", "start_voice_2", "start_voice_3"}));
+    EXPECT_EQ(names(starter->StartingSounds),
+              (std::vector<std::string>{"start_voice_1", "start_voice_2", "start_voice_3"}));
     for (const ClipRef& c : starter->StartingSounds) {
         float peak = 0.0f;
-        for (float s : c->samples()) peak = std::max(peak, std::abs(s));
+        for (float s : c->samples())
+            peak = std::max(peak, std::abs(s));
         EXPECT_GT(peak, 0.1f) << c->name();
     }
 }
@@ -178,8 +187,8 @@ TEST_F(LevelSoundTest, AWonLevelIsHeardFromTheStartVoiceToThePraise) {
     fight(120);
     ASSERT_TRUE(gui->won());
     backend.frames(120);
-    for (const char* clip : {"start_voice_", "open_fire", "pistol_shot", "enemy_die_", "mans_left_1", "success_music",
-                             "good_job_", "level_music"})
+    for (const char* clip : {"start_voice_", "open_fire", "pistol_shot", "enemy_die_",
+                             "mans_left_1", "success_music", "good_job_", "level_music"})
         EXPECT_GE(heard(clip), 1) << clip << " in " << heard_list();
     const std::vector<PlayRecord> music = plays_of("level_music");
     ASSERT_EQ(music.size(), 1u);
@@ -209,7 +218,8 @@ TEST_F(LevelSoundTest, EveryKillSaysHowManyEnemiesAreLeftTheWaveClearingOnesToo)
     for (int kill = 0; kill < 40 && !gui->ended(); ++kill) {
         CharacterDamage* target = nullptr;
         for (const ObjectHandle& h : waves->EnemySpawned)
-            if (CharacterDamage* body = h ? h->get<CharacterDamage>() : nullptr; body && !body->dead()) {
+            if (CharacterDamage* body = h ? h->get<CharacterDamage>() : nullptr;
+                body && !body->dead()) {
                 target = body;
                 break;
             }
@@ -228,14 +238,16 @@ TEST_F(LevelSoundTest, ALostFightIsHeardWithShotsHurtsTheDeathAndTheTaunts) {
     backend.frames_until([&] { return gui->ended(); }, 60 * 180);
     ASSERT_TRUE(player->dead());
     backend.frames(60 * 4);
-    for (const char* clip : {"enemy_shot", "player_hurt", "player_killed_", "fail_music", "you_are_notgood", "try_again",
-                             "spotted_sound", "under_heavy_fire", "looser"})
+    for (const char* clip :
+         {"enemy_shot", "player_hurt", "player_killed_", "fail_music", "you_are_notgood",
+          "try_again", "spotted_sound", "under_heavy_fire", "looser"})
         EXPECT_GE(heard(clip), 1) << clip << " in " << heard_list();
     // Enemy shots come from the soldiers' guns, fainter the farther they stand.
     bool fainter = false;
     for (const PlayRecord& p : plays_of("enemy_shot")) {
         EXPECT_EQ(p.source, "Gun");
-        EXPECT_LE(p.effective_volume, p.volume_scale * 0.5f + 1e-6f) << "the effects are at half volume";
+        EXPECT_LE(p.effective_volume, p.volume_scale * 0.5f + 1e-6f)
+            << "the effects are at half volume";
         fainter = fainter || p.effective_volume < 0.5f * p.volume_scale - 1e-3f;
     }
     EXPECT_TRUE(fainter) << "no shot came from beyond the full-level distance";
@@ -243,7 +255,8 @@ TEST_F(LevelSoundTest, ALostFightIsHeardWithShotsHurtsTheDeathAndTheTaunts) {
     // heard from where they walk.
     EXPECT_GE(heard("impact_flesh_"), 1);
     int soldier_steps = 0;
-    for (const ObjectHandle& soldier : engine.find_object_of_type<EnemyWaveSystem>()->EnemySpawned) {
+    for (const ObjectHandle& soldier :
+         engine.find_object_of_type<EnemyWaveSystem>()->EnemySpawned) {
         SceneObject* feet = soldier ? soldier->child("Steps") : nullptr;
         ASSERT_NE(feet, nullptr);
         EXPECT_TRUE(feet->get<AudioSource>()->spatial);
@@ -259,7 +272,8 @@ TEST_F(LevelSoundTest, ATimeOutSaysTheMissionCueAndItsOwnTaunts) {
     ASSERT_TRUE(gui->ended());
     ASSERT_FALSE(gui->won());
     ASSERT_FALSE(player->dead());
-    for (const char* clip : {"generic_mission_fail_", "fail_music", "you_not_forjob", "try_some_time"})
+    for (const char* clip :
+         {"generic_mission_fail_", "fail_music", "you_not_forjob", "try_some_time"})
         EXPECT_GE(heard(clip), 1) << clip << " in " << heard_list();
     EXPECT_EQ(heard("you_are_notgood"), 0);
 }
@@ -299,23 +313,29 @@ TEST_F(LevelSoundTest, EverySourceOfTheLevelFollowsTheMusicAndEffectsSettings) {
         backend.frame();
         const auto music = plays_of("level_music");
         ASSERT_EQ(music.size(), 1u);
-        EXPECT_FLOAT_EQ(music[0].effective_volume, c.music_heard) << "the loop starts at the saved volume";
-        const AudioSource* music_source = engine.find_path("Player/Main Camera/LevelMusic")->get<AudioSource>();
+        EXPECT_FLOAT_EQ(music[0].effective_volume, c.music_heard)
+            << "the loop starts at the saved volume";
+        const AudioSource* music_source =
+            engine.find_path("Player/Main Camera/LevelMusic")->get<AudioSource>();
         EXPECT_FLOAT_EQ(music_source->level(), c.music_heard);
         for (const char* clip : {"click", "pistol_shot", "open_fire"}) {
             const auto played = plays_of(clip);
             // With the effects off the voice says nothing at all.
-            const bool voice_silenced = std::string(clip) == "open_fire" && std::string(c.sound) == "yes";
+            const bool voice_silenced =
+                std::string(clip) == "open_fire" && std::string(c.sound) == "yes";
             ASSERT_EQ(played.empty(), voice_silenced) << clip;
-            for (const PlayRecord& p : played) EXPECT_FLOAT_EQ(p.effective_volume, c.effects_heard * p.volume_scale) << clip;
+            for (const PlayRecord& p : played)
+                EXPECT_FLOAT_EQ(p.effective_volume, c.effects_heard * p.volume_scale) << clip;
         }
-        EXPECT_EQ(GameManager1::isSoundMute, std::string(c.sound) == "yes") << "the level's flags follow the saved switch";
+        EXPECT_EQ(GameManager1::isSoundMute, std::string(c.sound) == "yes")
+            << "the level's flags follow the saved switch";
     }
 }
 
 void sources_without_settings(const SceneObject& o, std::vector<std::string>& out) {
     if (o.get<AudioSource>() && !o.get<music_sound_on_off>()) out.push_back(o.name());
-    for (const auto& child : o.children()) sources_without_settings(*child, out);
+    for (const auto& child : o.children())
+        sources_without_settings(*child, out);
 }
 
 TEST_F(LevelSoundTest, NoSourceOfTheLevelIsLeftOutOfTheSettings) {
@@ -375,7 +395,9 @@ TEST_F(LevelSoundTest, TheAirStrikeIsCalledInAndItsBombsAreHeard) {
     keys::air_strike_count.write(1);
     start_level(3);
     backend.frame();
-    engine.find_path("HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton")->get<Button>()->click();
+    engine.find_path("HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton")
+        ->get<Button>()
+        ->click();
     backend.frames(2);
     EXPECT_EQ(plays_of("request_air_strike").size(), 1u) << "the HUD's answer";
     EXPECT_EQ(plays_of("request_air_support").size(), 1u) << "the voice calls it in";
@@ -388,16 +410,19 @@ TEST_F(LevelSoundTest, AMedicKitHealsWithItsSoundEachTimeAndAHitMakesNone) {
     keys::medic_pack_count.write(2);
     start_level(3);
     backend.frame();
-    Button* medic = engine.find_path("HudCanvas/GamePlayCanvas/ingame_penel/MedicButton")->get<Button>();
+    Button* medic =
+        engine.find_path("HudCanvas/GamePlayCanvas/ingame_penel/MedicButton")->get<Button>();
     ASSERT_NE(medic, nullptr);
     for (int kit = 1; kit <= 2; ++kit) {
         player->ApplyDamage(60.0f); // the button heals only under 80
         backend.frame();
-        EXPECT_EQ(plays_of("medic_sound").size(), static_cast<size_t>(kit - 1)) << "a hit is no heal";
+        EXPECT_EQ(plays_of("medic_sound").size(), static_cast<size_t>(kit - 1))
+            << "a hit is no heal";
         medic->click();
         backend.frame();
         const auto heals = plays_of("medic_sound");
-        ASSERT_EQ(heals.size(), static_cast<size_t>(kit)) << "kit " << kit << " in " << heard_list();
+        ASSERT_EQ(heals.size(), static_cast<size_t>(kit))
+            << "kit " << kit << " in " << heard_list();
         EXPECT_FLOAT_EQ(heals.back().volume_scale, 0.3f);
     }
 }
@@ -410,8 +435,11 @@ TEST_F(LevelSoundTest, TheAirStrikeWhistlesBeforeItsBurstsAndItsJetRoarsOver) {
     // well ahead, where its bombs fall only after a whistle.
     EnemyWaveSystem* waves = engine.find_object_of_type<EnemyWaveSystem>();
     ASSERT_FALSE(waves->EnemySpawned.empty());
-    waves->EnemySpawned.front()->transform().set_position(player->object().transform().position() + glm::vec3(30, 0, 0));
-    engine.find_path("HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton")->get<Button>()->click();
+    waves->EnemySpawned.front()->transform().set_position(player->object().transform().position() +
+                                                          glm::vec3(30, 0, 0));
+    engine.find_path("HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton")
+        ->get<Button>()
+        ->click();
     const int killed_before = GameManager::soldier_killed;
     backend.frames(60 * 5);
     const int struck = GameManager::soldier_killed - killed_before;
@@ -423,7 +451,8 @@ TEST_F(LevelSoundTest, TheAirStrikeWhistlesBeforeItsBurstsAndItsJetRoarsOver) {
     // A burst where each struck soldier stood, heard from there.
     const auto bursts = plays_of("bomb_burst");
     EXPECT_EQ(static_cast<int>(bursts.size()), struck);
-    for (const PlayRecord& b : bursts) EXPECT_TRUE(b.source.starts_with("WorldVoice")) << b.source;
+    for (const PlayRecord& b : bursts)
+        EXPECT_TRUE(b.source.starts_with("WorldVoice")) << b.source;
     // Every strike the jet came to (not one already under it when it arrived) was announced
     // first by the far rumble and the whistle.
     const auto whistles = plays_of("bomb_whistle");
@@ -431,7 +460,8 @@ TEST_F(LevelSoundTest, TheAirStrikeWhistlesBeforeItsBurstsAndItsJetRoarsOver) {
     ASSERT_GE(whistles.size(), 1u);
     EXPECT_LE(whistles.size(), bursts.size());
     EXPECT_LT(whistles.front().real_time, bursts.back().real_time);
-    EXPECT_GT(bursts.back().real_time - whistles.back().real_time, 0.5) << "the whistle falls before its burst";
+    EXPECT_GT(bursts.back().real_time - whistles.back().real_time, 0.5)
+        << "the whistle falls before its burst";
 }
 
 TEST_F(LevelSoundTest, EachArenaHasItsAirAndRoomUnlessTheSoundQualityIsLow) {
@@ -491,7 +521,8 @@ TEST_F(LevelSoundTest, ThePlayersStepsSoundOfTheArenasGround) {
         ASSERT_GT(walked, 4.0f);
         int own = 0;
         for (const PlayRecord& p : plays_of(c.steps))
-            if (p.source == "Steps" && p.effective_volume == 0.5f * 0.8f) ++own; // the player's: flat
+            if (p.source == "Steps" && p.effective_volume == 0.5f * 0.8f)
+                ++own; // the player's: flat
         EXPECT_GE(own, static_cast<int>(walked / 1.7f) - 1) << heard_list();
         EXPECT_LE(own, static_cast<int>(walked / 1.7f) + 1);
         EXPECT_TRUE(plays_of(c.not_steps).empty());
@@ -509,7 +540,8 @@ TEST_F(LevelSoundTest, BulletsStrikeTheGroundWithItsSoundAndSoldiersWithAThud) {
         start_level(c.level);
         backend.frames(30);
         SceneObject* camera = engine.find_path("Player/Main Camera");
-        camera->transform().set_rotation(Transform::look_rotation({0.0f, -1.0f, 0.3f})); // at the feet
+        camera->transform().set_rotation(
+            Transform::look_rotation({0.0f, -1.0f, 0.3f})); // at the feet
         WeaponBehavior* pistol = engine.find_object_of_type<PlayerWeapons>()->current();
         int shots = 0;
         for (int f = 0; f < 60 * 2 && shots < 3; ++f) {

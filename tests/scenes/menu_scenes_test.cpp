@@ -13,11 +13,11 @@
 #include "menus/main_menu_1.h"
 #include "menus/preloadingscene.h"
 #include "menus/saved_keys.h"
-#include "platform/audio/recording_audio_device.h"
 #include "platform/app/application.h"
 #include "platform/app/link_opener.h"
 #include "platform/app/recorded_link_opener.h"
 #include "platform/app/screen.h"
+#include "platform/audio/recording_audio_device.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -98,15 +98,19 @@ TEST_F(MenuScenesTest, ARightToLeftLanguageMirrorsRowsArrowsAndBarsAndUsesOneDig
     keys::language_selected.write(1);
     engine.start_scene("main_menu");
     backend.frames(2);
-    const auto x_of = [&](const std::string& path) { return at(path).get<UiRect>()->screen_rect().centre().x; };
+    const auto x_of = [&](const std::string& path) {
+        return at(path).get<UiRect>()->screen_rect().centre().x;
+    };
     const struct {
         const char* first;
         const char* second;
-    } pairs[] = {{"MenuCanvas/MainMenu/LanguageButton", "MenuCanvas/MainMenu/ExitButton"},
-                 {"MenuCanvas/MainMenu/SettingsButton", "MenuCanvas/MainMenu/WeaponsButton"},
-                 {"MenuCanvas/LevelSelection/PrevButton", "MenuCanvas/LevelSelection/NextButton"},
-                 {"MenuCanvas/WeaponSelection/PrevButton", "MenuCanvas/WeaponSelection/NextButton"}};
-    for (const auto& p : pairs) EXPECT_LT(x_of(p.first), x_of(p.second)) << "English reads left to right: " << p.first;
+    } pairs[] = {
+        {"MenuCanvas/MainMenu/LanguageButton", "MenuCanvas/MainMenu/ExitButton"},
+        {"MenuCanvas/MainMenu/SettingsButton", "MenuCanvas/MainMenu/WeaponsButton"},
+        {"MenuCanvas/LevelSelection/PrevButton", "MenuCanvas/LevelSelection/NextButton"},
+        {"MenuCanvas/WeaponSelection/PrevButton", "MenuCanvas/WeaponSelection/NextButton"}};
+    for (const auto& p : pairs)
+        EXPECT_LT(x_of(p.first), x_of(p.second)) << "English reads left to right: " << p.first;
     EXPECT_EQ(TextDirection::display_digits("12 / 5"), "12 / 5");
 
     at("MenuCanvas/Languages").set_active(true);
@@ -114,7 +118,8 @@ TEST_F(MenuScenesTest, ARightToLeftLanguageMirrorsRowsArrowsAndBarsAndUsesOneDig
     tap("MenuCanvas/Languages/ArabicButton");
     backend.frames(1);
     ASSERT_TRUE(TextDirection::right_to_left());
-    for (const auto& p : pairs) EXPECT_GT(x_of(p.first), x_of(p.second)) << "Arabic reads right to left: " << p.first;
+    for (const auto& p : pairs)
+        EXPECT_GT(x_of(p.first), x_of(p.second)) << "Arabic reads right to left: " << p.first;
     // Every number in Arabic's own digits, as the translated texts write them.
     EXPECT_EQ(TextDirection::display_digits("12 / 5"), "\u0661\u0662 / \u0665");
     // A tap lands where the button is drawn.
@@ -130,7 +135,8 @@ TEST_F(MenuScenesTest, ARightToLeftLanguageMirrorsRowsArrowsAndBarsAndUsesOneDig
     tap("MenuCanvas/Languages/EnglishButton");
     backend.frames(1);
     EXPECT_FALSE(TextDirection::right_to_left());
-    for (const auto& p : pairs) EXPECT_LT(x_of(p.first), x_of(p.second)) << "back to English: " << p.first;
+    for (const auto& p : pairs)
+        EXPECT_LT(x_of(p.first), x_of(p.second)) << "back to English: " << p.first;
 }
 
 TEST_F(MenuScenesTest, ThePreloadingSceneHoldsItsDialogBarAndKeptAdObject) {
@@ -301,7 +307,8 @@ TEST_F(MenuScenesTest, TurningALevelPageFadesTheNewPageIn) {
         backend.frames(4);
         EXPECT_LT(opacity("MenuCanvas/LevelSelection/Page"), 0.6f);
         EXPECT_LT(opacity("MenuCanvas/LevelSelection/Page/Level1"), 0.6f);
-        EXPECT_FLOAT_EQ(opacity("MenuCanvas/LevelSelection/PrevButton"), 1.0f) << "only the page turns";
+        EXPECT_FLOAT_EQ(opacity("MenuCanvas/LevelSelection/PrevButton"), 1.0f)
+            << "only the page turns";
         backend.frames(30);
         EXPECT_FLOAT_EQ(opacity("MenuCanvas/LevelSelection/Page"), 1.0f);
     }
@@ -328,14 +335,15 @@ TEST_F(MenuScenesTest, TheChosenTagKeepsClearOfTheWeaponCardsOtherParts) {
         ASSERT_TRUE(shows(card_path + "/Chosen"));
         const ScreenRect whole = card.get<UiRect>()->screen_rect();
         const ScreenRect tag = at(card_path + "/Chosen").get<UiRect>()->screen_rect();
-        EXPECT_TRUE(tag.min.x >= whole.min.x && tag.max.x <= whole.max.x && tag.min.y >= whole.min.y &&
-                    tag.max.y <= whole.max.y)
+        EXPECT_TRUE(tag.min.x >= whole.min.x && tag.max.x <= whole.max.x &&
+                    tag.min.y >= whole.min.y && tag.max.y <= whole.max.y)
             << "the tag reaches past the card";
         int others = 0;
         for (const auto& c : card.children()) {
             if (c->name() == "Chosen" || !c->active_in_hierarchy() || !c->get<UiRect>()) continue;
             ++others;
-            EXPECT_FALSE(overlap(tag, c->get<UiRect>()->screen_rect())) << "the tag and " << c->name() << " overlap";
+            EXPECT_FALSE(overlap(tag, c->get<UiRect>()->screen_rect()))
+                << "the tag and " << c->name() << " overlap";
         }
         EXPECT_GE(others, 5) << "name, three numbers, stat rows and the owned face";
         tap("MenuCanvas/WeaponSelection/BackButton");
@@ -394,7 +402,9 @@ TEST_F(MenuScenesTest, TheGraphicsButtonStepsThroughItsChoicesAndSavesEach) {
         EXPECT_EQ(keys::graphics_quality.read(), s.saved);
         EXPECT_TRUE(shows(button + "/" + s.face)) << s.face;
         for (const char* other : {"Low", "Medium", "High"})
-            if (std::string(other) != s.face) { EXPECT_FALSE(shows(button + "/" + other)) << other; }
+            if (std::string(other) != s.face) {
+                EXPECT_FALSE(shows(button + "/" + other)) << other;
+            }
     }
     // A saved choice is what the panel shows next time.
     tap("MenuCanvas/Settings/BackButton");
@@ -413,7 +423,9 @@ TEST_F(MenuScenesTest, TheSoundOptionRowsSayTheirStateFlipItAndHandItToTheSoundD
     EXPECT_TRUE(sound.headphones()) << "the saved choice is handed on when the scene starts";
     tap("MenuCanvas/MainMenu/SettingsButton");
     const auto caption = [&](const char* row) {
-        return at(std::string("MenuCanvas/Settings/Options/") + row + "/Text").get<TextLabel>()->text;
+        return at(std::string("MenuCanvas/Settings/Options/") + row + "/Text")
+            .get<TextLabel>()
+            ->text;
     };
     EXPECT_EQ(caption("HeadphonesButton"), "HEADPHONES: ON");
     EXPECT_EQ(caption("SoundQualityButton"), "SOUND QUALITY: HIGH");

@@ -35,7 +35,8 @@ namespace {
 
 class PromotionSceneTest : public ::testing::Test {
   protected:
-    PromotionSceneTest() : store(PrefStore::in_memory()), backend(engine), pointers(engine), finger(backend) {
+    PromotionSceneTest()
+        : store(PrefStore::in_memory()), backend(engine), pointers(engine), finger(backend) {
         Prefs::install(store.get());
         LinkOpener::install(&opened);
         InternetReachability::force(true);
@@ -92,14 +93,16 @@ TEST_F(PromotionSceneTest, TheOwnBannerShowsOnTheSettingsOnlyRotatesOpensTheGame
         backend.frames(1);
         ASSERT_GE(banner->rand, 1);
         EXPECT_EQ(name->text, banner->game_names[static_cast<size_t>(banner->rand)]);
-        EXPECT_EQ(icon->sprite.name(), banner->game_images[static_cast<size_t>(banner->rand)].name());
+        EXPECT_EQ(icon->sprite.name(),
+                  banner->game_images[static_cast<size_t>(banner->rand)].name());
         EXPECT_NE(banner->games_links[static_cast<size_t>(banner->rand)], store_link::own());
         if (name->text != last) changes.push_back(f);
         last = name->text;
     }
     ASSERT_GE(changes.size(), 4u);
     EXPECT_LE(changes.size(), 10u);
-    for (int f : changes) EXPECT_EQ((f - changes[0]) % 360, 0) << "a change at frame " << f;
+    for (int f : changes)
+        EXPECT_EQ((f - changes[0]) % 360, 0) << "a change at frame " << f;
     tap(strip);
     EXPECT_EQ(last_link(), banner->games_links[static_cast<size_t>(banner->rand)]);
     EXPECT_EQ(last_link().rfind(store_link::of(""), 0), 0u);
@@ -115,7 +118,8 @@ TEST_F(PromotionSceneTest, TheOwnBannerShowsOnTheSettingsOnlyRotatesOpensTheGame
     EXPECT_FALSE(shows(strip));
 }
 
-TEST_F(PromotionSceneTest, InALevelTheOwnBannerIsOnTheStartAndPausePanelsAndStandsStillWhilePaused) {
+TEST_F(PromotionSceneTest,
+       InALevelTheOwnBannerIsOnTheStartAndPausePanelsAndStandsStillWhilePaused) {
     keys::TutFirstLevel.mark();
     keys::TutSecondLevel.mark();
     engine.start_scene("1");
@@ -123,13 +127,16 @@ TEST_F(PromotionSceneTest, InALevelTheOwnBannerIsOnTheStartAndPausePanelsAndStan
     EXPECT_TRUE(shows("HudCanvas/start_panel/CustomBanner/Strip"));
     tap("HudCanvas/start_panel/StartButton");
     backend.frames(2);
-    for (const char* panel : {"start_panel", "pause_panel", "level_success_panel", "level_fail_panel"})
-        EXPECT_FALSE(shows(std::string("HudCanvas/") + panel + "/CustomBanner/Strip")) << "none over play";
+    for (const char* panel :
+         {"start_panel", "pause_panel", "level_success_panel", "level_fail_panel"})
+        EXPECT_FALSE(shows(std::string("HudCanvas/") + panel + "/CustomBanner/Strip"))
+            << "none over play";
     tap("HudCanvas/GamePlayCanvas/PauseButton");
     backend.frames(2);
     const std::string strip = "HudCanvas/pause_panel/CustomBanner/Strip";
     ASSERT_TRUE(shows(strip));
-    const auto* banner = engine.find_path("HudCanvas/pause_panel/CustomBanner")->get<custom_banner_timer>();
+    const auto* banner =
+        engine.find_path("HudCanvas/pause_panel/CustomBanner")->get<custom_banner_timer>();
     const int shown = banner->rand;
     const std::string name = engine.find_path(strip + "/Name")->get<TextLabel>()->text;
     backend.frames(60 * 30);
@@ -152,7 +159,9 @@ TEST_F(PromotionSceneTest, TheInterstitialsCountdownHidesItsCloseCrossUntilItEnd
     bool covered = false;
     for (const auto& o : timer->children()) {
         const Image* img = o->get<Image>();
-        if (!img || img->colour.a < 0.99f || img->fill_method != FillMethod::none || !o->active_in_hierarchy()) continue;
+        if (!img || img->colour.a < 0.99f || img->fill_method != FillMethod::none ||
+            !o->active_in_hierarchy())
+            continue;
         const ScreenRect r = o->get<UiRect>()->screen_rect();
         covered = covered || (r.contains(c - half) && r.contains(c + half));
     }
@@ -168,7 +177,8 @@ TEST_F(PromotionSceneTest, TheMainMenusRateButtonTurnsIntoMoreGamesOnceThePlayer
         int answer;
         const char* reads;
         std::string opens;
-    } cases[] = {{-1, "RATE US", links::rate_us_link}, {1, "RATE US", links::rate_us_link},
+    } cases[] = {{-1, "RATE US", links::rate_us_link},
+                 {1, "RATE US", links::rate_us_link},
                  {0, "MORE GAMES", links::more_games_link}};
     for (const auto& c : cases) {
         keys::yes_no_rate_us.write(c.answer);
@@ -177,7 +187,8 @@ TEST_F(PromotionSceneTest, TheMainMenusRateButtonTurnsIntoMoreGamesOnceThePlayer
         menu->set_active(true);
         backend.frames(2);
         const TextLabel* shown = nullptr;
-        for (const char* words : {"MenuCanvas/MainMenu/RateButton/Text", "MenuCanvas/MainMenu/RateButton/MoreGamesText"})
+        for (const char* words : {"MenuCanvas/MainMenu/RateButton/Text",
+                                  "MenuCanvas/MainMenu/RateButton/MoreGamesText"})
             if (shows(words)) shown = engine.find_path(words)->get<TextLabel>();
         ASSERT_TRUE(shown) << c.answer;
         EXPECT_EQ(shown->text, c.reads) << c.answer;
@@ -197,7 +208,8 @@ TEST_F(PromotionSceneTest, TheInfoButtonSlidesThePrivacyButtonOutAndBackOffTheSc
     EXPECT_FALSE(animator->get_bool("move_back"));
     backend.frames(30);
     ASSERT_TRUE(on_screen());
-    const ScreenRect info = engine.find_path("MenuCanvas/MainMenu/InfoButton")->get<UiRect>()->screen_rect();
+    const ScreenRect info =
+        engine.find_path("MenuCanvas/MainMenu/InfoButton")->get<UiRect>()->screen_rect();
     EXPECT_GE(rect->screen_rect().min.x, info.max.x) << "beside the info button, not over it";
     tap(privacy);
     EXPECT_EQ(last_link(), links::privacy_link);
@@ -210,7 +222,8 @@ TEST_F(PromotionSceneTest, TheInfoButtonSlidesThePrivacyButtonOutAndBackOffTheSc
 
 TEST_F(PromotionSceneTest, OurGamesButtonsOpenTheStorePagesOfTheirPackagesWithTheirIcons) {
     std::ifstream in(game_data_dir() / "promo" / "games.txt", std::ios::binary);
-    const campaign_list list = campaign_list::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    const campaign_list list =
+        campaign_list::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     for (int n = 1; n <= 3; ++n) {
         const std::string path = "MenuCanvas/MainMenu/OurGames/Game" + std::to_string(n);
         tap(path);
@@ -236,8 +249,10 @@ TEST_F(PromotionSceneTest, AnOpenedLinkLeavesANoticeWithItsAddressForThreeSecond
     EXPECT_TRUE(shows(notice + "/Opening"));
     EXPECT_FALSE(shows(notice + "/Refused"));
     EXPECT_EQ(engine.find_path(notice + "/Address")->get<TextLabel>()->text, links::rate_us_link);
-    EXPECT_EQ(engine.find_path(notice + "/Opening")->get<TextLabel>()->text, "Opening in your browser");
-    EXPECT_EQ(Finger::why_not_reachable(*engine.find_path("MenuCanvas/MainMenu/TopNewGamesButton")), "")
+    EXPECT_EQ(engine.find_path(notice + "/Opening")->get<TextLabel>()->text,
+              "Opening in your browser");
+    EXPECT_EQ(Finger::why_not_reachable(*engine.find_path("MenuCanvas/MainMenu/TopNewGamesButton")),
+              "")
         << "the notice takes no taps";
     backend.frames(60 * 3 - 5);
     EXPECT_TRUE(shows(notice));
@@ -250,7 +265,8 @@ TEST_F(PromotionSceneTest, AnOpenedLinkLeavesANoticeWithItsAddressForThreeSecond
     backend.frames(1);
     EXPECT_TRUE(shows(notice + "/Refused"));
     EXPECT_FALSE(shows(notice + "/Opening"));
-    EXPECT_EQ(engine.find_path(notice + "/Address")->get<TextLabel>()->text, links::more_games_link);
+    EXPECT_EQ(engine.find_path(notice + "/Address")->get<TextLabel>()->text,
+              links::more_games_link);
     LinkOpener::install(&opened);
 }
 

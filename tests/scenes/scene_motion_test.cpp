@@ -2,13 +2,13 @@
 // cry out as they die, the frame-rate readout shows in development runs only.
 #include "level/game_manager.h"
 #include "menus/saved_keys.h"
+#include "platform/animation/renderer.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/recording_audio_device.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
-#include "platform/animation/renderer.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/fps_player.h"
 #include "platform/prefs/prefs.h"
@@ -84,12 +84,14 @@ TEST_F(SceneMotionTest, EverySoldierCriesOutAsHeDiesNeverAsTheOneBeforeHim) {
             device.clear();
             d->ApplyDamage(100000.0f);
             for (const PlayRecord& p : device.plays())
-                if (p.clip.rfind("enemy_die_", 0) == 0 && p.source == "DeathVoice") cries.push_back(p.clip);
+                if (p.clip.rfind("enemy_die_", 0) == 0 && p.source == "DeathVoice")
+                    cries.push_back(p.clip);
             break;
         }
     }
     ASSERT_GE(cries.size(), 3u);
-    for (size_t i = 1; i < cries.size(); ++i) EXPECT_NE(cries[i], cries[i - 1]);
+    for (size_t i = 1; i < cries.size(); ++i)
+        EXPECT_NE(cries[i], cries[i - 1]);
 }
 
 TEST_F(SceneMotionTest, PlayBeginsWithGoTheSupplyCrateOpensAndTheTutorialBeaconFacesThePlayer) {
@@ -112,7 +114,8 @@ TEST_F(SceneMotionTest, PlayBeginsWithGoTheSupplyCrateOpensAndTheTutorialBeaconF
     EXPECT_TRUE(beacon->active_in_hierarchy()) << "shown with the first tutorial's hint";
     backend.frames(100);
     EXPECT_FALSE(go->active_self()) << "gone after a second and a half";
-    const glm::vec3 to_player = engine.find_with_tag("Player")->transform().position() - beacon->transform().position();
+    const glm::vec3 to_player =
+        engine.find_with_tag("Player")->transform().position() - beacon->transform().position();
     EXPECT_GT(glm::dot(beacon->transform().forward(), glm::normalize(to_player)), 0.9f);
 }
 
@@ -129,7 +132,8 @@ TEST_F(SceneMotionTest, TheFirstTutorialsHintLeavesTheTimeAndKillsInSight) {
         SceneObject* o = engine.find_path(std::string("HudCanvas/GamePLayUiCanvas/") + name);
         ASSERT_TRUE(o && o->active_in_hierarchy()) << name;
         const ScreenRect r = o->get<UiRect>()->screen_rect();
-        EXPECT_TRUE(r.min.y >= box.max.y || r.max.y <= box.min.y || r.min.x >= box.max.x || r.max.x <= box.min.x)
+        EXPECT_TRUE(r.min.y >= box.max.y || r.max.y <= box.min.y || r.min.x >= box.max.x ||
+                    r.max.x <= box.min.x)
             << name << " lies under the hint";
     }
 }
@@ -143,7 +147,8 @@ TEST_F(SceneMotionTest, APauseTakesGoOffTheScreenAtOnce) {
     ASSERT_TRUE(engine.find_path("HudCanvas/GamePlayCanvas/PauseButton")->get<Button>()->click());
     backend.frames(2);
     EXPECT_TRUE(engine.find_path("HudCanvas/pause_panel")->active_in_hierarchy());
-    EXPECT_FALSE(go->active_in_hierarchy()) << "the stopped clock would hold it over the pause panel";
+    EXPECT_FALSE(go->active_in_hierarchy())
+        << "the stopped clock would hold it over the pause panel";
 }
 
 TEST_F(SceneMotionTest, TheViewReddensToHalfAsThePlayerFalls) {

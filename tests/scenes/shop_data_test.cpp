@@ -52,21 +52,28 @@ TEST(ShopDataTest, TheShippedClassicStoresHoldTheirPacks) {
 }
 
 TEST(ShopDataTest, AMalformedClassicStoreIsRefusedWithItsLineAndField) {
-    const std::string good = "medic_packs = [1, 3, 5]\nmedic_prices = [1, 2, 3]\nair_strike_packs = [1, 3, 5]\n"
-                             "air_strike_prices = [1, 2, 3]\n";
+    const std::string good =
+        "medic_packs = [1, 3, 5]\nmedic_prices = [1, 2, 3]\nair_strike_packs = [1, 3, 5]\n"
+        "air_strike_prices = [1, 2, 3]\n";
     const struct {
         std::string classic;
         std::string expect; // empty: read
     } cases[] = {
         {"", ""},
         {"[[classic_store]]\nname = \"store\"\n" + good, ""},
-        {"[[classic_store]]\nname = \"store\"\nmedic_packs = [1, 3]\n", "classic_store.medic_packs: must list three"},
-        {"[[classic_store]]\nname = \"store\"\n" + good + "armour_price = -1\n", "classic_store.armour_price: must be from 0"},
-        {"[[classic_store]]\nname = \"store\"\nmedic_packs = [0, 3, 5]\n", "classic_store.medic_packs: each must be a whole number from 1"},
-        {"[[classic_store]]\nname = \"store\"\nmedic_packs = [1, 3, 5]\nmedic_prices = [1, \"2\", 3]\n",
+        {"[[classic_store]]\nname = \"store\"\nmedic_packs = [1, 3]\n",
+         "classic_store.medic_packs: must list three"},
+        {"[[classic_store]]\nname = \"store\"\n" + good + "armour_price = -1\n",
+         "classic_store.armour_price: must be from 0"},
+        {"[[classic_store]]\nname = \"store\"\nmedic_packs = [0, 3, 5]\n",
+         "classic_store.medic_packs: each must be a whole number from 1"},
+        {"[[classic_store]]\nname = \"store\"\nmedic_packs = [1, 3, 5]\nmedic_prices = [1, \"2\", "
+         "3]\n",
          "classic_store.medic_prices: each must be a whole number from 0"},
-        {"[[classic_store]]\nname = \"store\"\n" + good + "colour = 3\n", "classic_store.colour: unknown field"},
-        {"[[classic_store]]\nname = \"store\"\n" + good + "[[classic_store]]\nname = \"store\"\n" + good,
+        {"[[classic_store]]\nname = \"store\"\n" + good + "colour = 3\n",
+         "classic_store.colour: unknown field"},
+        {"[[classic_store]]\nname = \"store\"\n" + good + "[[classic_store]]\nname = \"store\"\n" +
+             good,
          "classic_store.name: \"store\" is listed twice"},
         {"[[classic_store]]\n" + good, "classic_store.name: missing"},
     };
@@ -90,8 +97,8 @@ TEST(ShopDataTest, ANumberThatIsNotFiniteIsRefusedInEveryDecimalFieldWithItsLine
     // A NaN passes every range check, so "damage = nan" would make the first level unwinnable.
     const std::string shipped = shipped_text();
     const testing::TempDir dir;
-    for (const char* field : {"fire_rate", "reload_time", "damage", "range", "spread_degrees", "zoom_field_of_view",
-                              "time"}) {
+    for (const char* field : {"fire_rate", "reload_time", "damage", "range", "spread_degrees",
+                              "zoom_field_of_view", "time"}) {
         for (const char* value : {"nan", "-nan", "inf", "-inf"}) {
             SCOPED_TRACE(std::string(field) + " = " + value);
             // The field's first line in the shipped tables, its value replaced.
@@ -100,13 +107,18 @@ TEST(ShopDataTest, ANumberThatIsNotFiniteIsRefusedInEveryDecimalFieldWithItsLine
             ASSERT_NE(at, std::string::npos);
             const size_t value_at = text.find('=', at) + 2;
             text.replace(value_at, text.find('\n', value_at) - value_at, value);
-            const int line = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at) + 1, '\n')) + 1;
+            const int line = static_cast<int>(std::count(
+                                 text.begin(), text.begin() + static_cast<long>(at) + 1, '\n')) +
+                             1;
             const std::filesystem::path file = dir.path() / "shop.toml";
             std::ofstream(file) << text;
             std::string error;
             EXPECT_FALSE(load_shop_data(file, error));
-            EXPECT_NE(error.find(fmt::format("{}:{}: ", file.string(), line)), std::string::npos) << error;
-            EXPECT_NE(error.find(std::string(field) + ": must be a finite number"), std::string::npos) << error;
+            EXPECT_NE(error.find(fmt::format("{}:{}: ", file.string(), line)), std::string::npos)
+                << error;
+            EXPECT_NE(error.find(std::string(field) + ": must be a finite number"),
+                      std::string::npos)
+                << error;
         }
     }
 }

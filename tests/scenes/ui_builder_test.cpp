@@ -15,11 +15,20 @@ TEST(UiBuilder, WordsOfAnyScriptAreTranslatedDigitsAndSignsAreNot) {
     const struct {
         const char* text;
         bool words;
-    } cases[] = {{"PLAY", true},       {"été", true},  {"\xd8\xa7\xd9\x84\xd8\xb9\xd8\xa8", true}, {"II", true},
-                 {"+100", false},     {"00:00", false}, {"\xc3\x97", false} /* times sign */,
-                 {"\xe2\x86\x92", false} /* arrow */, {"", false},  {"< >", false},
-                 {"\xf0\x9f\x8e\xaf", false} /* pictograph */, {"3 \xc3\x97 X", true}};
-    for (const auto& c : cases) EXPECT_EQ(ui::has_words(c.text), c.words) << c.text;
+    } cases[] = {{"PLAY", true},
+                 {"été", true},
+                 {"\xd8\xa7\xd9\x84\xd8\xb9\xd8\xa8", true},
+                 {"II", true},
+                 {"+100", false},
+                 {"00:00", false},
+                 {"\xc3\x97", false} /* times sign */,
+                 {"\xe2\x86\x92", false} /* arrow */,
+                 {"", false},
+                 {"< >", false},
+                 {"\xf0\x9f\x8e\xaf", false} /* pictograph */,
+                 {"3 \xc3\x97 X", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::has_words(c.text), c.words) << c.text;
 
     Engine engine;
     HeadlessBackend backend(engine);
@@ -28,9 +37,14 @@ TEST(UiBuilder, WordsOfAnyScriptAreTranslatedDigitsAndSignsAreNot) {
     Button& next = ui::button(engine, canvas, "Next", ">", {0.5f, 0.5f}, {0, 100}, {80, 80});
     EXPECT_NE(play.object().child("Text")->get<Langauge_Changer_UI_Text>(), nullptr);
     EXPECT_EQ(next.object().child("Text")->get<Langauge_Changer_UI_Text>(), nullptr);
-    EXPECT_NE(ui::caption(ui::fill(engine, canvas, "Title"), "TITLE", 40).object().get<Langauge_Changer_UI_Text>(),
+    EXPECT_NE(ui::caption(ui::fill(engine, canvas, "Title"), "TITLE", 40)
+                  .object()
+                  .get<Langauge_Changer_UI_Text>(),
               nullptr);
-    EXPECT_EQ(ui::label(ui::fill(engine, canvas, "Count"), "12", 40).object().get<Langauge_Changer_UI_Text>(), nullptr);
+    EXPECT_EQ(ui::label(ui::fill(engine, canvas, "Count"), "12", 40)
+                  .object()
+                  .get<Langauge_Changer_UI_Text>(),
+              nullptr);
 }
 
 } // namespace

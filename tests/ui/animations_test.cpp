@@ -167,13 +167,15 @@ TEST_F(UiTest, SpinnersTurnPerFrameAboutYAndPerSecondOtherwise) {
         glm::vec3 axis;
         float degrees_per_second;
     };
-    for (const Case c : {Case{"y", {0, 1, 0}, 600.0f}, Case{"x", {1, 0, 0}, 10.0f}, Case{"-z", {0, 0, 1}, -10.0f}}) {
+    for (const Case c : {Case{"y", {0, 1, 0}, 600.0f}, Case{"x", {1, 0, 0}, 10.0f},
+                         Case{"-z", {0, 0, 1}, -10.0f}}) {
         SceneObject& o = make(c.along);
         rotate& r = o.add<rotate>();
         r.rotate_along = c.along;
         backend.frames(6); // a tenth of a second
         const glm::quat want = glm::angleAxis(glm::radians(c.degrees_per_second / 10.0f), c.axis);
-        EXPECT_NEAR(std::abs(glm::dot(o.transform().local_rotation(), want)), 1.0f, 1e-5f) << c.along;
+        EXPECT_NEAR(std::abs(glm::dot(o.transform().local_rotation(), want)), 1.0f, 1e-5f)
+            << c.along;
         engine.destroy(o);
     }
     LogCapture log;
@@ -181,7 +183,8 @@ TEST_F(UiTest, SpinnersTurnPerFrameAboutYAndPerSecondOtherwise) {
     bad.add<rotate>().rotate_along = "w";
     backend.frames(2);
     EXPECT_EQ(log.count("please! check your cordinate for rotating for wheel"), 2);
-    EXPECT_NEAR(std::abs(glm::dot(bad.transform().local_rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-6f);
+    EXPECT_NEAR(std::abs(glm::dot(bad.transform().local_rotation(), glm::quat(1, 0, 0, 0))), 1.0f,
+                1e-6f);
 }
 
 TEST_F(UiTest, ScratchDrawsItsFinalScaleOnceAndGrowsAfterTheScratch) {

@@ -7,13 +7,13 @@
 #include "level/scifi_crate.h"
 #include "platform/app/camera.h"
 #include "platform/app/screen.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer_dispatcher.h"
 #include "platform/input/scripted_input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/scene_object.h"
 #include "platform/ui/ui_rect.h"
 #include "ui_fixture.h"
 
@@ -36,7 +36,8 @@ class MoverTest : public UiTest {
 
 TEST_F(MoverTest, DefaultMoverStartsAlongItsOwnNegativeXAndArrives) {
     curveMove& m = mover<curveMove>({10, 5, 0});
-    m.object().transform().set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    m.object().transform().set_local_rotation(
+        glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
     backend.frame(); // first frame: moved away, then the first step of the slide
     EXPECT_FALSE(companion->active_self());
     // Its own X axis points along +Y after the quarter turn: the slide starts 200 below its place
@@ -122,7 +123,8 @@ class DeathCryTest : public UiTest {
         SceneObject& o = make("enemy");
         o.add<AudioSource>();
         EnemyDeathSystem& d = o.add<EnemyDeathSystem>();
-        for (int i = 0; i < clips; ++i) d.DieClips.push_back(AudioClip::silence("die" + std::to_string(i), 0.5f));
+        for (int i = 0; i < clips; ++i)
+            d.DieClips.push_back(AudioClip::silence("die" + std::to_string(i), 0.5f));
         return d;
     }
 };
@@ -197,7 +199,8 @@ TEST_F(UiTest, DragAidCarriesTheBodyUnderTheMouseWhileAltAndTheRightButtonAreHel
     ScriptedInput::mouse_move(centre + glm::vec2(100, 0));
     backend.frames(2);
     EXPECT_GT(crate.transform().position().x, 0.5f) << "carried to the right with the mouse";
-    EXPECT_NEAR(glm::length(crate.transform().position() - eye.transform().position()), 10.0f, 0.6f);
+    EXPECT_NEAR(glm::length(crate.transform().position() - eye.transform().position()), 10.0f,
+                0.6f);
     ScriptedInput::mouse_up(MouseButton::right);
     backend.frame();
     EXPECT_FALSE(drag.isTaken);

@@ -51,7 +51,8 @@ TEST_F(UiTest, CompanionsFollowTheShowAndOnlyMirrorTheHideWhenAsked) {
         EXPECT_EQ(off.active_self(), need_on_disable);
         EXPECT_EQ(many_on.active_self(), !need_on_disable);
         EXPECT_EQ(many_off.active_self(), need_on_disable);
-        for (SceneObject* o : {&on, &off, &many_on, &many_off, &host}) engine.destroy(*o);
+        for (SceneObject* o : {&on, &off, &many_on, &many_off, &host})
+            engine.destroy(*o);
         backend.frame();
     }
 }
@@ -92,7 +93,8 @@ TEST_F(UiTest, TimedRemovalAndDetaching) {
 
 TEST_F(UiTest, SecondOneOfAKindRemovesItselfWhenItsSceneIsEnteredAgain) {
     infinite_object::objCreated = false;
-    engine.register_scene("menu", [](Engine& e) { e.create_object("Keeper").add<infinite_object>(); });
+    engine.register_scene("menu",
+                          [](Engine& e) { e.create_object("Keeper").add<infinite_object>(); });
     engine.register_scene("other", [](Engine&) {});
     engine.start_scene("menu");
     backend.frame();
@@ -101,7 +103,8 @@ TEST_F(UiTest, SecondOneOfAKindRemovesItselfWhenItsSceneIsEnteredAgain) {
     engine.load_scene("menu");
     backend.frames(2);
     int keepers = 0;
-    for (SceneObject* r : engine.roots()) keepers += r->name() == "Keeper";
+    for (SceneObject* r : engine.roots())
+        keepers += r->name() == "Keeper";
     EXPECT_EQ(keepers, 1);
     infinite_object::objCreated = false;
 }
@@ -111,7 +114,8 @@ TEST_F(UiTest, RandomPictureOnEveryShowAndByNumber) {
     o.set_active(false);
     Image& img = o.add<Image>();
     SpriteRandomChange& s = o.add<SpriteRandomChange>();
-    for (const char* n : {"a", "b", "c"}) s._Sprite.push_back(Sprite::whole(nullptr, n));
+    for (const char* n : {"a", "b", "c"})
+        s._Sprite.push_back(Sprite::whole(nullptr, n));
     std::set<std::string> seen;
     for (int i = 0; i < 30; ++i) {
         o.set_active(true);

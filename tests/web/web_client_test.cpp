@@ -2,9 +2,9 @@
 // limits hold against a hostile server, and routines that are gone never see their answer.
 #include "web/loopback_server.h"
 
+#include "platform/app/internet_reachability.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
-#include "platform/app/internet_reachability.h"
 #include "platform/web/web_client.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 class Fetcher : public Behaviour {
     TH_BEHAVIOUR(Fetcher)
-public:
+  public:
     std::optional<WebResponse> answer;
     int64_t answered_frame = -1;
     Routine fetch(WebRequest request) {
@@ -35,10 +35,12 @@ public:
 TH_OPERATIONS(Fetcher)
 
 class WebClientTest : public ::testing::Test {
-protected:
+  protected:
     WebClientTest() : backend(engine) {
         auto& r = server.routes();
-        r.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        r.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello", "text/plain");
+        });
         r.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("broken", "text/plain");
@@ -49,7 +51,8 @@ protected:
         r.Get("/chunked-big", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
                 const std::string block(1000, 'y');
-                for (int i = 0; i < 5; ++i) sink.write(block.data(), block.size());
+                for (int i = 0; i < 5; ++i)
+                    sink.write(block.data(), block.size());
                 sink.done();
                 return true;
             });
@@ -75,8 +78,10 @@ protected:
         r.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             const int now = ++busy;
             int seen = most_busy.load();
-            while (now > seen && !most_busy.compare_exchange_weak(seen, now)) {}
-            for (int i = 0; i < 30 && !closing; ++i) std::this_thread::sleep_for(10ms);
+            while (now > seen && !most_busy.compare_exchange_weak(seen, now)) {
+            }
+            for (int i = 0; i < 30 && !closing; ++i)
+                std::this_thread::sleep_for(10ms);
             --busy;
             res.set_content("slow", "text/plain");
         });
@@ -84,7 +89,8 @@ protected:
         r.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
             const int now = ++busy;
             int seen = most_busy.load();
-            while (now > seen && !most_busy.compare_exchange_weak(seen, now)) {}
+            while (now > seen && !most_busy.compare_exchange_weak(seen, now)) {
+            }
             {
                 std::unique_lock lock(gate_mutex);
                 gate_changed.wait(lock, [this] { return gate_open || closing; });
@@ -92,9 +98,13 @@ protected:
             --busy;
             res.set_content("held", "text/plain");
         });
-        r.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
-        r.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-        r.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        r.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        r.Get("/to-hello",
+              [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        r.Get("/loop",
+              [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         r.Post("/post", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
@@ -180,8 +190,9 @@ TEST_F(WebClientTest, FailuresCarryAReasonAndNoBody) {
     };
     const Case cases[] = {
         {"/fail", 1u << 20, "HTTP status 500"},
-        {"/big", 1000, "larger than 1000 bytes"},         // announced length over the cap
-        {"/chunked-big", 4000, "larger than 4000 bytes"}, // no length announced, counted as it comes
+        {"/big", 1000, "larger than 1000 bytes"}, // announced length over the cap
+        {"/chunked-big", 4000,
+         "larger than 4000 bytes"}, // no length announced, counted as it comes
         {"/two-gigabytes", 1u << 20, "larger than"},
         {"/endless", 1u << 20, "imed out"},
         {"/to-file", 1u << 20, ""},
@@ -203,8 +214,8 @@ TEST_F(WebClientTest, FailuresCarryAReasonAndNoBody) {
 }
 
 TEST_F(WebClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
-    for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "compaign.html",
-                            "", "http://"}) {
+    for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/",
+                            "compaign.html", "", "http://"}) {
         SCOPED_TRACE(url);
         WebRequest r;
         r.url = url;
@@ -252,7 +263,8 @@ TEST_F(WebClientTest, AFewConnectionsPerHostAtOnceAndFramesNeverWait) {
     std::atomic<bool> held_phase_over{false}, watchdog_opened{false};
     std::thread watchdog([&] {
         const auto end = std::chrono::steady_clock::now() + 20s;
-        while (!held_phase_over && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+        while (!held_phase_over && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(5ms);
         if (!held_phase_over) {
             watchdog_opened = true;
             open_gate();
@@ -266,7 +278,8 @@ TEST_F(WebClientTest, AFewConnectionsPerHostAtOnceAndFramesNeverWait) {
     }
     const bool four_at_once = pump([&] { return busy.load() == 4; }, 15.0);
     const int64_t before = engine.frame();
-    for (int i = 0; i < 120; ++i) engine.step(1.0f / 60.0f);
+    for (int i = 0; i < 120; ++i)
+        engine.step(1.0f / 60.0f);
     held_phase_over = true;
     watchdog.join();
     EXPECT_FALSE(watchdog_opened) << "a frame waited for an answer";

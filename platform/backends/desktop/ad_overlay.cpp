@@ -40,8 +40,8 @@ void AdOverlay::load(const std::filesystem::path& folder) {
     std::string error;
     const std::optional<toml::table> parsed = read_toml_file(folder / "cards.toml", error);
     if (!parsed) {
-        log_warning("ad cards {}: not readable ({}); the cards are drawn plain", (folder / "cards.toml").string(),
-                    error);
+        log_warning("ad cards {}: not readable ({}); the cards are drawn plain",
+                    (folder / "cards.toml").string(), error);
         return;
     }
     const toml::table& t = *parsed;
@@ -69,7 +69,9 @@ AdOverlay::Layout AdOverlay::layout(glm::ivec2 size) {
     return l;
 }
 
-bool AdOverlay::covering() { return AdNetwork::instance().on_screen().has_value(); }
+bool AdOverlay::covering() {
+    return AdNetwork::instance().on_screen().has_value();
+}
 
 std::vector<UiRenderer::OverlayItem> AdOverlay::items(glm::ivec2 size) const {
     std::vector<UiRenderer::OverlayItem> out;
@@ -104,7 +106,8 @@ std::vector<UiRenderer::OverlayItem> AdOverlay::items(glm::ivec2 size) const {
     back.colour = {0.03f, 0.03f, 0.05f, 1};
     out.push_back(back);
 
-    const Card* card = cards_.empty() ? nullptr : &cards_[static_cast<size_t>(ad->picture) % cards_.size()];
+    const Card* card =
+        cards_.empty() ? nullptr : &cards_[static_cast<size_t>(ad->picture) % cards_.size()];
     UiRenderer::OverlayItem picture;
     picture.rect = l.picture;
     picture.picture = card ? card->picture : nullptr;

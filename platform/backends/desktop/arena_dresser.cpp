@@ -16,14 +16,18 @@ namespace th {
 
 namespace {
 
-bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool starts(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 } // namespace
 
-std::string ArenaDresser::prop_for(const ModelManifest& list, const ArenaDressing& dressing, const std::string& name,
-                                   glm::vec3 size, bool coloured) {
+std::string ArenaDresser::prop_for(const ModelManifest& list, const ArenaDressing& dressing,
+                                   const std::string& name, glm::vec3 size, bool coloured) {
     const float length = std::max(size.x, size.z);
-    if (coloured && size.y >= 2.5f && std::find(dressing.cover.begin(), dressing.cover.end(), "container") != dressing.cover.end())
+    if (coloured && size.y >= 2.5f &&
+        std::find(dressing.cover.begin(), dressing.cover.end(), "container") !=
+            dressing.cover.end())
         return "container";
     std::string best;
     float best_score = 1e30f;
@@ -31,7 +35,8 @@ std::string ArenaDresser::prop_for(const ModelManifest& list, const ArenaDressin
     for (size_t i = 0; i < dressing.cover.size(); ++i) {
         const ModelEntry* e = list.find(dressing.cover[i]);
         if (!e || !e->size || dressing.cover[i] == "container") continue;
-        const float h = std::max(e->size->y, 0.05f), l = std::max(std::max(e->size->x, e->size->z), 0.05f);
+        const float h = std::max(e->size->y, 0.05f),
+                    l = std::max(std::max(e->size->x, e->size->z), 0.05f);
         // Nearest in height, then in length; a little of the block's own name breaks ties.
         const float score = std::abs(std::log(size.y / h)) + 0.3f * std::abs(std::log(length / l)) +
                             0.01f * static_cast<float>((salt + i) % 7);
@@ -52,8 +57,8 @@ const std::vector<glm::mat4>& ArenaDresser::rest(const GltfModel& m) {
     return rest_nodes_[&m] = nodes;
 }
 
-bool ArenaDresser::place(WorldScene& scene, ModelLibrary& library, const std::string& name, const glm::mat4& frame,
-                          glm::vec3 size, glm::vec3 tint) {
+bool ArenaDresser::place(WorldScene& scene, ModelLibrary& library, const std::string& name,
+                         const glm::mat4& frame, glm::vec3 size, glm::vec3 tint) {
     const ModelEntry* entry = manifest_ ? manifest_->find(name) : nullptr;
     const GltfModel* model = entry ? library.get(name) : nullptr;
     if (!model) return false;
@@ -69,7 +74,8 @@ bool ArenaDresser::place(WorldScene& scene, ModelLibrary& library, const std::st
     return true;
 }
 
-bool ArenaDresser::place_at(WorldScene& scene, ModelLibrary& library, const std::string& name, const SceneObject& o) {
+bool ArenaDresser::place_at(WorldScene& scene, ModelLibrary& library, const std::string& name,
+                            const SceneObject& o) {
     const GltfModel* model = library.get(name);
     if (!model) return false;
     WorldModel w;
@@ -81,8 +87,9 @@ bool ArenaDresser::place_at(WorldScene& scene, ModelLibrary& library, const std:
     return true;
 }
 
-bool ArenaDresser::dress(WorldScene& scene, ModelLibrary& library, const SceneObject& o, const BoxCollider& box,
-                          const std::optional<glm::vec4>& colour, const std::string& look) {
+bool ArenaDresser::dress(WorldScene& scene, ModelLibrary& library, const SceneObject& o,
+                         const BoxCollider& box, const std::optional<glm::vec4>& colour,
+                         const std::string& look) {
     if (!tried_) {
         tried_ = true;
         std::string error;
@@ -93,7 +100,8 @@ bool ArenaDresser::dress(WorldScene& scene, ModelLibrary& library, const SceneOb
     const std::string& name = o.name();
     const auto half = box.world_half_axes();
     const glm::vec3 centre = box.world_center();
-    glm::vec3 size(2.0f * glm::length(half[0]), 2.0f * glm::length(half[1]), 2.0f * glm::length(half[2]));
+    glm::vec3 size(2.0f * glm::length(half[0]), 2.0f * glm::length(half[1]),
+                   2.0f * glm::length(half[2]));
     glm::vec3 x = glm::length(half[0]) > 1e-5f ? glm::normalize(half[0]) : glm::vec3(1, 0, 0);
     glm::vec3 z = glm::length(half[2]) > 1e-5f ? glm::normalize(half[2]) : glm::vec3(0, 0, 1);
     const glm::vec3 foot = centre - glm::vec3(0, size.y * 0.5f, 0);
@@ -107,8 +115,10 @@ bool ArenaDresser::dress(WorldScene& scene, ModelLibrary& library, const SceneOb
     };
     const SceneObject* parent = o.parent();
     const bool in_arena = parent && parent->name() == "World" && !parent->parent();
-    if (name == "SupplyCrate") return place(scene, library, "supply_crate", frame_at(foot, x, z), size, glm::vec3(1.0f));
-    if (starts(name, "AmmoBox")) return place(scene, library, "ammo_box", frame_at(foot, x, z), size, glm::vec3(1.0f));
+    if (name == "SupplyCrate")
+        return place(scene, library, "supply_crate", frame_at(foot, x, z), size, glm::vec3(1.0f));
+    if (starts(name, "AmmoBox"))
+        return place(scene, library, "ammo_box", frame_at(foot, x, z), size, glm::vec3(1.0f));
     if (!in_arena) return false;
     const ArenaDressing* dressing = manifest_->dressing(look.empty() ? "yard" : look);
     if (!dressing) return false;
@@ -118,9 +128,10 @@ bool ArenaDresser::dress(WorldScene& scene, ModelLibrary& library, const SceneOb
         // One tile stretched over the ground, its pictures repeated as the tiles would be.
         const glm::vec2 step(tile->size->x, tile->size->z);
         const glm::vec3 top = centre + glm::vec3(0, size.y * 0.5f, 0);
-        const glm::vec2 repeats = glm::max(glm::round(glm::vec2(size.x, size.z) / step), glm::vec2(1.0f));
-        if (!place(scene, library, dressing->floor, frame_at(top, {1, 0, 0}, {0, 0, 1}), {size.x, tile->size->y, size.z},
-                   glm::vec3(1.0f)))
+        const glm::vec2 repeats =
+            glm::max(glm::round(glm::vec2(size.x, size.z) / step), glm::vec2(1.0f));
+        if (!place(scene, library, dressing->floor, frame_at(top, {1, 0, 0}, {0, 0, 1}),
+                   {size.x, tile->size->y, size.z}, glm::vec3(1.0f)))
             return false;
         scene.models.back().uv_scale = repeats;
         scene.models.back().shadow = false;
@@ -139,8 +150,10 @@ bool ArenaDresser::dress(WorldScene& scene, ModelLibrary& library, const SceneOb
         const int n = std::max(1, static_cast<int>(std::lround(length / segment->size->x)));
         const float each = length / static_cast<float>(n);
         for (int i = 0; i < n; ++i) {
-            const glm::vec3 at = foot + along * ((static_cast<float>(i) + 0.5f) * each - length * 0.5f);
-            if (!place(scene, library, dressing->wall, frame_at(at, along, front), {each, size.y, depth}, glm::vec3(1.0f)))
+            const glm::vec3 at =
+                foot + along * ((static_cast<float>(i) + 0.5f) * each - length * 0.5f);
+            if (!place(scene, library, dressing->wall, frame_at(at, along, front),
+                       {each, size.y, depth}, glm::vec3(1.0f)))
                 return false;
         }
         return true;

@@ -28,21 +28,23 @@ class ArenaDresser {
   public:
     /// The prop of `dressing`'s cover list that dresses block `name` of `size` (metres), coloured
     /// or not; empty when the list has none.
-    static std::string prop_for(const ModelManifest& list, const ArenaDressing& dressing, const std::string& name,
-                                glm::vec3 size, bool coloured);
+    static std::string prop_for(const ModelManifest& list, const ArenaDressing& dressing,
+                                const std::string& name, glm::vec3 size, bool coloured);
 
     /// Adds the models dressing box `box` of `o` to `scene`; false when it is not a piece the
     /// arena dresses or its models are not read yet (the caller draws the box).
-    bool dress(WorldScene& scene, ModelLibrary& library, const SceneObject& o, const BoxCollider& box,
-               const std::optional<glm::vec4>& colour, const std::string& look);
+    bool dress(WorldScene& scene, ModelLibrary& library, const SceneObject& o,
+               const BoxCollider& box, const std::optional<glm::vec4>& colour,
+               const std::string& look);
 
     /// Adds model `name` placed as object `o` stands (its scale included); false until it is read.
-    bool place_at(WorldScene& scene, ModelLibrary& library, const std::string& name, const SceneObject& o);
+    bool place_at(WorldScene& scene, ModelLibrary& library, const std::string& name,
+                  const SceneObject& o);
 
   private:
     /// Places `model` scaled to `size` (from its listed size) at `frame`.
-    bool place(WorldScene& scene, ModelLibrary& library, const std::string& model, const glm::mat4& frame,
-               glm::vec3 size, glm::vec3 tint);
+    bool place(WorldScene& scene, ModelLibrary& library, const std::string& model,
+               const glm::mat4& frame, glm::vec3 size, glm::vec3 tint);
     const std::vector<glm::mat4>& rest(const GltfModel& m);
 
     std::optional<ModelManifest> manifest_;

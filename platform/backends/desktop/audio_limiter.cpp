@@ -7,10 +7,12 @@ namespace th {
 
 AudioLimiter::AudioLimiter(int sample_rate, int channels, float ceiling, float release_seconds)
     : channels_(std::max(channels, 1)),
-      ceiling_(std::isfinite(ceiling) && ceiling > 0.0f ? std::min(ceiling, 1.0f) : default_ceiling) {
+      ceiling_(std::isfinite(ceiling) && ceiling > 0.0f ? std::min(ceiling, 1.0f)
+                                                        : default_ceiling) {
     const float rate = static_cast<float>(std::max(sample_rate, 1));
-    const float tau = std::isfinite(release_seconds) && release_seconds > 0.0f ? release_seconds
-                                                                               : default_release_seconds;
+    const float tau = std::isfinite(release_seconds) && release_seconds > 0.0f
+                          ? release_seconds
+                          : default_release_seconds;
     release_ = 1.0f - std::exp(-1.0f / (rate * tau));
 }
 

@@ -17,7 +17,9 @@ namespace th {
 
 namespace {
 
-float held_level(float v) { return std::isnan(v) ? 0.0f : std::max(v, 0.0f); }
+float held_level(float v) {
+    return std::isnan(v) ? 0.0f : std::max(v, 0.0f);
+}
 
 // The game's axes turn the other way round from OpenAL's: its forward is OpenAL's -Z.
 void to_al(const glm::vec3& v, ALfloat out[3]) {
@@ -93,7 +95,8 @@ std::vector<float> convert_clip(const AudioClip& clip, int rate, int channels) {
         float* out = &shaped[static_cast<size_t>(f * channels)];
         if (channels == 1) {
             float sum = 0.0f;
-            for (int c = 0; c < cc; ++c) sum += in[c];
+            for (int c = 0; c < cc; ++c)
+                sum += in[c];
             out[0] = sum / static_cast<float>(cc);
         } else {
             out[0] = in[0];
@@ -102,8 +105,9 @@ std::vector<float> convert_clip(const AudioClip& clip, int rate, int channels) {
     }
     if (clip.sample_rate() == rate) return shaped;
     const double ratio = static_cast<double>(rate) / clip.sample_rate();
-    std::vector<float> out(static_cast<size_t>(std::ceil(static_cast<double>(frames) * ratio) + 16) *
-                           static_cast<size_t>(channels));
+    std::vector<float> out(
+        static_cast<size_t>(std::ceil(static_cast<double>(frames) * ratio) + 16) *
+        static_cast<size_t>(channels));
     SRC_DATA data{};
     data.data_in = shaped.data();
     data.input_frames = static_cast<long>(frames);
@@ -132,11 +136,16 @@ AudioMixer::AudioMixer(int sample_rate, bool headphones)
         log_error("the sound library could not open its mixer");
         return;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,            rate_,
-                                 ALC_HRTF_SOFT,            headphones ? ALC_TRUE : ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 rate_,
+                                 ALC_HRTF_SOFT,
+                                 headphones ? ALC_TRUE : ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
                                  0};
     context_ = alcCreateContext(device_, attributes);
     if (!context_) {
@@ -161,7 +170,8 @@ AudioMixer::AudioMixer(int sample_rate, bool headphones)
 AudioMixer::~AudioMixer() {
     if (!context_) return;
     select();
-    for (const Voice& v : voices_) alDeleteSources(1, &v.id);
+    for (const Voice& v : voices_)
+        alDeleteSources(1, &v.id);
     voices_.clear();
     for (auto& [clip, b] : buffers_) {
         if (b.mono) alDeleteBuffers(1, &b.mono);
@@ -174,7 +184,9 @@ AudioMixer::~AudioMixer() {
     alcCloseDevice(device_);
 }
 
-void AudioMixer::select() const { alcSetThreadContext(context_); }
+void AudioMixer::select() const {
+    alcSetThreadContext(context_);
+}
 
 void AudioMixer::set_master_volume(float volume) {
     master_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
@@ -222,8 +234,8 @@ void AudioMixer::apply(const Voice& v) const {
         alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
     }
     const bool room = slot_ && (v.place.placed || v.place.in_room);
-    alSource3i(s, AL_AUXILIARY_SEND_FILTER, room ? static_cast<ALint>(slot_) : AL_EFFECTSLOT_NULL, 0,
-               AL_FILTER_NULL);
+    alSource3i(s, AL_AUXILIARY_SEND_FILTER, room ? static_cast<ALint>(slot_) : AL_EFFECTSLOT_NULL,
+               0, AL_FILTER_NULL);
 }
 
 void AudioMixer::start(SourceKey source, const ClipRef& clip, float level, float volume_scale,
@@ -238,8 +250,9 @@ void AudioMixer::start(SourceKey source, const ClipRef& clip, float level, float
     }
     const unsigned buffer = buffer_for(clip, place.placed);
     if (!buffer) return;
-    Voice v{source, 0, clip, held_level(level), held_level(volume_scale), one_shot,
-            loop && !one_shot, place};
+    Voice v{
+        source, 0, clip, held_level(level), held_level(volume_scale), one_shot, loop && !one_shot,
+        place};
     alGenSources(1, &v.id);
     if (alGetError() != AL_NO_ERROR) {
         log_warning("too many sounds at once; '{}' is not played", clip->name());
@@ -346,23 +359,30 @@ size_t AudioMixer::voice_count() {
 
 bool AudioMixer::set_headphones(bool on) {
     if (!ok()) return false;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,            rate_,
-                                 ALC_HRTF_SOFT,            on ? ALC_TRUE : ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 rate_,
+                                 ALC_HRTF_SOFT,
+                                 on ? ALC_TRUE : ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
                                  0};
     alcResetDeviceSOFT(device_, attributes);
     ALCint hrtf = ALC_FALSE;
     alcGetIntegerv(device_, ALC_HRTF_SOFT, 1, &hrtf);
     hrtf_ = hrtf == ALC_TRUE;
-    if (on && !hrtf_) log_info("the sound library has no headphone rendering here; sound stays stereo");
+    if (on && !hrtf_)
+        log_info("the sound library has no headphone rendering here; sound stays stereo");
     return hrtf_;
 }
 
 std::vector<std::string> AudioMixer::room_presets() {
     std::vector<std::string> out;
-    for (const RoomPreset& r : room_table) out.emplace_back(r.name);
+    for (const RoomPreset& r : room_table)
+        out.emplace_back(r.name);
     return out;
 }
 
@@ -396,7 +416,8 @@ void AudioMixer::mix(float* out, int frames) {
         limiter_.process(out, frames);
         return;
     }
-    for (size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 } // namespace th

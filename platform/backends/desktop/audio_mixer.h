@@ -115,7 +115,7 @@ class AudioMixer {
         Place place;
     };
     struct Buffers {
-        ClipRef clip; // kept so that the address is never another clip's while cached
+        ClipRef clip;        // kept so that the address is never another clip's while cached
         unsigned mono = 0;   // for placed voices
         unsigned stereo = 0; // for flat ones, both sides
     };

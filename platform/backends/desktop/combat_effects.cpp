@@ -143,8 +143,12 @@ CombatEffects::Seen& CombatEffects::seen(const void* key, const SceneObject& o) 
 
 void CombatEffects::impact(Struck kind, glm::vec3 at, glm::vec3 normal) {
     switch (kind) {
-    case Struck::flesh: particles_.emit(blood(), at, normal, share); return;
-    case Struck::ground: particles_.emit(dust({0.62f, 0.56f, 0.45f, 0.55f}), at, normal, share); break;
+    case Struck::flesh:
+        particles_.emit(blood(), at, normal, share);
+        return;
+    case Struck::ground:
+        particles_.emit(dust({0.62f, 0.56f, 0.45f, 0.55f}), at, normal, share);
+        break;
     case Struck::masonry:
         particles_.emit(dust({0.66f, 0.64f, 0.60f, 0.5f}), at, normal, share);
         particles_.emit(bits({0.5f, 0.48f, 0.45f, 1.0f}, false), at, normal, share * 0.5f);
@@ -153,12 +157,15 @@ void CombatEffects::impact(Struck kind, glm::vec3 at, glm::vec3 normal) {
         particles_.emit(bits({0.45f, 0.30f, 0.16f, 1.0f}, false), at, normal, share);
         particles_.emit(dust({0.52f, 0.42f, 0.30f, 0.35f}), at, normal, share * 0.5f);
         break;
-    case Struck::metal: particles_.emit(bits({1.0f, 0.75f, 0.35f, 1.0f}, true), at, normal, share); break;
+    case Struck::metal:
+        particles_.emit(bits({1.0f, 0.75f, 0.35f, 1.0f}, true), at, normal, share);
+        break;
     }
     particles_.mark(at + normal * 0.01f, normal, 0.045f, {0.05f, 0.045f, 0.04f, 0.9f}, 12.0f);
 }
 
-void CombatEffects::player_weapon(const WeaponBehavior& w, glm::vec3 muzzle, glm::vec3 port, glm::vec3 right) {
+void CombatEffects::player_weapon(const WeaponBehavior& w, glm::vec3 muzzle, glm::vec3 port,
+                                  glm::vec3 right) {
     Seen& s = seen(&w, w.object());
     const int shots = w.shots_fired();
     const bool fired = s.known && shots > s.shots;
@@ -166,7 +173,9 @@ void CombatEffects::player_weapon(const WeaponBehavior& w, glm::vec3 muzzle, glm
     s.shots = shots;
     if (!fired) return;
     const ShotTrace& shot = w.last_shot();
-    const glm::vec3 ahead = glm::length(shot.to - shot.from) > 1e-4f ? glm::normalize(shot.to - shot.from) : glm::vec3(0, 0, 1);
+    const glm::vec3 ahead = glm::length(shot.to - shot.from) > 1e-4f
+                                ? glm::normalize(shot.to - shot.from)
+                                : glm::vec3(0, 0, 1);
     particles_.emit(muzzle_fire(), muzzle, ahead, 1.0f);
     particles_.emit(muzzle_smoke(), muzzle, ahead, share);
     particles_.emit(casing(), port, right + glm::vec3(0, 0.8f, 0), 1.0f);
@@ -175,7 +184,8 @@ void CombatEffects::player_weapon(const WeaponBehavior& w, glm::vec3 muzzle, glm
     if (reach > 3.0f) {
         Emitter t = tracer();
         t.life_min = t.life_max = std::min(0.25f, reach / t.speed_max);
-        particles_.emit(t, muzzle + glm::normalize(shot.to - muzzle) * 1.5f, shot.to - muzzle, 1.0f);
+        particles_.emit(t, muzzle + glm::normalize(shot.to - muzzle) * 1.5f, shot.to - muzzle,
+                        1.0f);
     }
     if (!shot.hit) return;
     const SceneObject* struck_object = shot.object.get();

@@ -4,23 +4,17 @@
 
 #include "platform/app/application.h"
 #include "platform/app/camera.h"
+#include "platform/app/display_settings.h"
 #include "platform/app/game_data.h"
 #include "platform/app/graphics_settings.h"
-#include "platform/backends/desktop/ad_overlay.h"
-#include "platform/backends/desktop/desktop_share.h"
-#include "platform/backends/desktop/saving_notice.h"
-#include "platform/app/display_settings.h"
-#include "platform/prefs/prefs.h"
-#include "platform/services/share_service.h"
-#include "platform/kit/character_damage.h"
-#include "platform/kit/kit_layers.h"
-#include "platform/physics/physics.h"
-#include "platform/services/ad_network.h"
 #include "platform/app/link_opener.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio_device.h"
+#include "platform/backends/desktop/ad_overlay.h"
 #include "platform/backends/desktop/combat_overlay.h"
 #include "platform/backends/desktop/desktop_link_opener.h"
+#include "platform/backends/desktop/desktop_share.h"
+#include "platform/backends/desktop/saving_notice.h"
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/backends/desktop/sdl_audio_device.h"
 #include "platform/backends/desktop/sdl_event_file.h"
@@ -31,6 +25,12 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer_dispatcher.h"
+#include "platform/kit/character_damage.h"
+#include "platform/kit/kit_layers.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
+#include "platform/services/ad_network.h"
+#include "platform/services/share_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/ui_layout.h"
@@ -52,7 +52,8 @@ bool named(const char* variable) {
 
 bool DesktopBackend::display_available(std::string& why) {
     if (named("SDL_VIDEODRIVER") || named("DISPLAY") || named("WAYLAND_DISPLAY")) return true;
-    why = "no display: no X or Wayland server is named (DISPLAY, WAYLAND_DISPLAY) and no SDL video driver "
+    why = "no display: no X or Wayland server is named (DISPLAY, WAYLAND_DISPLAY) and no SDL video "
+          "driver "
           "was asked for (SDL_VIDEODRIVER=offscreen draws without one)";
     return false;
 }
@@ -87,8 +88,9 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(options.width, 1), std::max(options.height, 1), flags);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options.width, 1), std::max(options.height, 1), flags);
     if (!window_) {
         error = std::string("the window could not be opened: ") + SDL_GetError();
         return false;
@@ -96,7 +98,8 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     fullscreen_ = options.fullscreen;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error = std::string(options.browser ? "no WebGL 2 context could be made: " : "no OpenGL 3.3 context could be made: ") +
+        error = std::string(options.browser ? "no WebGL 2 context could be made: "
+                                            : "no OpenGL 3.3 context could be made: ") +
                 SDL_GetError();
         return false;
     }
@@ -146,8 +149,8 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     previous_ads_interactive_ = AdNetwork::instance().interactive();
     AdNetwork::instance().set_interactive(true);
     last_tick_ = SDL_GetPerformanceCounter();
-    log_info("window open: {}x{} pixels, video driver {}, {}", drawable_.x, drawable_.y, video_driver(),
-             renderer_name());
+    log_info("window open: {}x{} pixels, video driver {}, {}", drawable_.x, drawable_.y,
+             video_driver(), renderer_name());
     return true;
 }
 
@@ -193,7 +196,8 @@ void DesktopBackend::update_size() {
 }
 
 void DesktopBackend::apply_display_settings() {
-    if (Prefs::has(display_settings::fullscreen_key) && (Prefs::get_int(display_settings::fullscreen_key) != 0) != fullscreen_)
+    if (Prefs::has(display_settings::fullscreen_key) &&
+        (Prefs::get_int(display_settings::fullscreen_key) != 0) != fullscreen_)
         set_fullscreen(Prefs::get_int(display_settings::fullscreen_key) != 0);
     if (Prefs::has(display_settings::vsync_key)) {
         const bool want = Prefs::get_int(display_settings::vsync_key) != 0;
@@ -202,7 +206,8 @@ void DesktopBackend::apply_display_settings() {
             if (!want) SDL_GL_SetSwapInterval(0);
             const int now = SDL_GL_GetSwapInterval();
             // A driver that cannot change it is told once, not every frame.
-            if ((now != 0) != want) log_warning("vsync could not be turned {}", want ? "on" : "off");
+            if ((now != 0) != want)
+                log_warning("vsync could not be turned {}", want ? "on" : "off");
             swap_interval_ = want ? std::max(now, 1) : 0;
         }
     }
@@ -217,22 +222,35 @@ void DesktopBackend::set_fullscreen(bool on) {
     update_size();
 }
 
-bool DesktopBackend::mouse_look() const { return input_->mouse_look(); }
+bool DesktopBackend::mouse_look() const {
+    return input_->mouse_look();
+}
 
-InputDevice DesktopBackend::input_device() const { return input_->device(); }
+InputDevice DesktopBackend::input_device() const {
+    return input_->device();
+}
 
 bool DesktopBackend::pump_events() {
     if (events_) events_->before_events(engine_, window_, window_size_, drawable_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: update_size(); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-            default: break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                update_size();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused_ = false;
+                break;
+            default:
+                break;
             }
             break;
         case SDL_KEYDOWN:
@@ -243,7 +261,8 @@ bool DesktopBackend::pump_events() {
                 break;
             }
             // Escape on an ad card works its button; the game under the card hears nothing.
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && ad_overlay_ && AdOverlay::covering()) {
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && ad_overlay_ &&
+                AdOverlay::covering()) {
                 if (!e.key.repeat) ad_overlay_->back();
                 break;
             }
@@ -255,14 +274,18 @@ bool DesktopBackend::pump_events() {
             // still reach it, so nothing stays held).
             if (ad_overlay_ && AdOverlay::covering()) {
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                    const glm::vec2 window_point(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    ad_overlay_->click(SdlInput::to_screen(window_point, window_size_, drawable_), drawable_);
+                    const glm::vec2 window_point(static_cast<float>(e.button.x),
+                                                 static_cast<float>(e.button.y));
+                    ad_overlay_->click(SdlInput::to_screen(window_point, window_size_, drawable_),
+                                       drawable_);
                 }
                 break;
             }
             input_->handle(e);
             break;
-        default: input_->handle(e); break;
+        default:
+            input_->handle(e);
+            break;
         }
     }
     return !quit_ && !Application::quit_requested();
@@ -289,10 +312,12 @@ bool DesktopBackend::step_and_draw(float real_seconds) {
     const bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
     // By touch the mouse is a finger, as on the phone.
     const bool touch = input_->device() == InputDevice::touch;
-    const bool look = focused_ && !alt && !touch && controls_->wants_mouse_look(nodes, glm::vec2(drawable_));
+    const bool look =
+        focused_ && !alt && !touch && controls_->wants_mouse_look(nodes, glm::vec2(drawable_));
     // The cursor comes back near the middle, where the crosshair was, but never on a button: a
     // pause must not leave it resting on RESTART.
-    if (look != input_->mouse_look()) input_->set_mouse_look(look, look ? glm::vec2(0.0f) : free_spot(nodes));
+    if (look != input_->mouse_look())
+        input_->set_mouse_look(look, look ? glm::vec2(0.0f) : free_spot(nodes));
     input_->frame(real_seconds);
     engine_.step(real_seconds);
     if (engine_.scene_started()) {
@@ -302,7 +327,9 @@ bool DesktopBackend::step_and_draw(float real_seconds) {
     return !quit_ && !Application::quit_requested();
 }
 
-const WorldRenderer::Quality& DesktopBackend::graphics() const { return world_->quality(); }
+const WorldRenderer::Quality& DesktopBackend::graphics() const {
+    return world_->quality();
+}
 
 void DesktopBackend::wait_for_models() {
     models_->wait();
@@ -326,10 +353,11 @@ void DesktopBackend::draw() {
     look.world_texts = &world_scene_->texts;
     // The button under the cursor, for its highlight.
     if (!input_->mouse_look() && Input::mouse_present())
-        look.cursor = UiLayout::hit_within(nodes, Input::mouse_position(), [&](const SceneObject& o) {
-            const Button* b = o.get<Button>();
-            return b && b->enabled && UiRenderer::drawn_for(o, look.device);
-        });
+        look.cursor =
+            UiLayout::hit_within(nodes, Input::mouse_position(), [&](const SceneObject& o) {
+                const Button* b = o.get<Button>();
+                return b && b->enabled && UiRenderer::drawn_for(o, look.device);
+            });
     ui_->draw(nodes, drawable_, look);
     if (ad_overlay_) ui_->draw_overlay(ad_overlay_->items(drawable_), drawable_);
     if (share_) ui_->draw_overlay(share_->items(engine_.real_time(), drawable_), drawable_);
@@ -339,17 +367,21 @@ void DesktopBackend::draw() {
 glm::vec2 DesktopBackend::free_spot(const std::vector<UiNode>& nodes) const {
     const glm::vec2 centre = glm::vec2(drawable_) * 0.5f;
     const auto on_button = [&](glm::vec2 at) {
-        return UiLayout::hit_within(nodes, at, [](const SceneObject& o) { return o.get<Button>() != nullptr; }) != nullptr;
+        return UiLayout::hit_within(nodes, at, [](const SceneObject& o) {
+                   return o.get<Button>() != nullptr;
+               }) != nullptr;
     };
     if (!on_button(centre)) return centre;
     const float reach = 0.5f * static_cast<float>(std::min(drawable_.x, drawable_.y));
     for (int ring = 1; ring <= 6; ++ring)
         for (int k = 0; k < 16; ++k) {
             // Sideways first: menus stack their buttons in a column.
-            const float a = 3.14159265f * static_cast<float>((k % 2 ? -1 : 1) * ((k + 1) / 2)) / 8.0f;
-            const glm::vec2 at = centre + reach * (static_cast<float>(ring) / 6.0f) * glm::vec2(std::cos(a), std::sin(a));
-            if (at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(drawable_.x) && at.y < static_cast<float>(drawable_.y) &&
-                !on_button(at))
+            const float a =
+                3.14159265f * static_cast<float>((k % 2 ? -1 : 1) * ((k + 1) / 2)) / 8.0f;
+            const glm::vec2 at = centre + reach * (static_cast<float>(ring) / 6.0f) *
+                                              glm::vec2(std::cos(a), std::sin(a));
+            if (at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(drawable_.x) &&
+                at.y < static_cast<float>(drawable_.y) && !on_button(at))
                 return at;
         }
     return centre;
@@ -359,7 +391,8 @@ bool DesktopBackend::aim_on_enemy() const {
     const Camera* cam = Camera::main();
     if (!cam) return false;
     const Transform& t = cam->transform();
-    const auto hit = Physics::raycast(t.position(), t.forward(), aim_range, KitLayers::player_shots);
+    const auto hit =
+        Physics::raycast(t.position(), t.forward(), aim_range, KitLayers::player_shots);
     if (!hit || !hit->root) return false;
     const CharacterDamage* soldier = hit->root->get<CharacterDamage>();
     return soldier && !soldier->dead();
@@ -369,8 +402,8 @@ void DesktopBackend::present() {
     SDL_GL_SwapWindow(window_);
     if (!first_shown_) {
         first_shown_ = true;
-        const double ms = static_cast<double>(SDL_GetPerformanceCounter() - opening_tick_) * 1000.0 /
-                          static_cast<double>(SDL_GetPerformanceFrequency());
+        const double ms = static_cast<double>(SDL_GetPerformanceCounter() - opening_tick_) *
+                          1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
         log_info("first frame shown, {:.0f} ms after the window was asked for", ms);
     }
 }
@@ -388,7 +421,8 @@ void DesktopBackend::run() {
             // Never faster than the game asks: sleep most of what is left, then spin briefly.
             const double until = static_cast<double>(now) + ticks / fps;
             for (;;) {
-                const double left = (until - static_cast<double>(SDL_GetPerformanceCounter())) / ticks;
+                const double left =
+                    (until - static_cast<double>(SDL_GetPerformanceCounter())) / ticks;
                 if (left <= 0.0) break;
                 if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
             }
@@ -396,9 +430,13 @@ void DesktopBackend::run() {
     }
 }
 
-void DesktopBackend::finish() const { gl_.Finish(); }
+void DesktopBackend::finish() const {
+    gl_.Finish();
+}
 
-std::shared_ptr<const Picture> DesktopBackend::capture() const { return Screenshot::capture(gl_, drawable_); }
+std::shared_ptr<const Picture> DesktopBackend::capture() const {
+    return Screenshot::capture(gl_, drawable_);
+}
 
 bool DesktopBackend::screenshot(const std::string& path, int64_t frames, const ScriptStep& script,
                                 std::string& error) {

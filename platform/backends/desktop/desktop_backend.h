@@ -23,8 +23,8 @@
 #include "platform/backends/desktop/gl_api.h"
 #include "platform/backends/desktop/text_cache.h"
 #include "platform/backends/desktop/world_renderer.h"
-#include "platform/input/input_device.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_device.h"
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -72,7 +72,8 @@ struct DesktopOptions {
     bool touch = false;
     /// The UI elements the mouse, keys and controller work (see `DesktopControls`).
     ControlPaths controls;
-    /// Input pushed into SDL's event queue from a file before each frame's events (tests; not owned).
+    /// Input pushed into SDL's event queue from a file before each frame's events (tests; not
+    /// owned).
     SdlEventFile* events = nullptr;
     /// In a browser page: the canvas's WebGL 2 context (OpenGL ES 3.0) instead of OpenGL 3.3
     /// core, and no display to look for.
@@ -91,7 +92,8 @@ class DesktopBackend {
     /// one line.
     static bool display_available(std::string& why);
     /// Opens the window for `engine`; null, with `error` in one line, when it cannot.
-    static std::unique_ptr<DesktopBackend> open(Engine& engine, const DesktopOptions& options, std::string& error);
+    static std::unique_ptr<DesktopBackend> open(Engine& engine, const DesktopOptions& options,
+                                                std::string& error);
     ~DesktopBackend();
     DesktopBackend(const DesktopBackend&) = delete;
     DesktopBackend& operator=(const DesktopBackend&) = delete;
@@ -106,7 +108,8 @@ class DesktopBackend {
     using ScriptStep = std::function<bool()>;
     /// Runs `script` (may be empty) to its end, then `frames` frames, and writes the last frame
     /// to `path` as PNG. False, with `error`, when the file cannot be written.
-    bool screenshot(const std::string& path, int64_t frames, const ScriptStep& script, std::string& error);
+    bool screenshot(const std::string& path, int64_t frames, const ScriptStep& script,
+                    std::string& error);
     /// Waits until the OpenGL driver has finished everything drawn so far (for measuring).
     void finish() const;
     /// The frame last drawn, as a picture (top row first).

@@ -6,9 +6,9 @@
 #include "platform/kit/touch_joystick.h"
 #include "platform/kit/weapon_zoom.h"
 #include "platform/ui/button.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_rect.h"
 
 #include <algorithm>
 
@@ -20,15 +20,19 @@ enum class Kind { click, hold, zoom };
 
 Kind kind_of(DesktopAction a) {
     switch (a) {
-    case DesktopAction::fire: return Kind::hold;
-    case DesktopAction::zoom: return Kind::zoom;
-    default: return Kind::click;
+    case DesktopAction::fire:
+        return Kind::hold;
+    case DesktopAction::zoom:
+        return Kind::zoom;
+    default:
+        return Kind::click;
     }
 }
 
 /// Sends a pointer event to the handlers on `o` that take it, as the pointer dispatcher does:
 /// opening events need the object shown, closing ones reach it regardless.
-template <class F> void send(SceneObject* o, PointerHandler::Interest interest, bool opening, F&& fn) {
+template <class F>
+void send(SceneObject* o, PointerHandler::Interest interest, bool opening, F&& fn) {
     if (!o || (opening && !o->active_in_hierarchy())) return;
     std::vector<PointerHandler*> handlers;
     for (const auto& c : o->components()) {
@@ -38,7 +42,8 @@ template <class F> void send(SceneObject* o, PointerHandler::Interest interest, 
         if (opening && !h->takes_pointer()) continue;
         handlers.push_back(h);
     }
-    for (PointerHandler* h : handlers) fn(*h);
+    for (PointerHandler* h : handlers)
+        fn(*h);
 }
 
 PointerEvent event_at(SceneObject& o, int pointer) {
@@ -52,7 +57,8 @@ PointerEvent event_at(SceneObject& o, int pointer) {
 
 } // namespace
 
-DesktopControls::DesktopControls(Engine& engine, ControlPaths paths) : engine_(engine), paths_(std::move(paths)) {
+DesktopControls::DesktopControls(Engine& engine, ControlPaths paths)
+    : engine_(engine), paths_(std::move(paths)) {
     hook_.install(engine, [this] { deliver(); });
 }
 
@@ -101,7 +107,9 @@ SceneObject* DesktopControls::back_button() const {
     const std::vector<UiNode> nodes = UiLayout::lay_out();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         SceneObject& o = *it->object;
-        if (std::find(paths_.back_names.begin(), paths_.back_names.end(), o.name()) == paths_.back_names.end()) continue;
+        if (std::find(paths_.back_names.begin(), paths_.back_names.end(), o.name()) ==
+            paths_.back_names.end())
+            continue;
         const Button* b = o.get<Button>();
         if (!b || !b->enabled || !b->interactable) continue;
         // Under another panel it is not the panel's way back.
@@ -126,7 +134,8 @@ void DesktopControls::deliver() {
     if (look_ != glm::vec2(0.0f)) {
         const glm::vec2 pixels = look_;
         look_ = glm::vec2(0.0f);
-        if (LookPad* pad = engine_.find_object_of_type<LookPad>(); pad && pad->active_and_enabled()) {
+        if (LookPad* pad = engine_.find_object_of_type<LookPad>();
+            pad && pad->active_and_enabled()) {
             PointerEvent e = event_at(pad->object(), action_pointer);
             e.delta = pixels;
             pad->on_pointer_dragged(e);
@@ -184,7 +193,8 @@ void DesktopControls::stop(DesktopAction action) {
     h.object = ObjectHandle();
     if (!o) return;
     switch (kind_of(action)) {
-    case Kind::click: break;
+    case Kind::click:
+        break;
     case Kind::hold: {
         const PointerEvent e = event_at(*o, action_pointer);
         send(o, PointerHandler::press, false, [&](PointerHandler& p) { p.on_pointer_released(e); });
@@ -210,7 +220,8 @@ void DesktopControls::push_stick() {
     if (!pushed) {
         if (held) {
             const PointerEvent e = event_at(*held, stick_pointer);
-            send(held, PointerHandler::press, false, [&](PointerHandler& p) { p.on_pointer_released(e); });
+            send(held, PointerHandler::press, false,
+                 [&](PointerHandler& p) { p.on_pointer_released(e); });
         }
         stick_object_ = ObjectHandle();
         return;

@@ -39,7 +39,8 @@ struct ControlPaths {
     /// The operation (with a float, 0 to `zoom_full`) that shows the zoom on a zoom control that
     /// is not a slider, toggle or button; empty for none.
     std::string zoom_operation;
-    /// The value of a full zoom sent to `zoom_operation` (the game's slider takes values below 100).
+    /// The value of a full zoom sent to `zoom_operation` (the game's slider takes values below
+    /// 100).
     float zoom_full = 99.9f;
     /// Names of the buttons that go back in a menu ("BackButton"...): when no element of the
     /// pause action is shown, it clicks the top-most shown one of these that nothing covers, so
@@ -47,7 +48,9 @@ struct ControlPaths {
     std::vector<std::string> back_names;
 
     std::vector<std::string>& operator[](DesktopAction a) { return paths[static_cast<size_t>(a)]; }
-    const std::vector<std::string>& operator[](DesktopAction a) const { return paths[static_cast<size_t>(a)]; }
+    const std::vector<std::string>& operator[](DesktopAction a) const {
+        return paths[static_cast<size_t>(a)];
+    }
 };
 
 class DesktopControls {

@@ -19,7 +19,8 @@ constexpr std::string_view store_schemes[] = {"market", "itms-apps", "itms-appss
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -27,7 +28,9 @@ std::string lower(std::string_view s) {
 
 // Openers still running are left to finish on their own: a browser that stays open must never
 // hold the game's quit. Their own session keeps them alive when the game's terminal goes.
-DesktopLinkOpener::~DesktopLinkOpener() { reap(); }
+DesktopLinkOpener::~DesktopLinkOpener() {
+    reap();
+}
 
 bool DesktopLinkOpener::allowed(std::string_view address) {
     for (char c : address)
@@ -37,7 +40,8 @@ bool DesktopLinkOpener::allowed(std::string_view address) {
     const std::string_view scheme = address.substr(0, colon);
     if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return false;
     for (char c : scheme)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return false;
     const std::string s = lower(scheme);
     const std::string_view rest = address.substr(colon + 1);
     if (s == "http" || s == "https") {
@@ -46,7 +50,8 @@ bool DesktopLinkOpener::allowed(std::string_view address) {
         const std::string_view host = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
         return !host.empty();
     }
-    return std::find(std::begin(store_schemes), std::end(store_schemes), s) != std::end(store_schemes) &&
+    return std::find(std::begin(store_schemes), std::end(store_schemes), s) !=
+               std::end(store_schemes) &&
            !rest.empty();
 }
 
@@ -62,17 +67,19 @@ bool DesktopLinkOpener::open(std::string_view address) {
     }
     std::vector<std::string> args = arguments(address);
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     posix_spawnattr_t detached;
     posix_spawnattr_init(&detached);
     posix_spawnattr_setflags(&detached, POSIX_SPAWN_SETSID);
-    const int failed = posix_spawnp(&pid, program_.c_str(), nullptr, &detached, argv.data(), environ);
+    const int failed =
+        posix_spawnp(&pid, program_.c_str(), nullptr, &detached, argv.data(), environ);
     posix_spawnattr_destroy(&detached);
     if (failed != 0) {
-        log_warning("the address \"{}\" could not be opened: {} did not start ({})", address, program_,
-                    std::strerror(failed));
+        log_warning("the address \"{}\" could not be opened: {} did not start ({})", address,
+                    program_, std::strerror(failed));
         return false;
     }
     running_.push_back(pid);

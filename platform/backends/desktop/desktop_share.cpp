@@ -9,7 +9,8 @@
 
 namespace th {
 
-void DesktopShare::share(const std::string& headline, const std::string& subject, const std::string& text) {
+void DesktopShare::share(const std::string& headline, const std::string& subject,
+                         const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) {
         log_warning("share: the clipboard cannot be written ({})", SDL_GetError());
         notice_ = "Sharing is not possible here";

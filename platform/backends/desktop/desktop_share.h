@@ -12,7 +12,8 @@ namespace th {
 class DesktopShare : public ShareService {
   public:
     static constexpr double notice_seconds = 3.0;
-    void share(const std::string& headline, const std::string& subject, const std::string& text) override;
+    void share(const std::string& headline, const std::string& subject,
+               const std::string& text) override;
     /// The notice to draw at `now` (seconds of real time) on a screen of `size` pixels.
     std::vector<UiRenderer::OverlayItem> items(double now, glm::ivec2 size);
     /// The notice's words while it shows (empty otherwise).

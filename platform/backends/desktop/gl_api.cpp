@@ -8,7 +8,7 @@ namespace th {
 
 bool GlApi::load(std::string& missing) {
 #define TH_GL_LOAD(type, name)                                                                     \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                             \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                              \
     if (!name) {                                                                                   \
         missing = "gl" #name;                                                                      \
         return false;                                                                              \

@@ -9,17 +9,20 @@ namespace th {
 MeshData MeshData::cube() {
     MeshData m;
     // One quad per face so each face keeps its own normal.
-    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (const glm::vec3& n : normals) {
         const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         const glm::vec3 v = glm::cross(n, u);
         const uint32_t base = static_cast<uint32_t>(m.positions.size());
-        for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+        for (const glm::vec2 c :
+             {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
             m.positions.push_back(0.5f * (n + c.x * u + c.y * v));
             m.normals.push_back(n);
         }
         // u × v = n, so these corners run counter-clockwise seen from outside.
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            m.indices.push_back(base + i);
     }
     return m;
 }
@@ -29,13 +32,17 @@ MeshData MeshData::sphere(int rings, int segments) {
     for (int r = 0; r <= rings; ++r) {
         const float phi = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
-            const float theta = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
-            const glm::vec3 p(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
+            const float theta =
+                glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+            const glm::vec3 p(std::sin(phi) * std::sin(theta), std::cos(phi),
+                              std::sin(phi) * std::cos(theta));
             m.positions.push_back(p);
             m.normals.push_back(p);
         }
     }
-    const auto at = [segments](int r, int s) { return static_cast<uint32_t>(r * (segments + 1) + s); };
+    const auto at = [segments](int r, int s) {
+        return static_cast<uint32_t>(r * (segments + 1) + s);
+    };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             m.indices.insert(m.indices.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1)});
@@ -47,7 +54,8 @@ MeshData MeshData::sphere(int rings, int segments) {
 MeshData MeshData::cylinder(int segments) {
     MeshData m;
     for (int s = 0; s <= segments; ++s) {
-        const float theta = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+        const float theta =
+            glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
         const glm::vec3 n(std::sin(theta), 0.0f, std::cos(theta));
         for (float y : {-0.5f, 0.5f}) {
             m.positions.push_back(n + glm::vec3(0, y, 0));
@@ -73,11 +81,14 @@ MeshData MeshData::grid(int columns, int rows) {
     MeshData m;
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= columns; ++c) {
-            m.positions.emplace_back(-1.0f + 2.0f * static_cast<float>(c) / static_cast<float>(columns),
-                                     -1.0f + 2.0f * static_cast<float>(r) / static_cast<float>(rows), 0.0f);
+            m.positions.emplace_back(
+                -1.0f + 2.0f * static_cast<float>(c) / static_cast<float>(columns),
+                -1.0f + 2.0f * static_cast<float>(r) / static_cast<float>(rows), 0.0f);
             m.normals.emplace_back(0, 0, 1);
         }
-    const auto at = [columns](int r, int c) { return static_cast<uint32_t>(r * (columns + 1) + c); };
+    const auto at = [columns](int r, int c) {
+        return static_cast<uint32_t>(r * (columns + 1) + c);
+    };
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             m.indices.insert(m.indices.end(), {at(r, c), at(r, c + 1), at(r + 1, c + 1)});
@@ -86,7 +97,9 @@ MeshData MeshData::grid(int columns, int rows) {
     return m;
 }
 
-GlMesh::~GlMesh() { release(); }
+GlMesh::~GlMesh() {
+    release();
+}
 
 void GlMesh::release() {
     if (!gl_) return;
@@ -113,7 +126,8 @@ void GlMesh::upload(const GlApi& gl, const MeshData& data) {
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
                   interleaved.data(), GL_STATIC_DRAW);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                   data.indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = 6 * sizeof(float);
     gl.EnableVertexAttribArray(position_slot);

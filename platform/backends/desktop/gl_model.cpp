@@ -10,7 +10,8 @@ GlModel::~GlModel() {
         gl_->DeleteVertexArrays(1, &p.vao);
         gl_->DeleteBuffers(2, p.buffers);
     }
-    if (!textures_.empty()) gl_->DeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+    if (!textures_.empty())
+        gl_->DeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
 }
 
 void GlModel::upload(const GlApi& gl, const GltfModel& model) {
@@ -22,7 +23,8 @@ void GlModel::upload(const GlApi& gl, const GltfModel& model) {
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // Pictures are stored top row first and glTF's texture places count from the top, which
         // is GL's first row: uploaded as they are.
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic.width, pic.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic.width, pic.height, 0, GL_RGBA,
+                      GL_UNSIGNED_BYTE, pic.rgba.data());
         gl.GenerateMipmap(GL_TEXTURE_2D);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -39,21 +41,25 @@ void GlModel::upload(const GlApi& gl, const GltfModel& model) {
             p.colour = m.colour;
             p.metallic = m.metallic;
             p.roughness = m.roughness;
-            if (m.picture >= 0 && m.picture < static_cast<int>(textures_.size())) p.texture = textures_[static_cast<size_t>(m.picture)];
+            if (m.picture >= 0 && m.picture < static_cast<int>(textures_.size()))
+                p.texture = textures_[static_cast<size_t>(m.picture)];
         }
         gl.GenVertexArrays(1, &p.vao);
         gl.BindVertexArray(p.vao);
         gl.GenBuffers(2, p.buffers);
         gl.BindBuffer(GL_ARRAY_BUFFER, p.buffers[0]);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(prim.vertices.size() * sizeof(ModelVertex)),
+        gl.BufferData(GL_ARRAY_BUFFER,
+                      static_cast<GLsizeiptr>(prim.vertices.size() * sizeof(ModelVertex)),
                       prim.vertices.data(), GL_STATIC_DRAW);
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.buffers[1]);
-        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(prim.indices.size() * sizeof(uint32_t)),
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                      static_cast<GLsizeiptr>(prim.indices.size() * sizeof(uint32_t)),
                       prim.indices.data(), GL_STATIC_DRAW);
         const GLsizei stride = sizeof(ModelVertex);
         const auto attribute = [&](GLuint slot, GLint n, size_t offset) {
             gl.EnableVertexAttribArray(slot);
-            gl.VertexAttribPointer(slot, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+            gl.VertexAttribPointer(slot, n, GL_FLOAT, GL_FALSE, stride,
+                                   reinterpret_cast<const void*>(offset));
         };
         attribute(position_slot, 3, offsetof(ModelVertex, position));
         attribute(normal_slot, 3, offsetof(ModelVertex, normal));

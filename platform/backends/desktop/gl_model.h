@@ -11,7 +11,8 @@ namespace th {
 class GlModel {
   public:
     /// Attribute slots of a model's vertices.
-    static constexpr GLuint position_slot = 0, normal_slot = 1, uv_slot = 2, joints_slot = 3, weights_slot = 4;
+    static constexpr GLuint position_slot = 0, normal_slot = 1, uv_slot = 2, joints_slot = 3,
+                            weights_slot = 4;
 
     GlModel() = default;
     ~GlModel();

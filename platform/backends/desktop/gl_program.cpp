@@ -52,7 +52,8 @@ bool GlProgram::build(const GlApi& gl, const ShaderSource& source, std::string_v
     id_ = gl.CreateProgram();
     gl.AttachShader(id_, vs);
     gl.AttachShader(id_, fs);
-    for (const auto& [slot, attribute] : attributes) gl.BindAttribLocation(id_, slot, attribute);
+    for (const auto& [slot, attribute] : attributes)
+        gl.BindAttribLocation(id_, slot, attribute);
     gl.LinkProgram(id_);
     gl.DeleteShader(vs);
     gl.DeleteShader(fs);
@@ -67,7 +68,9 @@ bool GlProgram::build(const GlApi& gl, const ShaderSource& source, std::string_v
     return false;
 }
 
-void GlProgram::use() const { gl_->UseProgram(id_); }
+void GlProgram::use() const {
+    gl_->UseProgram(id_);
+}
 
 GLint GlProgram::location(const char* name) const {
     auto it = locations_.find(name);
@@ -77,8 +80,12 @@ GLint GlProgram::location(const char* name) const {
     return at;
 }
 
-void GlProgram::set(const char* name, int v) const { gl_->Uniform1i(location(name), v); }
-void GlProgram::set(const char* name, float v) const { gl_->Uniform1f(location(name), v); }
+void GlProgram::set(const char* name, int v) const {
+    gl_->Uniform1i(location(name), v);
+}
+void GlProgram::set(const char* name, float v) const {
+    gl_->Uniform1f(location(name), v);
+}
 void GlProgram::set(const char* name, const glm::vec2& v) const {
     gl_->Uniform2f(location(name), v.x, v.y);
 }

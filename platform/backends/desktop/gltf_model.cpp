@@ -28,9 +28,12 @@ std::vector<float> read_floats(const tinygltf::Model& m, int index, int n) {
     const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
     if (components <= 0 || size <= 0) return out;
     const int stride_or = a.ByteStride(view);
-    const size_t stride = stride_or > 0 ? static_cast<size_t>(stride_or) : static_cast<size_t>(components * size);
+    const size_t stride =
+        stride_or > 0 ? static_cast<size_t>(stride_or) : static_cast<size_t>(components * size);
     const size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + (a.count - 1) * stride + static_cast<size_t>(components * size) > data.size()) return out;
+    if (a.count > 0 &&
+        start + (a.count - 1) * stride + static_cast<size_t>(components * size) > data.size())
+        return out;
     out.assign(a.count * static_cast<size_t>(n), 0.0f);
     for (size_t e = 0; e < a.count; ++e) {
         const unsigned char* p = data.data() + start + e * stride;
@@ -38,8 +41,12 @@ std::vector<float> read_floats(const tinygltf::Model& m, int index, int n) {
             const unsigned char* q = p + c * size;
             float v = 0.0f;
             switch (a.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, q, 4); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *q / (a.normalized ? 255.0f : 1.0f); break;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                std::memcpy(&v, q, 4);
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                v = *q / (a.normalized ? 255.0f : 1.0f);
+                break;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 uint16_t s;
                 std::memcpy(&s, q, 2);
@@ -52,14 +59,17 @@ std::vector<float> read_floats(const tinygltf::Model& m, int index, int n) {
                 v = static_cast<float>(s);
                 break;
             }
-            case TINYGLTF_COMPONENT_TYPE_BYTE: v = std::max(static_cast<int8_t>(*q) / 127.0f, -1.0f); break;
+            case TINYGLTF_COMPONENT_TYPE_BYTE:
+                v = std::max(static_cast<int8_t>(*q) / 127.0f, -1.0f);
+                break;
             case TINYGLTF_COMPONENT_TYPE_SHORT: {
                 int16_t s;
                 std::memcpy(&s, q, 2);
                 v = std::max(s / 32767.0f, -1.0f);
                 break;
             }
-            default: return {};
+            default:
+                return {};
             }
             out[e * static_cast<size_t>(n) + static_cast<size_t>(c)] = v;
         }
@@ -86,7 +96,9 @@ void sample(const GltfModel::Channel& c, float t, float* out) {
         std::copy_n(value(keys - 1), n, out);
         return;
     }
-    const size_t k = static_cast<size_t>(std::upper_bound(c.times.begin(), c.times.end(), t) - c.times.begin()) - 1;
+    const size_t k =
+        static_cast<size_t>(std::upper_bound(c.times.begin(), c.times.end(), t) - c.times.begin()) -
+        1;
     const float span = c.times[k + 1] - c.times[k];
     const float f = c.step || span <= 0.0f ? 0.0f : (t - c.times[k]) / span;
     const float* a = value(k);
@@ -96,7 +108,8 @@ void sample(const GltfModel::Channel& c, float t, float* out) {
         const glm::quat q = glm::slerp(qa, qb, f);
         out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
     } else {
-        for (int i = 0; i < 3; ++i) out[i] = a[i] + (b[i] - a[i]) * f;
+        for (int i = 0; i < 3; ++i)
+            out[i] = a[i] + (b[i] - a[i]) * f;
     }
 }
 
@@ -120,22 +133,29 @@ std::unique_ptr<GltfModel> GltfModel::load(const std::filesystem::path& path, st
         out.name = n.name;
         if (n.matrix.size() == 16) {
             glm::mat4 mat;
-            for (int k = 0; k < 16; ++k) glm::value_ptr(mat)[k] = static_cast<float>(n.matrix[static_cast<size_t>(k)]);
+            for (int k = 0; k < 16; ++k)
+                glm::value_ptr(mat)[k] = static_cast<float>(n.matrix[static_cast<size_t>(k)]);
             out.translation = glm::vec3(mat[3]);
-            out.scale = {glm::length(glm::vec3(mat[0])), glm::length(glm::vec3(mat[1])), glm::length(glm::vec3(mat[2]))};
-            const glm::mat3 r(glm::vec3(mat[0]) / out.scale.x, glm::vec3(mat[1]) / out.scale.y, glm::vec3(mat[2]) / out.scale.z);
+            out.scale = {glm::length(glm::vec3(mat[0])), glm::length(glm::vec3(mat[1])),
+                         glm::length(glm::vec3(mat[2]))};
+            const glm::mat3 r(glm::vec3(mat[0]) / out.scale.x, glm::vec3(mat[1]) / out.scale.y,
+                              glm::vec3(mat[2]) / out.scale.z);
             out.rotation = glm::quat_cast(r);
         }
         if (n.translation.size() == 3)
-            out.translation = {static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
+            out.translation = {static_cast<float>(n.translation[0]),
+                               static_cast<float>(n.translation[1]),
                                static_cast<float>(n.translation[2])};
         if (n.rotation.size() == 4)
-            out.rotation = glm::quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
-                                     static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]));
+            out.rotation =
+                glm::quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                          static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]));
         if (n.scale.size() == 3)
-            out.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])};
+            out.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
+                         static_cast<float>(n.scale[2])};
         for (int child : n.children)
-            if (child >= 0 && child < static_cast<int>(m.nodes.size())) g.nodes[static_cast<size_t>(child)].parent = static_cast<int>(i);
+            if (child >= 0 && child < static_cast<int>(m.nodes.size()))
+                g.nodes[static_cast<size_t>(child)].parent = static_cast<int>(i);
     }
     // Parents before children: walk down from the roots.
     std::function<void(int, int)> visit = [&](int i, int depth) {
@@ -152,12 +172,15 @@ std::unique_ptr<GltfModel> GltfModel::load(const std::filesystem::path& path, st
         p.width = image.width;
         p.height = image.height;
         const int c = image.component;
-        if (image.bits != 8 || c < 1 || c > 4 || image.image.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * static_cast<size_t>(c)) {
+        if (image.bits != 8 || c < 1 || c > 4 ||
+            image.image.size() < static_cast<size_t>(image.width) *
+                                     static_cast<size_t>(image.height) * static_cast<size_t>(c)) {
             p.width = p.height = 1;
             p.rgba = {255, 255, 255, 255};
         } else {
             p.rgba.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);
-            for (size_t px = 0; px < static_cast<size_t>(p.width) * static_cast<size_t>(p.height); ++px) {
+            for (size_t px = 0; px < static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
+                 ++px) {
                 const unsigned char* s = &image.image[px * static_cast<size_t>(c)];
                 unsigned char* d = &p.rgba[px * 4];
                 d[0] = s[0];
@@ -172,8 +195,10 @@ std::unique_ptr<GltfModel> GltfModel::load(const std::filesystem::path& path, st
         ModelMaterial out;
         const auto& pbr = mat.pbrMetallicRoughness;
         if (pbr.baseColorFactor.size() == 4)
-            out.colour = {static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
-                          static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
+            out.colour = {static_cast<float>(pbr.baseColorFactor[0]),
+                          static_cast<float>(pbr.baseColorFactor[1]),
+                          static_cast<float>(pbr.baseColorFactor[2]),
+                          static_cast<float>(pbr.baseColorFactor[3])};
         const int texture = pbr.baseColorTexture.index;
         if (texture >= 0 && texture < static_cast<int>(m.textures.size())) {
             const int source = m.textures[static_cast<size_t>(texture)].source;
@@ -208,7 +233,8 @@ std::unique_ptr<GltfModel> GltfModel::load(const std::filesystem::path& path, st
             for (size_t v = 0; v < count; ++v) {
                 ModelVertex& mv = out.vertices[v];
                 mv.position = {pos[v * 3], pos[v * 3 + 1], pos[v * 3 + 2]};
-                if (normal.size() == count * 3) mv.normal = {normal[v * 3], normal[v * 3 + 1], normal[v * 3 + 2]};
+                if (normal.size() == count * 3)
+                    mv.normal = {normal[v * 3], normal[v * 3 + 1], normal[v * 3 + 2]};
                 if (uv.size() == count * 2) mv.uv = {uv[v * 2], uv[v * 2 + 1]};
                 if (out.skinned) {
                     mv.joints = glm::make_vec4(&joint[v * 4]);
@@ -219,9 +245,11 @@ std::unique_ptr<GltfModel> GltfModel::load(const std::filesystem::path& path, st
                 const std::vector<float> idx = read_floats(m, prim.indices, 1);
                 out.indices.reserve(idx.size());
                 for (float f : idx)
-                    if (f >= 0.0f && static_cast<size_t>(f) < count) out.indices.push_back(static_cast<uint32_t>(f));
+                    if (f >= 0.0f && static_cast<size_t>(f) < count)
+                        out.indices.push_back(static_cast<uint32_t>(f));
             } else {
-                for (size_t v = 0; v < count; ++v) out.indices.push_back(static_cast<uint32_t>(v));
+                for (size_t v = 0; v < count; ++v)
+                    out.indices.push_back(static_cast<uint32_t>(v));
             }
             out.indices.resize(out.indices.size() / 3 * 3);
             g.primitives.push_back(std::move(out));
@@ -245,15 +273,18 @@ std::unique_ptr<GltfModel> GltfModel::load(const std::filesystem::path& path, st
         std::vector<glm::vec3> points;
         for (const ModelPrimitive& p : g.primitives)
             for (const ModelVertex& v : p.vertices) {
-                const glm::vec3 at = p.skinned || p.node < 0 ? v.position
-                                                             : glm::vec3(rest_nodes[static_cast<size_t>(p.node)] * glm::vec4(v.position, 1.0f));
+                const glm::vec3 at = p.skinned || p.node < 0
+                                         ? v.position
+                                         : glm::vec3(rest_nodes[static_cast<size_t>(p.node)] *
+                                                     glm::vec4(v.position, 1.0f));
                 lo = glm::min(lo, at);
                 hi = glm::max(hi, at);
                 points.push_back(at);
             }
         if (!points.empty()) {
             g.bounds_centre = (lo + hi) * 0.5f;
-            for (const glm::vec3& p : points) g.bounds_radius = std::max(g.bounds_radius, glm::length(p - g.bounds_centre));
+            for (const glm::vec3& p : points)
+                g.bounds_radius = std::max(g.bounds_radius, glm::length(p - g.bounds_centre));
         }
     }
     for (const tinygltf::Animation& a : m.animations) {
@@ -265,10 +296,14 @@ std::unique_ptr<GltfModel> GltfModel::load(const std::filesystem::path& path, st
             const tinygltf::AnimationSampler& s = a.samplers[static_cast<size_t>(ch.sampler)];
             Channel c;
             c.node = ch.target_node;
-            if (ch.target_path == "translation") c.path = Channel::Path::translation;
-            else if (ch.target_path == "rotation") c.path = Channel::Path::rotation;
-            else if (ch.target_path == "scale") c.path = Channel::Path::scale;
-            else continue;
+            if (ch.target_path == "translation")
+                c.path = Channel::Path::translation;
+            else if (ch.target_path == "rotation")
+                c.path = Channel::Path::rotation;
+            else if (ch.target_path == "scale")
+                c.path = Channel::Path::scale;
+            else
+                continue;
             const int n = c.path == Channel::Path::rotation ? 4 : 3;
             c.times = read_floats(m, s.input, 1);
             std::vector<float> values = read_floats(m, s.output, n);
@@ -281,7 +316,8 @@ std::unique_ptr<GltfModel> GltfModel::load(const std::filesystem::path& path, st
                                 values.begin() + static_cast<long>((k * 3 + 2) * n));
                 values = std::move(kept);
             }
-            if (c.times.empty() || values.size() != c.times.size() * static_cast<size_t>(n)) continue;
+            if (c.times.empty() || values.size() != c.times.size() * static_cast<size_t>(n))
+                continue;
             c.values = std::move(values);
             clip.duration = std::max(clip.duration, c.times.back());
             clip.channels.push_back(std::move(c));
@@ -305,7 +341,8 @@ int GltfModel::node(std::string_view name) const {
 
 size_t GltfModel::triangles() const {
     size_t n = 0;
-    for (const ModelPrimitive& p : primitives) n += p.indices.size() / 3;
+    for (const ModelPrimitive& p : primitives)
+        n += p.indices.size() / 3;
     return n;
 }
 
@@ -315,7 +352,8 @@ void GltfModel::pose(const std::vector<Play>& plays, std::vector<glm::mat4>& nod
     std::vector<Node> local = nodes;
     float total = 0.0f;
     for (const Play& p : plays)
-        if (p.clip >= 0 && p.clip < static_cast<int>(clips.size()) && p.weight > 0.0f) total += p.weight;
+        if (p.clip >= 0 && p.clip < static_cast<int>(clips.size()) && p.weight > 0.0f)
+            total += p.weight;
     if (total > 0.0f) {
         // Every node starts at rest; each clip's share of a node is its own motion where it
         // moves the node and the rest pose where it does not.
@@ -323,7 +361,8 @@ void GltfModel::pose(const std::vector<Play>& plays, std::vector<glm::mat4>& nod
         std::vector<glm::vec4> r(count, glm::vec4(0.0f));
         std::vector<Node> one;
         for (const Play& p : plays) {
-            if (p.clip < 0 || p.clip >= static_cast<int>(clips.size()) || p.weight <= 0.0f) continue;
+            if (p.clip < 0 || p.clip >= static_cast<int>(clips.size()) || p.weight <= 0.0f)
+                continue;
             const float w = p.weight / total;
             one = nodes;
             for (const Channel& c : clips[static_cast<size_t>(p.clip)].channels) {
@@ -331,15 +370,22 @@ void GltfModel::pose(const std::vector<Play>& plays, std::vector<glm::mat4>& nod
                 sample(c, p.time, v);
                 Node& n = one[static_cast<size_t>(c.node)];
                 switch (c.path) {
-                case Channel::Path::translation: n.translation = {v[0], v[1], v[2]}; break;
-                case Channel::Path::rotation: n.rotation = glm::quat(v[3], v[0], v[1], v[2]); break;
-                case Channel::Path::scale: n.scale = {v[0], v[1], v[2]}; break;
+                case Channel::Path::translation:
+                    n.translation = {v[0], v[1], v[2]};
+                    break;
+                case Channel::Path::rotation:
+                    n.rotation = glm::quat(v[3], v[0], v[1], v[2]);
+                    break;
+                case Channel::Path::scale:
+                    n.scale = {v[0], v[1], v[2]};
+                    break;
                 }
             }
             for (size_t i = 0; i < count; ++i) {
                 t[i] += one[i].translation * w;
                 s[i] += one[i].scale * w;
-                glm::vec4 q(one[i].rotation.x, one[i].rotation.y, one[i].rotation.z, one[i].rotation.w);
+                glm::vec4 q(one[i].rotation.x, one[i].rotation.y, one[i].rotation.z,
+                            one[i].rotation.w);
                 // The same turn is q and -q: blend along the shorter way.
                 if (glm::dot(q, r[i]) < 0.0f) q = -q;
                 r[i] += q * w;
@@ -349,14 +395,17 @@ void GltfModel::pose(const std::vector<Play>& plays, std::vector<glm::mat4>& nod
             local[i].translation = t[i];
             local[i].scale = s[i];
             const float len = glm::length(r[i]);
-            if (len > 1e-6f) local[i].rotation = glm::quat(r[i].w / len, r[i].x / len, r[i].y / len, r[i].z / len);
+            if (len > 1e-6f)
+                local[i].rotation =
+                    glm::quat(r[i].w / len, r[i].x / len, r[i].y / len, r[i].z / len);
         }
     }
     node_matrices.assign(count, glm::mat4(1.0f));
     for (int i : order_) {
         const Node& n = local[static_cast<size_t>(i)];
         node_matrices[static_cast<size_t>(i)] =
-            n.parent >= 0 ? node_matrices[static_cast<size_t>(n.parent)] * local_matrix(n) : local_matrix(n);
+            n.parent >= 0 ? node_matrices[static_cast<size_t>(n.parent)] * local_matrix(n)
+                          : local_matrix(n);
     }
     joint_matrices.resize(joints.size());
     for (size_t j = 0; j < joints.size(); ++j)

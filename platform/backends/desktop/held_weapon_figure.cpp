@@ -60,7 +60,8 @@ void HeldWeaponFigure::end_frame() {
 
 void HeldWeaponFigure::add(WorldScene& scene, WeaponBehavior& w, double now) {
     Motion& m = motions_[&w];
-    if (m.weapon.get() != &w.object()) m = Motion{ObjectHandle(&w.object()), w.shots_fired(), -1e9, false, -1e9, now, false};
+    if (m.weapon.get() != &w.object())
+        m = Motion{ObjectHandle(&w.object()), w.shots_fired(), -1e9, false, -1e9, now, false};
     m.seen = true;
     if (w.shots_fired() > m.shots) m.shot_at = now;
     m.shots = w.shots_fired();
@@ -68,31 +69,39 @@ void HeldWeaponFigure::add(WorldScene& scene, WeaponBehavior& w, double now) {
     m.reloading = w.reloading();
 
     // Held a little lower and turned in toward the crosshair, so its side shows.
-    glm::mat4 pose = glm::rotate(glm::translate(w.transform().local_to_world(), {0.02f, -0.03f, 0.04f}),
-                                 glm::radians(-7.0f), glm::vec3(0, 1, 0));
+    glm::mat4 pose =
+        glm::rotate(glm::translate(w.transform().local_to_world(), {0.02f, -0.03f, 0.04f}),
+                    glm::radians(-7.0f), glm::vec3(0, 1, 0));
     // Drawn: it comes up from below over its ready time.
-    const float raise = std::clamp(static_cast<float>(now - m.shown_at) / std::max(0.05f, w.readyTime), 0.0f, 1.0f);
+    const float raise =
+        std::clamp(static_cast<float>(now - m.shown_at) / std::max(0.05f, w.readyTime), 0.0f, 1.0f);
     const float low = (1.0f - raise) * (1.0f - raise);
-    pose = glm::rotate(glm::translate(pose, {0, -0.25f * low, 0}), glm::radians(35.0f * low), glm::vec3(1, 0, 0));
+    pose = glm::rotate(glm::translate(pose, {0, -0.25f * low, 0}), glm::radians(35.0f * low),
+                       glm::vec3(1, 0, 0));
     // A reload tips it down and turns it, the magazine dropping out and going back in.
     float mag_out = 0.0f;
     if (m.reloading) {
-        const float p = std::clamp(static_cast<float>(now - m.reload_at) / std::max(0.1f, w.reloadTime), 0.0f, 1.0f);
+        const float p = std::clamp(
+            static_cast<float>(now - m.reload_at) / std::max(0.1f, w.reloadTime), 0.0f, 1.0f);
         const float dip = std::sin(pi * p);
-        pose = glm::rotate(glm::rotate(glm::translate(pose, {0.02f * dip, -0.08f * dip, -0.03f * dip}),
-                                       glm::radians(28.0f * dip), glm::vec3(1, 0, 0)),
-                           glm::radians(-30.0f * dip), glm::vec3(0, 0, 1));
+        pose =
+            glm::rotate(glm::rotate(glm::translate(pose, {0.02f * dip, -0.08f * dip, -0.03f * dip}),
+                                    glm::radians(28.0f * dip), glm::vec3(1, 0, 0)),
+                        glm::radians(-30.0f * dip), glm::vec3(0, 0, 1));
         mag_out = std::sin(pi * std::clamp((p - 0.15f) / 0.7f, 0.0f, 1.0f));
     }
     // Every shot kicks it back and up, heavier shots harder, settling within a tenth of a second.
     const float since = static_cast<float>(now - m.shot_at);
-    const float kick = since >= 0.0f ? std::exp(-since / 0.045f) * std::clamp(w.damage / 40.0f, 0.6f, 2.0f) : 0.0f;
+    const float kick =
+        since >= 0.0f ? std::exp(-since / 0.045f) * std::clamp(w.damage / 40.0f, 0.6f, 2.0f) : 0.0f;
     if (kick > 0.01f)
-        pose = glm::rotate(glm::translate(pose, {0, 0.004f * kick, -0.04f * kick}), glm::radians(-5.0f * kick),
-                           glm::vec3(1, 0, 0));
+        pose = glm::rotate(glm::translate(pose, {0, 0.004f * kick, -0.04f * kick}),
+                           glm::radians(-5.0f * kick), glm::vec3(1, 0, 0));
 
-    const glm::vec4 wood = furniture[std::hash<std::string>{}(w.object().name()) % std::size(furniture)];
-    const auto part = [&](glm::vec3 centre, glm::vec3 size, glm::vec4 colour, Surface s = Surface::metal) {
+    const glm::vec4 wood =
+        furniture[std::hash<std::string>{}(w.object().name()) % std::size(furniture)];
+    const auto part = [&](glm::vec3 centre, glm::vec3 size, glm::vec4 colour,
+                          Surface s = Surface::metal) {
         WorldShape shape;
         shape.mesh = WorldShape::Mesh::cube;
         shape.model = pose * box_at(centre, size);
@@ -101,7 +110,8 @@ void HeldWeaponFigure::add(WorldScene& scene, WeaponBehavior& w, double now) {
         shape.size = size;
         scene.held_shapes.push_back(shape);
     };
-    const auto tube = [&](glm::vec3 a, glm::vec3 b, float radius, glm::vec4 colour, Surface s = Surface::metal) {
+    const auto tube = [&](glm::vec3 a, glm::vec3 b, float radius, glm::vec4 colour,
+                          Surface s = Surface::metal) {
         const glm::vec3 axis = b - a;
         const float len = glm::length(axis);
         const glm::vec3 y = len > 1e-6f ? axis / len : glm::vec3(0, 1, 0);

@@ -15,12 +15,18 @@ namespace th {
 
 std::string HeldWeaponModel::model_name(const WeaponBehavior& w) {
     switch (HeldWeaponFigure::kind_of(w)) {
-    case HeldWeaponFigure::Kind::pistol: return "weapon_pistol";
-    case HeldWeaponFigure::Kind::shotgun: return "weapon_shotgun";
-    case HeldWeaponFigure::Kind::sniper: return "weapon_sniper";
-    case HeldWeaponFigure::Kind::machine_gun: return "weapon_machine_gun";
-    case HeldWeaponFigure::Kind::smg: return "weapon_smg";
-    case HeldWeaponFigure::Kind::rifle: break;
+    case HeldWeaponFigure::Kind::pistol:
+        return "weapon_pistol";
+    case HeldWeaponFigure::Kind::shotgun:
+        return "weapon_shotgun";
+    case HeldWeaponFigure::Kind::sniper:
+        return "weapon_sniper";
+    case HeldWeaponFigure::Kind::machine_gun:
+        return "weapon_machine_gun";
+    case HeldWeaponFigure::Kind::smg:
+        return "weapon_smg";
+    case HeldWeaponFigure::Kind::rifle:
+        break;
     }
     return "weapon_rifle";
 }
@@ -41,8 +47,8 @@ std::string HeldWeaponModel::clip(const WeaponBehavior& w) const {
     return it == motions_.end() ? std::string() : it->second.clip;
 }
 
-void HeldWeaponModel::add(WorldScene& scene, WeaponBehavior& w, const GltfModel& model, const glm::mat4& eye,
-                          float zoom, double now) {
+void HeldWeaponModel::add(WorldScene& scene, WeaponBehavior& w, const GltfModel& model,
+                          const glm::mat4& eye, float zoom, double now) {
     Motion& m = motions_[&w];
     if (m.weapon.get() != &w.object()) {
         m = Motion{};
@@ -62,7 +68,8 @@ void HeldWeaponModel::add(WorldScene& scene, WeaponBehavior& w, const GltfModel&
     };
     std::vector<GltfModel::Play> plays;
     const auto play = [&](const char* name, float time, float weight) {
-        if (weight > 0.0f && model.clip(name) >= 0) plays.push_back({model.clip(name), time, weight});
+        if (weight > 0.0f && model.clip(name) >= 0)
+            plays.push_back({model.clip(name), time, weight});
     };
     const float since_shown = static_cast<float>(now - m.shown_at);
     const float since_shot = static_cast<float>(now - m.shot_at);
@@ -72,7 +79,8 @@ void HeldWeaponModel::add(WorldScene& scene, WeaponBehavior& w, const GltfModel&
         play("switch", since_shown / ready * duration("switch"), 1.0f);
     } else if (m.reloading) {
         m.clip = "reload";
-        const float p = std::clamp(static_cast<float>(now - m.reload_at) / std::max(0.1f, w.reloadTime), 0.0f, 1.0f);
+        const float p = std::clamp(
+            static_cast<float>(now - m.reload_at) / std::max(0.1f, w.reloadTime), 0.0f, 1.0f);
         play("reload", p * duration("reload"), 1.0f);
     } else if (w.bulletsLeft <= 0) {
         m.clip = "empty";
@@ -83,13 +91,15 @@ void HeldWeaponModel::add(WorldScene& scene, WeaponBehavior& w, const GltfModel&
     } else {
         m.clip = "idle";
         const float d = duration("idle");
-        play("idle", d > 0.0f ? static_cast<float>(std::fmod(now, static_cast<double>(d))) : 0.0f, 1.0f);
+        play("idle", d > 0.0f ? static_cast<float>(std::fmod(now, static_cast<double>(d))) : 0.0f,
+             1.0f);
     }
     // Brought toward the eye as the view narrows: the sight reaches the eye's line half way in,
     // where the scope's mask takes over.
     const float in = std::clamp(zoom * 2.0f, 0.0f, 1.0f);
     if (in > 0.0f && m.clip != "switch" && m.clip != "reload") {
-        for (GltfModel::Play& p : plays) p.weight *= 1.0f - in;
+        for (GltfModel::Play& p : plays)
+            p.weight *= 1.0f - in;
         play("scope_in", in * duration("scope_in"), in);
         if (in >= 0.5f) m.clip = "scope_in";
     }

@@ -25,7 +25,8 @@ class HeldWeaponModel {
 
     /// Adds weapon `w` drawn with `model` from the eye `eye` (eye to world) at game time `now`,
     /// the view zoomed in by `zoom` (0 to 1).
-    void add(WorldScene& scene, WeaponBehavior& w, const GltfModel& model, const glm::mat4& eye, float zoom, double now);
+    void add(WorldScene& scene, WeaponBehavior& w, const GltfModel& model, const glm::mat4& eye,
+             float zoom, double now);
     /// Forgets weapons not drawn since the last call.
     void end_frame();
     /// The clip weapon `w` played last frame, and where in it.

@@ -39,7 +39,8 @@ std::vector<glm::vec2> sector(glm::vec2 hub, float start, float sweep) {
         if (a > 1e-5f && a < std::abs(sweep) - 1e-5f) passed.push_back(a);
     }
     std::sort(passed.begin(), passed.end());
-    for (float a : passed) fan.push_back(exit_point(hub, start + (sweep < 0.0f ? -a : a)));
+    for (float a : passed)
+        fan.push_back(exit_point(hub, start + (sweep < 0.0f ? -a : a)));
     fan.push_back(exit_point(hub, start + sweep));
     return fan;
 }
@@ -81,7 +82,8 @@ std::vector<glm::vec2> image_fill_fan(FillMethod method, int origin, bool clockw
         const int o = std::clamp(origin, 0, 3);
         return sector({0.5f, 0.5f}, starts[o], dir * amount * 2 * pi);
     }
-    case FillMethod::none: break;
+    case FillMethod::none:
+        break;
     }
     return {};
 }

@@ -11,7 +11,8 @@ std::string SavingNotice::words(const PrefStore& store) {
     if (store.unsaved() == 0) return {};
     std::string why = store.last_failure();
     if (why.empty()) why = "the disk refuses writes";
-    return "Progress is not being saved (" + why + "). It is saved as soon as the disk takes writes again.";
+    return "Progress is not being saved (" + why +
+           "). It is saved as soon as the disk takes writes again.";
 }
 
 std::vector<UiRenderer::OverlayItem> SavingNotice::items(const PrefStore& store, glm::ivec2 size) {

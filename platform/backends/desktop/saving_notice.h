@@ -12,7 +12,7 @@ namespace th {
 class PrefStore;
 
 class SavingNotice {
-public:
+  public:
     /// The notice's words for `store`, or empty while everything is saved.
     static std::string words(const PrefStore& store);
     /// The notice to draw for `store` on a screen of `size` pixels (nothing while all is saved).

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 
@@ -16,8 +16,8 @@ namespace th {
 namespace {
 
 uint32_t packed(glm::u8vec4 p) {
-    return static_cast<uint32_t>(p.r) | static_cast<uint32_t>(p.g) << 8 | static_cast<uint32_t>(p.b) << 16 |
-           static_cast<uint32_t>(p.a) << 24;
+    return static_cast<uint32_t>(p.r) | static_cast<uint32_t>(p.g) << 8 |
+           static_cast<uint32_t>(p.b) << 16 | static_cast<uint32_t>(p.a) << 24;
 }
 
 } // namespace
@@ -31,8 +31,10 @@ std::shared_ptr<const Picture> Screenshot::capture(const GlApi& gl, glm::ivec2 s
     gl.ReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
     std::vector<uint8_t> rgba(bottom_up.size());
     for (int y = 0; y < size.y; ++y)
-        std::memcpy(&rgba[static_cast<size_t>(y) * row], &bottom_up[static_cast<size_t>(size.y - 1 - y) * row], row);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        std::memcpy(&rgba[static_cast<size_t>(y) * row],
+                    &bottom_up[static_cast<size_t>(size.y - 1 - y) * row], row);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
     return Picture::make(size.x, size.y, std::move(rgba), "screenshot");
 }
 
@@ -61,11 +63,13 @@ Screenshot::Verdict Screenshot::check(const Picture& picture, const Rules& rules
     const int w = picture.width(), h = picture.height();
     std::unordered_set<uint32_t> colours;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) colours.insert(packed(picture.pixel(x, y)));
+        for (int x = 0; x < w; ++x)
+            colours.insert(packed(picture.pixel(x, y)));
     v.colours = static_cast<int>(colours.size());
     if (v.colours < rules.min_colours) {
-        v.reason = fmt::format("only {} distinct colours (at least {} wanted): the picture is blank", v.colours,
-                               rules.min_colours);
+        v.reason =
+            fmt::format("only {} distinct colours (at least {} wanted): the picture is blank",
+                        v.colours, rules.min_colours);
         return v;
     }
     if (rules.corners) {
@@ -93,8 +97,9 @@ Screenshot::Verdict Screenshot::check(const Picture& picture, const Rules& rules
                 }
             const float share = static_cast<float>(edges) / static_cast<float>(cw * ch);
             if (share < rules.corner_share) {
-                v.reason = fmt::format("the {} corner is empty: {:.2f}% of it is on a sharp edge ({:.2f}% wanted)",
-                                       c.name, share * 100.0f, rules.corner_share * 100.0f);
+                v.reason = fmt::format(
+                    "the {} corner is empty: {:.2f}% of it is on a sharp edge ({:.2f}% wanted)",
+                    c.name, share * 100.0f, rules.corner_share * 100.0f);
                 return v;
             }
         }
@@ -102,8 +107,8 @@ Screenshot::Verdict Screenshot::check(const Picture& picture, const Rules& rules
     v.ok = true;
     v.reason = fmt::format("{} distinct colours{}", v.colours,
                            rules.corners == all_corners ? ", something in every corner"
-                           : rules.corners             ? ", something in the corners looked at"
-                                                       : "");
+                           : rules.corners              ? ", something in the corners looked at"
+                                                        : "");
     return v;
 }
 

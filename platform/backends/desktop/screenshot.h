@@ -21,7 +21,13 @@ class Screenshot {
     static bool write_png(const Picture& picture, const std::string& path, std::string& error);
 
     /// The corners of a picture, as bits of `Rules::corners`.
-    enum Corner : unsigned { top_left = 1, top_right = 2, bottom_left = 4, bottom_right = 8, all_corners = 15 };
+    enum Corner : unsigned {
+        top_left = 1,
+        top_right = 2,
+        bottom_left = 4,
+        bottom_right = 8,
+        all_corners = 15
+    };
 
     struct Rules {
         /// Fewer distinct colours than this is a blank (or nearly blank) picture.

@@ -127,7 +127,8 @@ AudioMixer::Place SdlAudioDevice::place_of(const AudioSource& source, float& lev
     AudioMixer::Place place;
     place.in_room = source.in_room;
     const SceneObject* listener =
-        source.spatial ? source.object().engine().find_with_tag(AudioSource::listener_tag) : nullptr;
+        source.spatial ? source.object().engine().find_with_tag(AudioSource::listener_tag)
+                       : nullptr;
     if (!listener) {
         level = source.level();
         return place;

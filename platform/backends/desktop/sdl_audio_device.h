@@ -1,8 +1,8 @@
 #pragma once
-// The window's sound output: an `AudioMixer` (OpenAL) rendering into an SDL2 audio device. When no sound device
-// can be opened (no sound card, no sound server), it falls back to SDL's dummy driver, which
-// takes the samples at the device's pace and plays them nowhere, so sources still play for the
-// real length of their clips.
+// The window's sound output: an `AudioMixer` (OpenAL) rendering into an SDL2 audio device. When no
+// sound device can be opened (no sound card, no sound server), it falls back to SDL's dummy driver,
+// which takes the samples at the device's pace and plays them nowhere, so sources still play for
+// the real length of their clips.
 //
 // Sources' levels (volume, mute) and places, and the listener's (the object tagged "MainCamera"),
 // are taken when a sound starts and again on every `update`, which `follow` runs at the start of

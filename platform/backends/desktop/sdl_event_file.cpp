@@ -1,8 +1,8 @@
 #include "platform/backends/desktop/sdl_event_file.h"
 
 #include "platform/backends/desktop/sdl_input.h"
-#include "platform/core/log.h"
 #include "platform/core/local_file.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
@@ -20,7 +20,8 @@ namespace {
 std::optional<float> number(const std::string& word) {
     float v = 0.0f;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) return std::nullopt;
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
@@ -40,18 +41,25 @@ std::unique_ptr<SdlEventFile> SdlEventFile::load(const std::string& path, std::s
     std::istringstream in(read.text);
     std::unique_ptr<SdlEventFile> file(new SdlEventFile());
     file->file_ = path;
-    static const std::vector<std::pair<std::string, Op>> ops{
-        {"wait", Op::wait},         {"wait-for", Op::wait_for},     {"click", Op::click},
-        {"right-click", Op::right_click}, {"mouse-down", Op::mouse_down}, {"mouse-up", Op::mouse_up},
-        {"tap", Op::tap},           {"key", Op::key},               {"key-down", Op::key_down},
-        {"key-up", Op::key_up},     {"quit", Op::quit}};
+    static const std::vector<std::pair<std::string, Op>> ops{{"wait", Op::wait},
+                                                             {"wait-for", Op::wait_for},
+                                                             {"click", Op::click},
+                                                             {"right-click", Op::right_click},
+                                                             {"mouse-down", Op::mouse_down},
+                                                             {"mouse-up", Op::mouse_up},
+                                                             {"tap", Op::tap},
+                                                             {"key", Op::key},
+                                                             {"key-down", Op::key_down},
+                                                             {"key-up", Op::key_up},
+                                                             {"quit", Op::quit}};
     int number_of_line = 0;
     for (std::string text; std::getline(in, text);) {
         ++number_of_line;
         if (const size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
         std::istringstream words(text);
         std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
+        for (std::string word; words >> word;)
+            w.push_back(word);
         if (w.empty()) continue;
         const auto bad = [&](const std::string& why) {
             error = fmt::format("{}:{}: {}", path, number_of_line, why);
@@ -59,7 +67,8 @@ std::unique_ptr<SdlEventFile> SdlEventFile::load(const std::string& path, std::s
         };
         Line l;
         l.number = number_of_line;
-        const auto op = std::find_if(ops.begin(), ops.end(), [&](const auto& o) { return o.first == w[0]; });
+        const auto op =
+            std::find_if(ops.begin(), ops.end(), [&](const auto& o) { return o.first == w[0]; });
         if (op == ops.end()) return bad("'" + w[0] + "' is not an input command");
         l.op = op->second;
         const size_t args = w.size() - 1;
@@ -71,7 +80,8 @@ std::unique_ptr<SdlEventFile> SdlEventFile::load(const std::string& path, std::s
             break;
         }
         case Op::wait_for: {
-            if (args < 1 || args > 2) return bad("wait-for takes an element's path and may take seconds");
+            if (args < 1 || args > 2)
+                return bad("wait-for takes an element's path and may take seconds");
             l.path = w[1];
             l.seconds = 30.0f;
             if (args == 2) {
@@ -115,7 +125,8 @@ std::unique_ptr<SdlEventFile> SdlEventFile::load(const std::string& path, std::s
     return file;
 }
 
-std::optional<glm::vec2> SdlEventFile::place(const Line& l, glm::ivec2 window_size, glm::ivec2 drawable) const {
+std::optional<glm::vec2> SdlEventFile::place(const Line& l, glm::ivec2 window_size,
+                                             glm::ivec2 drawable) const {
     if (l.point) return l.point;
     const SceneObject* o = Engine::current().find_path(l.path);
     const UiRect* rect = o && o->active_in_hierarchy() ? o->get<UiRect>() : nullptr;

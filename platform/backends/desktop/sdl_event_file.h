@@ -14,9 +14,8 @@
 //   mouse-down [right]        the left (or right) button pressed where the mouse is
 //   mouse-up [right]          and let go
 //   tap PLACE                 a finger on the touch screen lands there and lifts a frame later
-//   key NAME                  a key (SDL's name: W, Space, Escape, Return) pressed, let go a frame later
-//   key-down NAME, key-up NAME
-//   quit                      the window is closed
+//   key NAME                  a key (SDL's name: W, Space, Escape, Return) pressed, let go a frame
+//   later key-down NAME, key-up NAME quit                      the window is closed
 //
 // A command that presses something presses it in one frame and lets go the next; the following
 // line is read after that.
@@ -40,14 +39,27 @@ class SdlEventFile {
 
     /// Before a frame's events are read: pushes what is due. `window_size` in points,
     /// `drawable` in pixels.
-    void before_events(const Engine& engine, SDL_Window* window, glm::ivec2 window_size, glm::ivec2 drawable);
+    void before_events(const Engine& engine, SDL_Window* window, glm::ivec2 window_size,
+                       glm::ivec2 drawable);
     /// Every line has been pushed.
     bool done() const { return next_ >= lines_.size() && !release_; }
     /// Why the file could not be played to its end (a wait-for out of time), or empty.
     const std::string& failure() const { return failure_; }
 
   private:
-    enum class Op { wait, wait_for, click, right_click, mouse_down, mouse_up, tap, key, key_down, key_up, quit };
+    enum class Op {
+        wait,
+        wait_for,
+        click,
+        right_click,
+        mouse_down,
+        mouse_up,
+        tap,
+        key,
+        key_down,
+        key_up,
+        quit
+    };
     struct Line {
         Op op = Op::wait;
         int number = 0;
@@ -59,7 +71,8 @@ class SdlEventFile {
     };
     SdlEventFile() = default;
     /// Where `l` points, in window points; nullopt while its element is not on screen.
-    std::optional<glm::vec2> place(const Line& l, glm::ivec2 window_size, glm::ivec2 drawable) const;
+    std::optional<glm::vec2> place(const Line& l, glm::ivec2 window_size,
+                                   glm::ivec2 drawable) const;
     void fail(const Line& l, const std::string& why);
 
     std::string file_;

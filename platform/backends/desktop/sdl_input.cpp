@@ -8,20 +8,24 @@ namespace th {
 
 namespace {
 
-float stick_axis(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
+float stick_axis(Sint16 v) {
+    return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f);
+}
 
 /// The stick's vector with its dead zone cut out and its length rescaled to reach 1.
 glm::vec2 shaped(glm::vec2 v) {
     const float len = glm::length(v);
     if (len < SdlInput::stick_dead_zone) return glm::vec2(0.0f);
-    const float scaled = std::min(1.0f, (len - SdlInput::stick_dead_zone) / (1.0f - SdlInput::stick_dead_zone));
+    const float scaled =
+        std::min(1.0f, (len - SdlInput::stick_dead_zone) / (1.0f - SdlInput::stick_dead_zone));
     return v / len * scaled;
 }
 
 } // namespace
 
 SdlInput::~SdlInput() {
-    for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
+    for (auto& [id, c] : controllers_)
+        SDL_GameControllerClose(c);
 }
 
 Key SdlInput::key_of(SDL_Scancode code) {
@@ -30,24 +34,41 @@ Key SdlInput::key_of(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
         return static_cast<Key>(static_cast<int>(Key::digit_1) + (code - SDL_SCANCODE_1));
     switch (code) {
-    case SDL_SCANCODE_0: return Key::digit_0;
-    case SDL_SCANCODE_LEFT: return Key::left;
-    case SDL_SCANCODE_RIGHT: return Key::right;
-    case SDL_SCANCODE_UP: return Key::up;
-    case SDL_SCANCODE_DOWN: return Key::down;
-    case SDL_SCANCODE_SPACE: return Key::space;
+    case SDL_SCANCODE_0:
+        return Key::digit_0;
+    case SDL_SCANCODE_LEFT:
+        return Key::left;
+    case SDL_SCANCODE_RIGHT:
+        return Key::right;
+    case SDL_SCANCODE_UP:
+        return Key::up;
+    case SDL_SCANCODE_DOWN:
+        return Key::down;
+    case SDL_SCANCODE_SPACE:
+        return Key::space;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::enter;
-    case SDL_SCANCODE_ESCAPE: return Key::escape;
-    case SDL_SCANCODE_TAB: return Key::tab;
-    case SDL_SCANCODE_BACKSPACE: return Key::backspace;
-    case SDL_SCANCODE_LSHIFT: return Key::left_shift;
-    case SDL_SCANCODE_RSHIFT: return Key::right_shift;
-    case SDL_SCANCODE_LCTRL: return Key::left_ctrl;
-    case SDL_SCANCODE_RCTRL: return Key::right_ctrl;
-    case SDL_SCANCODE_LALT: return Key::left_alt;
-    case SDL_SCANCODE_RALT: return Key::right_alt;
-    default: return Key::count;
+    case SDL_SCANCODE_KP_ENTER:
+        return Key::enter;
+    case SDL_SCANCODE_ESCAPE:
+        return Key::escape;
+    case SDL_SCANCODE_TAB:
+        return Key::tab;
+    case SDL_SCANCODE_BACKSPACE:
+        return Key::backspace;
+    case SDL_SCANCODE_LSHIFT:
+        return Key::left_shift;
+    case SDL_SCANCODE_RSHIFT:
+        return Key::right_shift;
+    case SDL_SCANCODE_LCTRL:
+        return Key::left_ctrl;
+    case SDL_SCANCODE_RCTRL:
+        return Key::right_ctrl;
+    case SDL_SCANCODE_LALT:
+        return Key::left_alt;
+    case SDL_SCANCODE_RALT:
+        return Key::right_alt;
+    default:
+        return Key::count;
     }
 }
 
@@ -71,7 +92,8 @@ void SdlInput::set_sizes(glm::ivec2 window_size, glm::ivec2 drawable_size) {
 
 void SdlInput::feed_key(Key k, bool down) {
     if (k == Key::count) return;
-    Input::feed(InputEvent::keyboard(down ? InputEvent::Kind::key_down : InputEvent::Kind::key_up, k));
+    Input::feed(
+        InputEvent::keyboard(down ? InputEvent::Kind::key_down : InputEvent::Kind::key_up, k));
 }
 
 void SdlInput::action(DesktopAction a, bool down) {
@@ -84,12 +106,23 @@ void SdlInput::action(DesktopAction a, bool down) {
 void SdlInput::key(SDL_Scancode code, bool down) {
     feed_key(key_of(code), down);
     switch (code) {
-    case SDL_SCANCODE_ESCAPE: action(DesktopAction::pause, down); break;
-    case SDL_SCANCODE_H: action(DesktopAction::medic, down); break;
-    case SDL_SCANCODE_G: action(DesktopAction::air_strike, down); break;
-    case SDL_SCANCODE_TAB: action(DesktopAction::next_weapon, down); break;
-    case SDL_SCANCODE_B: action(DesktopAction::auto_fire, down); break;
-    default: break;
+    case SDL_SCANCODE_ESCAPE:
+        action(DesktopAction::pause, down);
+        break;
+    case SDL_SCANCODE_H:
+        action(DesktopAction::medic, down);
+        break;
+    case SDL_SCANCODE_G:
+        action(DesktopAction::air_strike, down);
+        break;
+    case SDL_SCANCODE_TAB:
+        action(DesktopAction::next_weapon, down);
+        break;
+    case SDL_SCANCODE_B:
+        action(DesktopAction::auto_fire, down);
+        break;
+    default:
+        break;
     }
 }
 
@@ -101,13 +134,21 @@ void SdlInput::mouse_button(Uint8 button, bool down) {
     }
     MouseButton b;
     switch (button) {
-    case SDL_BUTTON_LEFT: b = MouseButton::left; break;
-    case SDL_BUTTON_RIGHT: b = MouseButton::right; break;
-    case SDL_BUTTON_MIDDLE: b = MouseButton::middle; break;
-    default: return;
+    case SDL_BUTTON_LEFT:
+        b = MouseButton::left;
+        break;
+    case SDL_BUTTON_RIGHT:
+        b = MouseButton::right;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        b = MouseButton::middle;
+        break;
+    default:
+        return;
     }
     if (b == MouseButton::left) cursor_left_down_ = down;
-    Input::feed(InputEvent::mouse(down ? InputEvent::Kind::mouse_down : InputEvent::Kind::mouse_up, b));
+    Input::feed(
+        InputEvent::mouse(down ? InputEvent::Kind::mouse_down : InputEvent::Kind::mouse_up, b));
 }
 
 void SdlInput::set_mouse_look(bool on, glm::vec2 cursor_at) {
@@ -124,26 +165,44 @@ void SdlInput::set_mouse_look(bool on, glm::vec2 cursor_at) {
     }
     SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
     if (!on) {
-        const glm::ivec2 at = glm::ivec2(glm::round(to_window(cursor_at, window_size_, drawable_size_)));
+        const glm::ivec2 at =
+            glm::ivec2(glm::round(to_window(cursor_at, window_size_, drawable_size_)));
         if (SDL_Window* w = SDL_GetMouseFocus()) SDL_WarpMouseInWindow(w, at.x, at.y);
-        Input::feed(InputEvent::mouse_moved(to_screen(glm::vec2(at), window_size_, drawable_size_)));
+        Input::feed(
+            InputEvent::mouse_moved(to_screen(glm::vec2(at), window_size_, drawable_size_)));
     }
 }
 
 void SdlInput::controller_button(Uint8 button, bool down) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: feed_key(Key::space, down); return;
-    case SDL_CONTROLLER_BUTTON_B: feed_key(Key::c, down); return;
-    case SDL_CONTROLLER_BUTTON_X: feed_key(Key::r, down); return;
-    default: break;
+    case SDL_CONTROLLER_BUTTON_A:
+        feed_key(Key::space, down);
+        return;
+    case SDL_CONTROLLER_BUTTON_B:
+        feed_key(Key::c, down);
+        return;
+    case SDL_CONTROLLER_BUTTON_X:
+        feed_key(Key::r, down);
+        return;
+    default:
+        break;
     }
     switch (button) {
     case SDL_CONTROLLER_BUTTON_Y:
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: action(DesktopAction::next_weapon, down); break;
-    case SDL_CONTROLLER_BUTTON_START: action(DesktopAction::pause, down); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: action(DesktopAction::air_strike, down); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: action(DesktopAction::medic, down); break;
-    default: break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        action(DesktopAction::next_weapon, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_START:
+        action(DesktopAction::pause, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        action(DesktopAction::air_strike, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        action(DesktopAction::medic, down);
+        break;
+    default:
+        break;
     }
 }
 
@@ -161,7 +220,8 @@ void SdlInput::trigger(DesktopAction a, float value, bool& held) {
 void SdlInput::finger(const SDL_TouchFingerEvent& e, Uint32 type) {
     used(InputDevice::touch);
     // SDL gives fingers in fractions of the window, from its top left.
-    const glm::vec2 at(e.x * static_cast<float>(drawable_size_.x), (1.0f - e.y) * static_cast<float>(drawable_size_.y));
+    const glm::vec2 at(e.x * static_cast<float>(drawable_size_.x),
+                       (1.0f - e.y) * static_cast<float>(drawable_size_.y));
     using K = InputEvent::Kind;
     if (type == SDL_FINGERDOWN) {
         if (fingers_.contains(e.fingerId)) return;
@@ -185,7 +245,9 @@ void SdlInput::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: finger(e.tfinger, e.type); break;
+    case SDL_FINGERUP:
+        finger(e.tfinger, e.type);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (!e.key.repeat) {
@@ -199,12 +261,13 @@ void SdlInput::handle(const SDL_Event& e) {
         // a click or a key does.
         if (mouse_look_ || e.motion.state != 0) used(InputDevice::mouse_keys);
         if (mouse_look_)
-            controls_.look(glm::vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)) *
-                           mouse_look_scale);
+            controls_.look(
+                glm::vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)) *
+                mouse_look_scale);
         else
             Input::feed(InputEvent::mouse_moved(
-                to_screen(glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), window_size_,
-                          drawable_size_)));
+                to_screen(glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                          window_size_, drawable_size_)));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -212,8 +275,8 @@ void SdlInput::handle(const SDL_Event& e) {
         used(InputDevice::mouse_keys);
         if (!mouse_look_)
             Input::feed(InputEvent::mouse_moved(
-                to_screen(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), window_size_,
-                          drawable_size_)));
+                to_screen(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                          window_size_, drawable_size_)));
         mouse_button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_MOUSEWHEEL:
@@ -243,13 +306,26 @@ void SdlInput::handle(const SDL_Event& e) {
         const float v = stick_axis(e.caxis.value);
         if (std::abs(v) > stick_dead_zone) used(InputDevice::controller);
         switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: left_stick_.x = v; break;
-        case SDL_CONTROLLER_AXIS_LEFTY: left_stick_.y = -v; break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: right_stick_.x = v; break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: right_stick_.y = -v; break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: trigger(DesktopAction::fire, v, fire_trigger_); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: trigger(DesktopAction::zoom, v, zoom_trigger_); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            left_stick_.x = v;
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            left_stick_.y = -v;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            right_stick_.x = v;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            right_stick_.y = -v;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            trigger(DesktopAction::fire, v, fire_trigger_);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            trigger(DesktopAction::zoom, v, zoom_trigger_);
+            break;
+        default:
+            break;
         }
         break;
     }
@@ -258,7 +334,8 @@ void SdlInput::handle(const SDL_Event& e) {
         used(InputDevice::controller);
         controller_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

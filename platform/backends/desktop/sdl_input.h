@@ -46,7 +46,8 @@ class SdlInput {
     /// The game's key at this place on the keyboard, or Key::count for one the game has not.
     static Key key_of(SDL_Scancode code);
     /// A point in window points (origin top left) as screen pixels from the bottom left.
-    static glm::vec2 to_screen(glm::vec2 window_point, glm::ivec2 window_size, glm::ivec2 drawable_size);
+    static glm::vec2 to_screen(glm::vec2 window_point, glm::ivec2 window_size,
+                               glm::ivec2 drawable_size);
 
     /// Tells the window's size in points and in pixels (at start and whenever it changes).
     void set_sizes(glm::ivec2 window_size, glm::ivec2 drawable_size);
@@ -57,7 +58,8 @@ class SdlInput {
     void set_mouse_look(bool on, glm::vec2 cursor_at);
     void set_mouse_look(bool on) { set_mouse_look(on, glm::vec2(drawable_size_) * 0.5f); }
     /// A point in screen pixels (from the bottom left) as window points (from the top left).
-    static glm::vec2 to_window(glm::vec2 screen_point, glm::ivec2 window_size, glm::ivec2 drawable_size);
+    static glm::vec2 to_window(glm::vec2 screen_point, glm::ivec2 window_size,
+                               glm::ivec2 drawable_size);
     bool mouse_look() const { return mouse_look_; }
     /// The continuous part of a frame: the controller's sticks, over `real_seconds`.
     void frame(float real_seconds);

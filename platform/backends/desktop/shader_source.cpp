@@ -427,12 +427,16 @@ std::string ShaderSource::text(std::string_view body, GlslTarget target, std::st
 
 const std::vector<ShaderSource>& ShaderSource::all() {
     // Lit surfaces share the light's functions, put in front of their own.
-    static const std::string world_fragment = std::string(light_chunk) + std::string(world_fragment_body);
-    static const std::string model_fragment = std::string(light_chunk) + std::string(model_fragment_body);
+    static const std::string world_fragment =
+        std::string(light_chunk) + std::string(world_fragment_body);
+    static const std::string model_fragment =
+        std::string(light_chunk) + std::string(model_fragment_body);
     static const std::vector<ShaderSource> sources = {
         {"ui", ui_vertex, ui_flat_fragment},
         {"ui pictures", ui_vertex, ui_textured_fragment},
-        {"world", world_vertex, world_fragment,
+        {"world",
+         world_vertex,
+         world_fragment,
          {"VARIANT 0", "VARIANT 1", "VARIANT 2", "VARIANT 3", "VARIANT 4"}},
         {"glow", glow_vertex, glow_fragment},
         {"sky", sky_vertex, sky_fragment},

@@ -63,11 +63,14 @@ void SoldierFigure::add(WorldScene& scene, SceneObject& root, double now, glm::v
     // The stride: the phase runs with the ground covered, so his feet do not slide.
     Stride& stride = strides_[&root];
     const glm::vec3 at = root.transform().position();
-    if (stride.soldier.get() != &root) stride = Stride{ObjectHandle(&root), now, at, 0.0f, 0.0f, 0.0f, false};
+    if (stride.soldier.get() != &root)
+        stride = Stride{ObjectHandle(&root), now, at, 0.0f, 0.0f, 0.0f, false};
     stride.seen = true;
     const float dt = static_cast<float>(std::clamp(now - stride.last_time, 0.0, 0.1));
     if (dt > 0.0f) {
-        stride.speed = dead ? 0.0f : glm::length(glm::vec2(at.x - stride.last_at.x, at.z - stride.last_at.z)) / dt;
+        stride.speed =
+            dead ? 0.0f
+                 : glm::length(glm::vec2(at.x - stride.last_at.x, at.z - stride.last_at.z)) / dt;
         stride.last_time = now;
         stride.last_at = at;
     }
@@ -93,18 +96,22 @@ void SoldierFigure::add(WorldScene& scene, SceneObject& root, double now, glm::v
         const float s = side == 0 ? 1.0f : -1.0f;
         const float a = side == 0 ? swing : -swing;
         const float stance = aiming ? (side == 0 ? -0.12f : 0.18f) : 0.0f;
-        const float bend = 0.7f * pace * std::max(0.0f, std::sin(stride.phase + (side == 0 ? 0.0f : pi) + pi / 2));
+        const float bend =
+            0.7f * pace * std::max(0.0f, std::sin(stride.phase + (side == 0 ? 0.0f : pi) + pi / 2));
         const glm::vec3 hip = hips + glm::vec3(0.11f * s, -0.02f, 0.0f);
         const glm::vec3 knee = hip + pitch({0, -thigh, 0}, -(a + stance));
         const glm::vec3 foot = knee + pitch({0, -shin, 0}, -(a + stance) - bend);
         scene.add_rod(frame, hip, knee, 0.085f, olive, Surface::cloth);
         scene.add_rod(frame, knee, foot + glm::vec3(0, 0.06f, 0), 0.07f, olive, Surface::cloth);
-        scene.add_box(frame, foot + glm::vec3(0, 0.05f, 0.05f), {0.12f, 0.11f, 0.27f}, leather, Surface::cloth);
+        scene.add_box(frame, foot + glm::vec3(0, 0.05f, 0.05f), {0.12f, 0.11f, 0.27f}, leather,
+                      Surface::cloth);
     }
     // Pelvis, belt, torso and vest.
-    scene.add_box(frame, hips + glm::vec3(0, 0.02f, 0), {0.34f, 0.18f, 0.22f}, olive, Surface::cloth);
+    scene.add_box(frame, hips + glm::vec3(0, 0.02f, 0), {0.34f, 0.18f, 0.22f}, olive,
+                  Surface::cloth);
     const auto torso = [&](glm::vec3 centre, glm::vec3 size, glm::vec4 colour) {
-        const glm::mat4 m = glm::rotate(glm::translate(frame, upper(centre)), flinch - lean, glm::vec3(-1, 0, 0));
+        const glm::mat4 m =
+            glm::rotate(glm::translate(frame, upper(centre)), flinch - lean, glm::vec3(-1, 0, 0));
         scene.add_box(m, glm::vec3(0.0f), size, colour, Surface::cloth);
     };
     torso({0, 1.0f, 0}, {0.36f, 0.07f, 0.24f}, leather);
@@ -119,11 +126,13 @@ void SoldierFigure::add(WorldScene& scene, SceneObject& root, double now, glm::v
         if (const SphereCollider* c = h->get<SphereCollider>()) hr = c->radius;
     }
     head = upper(head);
-    scene.add_rod(frame, upper({0, 1.44f, 0}), head - glm::vec3(0, hr * 0.7f, 0), 0.06f, skin, Surface::skin);
+    scene.add_rod(frame, upper({0, 1.44f, 0}), head - glm::vec3(0, hr * 0.7f, 0), 0.06f, skin,
+                  Surface::skin);
     scene.add_ball(frame, head, hr, skin, Surface::skin);
-    scene.add_ball(frame, head + glm::vec3(0, hr * 0.32f, 0), hr, dark_olive, Surface::cloth, {1.16f, 0.86f, 1.16f});
-    scene.add_box(frame, head + glm::vec3(0, hr * 0.12f, hr * 0.78f), {hr * 1.5f, hr * 0.36f, hr * 0.5f}, lens,
-                  Surface::metal);
+    scene.add_ball(frame, head + glm::vec3(0, hr * 0.32f, 0), hr, dark_olive, Surface::cloth,
+                   {1.16f, 0.86f, 1.16f});
+    scene.add_box(frame, head + glm::vec3(0, hr * 0.12f, hr * 0.78f),
+                  {hr * 1.5f, hr * 0.36f, hr * 0.5f}, lens, Surface::metal);
 
     // The rifle: at the shoulder while aiming, at the low ready otherwise; kicked while firing.
     glm::vec3 stock = aiming ? glm::vec3(0.2f, 1.37f, 0.1f) : glm::vec3(0.16f, 1.16f, 0.18f);
@@ -139,8 +148,9 @@ void SoldierFigure::add(WorldScene& scene, SceneObject& root, double now, glm::v
     }
     if (aiming && gun_object) {
         // The muzzle meets the kit's gun, where the shots and their flash come from.
-        const glm::vec3 muzzle = glm::vec3(glm::inverse(frame) * glm::vec4(gun_object->transform().position(), 1.0f)) +
-                                 glm::vec3(0, 0, 0.3f);
+        const glm::vec3 muzzle =
+            glm::vec3(glm::inverse(frame) * glm::vec4(gun_object->transform().position(), 1.0f)) +
+            glm::vec3(0, 0, 0.3f);
         if (glm::length(muzzle - stock) > 0.2f) along = glm::normalize(muzzle - stock);
     }
     stock = upper(stock);
@@ -170,7 +180,8 @@ void SoldierFigure::add(WorldScene& scene, SceneObject& root, double now, glm::v
         if (dead) hand = shoulder + glm::vec3(0.55f * s, -0.1f, 0.15f); // flung out as he falls
         const glm::vec3 elbow = (shoulder + hand) * 0.5f + glm::vec3(0.1f * s, -0.12f, -0.04f);
         scene.add_rod(frame, shoulder, elbow, 0.07f, olive, Surface::cloth);
-        scene.add_rod(frame, shoulder, shoulder + (elbow - shoulder) * 0.35f, 0.078f, armband, Surface::cloth);
+        scene.add_rod(frame, shoulder, shoulder + (elbow - shoulder) * 0.35f, 0.078f, armband,
+                      Surface::cloth);
         scene.add_rod(frame, elbow, hand, 0.06f, olive, Surface::cloth);
         scene.add_ball(frame, hand, 0.055f, skin, Surface::skin);
     }
@@ -179,7 +190,8 @@ void SoldierFigure::add(WorldScene& scene, SceneObject& root, double now, glm::v
         WorldShape& s = scene.shapes[i];
         if (dead) {
             const float grey = glm::dot(glm::vec3(s.colour), glm::vec3(0.3f, 0.59f, 0.11f));
-            s.colour = glm::vec4(glm::mix(glm::vec3(s.colour), glm::vec3(grey), 0.6f) * 0.75f, s.colour.a);
+            s.colour =
+                glm::vec4(glm::mix(glm::vec3(s.colour), glm::vec3(grey), 0.6f) * 0.75f, s.colour.a);
         } else if (flashing) {
             s.colour = glm::mix(s.colour, hit_red, 0.75f);
             s.emissive = 0.6f;
@@ -189,7 +201,8 @@ void SoldierFigure::add(WorldScene& scene, SceneObject& root, double now, glm::v
     if (firing) add_shot(scene, *flash_object, now, eye);
 }
 
-void SoldierFigure::add_shot(WorldScene& scene, const SceneObject& flash, double now, glm::vec3 eye) {
+void SoldierFigure::add_shot(WorldScene& scene, const SceneObject& flash, double now,
+                             glm::vec3 eye) {
     const glm::vec3 muzzle = flash.transform().position();
     scene.add_glow(muzzle, 0.45f, {1.0f, 0.78f, 0.35f, 1.0f});
     // A tracer streaks from the muzzle toward the player's chest.

@@ -2,8 +2,8 @@
 // An enemy soldier drawn as a low-poly figure of his own parts, posed from what the combat kit
 // says of him each frame:
 // - legs with thighs, shins and boots that stride while he moves over the ground (the stride
-//   follows his speed), a pelvis and belt, a torso with its vest, arms from the shoulders to the gun, a neck
-//   and a head with its helmet and goggles, his rifle with its magazine;
+//   follows his speed), a pelvis and belt, a torso with its vest, arms from the shoulders to the
+//   gun, a neck and a head with its helmet and goggles, his rifle with its magazine;
 // - at the low ready while he walks or stands, the rifle at the shoulder while he attacks, kicked
 //   back while its muzzle flashes; then a tracer streaks from the muzzle toward the player and
 //   the flash glows at the kit's muzzle;

@@ -61,7 +61,8 @@ std::vector<SoldierModel::Blend> SoldierModel::playing(const SceneObject& root) 
     return it == states_.end() ? std::vector<Blend>{} : it->second.playing;
 }
 
-void SoldierModel::add(WorldScene& scene, SceneObject& root, const GltfModel& model, double now, glm::vec3 eye) {
+void SoldierModel::add(WorldScene& scene, SceneObject& root, const GltfModel& model, double now,
+                       glm::vec3 eye) {
     const CharacterDamage* damage = root.get<CharacterDamage>();
     const AI* ai = root.get<AI>();
     const bool dead = damage && damage->dead();
@@ -81,7 +82,8 @@ void SoldierModel::add(WorldScene& scene, SceneObject& root, const GltfModel& mo
     s.seen = true;
     const float dt = static_cast<float>(std::clamp(now - s.last_time, 0.0, 0.1));
     if (dt > 0.0f) {
-        const float measured = dead ? 0.0f : glm::length(glm::vec2(at.x - s.last_at.x, at.z - s.last_at.z)) / dt;
+        const float measured =
+            dead ? 0.0f : glm::length(glm::vec2(at.x - s.last_at.x, at.z - s.last_at.z)) / dt;
         // Eased, so one long frame does not jerk his legs.
         s.speed += (measured - s.speed) * std::min(1.0f, dt * 10.0f);
         s.last_time = now;
@@ -109,7 +111,8 @@ void SoldierModel::add(WorldScene& scene, SceneObject& root, const GltfModel& mo
     if (damage && damage->is_flashing() && !dead && now - s.hit_at > hit_seconds) {
         s.hit_at = now;
         const glm::vec3 to_player = eye - at;
-        s.hit_from_behind = glm::dot(glm::vec2(to_player.x, to_player.z), glm::vec2(forward.x, forward.z)) < 0.0f;
+        s.hit_from_behind =
+            glm::dot(glm::vec2(to_player.x, to_player.z), glm::vec2(forward.x, forward.z)) < 0.0f;
     }
     if (action != s.action) {
         s.previous_action = s.action;
@@ -147,7 +150,9 @@ void SoldierModel::add(WorldScene& scene, SceneObject& root, const GltfModel& mo
             push(a, looped(model, model.clip(a), seconds), weight);
         }
     };
-    const float fade = s.previous_action.empty() ? 1.0f : std::clamp(static_cast<float>(since) / fade_seconds, 0.0f, 1.0f);
+    const float fade = s.previous_action.empty()
+                           ? 1.0f
+                           : std::clamp(static_cast<float>(since) / fade_seconds, 0.0f, 1.0f);
     add_action(s.action, since, fade);
     add_action(s.previous_action, s.previous_time + since, 1.0f - fade);
     const float hit_age = static_cast<float>(now - s.hit_at);
@@ -155,12 +160,14 @@ void SoldierModel::add(WorldScene& scene, SceneObject& root, const GltfModel& mo
         // The flinch rides on whatever he does, strongest at first.
         const char* hit = s.hit_from_behind ? "hit_back" : "hit_front";
         const float share = 0.8f * (1.0f - hit_age / hit_seconds);
-        for (Blend& b : s.playing) b.weight *= 1.0f - share;
+        for (Blend& b : s.playing)
+            b.weight *= 1.0f - share;
         push(hit, hit_age, share);
     }
 
     plays_.clear();
-    for (const Blend& b : s.playing) plays_.push_back({model.clip(b.clip), b.time, b.weight});
+    for (const Blend& b : s.playing)
+        plays_.push_back({model.clip(b.clip), b.time, b.weight});
     WorldModel w;
     w.model = &model;
     w.world = GltfModel::to_world(frame);

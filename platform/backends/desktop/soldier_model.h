@@ -35,7 +35,8 @@ class SoldierModel {
 
     /// Adds the soldier `root` drawn with `model` to `scene` as he stands at game time `now`;
     /// `eye` is the player's eye.
-    void add(WorldScene& scene, SceneObject& root, const GltfModel& model, double now, glm::vec3 eye);
+    void add(WorldScene& scene, SceneObject& root, const GltfModel& model, double now,
+             glm::vec3 eye);
     /// Forgets the soldiers not drawn since the last call (they were removed).
     void end_frame();
     /// What soldier `root` played last frame (empty for a soldier not drawn).

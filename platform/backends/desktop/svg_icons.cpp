@@ -11,7 +11,8 @@ namespace th {
 
 SvgIcons::~SvgIcons() {
     if (gl_)
-        for (auto& [key, slot] : slots_) gl_->DeleteTextures(1, &slot.texture);
+        for (auto& [key, slot] : slots_)
+            gl_->DeleteTextures(1, &slot.texture);
 }
 
 void SvgIcons::init(const GlApi& gl, std::filesystem::path folder) {
@@ -19,7 +20,8 @@ void SvgIcons::init(const GlApi& gl, std::filesystem::path folder) {
     folder_ = std::move(folder);
 }
 
-std::string SvgIcons::rasterise(const std::filesystem::path& file, glm::ivec2 size, std::string& error) {
+std::string SvgIcons::rasterise(const std::filesystem::path& file, glm::ivec2 size,
+                                std::string& error) {
     if (size.x <= 0 || size.y <= 0) return {};
     GError* problem = nullptr;
     RsvgHandle* svg = rsvg_handle_new_from_file(file.c_str(), &problem);
@@ -30,7 +32,8 @@ std::string SvgIcons::rasterise(const std::filesystem::path& file, glm::ivec2 si
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.x, size.y);
     cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(size.x), static_cast<double>(size.y)};
+    const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(size.x),
+                                 static_cast<double>(size.y)};
     const bool drawn = rsvg_handle_render_document(svg, cr, &viewport, &problem);
     if (!drawn) {
         error = problem ? problem->message : "cannot be drawn";
@@ -47,8 +50,12 @@ std::string SvgIcons::rasterise(const std::filesystem::path& file, glm::ivec2 si
                 // Cairo keeps premultiplied BGRA in native order; textures take straight RGBA.
                 const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
                 const uint32_t a = p >> 24;
-                auto straight = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
-                char* out = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4];
+                auto straight = [a](uint32_t c) {
+                    return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0;
+                };
+                char* out = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(size.x) +
+                                   static_cast<size_t>(x)) *
+                                  4];
                 out[0] = static_cast<char>(straight((p >> 16) & 0xFF));
                 out[1] = static_cast<char>(straight((p >> 8) & 0xFF));
                 out[2] = static_cast<char>(straight(p & 0xFF));
@@ -82,7 +89,8 @@ GLuint SvgIcons::get(const std::string& name, glm::ivec2 size) {
     gl.GenTextures(1, &slot.texture);
     gl.BindTexture(GL_TEXTURE_2D, slot.texture);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  rgba.data());
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

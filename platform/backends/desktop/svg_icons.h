@@ -33,7 +33,8 @@ class SvgIcons {
 
     /// The icon `name` drawn `size` pixels large as straight RGBA rows from the top; empty when
     /// the file is missing or no picture; `error` says why.
-    static std::string rasterise(const std::filesystem::path& file, glm::ivec2 size, std::string& error);
+    static std::string rasterise(const std::filesystem::path& file, glm::ivec2 size,
+                                 std::string& error);
 
   private:
     struct Slot {

@@ -11,7 +11,8 @@ namespace th {
 
 TextCache::~TextCache() {
     if (gl_)
-        for (auto& [key, slot] : entries_) gl_->DeleteTextures(1, &slot.entry.texture);
+        for (auto& [key, slot] : entries_)
+            gl_->DeleteTextures(1, &slot.entry.texture);
     for (auto& [size, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (ttf_) TTF_Quit();
@@ -38,7 +39,8 @@ TTF_Font* TextCache::font(int pixel_size, Face face) {
     const std::pair<int, int> key(pixel_size, static_cast<int>(face));
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(face == Face::display ? display_font : font_path_.c_str(), pixel_size);
+    TTF_Font* f =
+        TTF_OpenFont(face == Face::display ? display_font : font_path_.c_str(), pixel_size);
     if (f) {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         // Shaped text comes in display order; the library must not reorder it again.
@@ -65,8 +67,8 @@ TextCache::Face TextCache::face_for(std::string_view text, Face face) {
     return Face::display;
 }
 
-const TextCache::Entry* TextCache::get(std::string_view text, int pixel_size, int wrap_width, LineAlign align,
-                                       Face face) {
+const TextCache::Entry* TextCache::get(std::string_view text, int pixel_size, int wrap_width,
+                                       LineAlign align, Face face) {
     if (text.empty() || !gl_) return nullptr;
     face = face_for(text, face);
     pixel_size = std::clamp(pixel_size, min_pixel_size, max_pixel_size);
@@ -82,14 +84,16 @@ const TextCache::Entry* TextCache::get(std::string_view text, int pixel_size, in
     Slot slot;
     slot.used = frame_;
     const std::string line(text);
-    if (wrap_width > 0) pixel_size = fitting_size(font(pixel_size, face), line, pixel_size, wrap_width);
+    if (wrap_width > 0)
+        pixel_size = fitting_size(font(pixel_size, face), line, pixel_size, wrap_width);
     if (TTF_Font* f = font(pixel_size, face)) {
         TTF_SetFontWrappedAlign(f, align == LineAlign::centre  ? TTF_WRAPPED_ALIGN_CENTER
                                    : align == LineAlign::right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                : TTF_WRAPPED_ALIGN_LEFT);
-        SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, line.c_str(), SDL_Color{255, 255, 255, 255},
-                                                            static_cast<Uint32>(wrap_width));
-        SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(
+            f, line.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap_width));
+        SDL_Surface* rgba =
+            drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
         if (drawn) SDL_FreeSurface(drawn);
         if (rgba) {
             const GlApi& gl = *gl_;
@@ -97,7 +101,8 @@ const TextCache::Entry* TextCache::get(std::string_view text, int pixel_size, in
             gl.BindTexture(GL_TEXTURE_2D, slot.entry.texture);
             gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
             gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA,
+                          GL_UNSIGNED_BYTE, rgba->pixels);
             gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -121,7 +126,8 @@ int TextCache::fitting_size(TTF_Font* f, const std::string& text, int pixel_size
         const size_t end = std::min(text.find_first_of(" \n", start), text.size());
         if (end > start) {
             int w = 0, h = 0;
-            if (TTF_SizeUTF8(f, text.substr(start, end - start).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+            if (TTF_SizeUTF8(f, text.substr(start, end - start).c_str(), &w, &h) == 0)
+                widest = std::max(widest, w);
         }
         start = end + 1;
     }
@@ -140,7 +146,8 @@ int widest_line(TTF_Font* f, const std::string& text) {
         const size_t end = std::min(text.find('\n', start), text.size());
         if (end > start) {
             int w = 0, h = 0;
-            if (TTF_SizeUTF8(f, text.substr(start, end - start).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+            if (TTF_SizeUTF8(f, text.substr(start, end - start).c_str(), &w, &h) == 0)
+                widest = std::max(widest, w);
         }
         start = end + 1;
     }
@@ -149,8 +156,8 @@ int widest_line(TTF_Font* f, const std::string& text) {
 
 } // namespace
 
-int TextCache::caption_size(const std::function<TTF_Font*(int)>& font_at, const std::string& text, int pixel_size,
-                            int width) {
+int TextCache::caption_size(const std::function<TTF_Font*(int)>& font_at, const std::string& text,
+                            int pixel_size, int width) {
     TTF_Font* f = font_at(pixel_size);
     if (!f) return pixel_size;
     const int widest = widest_line(f, text);
@@ -158,7 +165,8 @@ int TextCache::caption_size(const std::function<TTF_Font*(int)>& font_at, const 
     const int least = std::max(pixel_size / 2, min_pixel_size);
     int size = std::max(pixel_size * width / widest, least);
     // Glyphs do not shrink in exact proportion: step down until the caption fits.
-    while (size > least && font_at(size) && widest_line(font_at(size), text) > width) --size;
+    while (size > least && font_at(size) && widest_line(font_at(size), text) > width)
+        --size;
     return size;
 }
 

@@ -22,7 +22,8 @@ class TextCache {
   public:
     static constexpr const char* default_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     /// The display font of titles (Debian's fonts-bebas-neue); without it titles use the body font.
-    static constexpr const char* display_font = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf";
+    static constexpr const char* display_font =
+        "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf";
     /// Which font a text is drawn in.
     enum class Face { body, display };
     static constexpr int64_t keep_frames = 120;
@@ -49,8 +50,10 @@ class TextCache {
     /// at newlines and, when `wrap_width` > 0, between words wherever a line grows wider than
     /// that many pixels; a single word wider than that is drawn smaller (down to half the size)
     /// rather than broken. Null for empty text or text the font cannot draw.
-    const Entry* get(std::string_view text, int pixel_size, int wrap_width, LineAlign align, Face face = Face::body);
-    /// `face`, or the body font when the display font lacks a letter of `text` (Arabic) or is missing.
+    const Entry* get(std::string_view text, int pixel_size, int wrap_width, LineAlign align,
+                     Face face = Face::body);
+    /// `face`, or the body font when the display font lacks a letter of `text` (Arabic) or is
+    /// missing.
     Face face_for(std::string_view text, Face face);
     /// Ends a frame: drops the entries not asked for in the last `keep_frames` frames.
     void end_frame();
@@ -63,8 +66,8 @@ class TextCache {
     static constexpr float caption_margin = 0.12f;
     /// The size a button's caption is drawn at: `pixel_size`, or smaller (down to half) so that
     /// each of its lines fits in `width` unbroken; `font_at` opens the font at a size.
-    static int caption_size(const std::function<TTF_Font*(int)>& font_at, const std::string& text, int pixel_size,
-                            int width);
+    static int caption_size(const std::function<TTF_Font*(int)>& font_at, const std::string& text,
+                            int pixel_size, int width);
     /// `caption_size` in this cache's font.
     int caption_pixels(const std::string& text, int pixel_size, int width, Face face = Face::body);
 

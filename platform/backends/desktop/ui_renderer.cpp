@@ -1,16 +1,16 @@
 #include "platform/backends/desktop/ui_renderer.h"
 
+#include "platform/app/game_data.h"
 #include "platform/backends/desktop/combat_overlay.h"
 #include "platform/backends/desktop/gl_api.h"
 #include "platform/backends/desktop/image_fill.h"
-#include "platform/app/game_data.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/device_look.h"
-#include "platform/ui/reticle.h"
 #include "platform/ui/image.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/raw_image.h"
+#include "platform/ui/reticle.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_direction.h"
 #include "platform/ui/text_label.h"
@@ -30,7 +30,8 @@ constexpr GLuint slot_position = 0, slot_uv = 1, slot_colour = 2, slot_shape = 3
 glm::vec4 button_tint(const Button& b, bool under_cursor, const glm::vec4& colour) {
     if (!b.interactable) return {glm::vec3(colour) * 0.78f, colour.a * 0.5f};
     if (b.held()) return {glm::vec3(colour) * 0.72f, colour.a};
-    if (b.hovered() || under_cursor) return {glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.18f), colour.a};
+    if (b.hovered() || under_cursor)
+        return {glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.18f), colour.a};
     return colour;
 }
 
@@ -54,7 +55,8 @@ ScreenRect fitted(const ScreenRect& r, float aspect) {
 
 UiRenderer::~UiRenderer() {
     if (!gl_) return;
-    for (auto& [key, up] : pictures_) gl_->DeleteTextures(1, &up.texture);
+    for (auto& [key, up] : pictures_)
+        gl_->DeleteTextures(1, &up.texture);
     if (white_) gl_->DeleteTextures(1, &white_);
     if (vbo_) gl_->DeleteBuffers(1, &vbo_);
     if (vao_) gl_->DeleteVertexArrays(1, &vao_);
@@ -62,11 +64,12 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::init(const GlApi& gl, const std::string& font_path, std::string& error) {
     gl_ = &gl;
-    const std::initializer_list<std::pair<GLuint, const char*>> slots = {{slot_position, "a_position"},
-                                                                         {slot_uv, "a_uv"},
-                                                                         {slot_colour, "a_colour"},
-                                                                         {slot_shape, "a_shape"},
-                                                                         {slot_radius, "a_radius"}};
+    const std::initializer_list<std::pair<GLuint, const char*>> slots = {
+        {slot_position, "a_position"},
+        {slot_uv, "a_uv"},
+        {slot_colour, "a_colour"},
+        {slot_shape, "a_shape"},
+        {slot_radius, "a_radius"}};
     if (!flat_.build(gl, ShaderSource::named("ui"), "", slots, error) ||
         !textured_.build(gl, ShaderSource::named("ui pictures"), "", slots, error))
         return false;
@@ -79,7 +82,8 @@ bool UiRenderer::init(const GlApi& gl, const std::string& font_path, std::string
     const GLsizei stride = sizeof(Vertex);
     const auto attribute = [&](GLuint slot, GLint n, size_t offset) {
         gl.EnableVertexAttribArray(slot);
-        gl.VertexAttribPointer(slot, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        gl.VertexAttribPointer(slot, n, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offset));
     };
     attribute(slot_position, 2, offsetof(Vertex, position));
     attribute(slot_uv, 2, offsetof(Vertex, uv));
@@ -111,8 +115,8 @@ GLuint UiRenderer::texture_of(const std::shared_ptr<const Picture>& picture) {
     }
     gl.BindTexture(GL_TEXTURE_2D, t);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width(), picture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                  picture->pixels().data());
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width(), picture->height(), 0, GL_RGBA,
+                  GL_UNSIGNED_BYTE, picture->pixels().data());
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -131,8 +135,9 @@ void UiRenderer::add_fan(GLuint texture, const Quad& q, const std::vector<glm::v
         Vertex v;
         const glm::vec2 p = q.rect.min + unit * size;
         const glm::vec2 from_pivot = p - q.pivot;
-        v.position = q.angle == 0.0f ? p : q.pivot + glm::vec2(c * from_pivot.x - s * from_pivot.y,
-                                                                 s * from_pivot.x + c * from_pivot.y);
+        v.position = q.angle == 0.0f ? p
+                                     : q.pivot + glm::vec2(c * from_pivot.x - s * from_pivot.y,
+                                                           s * from_pivot.x + c * from_pivot.y);
         v.uv = {q.uv.x + (q.uv.z - q.uv.x) * unit.x, q.uv.w + (q.uv.y - q.uv.w) * unit.y};
         v.colour = {glm::vec3(q.colour), q.colour.a * opacity_};
         v.shape = {p - centre, half};
@@ -157,7 +162,9 @@ void UiRenderer::add_quad(GLuint texture, const Quad& q) {
 bool UiRenderer::drawn_for(const SceneObject& o, InputDevice device) {
     const bool touch = device == InputDevice::touch;
     for (const SceneObject* p = &o; p; p = p->parent())
-        if (const DeviceLook* d = p->get<DeviceLook>(); d && (touch ? d->keys_and_pad_only : d->touch_only)) return false;
+        if (const DeviceLook* d = p->get<DeviceLook>();
+            d && (touch ? d->keys_and_pad_only : d->touch_only))
+            return false;
     return true;
 }
 
@@ -180,7 +187,8 @@ void UiRenderer::add_combat(const CombatOverlay& combat) {
         q.rect = {c - r, c + r};
         constexpr int steps = 16;
         for (int corner = 0; corner < 4; ++corner) {
-            const glm::vec2 sign(corner == 0 || corner == 3 ? 1.0f : -1.0f, corner < 2 ? 1.0f : -1.0f);
+            const glm::vec2 sign(corner == 0 || corner == 3 ? 1.0f : -1.0f,
+                                 corner < 2 ? 1.0f : -1.0f);
             std::vector<glm::vec2> fan{glm::vec2(0.5f) + sign * 0.5f};
             for (int k = 0; k <= steps; ++k) {
                 const float a = 1.5707963f * static_cast<float>(k) / steps;
@@ -200,12 +208,14 @@ void UiRenderer::add_combat(const CombatOverlay& combat) {
     for (const OverlayText& t : combat.texts) {
         const TextCache::Entry* e = text_.get(t.text, t.pixels, 0, TextCache::LineAlign::centre);
         if (!e) continue;
-        add_centred_text(*e, t.at + glm::vec2(1.0f, -1.0f), {0.0f, 0.0f, 0.0f, t.colour.a * 0.6f}); // its shadow
+        add_centred_text(*e, t.at + glm::vec2(1.0f, -1.0f),
+                         {0.0f, 0.0f, 0.0f, t.colour.a * 0.6f}); // its shadow
         add_centred_text(*e, t.at, t.colour);
     }
 }
 
-void UiRenderer::add_centred_text(const TextCache::Entry& text, glm::vec2 centre, glm::vec4 colour) {
+void UiRenderer::add_centred_text(const TextCache::Entry& text, glm::vec2 centre,
+                                  glm::vec4 colour) {
     const glm::vec2 size(text.size);
     const glm::vec2 at = glm::round(centre - size * 0.5f);
     Quad q;
@@ -214,7 +224,8 @@ void UiRenderer::add_centred_text(const TextCache::Entry& text, glm::vec2 centre
     add_quad(text.texture, q);
 }
 
-void UiRenderer::add_reticle(const Quad& base, const Reticle& reticle, float scale, glm::vec4 colour) {
+void UiRenderer::add_reticle(const Quad& base, const Reticle& reticle, float scale,
+                             glm::vec4 colour) {
     const glm::vec2 c = base.rect.centre();
     const float gap = reticle.gap * scale, len = reticle.length * scale;
     const float half = std::max(1.0f, reticle.thickness * scale) * 0.5f;
@@ -235,7 +246,8 @@ void UiRenderer::add_reticle(const Quad& base, const Reticle& reticle, float sca
 }
 
 bool UiRenderer::covers_screen(const ScreenRect& r) const {
-    return glm::all(glm::lessThanEqual(r.min, glm::vec2(1.0f))) && glm::all(glm::greaterThanEqual(r.max, screen_ - 1.0f));
+    return glm::all(glm::lessThanEqual(r.min, glm::vec2(1.0f))) &&
+           glm::all(glm::greaterThanEqual(r.max, screen_ - 1.0f));
 }
 
 void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
@@ -255,7 +267,8 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             drew_graphic = true;
             if (!image->draws()) continue;
             if (const Reticle* reticle = o.get<Reticle>()) {
-                add_reticle(base, *reticle, scale, look.aim_on_enemy ? glm::vec4(1, 0.1f, 0.08f, 1) : image->colour);
+                add_reticle(base, *reticle, scale,
+                            look.aim_on_enemy ? glm::vec4(1, 0.1f, 0.08f, 1) : image->colour);
                 continue;
             }
             Quad q = base;
@@ -278,14 +291,18 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
                 q.uv = image->sprite.uv_rect();
                 const PixelRect r = image->sprite.rect();
                 if (image->preserve_aspect && r.height > 0)
-                    q.rect = fitted(rect, static_cast<float>(r.width) / static_cast<float>(r.height));
+                    q.rect =
+                        fitted(rect, static_cast<float>(r.width) / static_cast<float>(r.height));
             } else if (button) {
                 q.radius = std::min(10.0f * scale, 0.5f * std::min(rect.size().x, rect.size().y));
             }
             int origin = image->fill_origin;
-            if (mirror && mirror->fill && image->fill_method == FillMethod::horizontal) origin = 1 - origin;
+            if (mirror && mirror->fill && image->fill_method == FillMethod::horizontal)
+                origin = 1 - origin;
             if (mirror && mirror->flip) std::swap(q.uv.x, q.uv.z);
-            add_fan(texture, q, image_fill_fan(image->fill_method, origin, image->fill_clockwise, image->fill_amount()));
+            add_fan(texture, q,
+                    image_fill_fan(image->fill_method, origin, image->fill_clockwise,
+                                   image->fill_amount()));
         } else if (const auto* raw = dynamic_cast<const RawImage*>(c.get())) {
             drew_graphic = true;
             if (!raw->enabled || raw->colour.a <= 0.0f) continue;
@@ -312,12 +329,15 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             const TextCache::LineAlign align = column == 0   ? TextCache::LineAlign::left
                                                : column == 1 ? TextCache::LineAlign::centre
                                                              : TextCache::LineAlign::right;
-            const TextCache::Face face = label->display_font ? TextCache::Face::display : TextCache::Face::body;
-            int pixels = static_cast<int>(std::lround(static_cast<float>(label->font_size) * scale));
+            const TextCache::Face face =
+                label->display_font ? TextCache::Face::display : TextCache::Face::body;
+            int pixels =
+                static_cast<int>(std::lround(static_cast<float>(label->font_size) * scale));
             int wrap = static_cast<int>(std::floor(rect.size().x));
             // A button's caption stays on its line, drawn smaller if need be, clear of the edges.
             if (is_button_caption(o)) {
-                const int room = static_cast<int>(std::floor(rect.size().x * (1.0f - TextCache::caption_margin)));
+                const int room = static_cast<int>(
+                    std::floor(rect.size().x * (1.0f - TextCache::caption_margin)));
                 pixels = text_.caption_pixels(text, pixels, room, face);
                 wrap = 0;
             }
@@ -325,14 +345,22 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             if (!e) continue;
             // Too many lines for the rectangle: smaller, down to half the size.
             const float room = rect.size().y;
-            for (int fit = pixels; e && room > 0.0f && static_cast<float>(e->size.y) > room * 1.1f && fit > pixels / 2;) {
+            for (int fit = pixels; e && room > 0.0f &&
+                                   static_cast<float>(e->size.y) > room * 1.1f &&
+                                   fit > pixels / 2;) {
                 fit = std::max(pixels / 2, static_cast<int>(static_cast<float>(fit) * 0.85f));
-                if (const TextCache::Entry* smaller = text_.get(text, fit, wrap > 0 ? wrap : 0, align, face)) e = smaller;
+                if (const TextCache::Entry* smaller =
+                        text_.get(text, fit, wrap > 0 ? wrap : 0, align, face))
+                    e = smaller;
             }
             const glm::vec2 size(e->size);
             glm::vec2 at;
-            at.x = column == 0 ? rect.min.x : column == 1 ? rect.centre().x - size.x * 0.5f : rect.max.x - size.x;
-            at.y = row == 0 ? rect.max.y - size.y : row == 1 ? rect.centre().y - size.y * 0.5f : rect.min.y;
+            at.x = column == 0   ? rect.min.x
+                   : column == 1 ? rect.centre().x - size.x * 0.5f
+                                 : rect.max.x - size.x;
+            at.y = row == 0   ? rect.max.y - size.y
+                   : row == 1 ? rect.centre().y - size.y * 0.5f
+                              : rect.min.y;
             at = glm::round(at);
             Quad q = base;
             q.rect = {at, at + size};
@@ -352,7 +380,8 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
     }
     if (drew_graphic) return;
     // Controls with nothing of their own to show get a plain default look.
-    if (const Slider* slider = o.get<Slider>(); slider && !slider->fill_rect && !slider->handle_rect) {
+    if (const Slider* slider = o.get<Slider>();
+        slider && !slider->fill_rect && !slider->handle_rect) {
         const bool vertical = slider->direction == Slider::Direction::bottom_to_top ||
                               slider->direction == Slider::Direction::top_to_bottom;
         const bool reversed = slider->direction == Slider::Direction::right_to_left ||
@@ -362,16 +391,19 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
         const float thick = (vertical ? size.x : size.y) * 0.3f;
         Quad track = base;
         const glm::vec2 c = rect.centre();
-        track.rect = vertical ? ScreenRect{{c.x - thick / 2, rect.min.y}, {c.x + thick / 2, rect.max.y}}
-                              : ScreenRect{{rect.min.x, c.y - thick / 2}, {rect.max.x, c.y + thick / 2}};
+        track.rect = vertical
+                         ? ScreenRect{{c.x - thick / 2, rect.min.y}, {c.x + thick / 2, rect.max.y}}
+                         : ScreenRect{{rect.min.x, c.y - thick / 2}, {rect.max.x, c.y + thick / 2}};
         track.colour = {0, 0, 0, 0.45f};
         track.radius = thick / 2;
         add_quad(white_, track);
-        const glm::vec2 at = vertical ? glm::vec2(c.x, rect.min.y + size.y * t) : glm::vec2(rect.min.x + size.x * t, c.y);
+        const glm::vec2 at = vertical ? glm::vec2(c.x, rect.min.y + size.y * t)
+                                      : glm::vec2(rect.min.x + size.x * t, c.y);
         const float knob = (vertical ? size.x : size.y) * 0.45f;
         Quad handle = base;
         handle.rect = {at - knob, at + knob};
-        handle.colour = slider->interactable ? glm::vec4(0.95f, 0.95f, 0.95f, 1) : glm::vec4(0.6f, 0.6f, 0.6f, 0.6f);
+        handle.colour = slider->interactable ? glm::vec4(0.95f, 0.95f, 0.95f, 1)
+                                             : glm::vec4(0.6f, 0.6f, 0.6f, 0.6f);
         handle.radius = knob;
         add_quad(white_, handle);
     } else if (const Toggle* toggle = o.get<Toggle>(); toggle && !toggle->checkmark) {
@@ -458,8 +490,8 @@ void UiRenderer::flush(glm::ivec2 size) {
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                  GL_STREAM_DRAW);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                  vertices_.data(), GL_STREAM_DRAW);
     const GlProgram* in_use = &textured_;
     for (const Batch& b : batches_) {
         const GlProgram* want = b.texture == white_ ? &flat_ : &textured_;

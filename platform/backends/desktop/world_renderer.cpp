@@ -21,7 +21,8 @@ constexpr float shadow_reach = 32.0f;
 /// True when a sphere of `radius` about `centre` may lie inside the view of `view_projection`.
 bool may_be_seen(const glm::mat4& view_projection, glm::vec3 centre, float radius) {
     const glm::mat4 m = glm::transpose(view_projection);
-    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                 m[3] - m[1], m[3] + m[2], m[3] - m[2]};
     for (const glm::vec4& p : planes) {
         const float len = glm::length(glm::vec3(p));
         if (len > 0.0f && (glm::dot(glm::vec3(p), centre) + p.w) / len < -radius) return false;
@@ -32,8 +33,9 @@ bool may_be_seen(const glm::mat4& view_projection, glm::vec3 centre, float radiu
 /// Whether model `m` may be seen by `view_projection`.
 bool model_seen(const WorldModel& m, const glm::mat4& view_projection) {
     if (!m.model || m.model->bounds_radius <= 0.0f) return true;
-    const float scale = std::max({glm::length(glm::vec3(m.world[0])), glm::length(glm::vec3(m.world[1])),
-                                  glm::length(glm::vec3(m.world[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(m.world[0])), glm::length(glm::vec3(m.world[1])),
+                  glm::length(glm::vec3(m.world[2]))});
     // A skinned figure reaches beyond its rest pose as it moves and falls.
     const float reach = m.joints.empty() ? 1.0f : 1.6f;
     const glm::vec3 centre = glm::vec3(m.world * glm::vec4(m.model->bounds_centre, 1.0f));
@@ -46,12 +48,17 @@ constexpr int sprite_floats = 10;
 /// The shader variant of a surface.
 int variant_of(Surface s) {
     switch (s) {
-    case Surface::ground: return 0;
+    case Surface::ground:
+        return 0;
     case Surface::wall:
-    case Surface::barrier: return 1;
-    case Surface::crate: return 2;
-    case Surface::metal: return 4;
-    default: return 3;
+    case Surface::barrier:
+        return 1;
+    case Surface::crate:
+        return 2;
+    case Surface::metal:
+        return 4;
+    default:
+        return 3;
     }
 }
 
@@ -59,9 +66,12 @@ int variant_of(Surface s) {
 
 WorldRenderer::Quality WorldRenderer::Quality::of(GraphicsQuality q) {
     switch (q) {
-    case GraphicsQuality::low: return {0, 1, 0.6f, 0.3f};
-    case GraphicsQuality::medium: return {512, 1, 0.85f, 0.6f};
-    case GraphicsQuality::high: break;
+    case GraphicsQuality::low:
+        return {0, 1, 0.6f, 0.3f};
+    case GraphicsQuality::medium:
+        return {512, 1, 0.85f, 0.6f};
+    case GraphicsQuality::high:
+        break;
     }
     return {1024, 4, 1.0f, 1.0f};
 }
@@ -81,23 +91,32 @@ WorldRenderer::~WorldRenderer() {
 
 bool WorldRenderer::init(const GlApi& gl, std::string& error) {
     gl_ = &gl;
-    const std::initializer_list<std::pair<GLuint, const char*>> slots = {{GlMesh::position_slot, "a_position"},
-                                                                         {GlMesh::normal_slot, "a_normal"}};
+    const std::initializer_list<std::pair<GLuint, const char*>> slots = {
+        {GlMesh::position_slot, "a_position"}, {GlMesh::normal_slot, "a_normal"}};
     const ShaderSource& world = ShaderSource::named("world");
     for (int v = 0; v < variants; ++v)
-        if (!shaded_[v].build(gl, world, world.variants[static_cast<size_t>(v)], slots, error)) return false;
+        if (!shaded_[v].build(gl, world, world.variants[static_cast<size_t>(v)], slots, error))
+            return false;
     if (!glow_.build(gl, ShaderSource::named("glow"), "", slots, error)) return false;
     if (!sky_.build(gl, ShaderSource::named("sky"), "", slots, error)) return false;
     const std::initializer_list<std::pair<GLuint, const char*>> model_slots = {
-        {GlModel::position_slot, "a_position"}, {GlModel::normal_slot, "a_normal"}, {GlModel::uv_slot, "a_uv"},
-        {GlModel::joints_slot, "a_joints"}, {GlModel::weights_slot, "a_weights"}};
+        {GlModel::position_slot, "a_position"},
+        {GlModel::normal_slot, "a_normal"},
+        {GlModel::uv_slot, "a_uv"},
+        {GlModel::joints_slot, "a_joints"},
+        {GlModel::weights_slot, "a_weights"}};
     for (int skinned = 0; skinned < 2; ++skinned) {
-        const std::string& defines = ShaderSource::named("model").variants[static_cast<size_t>(skinned)];
-        if (!model_[skinned].build(gl, ShaderSource::named("model"), defines, model_slots, error)) return false;
-        if (!shadow_[skinned].build(gl, ShaderSource::named("shadow"), defines, model_slots, error)) return false;
+        const std::string& defines =
+            ShaderSource::named("model").variants[static_cast<size_t>(skinned)];
+        if (!model_[skinned].build(gl, ShaderSource::named("model"), defines, model_slots, error))
+            return false;
+        if (!shadow_[skinned].build(gl, ShaderSource::named("shadow"), defines, model_slots, error))
+            return false;
     }
     if (!particles_.build(gl, ShaderSource::named("particles"), "",
-                          {{sprite_position, "a_position"}, {sprite_corner, "a_corner"}, {sprite_colour, "a_colour"},
+                          {{sprite_position, "a_position"},
+                           {sprite_corner, "a_corner"},
+                           {sprite_colour, "a_colour"},
                            {sprite_shape, "a_shape"}},
                           error))
         return false;
@@ -122,7 +141,8 @@ bool WorldRenderer::init(const GlApi& gl, std::string& error) {
     const GLsizei stride = sprite_floats * sizeof(float);
     const auto attribute = [&](GLuint slot, GLint n, size_t at) {
         gl.EnableVertexAttribArray(slot);
-        gl.VertexAttribPointer(slot, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at * sizeof(float)));
+        gl.VertexAttribPointer(slot, n, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(at * sizeof(float)));
     };
     attribute(sprite_position, 3, 0);
     attribute(sprite_corner, 2, 3);
@@ -147,7 +167,8 @@ void WorldRenderer::ensure_shadow_map(int size) {
     if (!shadow_fbo_) gl.GenFramebuffers(1, &shadow_fbo_);
     if (!shadow_texture_) gl.GenTextures(1, &shadow_texture_);
     gl.BindTexture(GL_TEXTURE_2D, shadow_texture_);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                  GL_UNSIGNED_INT, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -175,7 +196,8 @@ void WorldRenderer::ensure_scene_target(glm::ivec2 size) {
     gl.BindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
     gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     gl.BindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_colour_);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                               scene_colour_);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     scene_size_ = size;
@@ -204,9 +226,11 @@ bool WorldRenderer::draw_shadow_map(const WorldScene& scene) {
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const glm::mat4 projection =
-        glm::ortho(c.x - shadow_reach, c.x + shadow_reach, c.y - shadow_reach, c.y + shadow_reach, -c.z - 120.0f, -c.z + 120.0f);
+        glm::ortho(c.x - shadow_reach, c.x + shadow_reach, c.y - shadow_reach, c.y + shadow_reach,
+                   -c.z - 120.0f, -c.z + 120.0f);
     const glm::mat4 light_view_projection = projection * view;
-    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                           glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     shadow_matrix_ = bias * light_view_projection;
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
@@ -225,9 +249,15 @@ bool WorldRenderer::draw_shadow_map(const WorldScene& scene) {
         if (s.surface == Surface::ground || s.emissive > 0.5f) continue;
         plain.set("u_model", s.model);
         switch (s.mesh) {
-        case WorldShape::Mesh::cube: cube_.draw(); break;
-        case WorldShape::Mesh::sphere: small_sphere_.draw(); break;
-        case WorldShape::Mesh::cylinder: cylinder_.draw(); break;
+        case WorldShape::Mesh::cube:
+            cube_.draw();
+            break;
+        case WorldShape::Mesh::sphere:
+            small_sphere_.draw();
+            break;
+        case WorldShape::Mesh::cylinder:
+            cylinder_.draw();
+            break;
         }
     }
     for (const WorldModel& m : scene.models) {
@@ -240,7 +270,9 @@ bool WorldRenderer::draw_shadow_map(const WorldScene& scene) {
             if (part.skinned) {
                 p.set("u_model", m.world);
                 const GLsizei n = static_cast<GLsizei>(std::min(m.joints.size(), max_joints));
-                if (n > 0) gl.UniformMatrix4fv(p.location("u_joints"), n, GL_FALSE, glm::value_ptr(m.joints[0]));
+                if (n > 0)
+                    gl.UniformMatrix4fv(p.location("u_joints"), n, GL_FALSE,
+                                        glm::value_ptr(m.joints[0]));
             } else {
                 const size_t node = static_cast<size_t>(part.node);
                 p.set("u_model", node < m.nodes.size() ? m.world * m.nodes[node] : m.world);
@@ -255,7 +287,8 @@ bool WorldRenderer::draw_shadow_map(const WorldScene& scene) {
 
 void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
     const GlApi& gl = *gl_;
-    const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
+    const float aspect =
+        size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
     const bool shadows = draw_shadow_map(scene);
     const float scale = std::clamp(quality_.resolution_scale, 0.25f, 1.0f);
     const glm::ivec2 target = glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1));
@@ -344,7 +377,8 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
     if (scaled) {
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl.BlitFramebuffer(0, 0, target.x, target.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl.BlitFramebuffer(0, 0, target.x, target.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                           GL_LINEAR);
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl.Viewport(0, 0, size.x, size.y);
     }
@@ -380,12 +414,15 @@ void WorldRenderer::set_light(GlProgram& p, const Frame& f, const Lighting& ligh
     p.set("u_shadow_taps", f.shadows ? std::clamp(quality_.shadow_taps, 1, 4) >= 4 ? 2 : 1 : 0);
     p.set("u_shadow_map", 1);
     p.set("u_shadow_matrix", shadow_matrix_);
-    p.set("u_shadow_texel", quality_.shadow_size > 0 ? 1.0f / static_cast<float>(quality_.shadow_size) : 0.0f);
+    p.set("u_shadow_texel",
+          quality_.shadow_size > 0 ? 1.0f / static_cast<float>(quality_.shadow_size) : 0.0f);
 }
 
-void WorldRenderer::draw_shapes(const std::vector<WorldShape>& shapes, const Frame& f, const Lighting& light) {
+void WorldRenderer::draw_shapes(const std::vector<WorldShape>& shapes, const Frame& f,
+                                const Lighting& light) {
     if (shapes.empty()) return;
-    for (GlProgram& p : shaded_) set_light(p, f, light);
+    for (GlProgram& p : shaded_)
+        set_light(p, f, light);
     const glm::vec3 eye = f.eye;
     // Nearest first and the ground last, so the driver skips what lies behind what is drawn.
     order_.resize(shapes.size());
@@ -393,12 +430,14 @@ void WorldRenderer::draw_shapes(const std::vector<WorldShape>& shapes, const Fra
     for (size_t i = 0; i < shapes.size(); ++i) {
         const glm::mat4& m = shapes[i].model;
         const float unit = shapes[i].mesh == WorldShape::Mesh::sphere ? 1.0f : 0.5f;
-        const glm::vec3 half = unit * (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) + glm::abs(glm::vec3(m[2])));
+        const glm::vec3 half = unit * (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) +
+                                       glm::abs(glm::vec3(m[2])));
         const glm::vec3 outside = glm::max(glm::abs(eye - glm::vec3(m[3])) - half, glm::vec3(0.0f));
         distances_[i] = shapes[i].surface == Surface::ground ? 1e30f : glm::dot(outside, outside);
         order_[i] = static_cast<uint32_t>(i);
     }
-    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return distances_[a] < distances_[b]; });
+    std::sort(order_.begin(), order_.end(),
+              [&](uint32_t a, uint32_t b) { return distances_[a] < distances_[b]; });
     int in_use = -1;
     for (uint32_t index : order_) {
         const WorldShape& s = shapes[index];
@@ -414,17 +453,22 @@ void WorldRenderer::draw_shapes(const std::vector<WorldShape>& shapes, const Fra
         p.set("u_size", s.size);
         p.set("u_emissive", s.emissive);
         switch (s.mesh) {
-        case WorldShape::Mesh::cube: cube_.draw(); break;
+        case WorldShape::Mesh::cube:
+            cube_.draw();
+            break;
         case WorldShape::Mesh::sphere:
             // Hands and joints are a few pixels across: fewer corners do.
             (glm::length(glm::vec3(s.model[0])) < 0.1f ? small_sphere_ : sphere_).draw();
             break;
-        case WorldShape::Mesh::cylinder: cylinder_.draw(); break;
+        case WorldShape::Mesh::cylinder:
+            cylinder_.draw();
+            break;
         }
     }
 }
 
-void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Frame& f, const Lighting& light) {
+void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Frame& f,
+                                const Lighting& light) {
     if (models.empty()) return;
     const GlApi& gl = *gl_;
     // A model's faces keep glTF's counter-clockwise winding through its mirroring into our world.
@@ -442,7 +486,9 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
             if (part.skinned) {
                 p.set("u_model", m.world);
                 const GLsizei n = static_cast<GLsizei>(std::min(m.joints.size(), max_joints));
-                if (n > 0) gl.UniformMatrix4fv(p.location("u_joints"), n, GL_FALSE, glm::value_ptr(m.joints[0]));
+                if (n > 0)
+                    gl.UniformMatrix4fv(p.location("u_joints"), n, GL_FALSE,
+                                        glm::value_ptr(m.joints[0]));
             } else {
                 const size_t node = static_cast<size_t>(part.node);
                 p.set("u_model", node < m.nodes.size() ? m.world * m.nodes[node] : m.world);
@@ -464,7 +510,8 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
     gl.FrontFace(GL_CW);
 }
 
-void WorldRenderer::draw_glows(const std::vector<WorldGlow>& glows, const glm::mat4& view_projection) {
+void WorldRenderer::draw_glows(const std::vector<WorldGlow>& glows,
+                               const glm::mat4& view_projection) {
     if (glows.empty()) return;
     glow_.use();
     glow_.set("u_view_projection", view_projection);
@@ -478,7 +525,8 @@ void WorldRenderer::draw_glows(const std::vector<WorldGlow>& glows, const glm::m
     }
 }
 
-void WorldRenderer::draw_sprites(const std::vector<WorldSprite>& sprites, const Frame& f, const Lighting& light) {
+void WorldRenderer::draw_sprites(const std::vector<WorldSprite>& sprites, const Frame& f,
+                                 const Lighting& light) {
     if (sprites.empty()) return;
     const GlApi& gl = *gl_;
     // Farthest first, so nearer smoke lies over farther.
@@ -489,7 +537,8 @@ void WorldRenderer::draw_sprites(const std::vector<WorldSprite>& sprites, const 
         distances_[i] = glm::dot(d, d);
         order_[i] = static_cast<uint32_t>(i);
     }
-    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return distances_[a] > distances_[b]; });
+    std::sort(order_.begin(), order_.end(),
+              [&](uint32_t a, uint32_t b) { return distances_[a] > distances_[b]; });
     particle_vertices_.clear();
     particle_vertices_.reserve(sprites.size() * 6 * sprite_floats);
     constexpr glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
@@ -497,8 +546,9 @@ void WorldRenderer::draw_sprites(const std::vector<WorldSprite>& sprites, const 
         const WorldSprite& s = sprites[index];
         for (const glm::vec2& c : corners) {
             const glm::vec3 p = s.centre + s.u * (c.x * s.half.x) + s.v * (c.y * s.half.y);
-            particle_vertices_.insert(particle_vertices_.end(), {p.x, p.y, p.z, c.x, c.y, s.colour.r, s.colour.g, s.colour.b,
-                                                                 s.colour.a, static_cast<float>(s.shape)});
+            particle_vertices_.insert(particle_vertices_.end(),
+                                      {p.x, p.y, p.z, c.x, c.y, s.colour.r, s.colour.g, s.colour.b,
+                                       s.colour.a, static_cast<float>(s.shape)});
         }
     }
     particles_.use();
@@ -508,7 +558,8 @@ void WorldRenderer::draw_sprites(const std::vector<WorldSprite>& sprites, const 
     particles_.set("u_fog_density", f.fog);
     gl.BindVertexArray(particle_vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_vertices_.size() * sizeof(float)),
+    gl.BufferData(GL_ARRAY_BUFFER,
+                  static_cast<GLsizeiptr>(particle_vertices_.size() * sizeof(float)),
                   particle_vertices_.data(), GL_STREAM_DRAW);
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particle_vertices_.size() / sprite_floats));
     gl.BindVertexArray(0);

@@ -61,7 +61,8 @@ class WorldRenderer {
     void draw_shapes(const std::vector<WorldShape>& shapes, const Frame& f, const Lighting& light);
     void draw_models(const std::vector<WorldModel>& models, const Frame& f, const Lighting& light);
     void draw_glows(const std::vector<WorldGlow>& glows, const glm::mat4& view_projection);
-    void draw_sprites(const std::vector<WorldSprite>& sprites, const Frame& f, const Lighting& light);
+    void draw_sprites(const std::vector<WorldSprite>& sprites, const Frame& f,
+                      const Lighting& light);
     /// Renders what casts a shadow into the sun's map; false when there is no map this frame.
     bool draw_shadow_map(const WorldScene& scene);
     void ensure_shadow_map(int size);

@@ -1,18 +1,18 @@
 #include "platform/backends/desktop/world_scene.h"
 
 #include "platform/animation/renderer.h"
-#include "platform/backends/desktop/model_library.h"
 #include "platform/app/camera.h"
 #include "platform/app/scene_lighting.h"
+#include "platform/backends/desktop/model_library.h"
 #include "platform/core/engine.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/weapon_behavior.h"
 #include "platform/kit/weapon_zoom.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics.h"
-#include "platform/ui/text_mesh.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/ui/text_mesh.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -25,7 +25,8 @@ namespace {
 
 constexpr glm::vec4 flash_colour{1.0f, 0.78f, 0.35f, 1.0f};
 
-glm::mat4 box_model(const glm::vec3& centre, const glm::vec3& ax, const glm::vec3& ay, const glm::vec3& az) {
+glm::mat4 box_model(const glm::vec3& centre, const glm::vec3& ax, const glm::vec3& ay,
+                    const glm::vec3& az) {
     glm::mat4 m(1.0f);
     m[0] = glm::vec4(ax, 0.0f);
     m[1] = glm::vec4(ay, 0.0f);
@@ -45,8 +46,8 @@ glm::mat4 cylinder_model(const glm::vec3& a, const glm::vec3& b, float radius) {
     return box_model((a + b) * 0.5f, x * radius, y * length, z * radius);
 }
 
-WorldShape shape(WorldShape::Mesh mesh, const glm::mat4& model, const glm::vec4& colour, Surface surface,
-                 glm::vec3 size = glm::vec3(1.0f)) {
+WorldShape shape(WorldShape::Mesh mesh, const glm::mat4& model, const glm::vec4& colour,
+                 Surface surface, glm::vec3 size = glm::vec3(1.0f)) {
     WorldShape s;
     s.mesh = mesh;
     s.model = model;
@@ -69,11 +70,16 @@ Surface surface_of_box(const WorldBounds& b) {
 
 glm::vec4 colour_of(Surface s, const Lighting& light) {
     switch (s) {
-    case Surface::ground: return light.ground;
-    case Surface::wall: return light.wall;
-    case Surface::crate: return light.crate;
-    case Surface::barrier: return light.barrier;
-    default: return {0.55f, 0.57f, 0.62f, 1.0f};
+    case Surface::ground:
+        return light.ground;
+    case Surface::wall:
+        return light.wall;
+    case Surface::crate:
+        return light.crate;
+    case Surface::barrier:
+        return light.barrier;
+    default:
+        return {0.55f, 0.57f, 0.62f, 1.0f};
     }
 }
 
@@ -91,19 +97,27 @@ bool renderer_colour(const SceneObject& o, glm::vec4& out) {
     return true;
 }
 
-bool is_flash(const SceneObject& o) { return o.name() == "MuzzleFlash"; }
+bool is_flash(const SceneObject& o) {
+    return o.name() == "MuzzleFlash";
+}
 
 } // namespace
 
-glm::mat4 WorldCamera::view() const { return glm::lookAtLH(eye, eye + forward, up); }
+glm::mat4 WorldCamera::view() const {
+    return glm::lookAtLH(eye, eye + forward, up);
+}
 
-float WorldCamera::fov_radians() const { return glm::radians(glm::clamp(field_of_view, 1.0f, 179.0f)); }
+float WorldCamera::fov_radians() const {
+    return glm::radians(glm::clamp(field_of_view, 1.0f, 179.0f));
+}
 
 glm::mat4 WorldCamera::projection(float aspect, float near, float far) const {
     return glm::perspectiveLH_NO(fov_radians(), aspect, near, far);
 }
 
-glm::mat4 WorldCamera::view_projection(float aspect) const { return projection(aspect, near_clip, far_clip) * view(); }
+glm::mat4 WorldCamera::view_projection(float aspect) const {
+    return projection(aspect, near_clip, far_clip) * view();
+}
 
 void WorldScene::collect(Engine& engine) {
     has_camera = false;
@@ -133,7 +147,8 @@ void WorldScene::collect(Engine& engine) {
     camera.far_clip = cam->far_clip;
 
     if (screen.x > 0 && screen.y > 0)
-        view_projection_ = camera.view_projection(static_cast<float>(screen.x) / static_cast<float>(screen.y));
+        view_projection_ =
+            camera.view_projection(static_cast<float>(screen.x) / static_cast<float>(screen.y));
     // Effects run on game time: a paused game holds its smoke still; a new scene starts clean.
     const double now = engine.time();
     frame_seconds_ = stepped_ && now >= now_ ? static_cast<float>(std::min(now - now_, 0.1)) : 0.0f;
@@ -145,7 +160,8 @@ void WorldScene::collect(Engine& engine) {
     SceneObject& cam_object = cam->object();
     // The viewer's own body stays unseen; a camera at the top of a tree has none.
     const SceneObject* viewer_root = cam_object.parent() ? &cam_object.root() : nullptr;
-    for (SceneObject* root : engine.roots()) walk(*root, viewer_root);
+    for (SceneObject* root : engine.roots())
+        walk(*root, viewer_root);
     soldiers_.end_frame();
     soldier_models_.end_frame();
     add_held_weapons(cam_object);
@@ -165,7 +181,8 @@ void WorldScene::walk(SceneObject& o, const SceneObject* viewer_root) {
     if (library && o.name() == "YardSign") dressing_.place_at(*this, *library, "yard_sign", o);
     if (!figures.empty() && add_figure(o)) return;
     if (visible(o)) add_colliders(o);
-    for (const auto& child : o.children()) walk(*child, viewer_root);
+    for (const auto& child : o.children())
+        walk(*child, viewer_root);
 }
 
 void WorldScene::add_text(const SceneObject& o, const SceneObject* viewer_root) {
@@ -178,7 +195,8 @@ void WorldScene::add_text(const SceneObject& o, const SceneObject* viewer_root) 
     if (distance < camera.near_clip || glm::dot(o.transform().forward(), to_text) > 0.0f) return;
     const glm::vec4 clip = view_projection_ * glm::vec4(at, 1.0f);
     if (clip.w <= camera.near_clip) return;
-    for (const RaycastHit& hit : Physics::raycast_all(camera.eye, to_text / distance, distance - 0.05f)) {
+    for (const RaycastHit& hit :
+         Physics::raycast_all(camera.eye, to_text / distance, distance - 0.05f)) {
         if (hit.root == viewer_root || hit.object == &o) continue;
         return; // behind a wall, a crate or a soldier
     }
@@ -186,7 +204,8 @@ void WorldScene::add_text(const SceneObject& o, const SceneObject* viewer_root) 
     const float half_fov = camera.fov_radians() * 0.5f;
     WorldText t;
     t.centre = (ndc * 0.5f + 0.5f) * glm::vec2(screen);
-    t.pixels = mesh.character_size / (clip.w * std::tan(half_fov)) * 0.5f * static_cast<float>(screen.y);
+    t.pixels =
+        mesh.character_size / (clip.w * std::tan(half_fov)) * 0.5f * static_cast<float>(screen.y);
     t.text = mesh.text;
     t.colour = mesh.colour;
     texts.push_back(std::move(t));
@@ -204,21 +223,24 @@ bool WorldScene::add_figure(const SceneObject& o) {
 
 void WorldScene::add_box(const glm::mat4& frame, glm::vec3 centre, glm::vec3 size, glm::vec4 colour,
                          Surface surface) {
-    shapes.push_back(shape(WorldShape::Mesh::cube,
-                           frame * box_model(centre, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, size.z}), colour,
-                           surface, size));
+    shapes.push_back(
+        shape(WorldShape::Mesh::cube,
+              frame * box_model(centre, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, size.z}), colour,
+              surface, size));
 }
 
-void WorldScene::add_rod(const glm::mat4& frame, glm::vec3 a, glm::vec3 b, float radius, glm::vec4 colour,
-                         Surface surface) {
-    shapes.push_back(shape(WorldShape::Mesh::cylinder, frame * cylinder_model(a, b, radius), colour, surface));
+void WorldScene::add_rod(const glm::mat4& frame, glm::vec3 a, glm::vec3 b, float radius,
+                         glm::vec4 colour, Surface surface) {
+    shapes.push_back(
+        shape(WorldShape::Mesh::cylinder, frame * cylinder_model(a, b, radius), colour, surface));
 }
 
-void WorldScene::add_ball(const glm::mat4& frame, glm::vec3 centre, float radius, glm::vec4 colour, Surface surface,
-                          glm::vec3 stretch) {
+void WorldScene::add_ball(const glm::mat4& frame, glm::vec3 centre, float radius, glm::vec4 colour,
+                          Surface surface, glm::vec3 stretch) {
     const glm::vec3 r = radius * stretch;
     shapes.push_back(shape(WorldShape::Mesh::sphere,
-                           frame * box_model(centre, {r.x, 0, 0}, {0, r.y, 0}, {0, 0, r.z}), colour, surface));
+                           frame * box_model(centre, {r.x, 0, 0}, {0, r.y, 0}, {0, 0, r.z}), colour,
+                           surface));
 }
 
 bool WorldScene::add_model(const std::string& name, const glm::mat4& frame) {
@@ -261,41 +283,50 @@ void WorldScene::add_colliders(SceneObject& o) {
             const auto half = box->world_half_axes();
             const glm::vec3 size(2.0f * glm::length(half[0]), 2.0f * glm::length(half[1]),
                                  2.0f * glm::length(half[2]));
-            if (library && dressing_.dress(*this, *library, o, *box, coloured ? std::optional<glm::vec4>(own_colour) : std::nullopt,
-                                           light.look))
+            if (library &&
+                dressing_.dress(*this, *library, o, *box,
+                                coloured ? std::optional<glm::vec4>(own_colour) : std::nullopt,
+                                light.look))
                 continue;
             const Surface surface = coloured ? Surface::plain : surface_of_box(box->world_bounds());
-            shapes.push_back(shape(WorldShape::Mesh::cube,
-                                   box_model(box->world_center(), 2.0f * half[0], 2.0f * half[1], 2.0f * half[2]),
-                                   coloured ? own_colour : colour_of(surface, light), surface, size));
+            shapes.push_back(shape(
+                WorldShape::Mesh::cube,
+                box_model(box->world_center(), 2.0f * half[0], 2.0f * half[1], 2.0f * half[2]),
+                coloured ? own_colour : colour_of(surface, light), surface, size));
         } else if (auto* sphere = dynamic_cast<SphereCollider*>(c.get())) {
             if (!sphere->enabled()) continue;
             const float r = sphere->world_radius();
-            shapes.push_back(shape(WorldShape::Mesh::sphere,
-                                   box_model(sphere->world_center(), {r, 0, 0}, {0, r, 0}, {0, 0, r}),
-                                   coloured ? own_colour : colour_of(Surface::plain, light), Surface::plain));
+            shapes.push_back(
+                shape(WorldShape::Mesh::sphere,
+                      box_model(sphere->world_center(), {r, 0, 0}, {0, r, 0}, {0, 0, r}),
+                      coloured ? own_colour : colour_of(Surface::plain, light), Surface::plain));
         } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c.get())) {
             if (!capsule->enabled()) continue;
             const CapsuleCollider::WorldShape w = capsule->world_shape();
             const glm::vec4 colour = coloured ? own_colour : colour_of(Surface::plain, light);
             const float r = w.radius;
             if (glm::length(w.b - w.a) > 1e-5f)
-                shapes.push_back(shape(WorldShape::Mesh::cylinder, cylinder_model(w.a, w.b, r), colour, Surface::plain));
+                shapes.push_back(shape(WorldShape::Mesh::cylinder, cylinder_model(w.a, w.b, r),
+                                       colour, Surface::plain));
             for (const glm::vec3& end : {w.a, w.b})
-                shapes.push_back(shape(WorldShape::Mesh::sphere, box_model(end, {r, 0, 0}, {0, r, 0}, {0, 0, r}), colour,
+                shapes.push_back(shape(WorldShape::Mesh::sphere,
+                                       box_model(end, {r, 0, 0}, {0, r, 0}, {0, 0, r}), colour,
                                        Surface::plain));
         }
     }
 }
 
 void WorldScene::add_sky() {
-    const GltfModel* model = library ? library->get("sky_" + (light.look.empty() ? std::string("yard") : light.look)) : nullptr;
+    const GltfModel* model =
+        library ? library->get("sky_" + (light.look.empty() ? std::string("yard") : light.look))
+                : nullptr;
     if (!model) return;
     // A unit sphere seen from inside, made large round the eye (well within the far clip).
     const float radius = std::min(500.0f, camera.far_clip * 0.5f);
     WorldModel w;
     w.model = model;
-    w.world = GltfModel::to_world(glm::scale(glm::translate(glm::mat4(1.0f), camera.eye), glm::vec3(radius)));
+    w.world = GltfModel::to_world(
+        glm::scale(glm::translate(glm::mat4(1.0f), camera.eye), glm::vec3(radius)));
     std::vector<glm::mat4> joints;
     model->pose({}, w.nodes, joints);
     w.joints = std::move(joints);
@@ -309,7 +340,8 @@ void WorldScene::add_effects() {
     const float shake = effects_.shake_amount();
     if (shake > 0.0f) {
         const float t = static_cast<float>(now_) * 31.0f;
-        const glm::vec2 jolt = glm::vec2(std::sin(t) + 0.5f * std::sin(t * 2.3f), std::cos(t * 1.7f) + 0.5f * std::sin(t * 3.1f));
+        const glm::vec2 jolt = glm::vec2(std::sin(t) + 0.5f * std::sin(t * 2.3f),
+                                         std::cos(t * 1.7f) + 0.5f * std::sin(t * 3.1f));
         camera.eye += (camera.right * jolt.x + camera.up * jolt.y) * (0.09f * shake * shake);
     }
     for (const Particle& p : effects_.particles()) {
@@ -320,7 +352,8 @@ void WorldScene::add_effects() {
         s.half = glm::vec2(r);
         s.u = camera.right;
         s.v = camera.up;
-        s.shape = p.shape == Emitter::Shape::glow ? WorldSprite::Shape::glow : WorldSprite::Shape::puff;
+        s.shape =
+            p.shape == Emitter::Shape::glow ? WorldSprite::Shape::glow : WorldSprite::Shape::puff;
         if (p.streak > 0.0f && glm::length(p.velocity) > 1e-3f) {
             // Stretched along its flight, turned about it to face the camera.
             const glm::vec3 along = glm::normalize(p.velocity);
@@ -337,7 +370,8 @@ void WorldScene::add_effects() {
     for (const Mark& m : effects_.marks()) {
         WorldSprite s;
         s.centre = m.position;
-        const glm::vec3 helper = std::abs(m.normal.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+        const glm::vec3 helper =
+            std::abs(m.normal.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
         s.u = glm::normalize(glm::cross(helper, m.normal));
         s.v = glm::cross(m.normal, s.u);
         s.half = glm::vec2(m.radius);
@@ -349,7 +383,9 @@ void WorldScene::add_effects() {
 
 void WorldScene::add_soldier(SceneObject& root) {
     combat_.soldier(root, camera.eye);
-    const GltfModel* model = library ? library->get("soldier_" + (light.look.empty() ? std::string("yard") : light.look)) : nullptr;
+    const GltfModel* model =
+        library ? library->get("soldier_" + (light.look.empty() ? std::string("yard") : light.look))
+                : nullptr;
     if (!model) {
         soldiers_.add(*this, root, now_, camera.eye);
         return;
@@ -360,7 +396,8 @@ void WorldScene::add_soldier(SceneObject& root) {
     if (!dead) add_shadow(root.transform().position(), 0.55f, 0.5f);
     SceneObject* gun = root.child("Gun");
     SceneObject* flash = gun ? gun->child("MuzzleFlash") : nullptr;
-    if (flash && flash->active_in_hierarchy() && !dead) SoldierFigure::add_shot(*this, *flash, now_, camera.eye);
+    if (flash && flash->active_in_hierarchy() && !dead)
+        SoldierFigure::add_shot(*this, *flash, now_, camera.eye);
 }
 
 void WorldScene::add_held_weapons(SceneObject& camera_object) {
@@ -373,9 +410,11 @@ void WorldScene::add_held_weapons(SceneObject& camera_object) {
     for (WeaponBehavior* w : weapons) {
         if (!w->active_and_enabled()) continue;
         const Transform& eye = camera_object.transform();
-        glm::vec3 muzzle = eye.position() + eye.forward() * 0.7f - eye.up() * 0.12f + eye.right() * 0.12f;
+        glm::vec3 muzzle =
+            eye.position() + eye.forward() * 0.7f - eye.up() * 0.12f + eye.right() * 0.12f;
         glm::vec3 port = muzzle - eye.forward() * 0.35f;
-        const GltfModel* model = shown && library ? library->get(HeldWeaponModel::model_name(*w)) : nullptr;
+        const GltfModel* model =
+            shown && library ? library->get(HeldWeaponModel::model_name(*w)) : nullptr;
         if (model) {
             held_models_.add(*this, *w, *model, eye.local_to_world(), zoomed, now_);
             const WorldModel& drawn = held_models.back();
@@ -390,14 +429,16 @@ void WorldScene::add_held_weapons(SceneObject& camera_object) {
             held_.add(*this, *w, now_);
         }
         combat_.player_weapon(*w, muzzle, port, eye.right());
-        if (SceneObject* flash = w->muzzleFlash.get(); shown && flash && flash->active_in_hierarchy())
+        if (SceneObject* flash = w->muzzleFlash.get();
+            shown && flash && flash->active_in_hierarchy())
             add_flash(*flash, 0.16f, held_flashes);
     }
     held_.end_frame();
     held_models_.end_frame();
 }
 
-void WorldScene::add_flash(const SceneObject& flash, float radius, std::vector<WorldGlow>& out) const {
+void WorldScene::add_flash(const SceneObject& flash, float radius,
+                           std::vector<WorldGlow>& out) const {
     WorldGlow g;
     g.centre = flash.transform().position();
     g.axis_u = camera.right * radius;

@@ -136,12 +136,15 @@ class WorldScene {
     std::unordered_map<std::string, Figure> figures;
 
     /// A box of `size` about `centre`, both in the space of `frame` (object to world).
-    void add_box(const glm::mat4& frame, glm::vec3 centre, glm::vec3 size, glm::vec4 colour, Surface surface);
+    void add_box(const glm::mat4& frame, glm::vec3 centre, glm::vec3 size, glm::vec4 colour,
+                 Surface surface);
     /// A rod of `radius` from `a` to `b` in the space of `frame`.
-    void add_rod(const glm::mat4& frame, glm::vec3 a, glm::vec3 b, float radius, glm::vec4 colour, Surface surface);
-    /// A ball of `radius` about `centre` in the space of `frame`, scaled by `stretch` along its axes.
-    void add_ball(const glm::mat4& frame, glm::vec3 centre, float radius, glm::vec4 colour, Surface surface,
-                  glm::vec3 stretch = glm::vec3(1.0f));
+    void add_rod(const glm::mat4& frame, glm::vec3 a, glm::vec3 b, float radius, glm::vec4 colour,
+                 Surface surface);
+    /// A ball of `radius` about `centre` in the space of `frame`, scaled by `stretch` along its
+    /// axes.
+    void add_ball(const glm::mat4& frame, glm::vec3 centre, float radius, glm::vec4 colour,
+                  Surface surface, glm::vec3 stretch = glm::vec3(1.0f));
     /// The model called `name` placed by `frame` (object to world) at rest; false while it is not
     /// read yet (or there are no models), when the caller draws its stand-in.
     bool add_model(const std::string& name, const glm::mat4& frame);

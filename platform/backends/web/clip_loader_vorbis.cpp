@@ -16,14 +16,19 @@ namespace {
 bool g_lengths_only = false;
 } // namespace
 
-void ClipLoader::set_lengths_only(bool lengths_only) { g_lengths_only = lengths_only; }
-bool ClipLoader::lengths_only() { return g_lengths_only; }
+void ClipLoader::set_lengths_only(bool lengths_only) {
+    g_lengths_only = lengths_only;
+}
+bool ClipLoader::lengths_only() {
+    return g_lengths_only;
+}
 
 ClipRef ClipLoader::load(const std::filesystem::path& path, std::string name) {
     if (name.empty()) name = path.stem().string();
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0) {
-        log_error("cannot read the sound file '{}': not an Ogg Vorbis file that can be opened", path.string());
+        log_error("cannot read the sound file '{}': not an Ogg Vorbis file that can be opened",
+                  path.string());
         return nullptr;
     }
     struct Closer {
@@ -38,10 +43,13 @@ ClipRef ClipLoader::load(const std::filesystem::path& path, std::string name) {
         return nullptr;
     }
     if (static_cast<double>(frames) / static_cast<double>(info->rate) > max_seconds) {
-        log_error("the sound file '{}' is longer than {} seconds; refused", path.string(), max_seconds);
+        log_error("the sound file '{}' is longer than {} seconds; refused", path.string(),
+                  max_seconds);
         return nullptr;
     }
-    if (g_lengths_only) return AudioClip::length_only(std::move(name), static_cast<int>(info->rate), info->channels, frames);
+    if (g_lengths_only)
+        return AudioClip::length_only(std::move(name), static_cast<int>(info->rate), info->channels,
+                                      frames);
     const int channels = info->channels;
     std::vector<float> samples;
     samples.reserve(static_cast<size_t>(frames) * static_cast<size_t>(channels));
@@ -55,13 +63,15 @@ ClipRef ClipLoader::load(const std::filesystem::path& path, std::string name) {
             break;
         }
         for (long i = 0; i < got; ++i)
-            for (int c = 0; c < channels; ++c) samples.push_back(pcm[c][i]);
+            for (int c = 0; c < channels; ++c)
+                samples.push_back(pcm[c][i]);
     }
     if (samples.empty()) {
         log_error("the sound file '{}' is damaged: no samples could be read", path.string());
         return nullptr;
     }
-    return AudioClip::create(std::move(name), static_cast<int>(info->rate), channels, std::move(samples));
+    return AudioClip::create(std::move(name), static_cast<int>(info->rate), channels,
+                             std::move(samples));
 }
 
 } // namespace th

@@ -20,7 +20,9 @@ GLuint SvgIcons::get(const std::string& name, glm::ivec2) {
     return 0;
 }
 
-void SvgIcons::end_frame() { ++frame_; }
+void SvgIcons::end_frame() {
+    ++frame_;
+}
 
 std::string SvgIcons::rasterise(const std::filesystem::path&, glm::ivec2, std::string& error) {
     error = "the browser build has no SVG rasteriser";

@@ -19,7 +19,9 @@ namespace {
 
 WebAudioDevice* open_device = nullptr;
 
-float held_level(float v) { return std::isnan(v) ? 0.0f : std::max(v, 0.0f); }
+float held_level(float v) {
+    return std::isnan(v) ? 0.0f : std::max(v, 0.0f);
+}
 
 // The game's forward is OpenAL's -Z, as in the window.
 void to_al(const glm::vec3& v, ALfloat out[3]) {
@@ -30,7 +32,9 @@ void to_al(const glm::vec3& v, ALfloat out[3]) {
 
 } // namespace
 
-WebAudioDevice* WebAudioDevice::instance() { return open_device; }
+WebAudioDevice* WebAudioDevice::instance() {
+    return open_device;
+}
 
 std::unique_ptr<WebAudioDevice> WebAudioDevice::open() {
     std::unique_ptr<WebAudioDevice> d(new WebAudioDevice());
@@ -61,8 +65,11 @@ std::unique_ptr<WebAudioDevice> WebAudioDevice::open() {
         if (!c || !c.gain || !c.audioCtx.createDynamicsCompressor) return 0;
         var a = c.audioCtx;
         var l = a.createDynamicsCompressor();
-        l.threshold.value = -3; l.knee.value = 0; l.ratio.value = 20;
-        l.attack.value = 0.001; l.release.value = 0.1;
+        l.threshold.value = -3;
+        l.knee.value = 0;
+        l.ratio.value = 20;
+        l.attack.value = 0.001;
+        l.release.value = 0.1;
         c.gain.disconnect();
         c.gain.connect(l);
         l.connect(a.destination);
@@ -81,7 +88,8 @@ WebAudioDevice::~WebAudioDevice() {
     hook_.remove();
     if (open_device == this) open_device = nullptr;
     if (!context_) return;
-    for (const Voice& v : voices_) alDeleteSources(1, &v.id);
+    for (const Voice& v : voices_)
+        alDeleteSources(1, &v.id);
     for (auto& [clip, b] : buffers_) {
         if (b.mono) alDeleteBuffers(1, &b.mono);
         if (b.stereo) alDeleteBuffers(1, &b.stereo);
@@ -93,21 +101,23 @@ WebAudioDevice::~WebAudioDevice() {
 
 bool WebAudioDevice::running() const {
     return context_ && EM_ASM_INT({
-               var c = AL.currentCtx;
-               return c && c.audioCtx.state === 'running' ? 1 : 0;
-           }) == 1;
+                           var c = AL.currentCtx;
+                           return c && c.audioCtx.state == = 'running' ? 1 : 0;
+                       }) == 1;
 }
 
 void WebAudioDevice::play(const AudioSource& source, const ClipRef& clip, float volume_scale,
                           bool one_shot) {
     if (!context_ || !clip || clip->frames() == 0 || !clip->has_samples()) return;
     sources_.insert_or_assign(&source, Handle<const AudioSource>(&source));
-    if (!one_shot) std::erase_if(waiting_, [&](const Waiting& w) { return w.source.get() == &source; });
+    if (!one_shot)
+        std::erase_if(waiting_, [&](const Waiting& w) { return w.source.get() == &source; });
     if (!running()) {
         ++held_back_;
         if (!one_shot) {
             stop_main(&source);
-            if (source.loop) waiting_.push_back({Handle<const AudioSource>(&source), clip, volume_scale});
+            if (source.loop)
+                waiting_.push_back({Handle<const AudioSource>(&source), clip, volume_scale});
         }
         return;
     }
@@ -223,7 +233,8 @@ void WebAudioDevice::stop(const AudioSource& source) {
 }
 
 bool WebAudioDevice::is_playing(const AudioSource& source) const {
-    if (std::any_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.source.get() == &source; }))
+    if (std::any_of(waiting_.begin(), waiting_.end(),
+                    [&](const Waiting& w) { return w.source.get() == &source; }))
         return true;
     return std::any_of(voices_.begin(), voices_.end(),
                        [&](const Voice& v) { return v.source == &source && sounding(v); });
@@ -258,13 +269,15 @@ void WebAudioDevice::update() {
         std::vector<Waiting> now;
         now.swap(waiting_);
         for (const Waiting& w : now)
-            if (const AudioSource* source = w.source.get()) start(*source, w.clip, w.volume_scale, false);
+            if (const AudioSource* source = w.source.get())
+                start(*source, w.clip, w.volume_scale, false);
     }
     if (engine_) follow_listener(*engine_);
     for (auto it = sources_.begin(); it != sources_.end();) {
         const AudioSource* source = it->second.get();
-        const bool waits = std::any_of(waiting_.begin(), waiting_.end(),
-                                       [&](const Waiting& w) { return w.source.get() == it->first; });
+        const bool waits = std::any_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) {
+            return w.source.get() == it->first;
+        });
         if (!source) {
             for (const Voice& v : voices_)
                 if (v.source == it->first) alDeleteSources(1, &v.id);
@@ -304,11 +317,16 @@ EMSCRIPTEN_KEEPALIVE double web_sound_stats(int which) {
     th::WebAudioDevice* d = th::WebAudioDevice::instance();
     if (!d) return -1.0;
     switch (which) {
-    case 0: return static_cast<double>(d->sources_started());
-    case 1: return static_cast<double>(d->held_back());
-    case 2: return static_cast<double>(d->voice_count());
-    case 4: return static_cast<double>(d->placed_started());
-    default: return d->running() ? 1.0 : 0.0;
+    case 0:
+        return static_cast<double>(d->sources_started());
+    case 1:
+        return static_cast<double>(d->held_back());
+    case 2:
+        return static_cast<double>(d->voice_count());
+    case 4:
+        return static_cast<double>(d->placed_started());
+    default:
+        return d->running() ? 1.0 : 0.0;
     }
 }
 /// How many OpenAL sources were started with the clip named `clip`.

@@ -84,7 +84,7 @@ class WebAudioDevice : public AudioDevice {
         float volume_scale;
     };
     struct Buffers {
-        ClipRef clip; // kept so that the address is never another clip's while cached
+        ClipRef clip;        // kept so that the address is never another clip's while cached
         unsigned mono = 0;   // for placed voices
         unsigned stereo = 0; // for flat ones, both sides
     };

@@ -18,7 +18,8 @@ namespace th {
 
 WebBackend::WebBackend(Engine& engine) : engine_(engine) {}
 
-std::unique_ptr<WebBackend> WebBackend::open(Engine& engine, DesktopOptions options, std::string& error) {
+std::unique_ptr<WebBackend> WebBackend::open(Engine& engine, DesktopOptions options,
+                                             std::string& error) {
     std::unique_ptr<WebBackend> b(new WebBackend(engine));
     options.browser = true;
     // The window's sound device renders through OpenAL Soft's loopback device, which the
@@ -53,7 +54,9 @@ void WebBackend::run() {
     emscripten_set_main_loop_arg(&WebBackend::tick, this, 0, false);
 }
 
-void WebBackend::tick(void* self) { static_cast<WebBackend*>(self)->frame(); }
+void WebBackend::tick(void* self) {
+    static_cast<WebBackend*>(self)->frame();
+}
 
 void WebBackend::frame() {
     const double start = emscripten_get_now();
@@ -61,11 +64,14 @@ void WebBackend::frame() {
     last_ms_ = start;
     const bool going = window_->frame(dt);
     WebStorage::write_through_if_changed();
-    frame_ms_[static_cast<size_t>(frames_ % kept_frames)] = static_cast<float>(emscripten_get_now() - start);
+    frame_ms_[static_cast<size_t>(frames_ % kept_frames)] =
+        static_cast<float>(emscripten_get_now() - start);
     ++frames_;
     if (!first_told_ && engine_.scene_started()) {
         first_told_ = true;
-        EM_ASM({ if (Module.thFirstFrame) Module.thFirstFrame(); });
+        EM_ASM({
+            if (Module.thFirstFrame) Module.thFirstFrame();
+        });
     }
     if (!going) {
         log_info("the game asked to end; the page stops its frames");
@@ -81,6 +87,8 @@ double WebBackend::median_frame_ms() const {
     return v[static_cast<size_t>(n / 2)];
 }
 
-int WebBackend::frames_kept() const { return std::min(frames_, kept_frames); }
+int WebBackend::frames_kept() const {
+    return std::min(frames_, kept_frames);
+}
 
 } // namespace th

@@ -27,7 +27,8 @@ class WebBackend {
   public:
     /// Opens the game on the page's canvas; null, with `error` in one line, when it cannot (no
     /// WebGL 2 among them).
-    static std::unique_ptr<WebBackend> open(Engine& engine, DesktopOptions options, std::string& error);
+    static std::unique_ptr<WebBackend> open(Engine& engine, DesktopOptions options,
+                                            std::string& error);
     ~WebBackend();
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
@@ -41,7 +42,6 @@ class WebBackend {
     static constexpr int kept_frames = 600;
 
     DesktopBackend& window() { return *window_; }
-
 
   private:
     explicit WebBackend(Engine& engine);

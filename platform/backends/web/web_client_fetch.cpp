@@ -81,13 +81,17 @@ WebClient::~WebClient() {
     shared_->stopping = true;
     // Aborting a transfer answers nothing: its callbacks never run once it is closed.
     std::vector<Job*> left;
-    for (auto& [id, job] : shared_->running) left.push_back(job);
+    for (auto& [id, job] : shared_->running)
+        left.push_back(job);
     shared_->running.clear();
-    for (Job* job : left) Shared::close(job, job->fetch);
+    for (Job* job : left)
+        Shared::close(job, job->fetch);
     if (current_client == this) current_client = previous_;
 }
 
-WebClient* WebClient::current() { return current_client; }
+WebClient* WebClient::current() {
+    return current_client;
+}
 
 void WebClient::run(std::shared_ptr<Shared>) {}
 
@@ -146,10 +150,13 @@ WebRequestId WebClient::send(WebRequest request, Callback done) {
         if (!j) return;
         WebResponse r;
         r.status = f->status;
-        if (f->status >= 300 && f->data && f->numBytes > 0 && static_cast<size_t>(f->numBytes) <= j->max_bytes)
-            r.body.assign(f->data, static_cast<size_t>(f->numBytes)); // an error page's text, for the log
+        if (f->status >= 300 && f->data && f->numBytes > 0 &&
+            static_cast<size_t>(f->numBytes) <= j->max_bytes)
+            r.body.assign(f->data,
+                          static_cast<size_t>(f->numBytes)); // an error page's text, for the log
         r.error = f->status ? fmt::format("HTTP status {}", f->status)
-                            : std::string(f->statusText[0] ? f->statusText : "the request failed or timed out");
+                            : std::string(f->statusText[0] ? f->statusText
+                                                           : "the request failed or timed out");
         j->shared->finish(j, f, std::move(r));
     };
     attr.onprogress = [](emscripten_fetch_t* f) {

@@ -6,7 +6,8 @@
 
 namespace th {
 
-void WebShare::share(const std::string& headline, const std::string& subject, const std::string& text) {
+void WebShare::share(const std::string& headline, const std::string& subject,
+                     const std::string& text) {
     log_info("shared from the page: {} | {} | {}", headline, subject, text);
     EM_ASM({ Module.thShare(UTF8ToString($0), UTF8ToString($1)); }, subject.c_str(), text.c_str());
 }

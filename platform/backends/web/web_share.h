@@ -7,7 +7,8 @@ namespace th {
 
 class WebShare : public ShareService {
   public:
-    void share(const std::string& headline, const std::string& subject, const std::string& text) override;
+    void share(const std::string& headline, const std::string& subject,
+               const std::string& text) override;
 };
 
 } // namespace th

@@ -19,9 +19,9 @@ Snapshot snapshot() {
     for (const auto& entry : std::filesystem::directory_iterator(WebStorage::folder, ec)) {
         struct stat st {};
         if (::stat(entry.path().c_str(), &st) != 0) continue;
-        out[entry.path().filename().string()] = {static_cast<long long>(st.st_size),
-                                                  static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL +
-                                                      st.st_mtim.tv_nsec};
+        out[entry.path().filename().string()] = {
+            static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
     }
     return out;
 }
@@ -29,7 +29,9 @@ Snapshot snapshot() {
 } // namespace
 
 bool WebStorage::persistent() {
-    return EM_ASM_INT({ return (Module.thStorage && Module.thStorage.state == "persistent") ? 1 : 0; }) == 1;
+    return EM_ASM_INT({
+               return (Module.thStorage && Module.thStorage.state == "persistent") ? 1 : 0;
+           }) == 1;
 }
 
 void WebStorage::write_through_if_changed() {
@@ -38,7 +40,9 @@ void WebStorage::write_through_if_changed() {
     Snapshot now = snapshot();
     if (now == last) return;
     last = std::move(now);
-    EM_ASM({ if (Module.thWriteThrough) Module.thWriteThrough(); });
+    EM_ASM({
+        if (Module.thWriteThrough) Module.thWriteThrough();
+    });
 }
 
 } // namespace th
