@@ -137,11 +137,9 @@ int main(int argc, char** argv) {
     game->backend = th::WebBackend::open(engine, options, error);
     if (!game->backend) {
         th::log_error("the game cannot start in this page: {}", error);
-        EM_ASM(
-            {
-                if (Module.thCannotStart) Module.thCannotStart(UTF8ToString($0));
-            },
-            error.c_str());
+        // clang-format off
+        EM_ASM({ if (Module.thCannotStart) Module.thCannotStart(UTF8ToString($0)); }, error.c_str());
+        // clang-format on
         return 1;
     }
     engine.start_scene(th::first_scene(engine));

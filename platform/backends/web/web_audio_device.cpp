@@ -60,16 +60,14 @@ std::unique_ptr<WebAudioDevice> WebAudioDevice::open() {
     // The window's limiter, here the browser's: a fast compressor at a high ratio just under full
     // scale between the library's output and the speakers, so the loud cues and a battle's sum
     // stay in.
+    // clang-format off
     const int limited = EM_ASM_INT({
         var c = AL.currentCtx;
         if (!c || !c.gain || !c.audioCtx.createDynamicsCompressor) return 0;
         var a = c.audioCtx;
         var l = a.createDynamicsCompressor();
-        l.threshold.value = -3;
-        l.knee.value = 0;
-        l.ratio.value = 20;
-        l.attack.value = 0.001;
-        l.release.value = 0.1;
+        l.threshold.value = -3; l.knee.value = 0; l.ratio.value = 20;
+        l.attack.value = 0.001; l.release.value = 0.1;
         c.gain.disconnect();
         c.gain.connect(l);
         l.connect(a.destination);
@@ -78,6 +76,7 @@ std::unique_ptr<WebAudioDevice> WebAudioDevice::open() {
         Module.thSound.audioContext = a;
         return 1;
     });
+    // clang-format on
     if (!limited) log_warning("the page's sound has no limiter here; the loudest cues may clip");
     log_info("page sound open: {} frames a second", d->rate_);
     open_device = d.get();
@@ -100,10 +99,12 @@ WebAudioDevice::~WebAudioDevice() {
 }
 
 bool WebAudioDevice::running() const {
+    // clang-format off
     return context_ && EM_ASM_INT({
-                           var c = AL.currentCtx;
-                           return c && c.audioCtx.state == = 'running' ? 1 : 0;
-                       }) == 1;
+               var c = AL.currentCtx;
+               return c && c.audioCtx.state === 'running' ? 1 : 0;
+           }) == 1;
+    // clang-format on
 }
 
 void WebAudioDevice::play(const AudioSource& source, const ClipRef& clip, float volume_scale,

@@ -69,9 +69,9 @@ void WebBackend::frame() {
     ++frames_;
     if (!first_told_ && engine_.scene_started()) {
         first_told_ = true;
-        EM_ASM({
-            if (Module.thFirstFrame) Module.thFirstFrame();
-        });
+        // clang-format off
+        EM_ASM({ if (Module.thFirstFrame) Module.thFirstFrame(); });
+        // clang-format on
     }
     if (!going) {
         log_info("the game asked to end; the page stops its frames");

@@ -22,13 +22,13 @@ bool WebLinkOpener::open(std::string_view address) {
     }
     const std::string a(address);
     // A blocked pop-up is the browser's answer; the page names it and the game goes on.
-    const int opened = EM_ASM_INT(
-        {
-            const w = window.open(UTF8ToString($0), "_blank", "noopener,noreferrer");
-            if (Module.thLinkOpened) Module.thLinkOpened(UTF8ToString($0));
-            return 1;
-        },
-        a.c_str());
+    // clang-format off
+    const int opened = EM_ASM_INT({
+        const w = window.open(UTF8ToString($0), "_blank", "noopener,noreferrer");
+        if (Module.thLinkOpened) Module.thLinkOpened(UTF8ToString($0));
+        return 1;
+    }, a.c_str());
+    // clang-format on
     log_info("link opened in a new tab: {}", a);
     return opened == 1;
 }

@@ -29,9 +29,9 @@ Snapshot snapshot() {
 } // namespace
 
 bool WebStorage::persistent() {
-    return EM_ASM_INT({
-               return (Module.thStorage && Module.thStorage.state == "persistent") ? 1 : 0;
-           }) == 1;
+    // clang-format off
+    return EM_ASM_INT({ return (Module.thStorage && Module.thStorage.state == "persistent") ? 1 : 0; }) == 1;
+    // clang-format on
 }
 
 void WebStorage::write_through_if_changed() {
@@ -40,9 +40,9 @@ void WebStorage::write_through_if_changed() {
     Snapshot now = snapshot();
     if (now == last) return;
     last = std::move(now);
-    EM_ASM({
-        if (Module.thWriteThrough) Module.thWriteThrough();
-    });
+    // clang-format off
+    EM_ASM({ if (Module.thWriteThrough) Module.thWriteThrough(); });
+    // clang-format on
 }
 
 } // namespace th
