@@ -21,13 +21,6 @@ float held_level(float v) {
     return std::isnan(v) ? 0.0f : std::max(v, 0.0f);
 }
 
-// The game's axes turn the other way round from OpenAL's: its forward is OpenAL's -Z.
-void to_al(const glm::vec3& v, ALfloat out[3]) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = -v.z;
-}
-
 struct RoomPreset {
     const char* name;
     EFXEAXREVERBPROPERTIES props;
@@ -200,32 +193,43 @@ unsigned AudioMixer::buffer_for(const ClipRef& clip, bool placed) {
     b.clip = clip;
     unsigned& id = placed ? b.mono : b.stereo;
     if (id) return id;
-    const int channels = placed ? 1 : 2;
-    const std::vector<float> samples = convert_clip(*clip, rate_, channels);
+    id = make_buffer(*clip, rate_, placed);
+    return id;
+}
+
+unsigned AudioMixer::make_buffer(const AudioClip& clip, int rate, bool placed) {
+    const std::vector<float> samples = converted(clip, rate, placed ? 1 : 2);
     if (samples.empty()) return 0;
+    ALuint id = 0;
     alGenBuffers(1, &id);
     // Only this upload's error counts, not one an earlier call left behind.
     alGetError();
     alBufferData(id, placed ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32, samples.data(),
-                 static_cast<ALsizei>(samples.size() * sizeof(float)), rate_);
+                 static_cast<ALsizei>(samples.size() * sizeof(float)), rate);
     if (alGetError() != AL_NO_ERROR) {
-        log_error("clip '{}' could not be handed to the sound library", clip->name());
+        log_error("clip '{}' could not be handed to the sound library", clip.name());
         alDeleteBuffers(1, &id);
-        id = 0;
+        return 0;
     }
     return id;
 }
 
-void AudioMixer::apply(const Voice& v) const {
-    const ALuint s = v.id;
-    alSourcef(s, AL_GAIN, v.level * v.volume_scale);
-    if (v.place.placed) {
+void AudioMixer::to_al(const glm::vec3& v, float out[3]) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = -v.z;
+}
+
+void AudioMixer::place_source(unsigned source, float gain, const Place& place) {
+    const ALuint s = source;
+    alSourcef(s, AL_GAIN, gain);
+    if (place.placed) {
         ALfloat p[3];
-        to_al(v.place.position, p);
+        to_al(place.position, p);
         alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
         alSourcefv(s, AL_POSITION, p);
-        alSourcef(s, AL_REFERENCE_DISTANCE, std::max(v.place.near_distance, 0.01f));
-        alSourcef(s, AL_MAX_DISTANCE, std::max(v.place.far_distance, 0.01f));
+        alSourcef(s, AL_REFERENCE_DISTANCE, std::max(place.near_distance, 0.01f));
+        alSourcef(s, AL_MAX_DISTANCE, std::max(place.far_distance, 0.01f));
         alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
     } else {
         const ALfloat here[3] = {0.0f, 0.0f, 0.0f};
@@ -233,6 +237,11 @@ void AudioMixer::apply(const Voice& v) const {
         alSourcefv(s, AL_POSITION, here);
         alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
     }
+}
+
+void AudioMixer::apply(const Voice& v) const {
+    const ALuint s = v.id;
+    place_source(s, v.level * v.volume_scale, v.place);
     const bool room = slot_ && (v.place.placed || v.place.in_room);
     alSource3i(s, AL_AUXILIARY_SEND_FILTER, room ? static_cast<ALint>(slot_) : AL_EFFECTSLOT_NULL,
                0, AL_FILTER_NULL);

@@ -99,6 +99,15 @@ class AudioMixer {
     /// sides), converted by libsamplerate when the clip has another rate; empty, with a log line,
     /// when the conversion fails.
     static std::vector<float> converted(const AudioClip& clip, int rate, int channels);
+    /// An OpenAL buffer of `clip` at `rate`, made in the current context: mono for a placed voice
+    /// (the library pans it), stereo for a flat one, which it never pans; 0, with a log line, when
+    /// it cannot be made.
+    static unsigned make_buffer(const AudioClip& clip, int rate, bool placed);
+    /// Sets OpenAL source `source`'s gain and placing: a placed voice in the world with the inverse
+    /// distance model between its near and far distances, a flat one at the listener.
+    static void place_source(unsigned source, float gain, const Place& place);
+    /// A position of the game in OpenAL's axes: the game's forward is OpenAL's -Z.
+    static void to_al(const glm::vec3& v, float out[3]);
 
     /// Writes the next `frames` stereo frames of the mix to `out` (`frames` × 2 floats).
     void mix(float* out, int frames);

@@ -23,13 +23,6 @@ float held_level(float v) {
     return std::isnan(v) ? 0.0f : std::max(v, 0.0f);
 }
 
-// The game's forward is OpenAL's -Z, as in the window.
-void to_al(const glm::vec3& v, ALfloat out[3]) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = -v.z;
-}
-
 } // namespace
 
 WebAudioDevice* WebAudioDevice::instance() {
@@ -156,39 +149,12 @@ unsigned WebAudioDevice::buffer_for(const ClipRef& clip, bool placed) {
     b.clip = clip;
     unsigned& id = placed ? b.mono : b.stereo;
     if (id) return id;
-    // A placed voice is mono, so the library pans it; a flat one is stereo, which it never pans.
-    const int channels = placed ? 1 : 2;
-    const std::vector<float> samples = AudioMixer::converted(*clip, rate_, channels);
-    if (samples.empty()) return 0;
-    alGetError();
-    alGenBuffers(1, &id);
-    alBufferData(id, placed ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32, samples.data(),
-                 static_cast<ALsizei>(samples.size() * sizeof(float)), rate_);
-    if (alGetError() != AL_NO_ERROR) {
-        log_error("clip '{}' could not be handed to the page's sound", clip->name());
-        alDeleteBuffers(1, &id);
-        id = 0;
-    }
+    id = AudioMixer::make_buffer(*clip, rate_, placed);
     return id;
 }
 
 void WebAudioDevice::apply(const Voice& v) const {
-    const ALuint s = v.id;
-    alSourcef(s, AL_GAIN, v.level * v.volume_scale);
-    if (v.place.placed) {
-        ALfloat p[3];
-        to_al(v.place.position, p);
-        alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
-        alSourcefv(s, AL_POSITION, p);
-        alSourcef(s, AL_REFERENCE_DISTANCE, std::max(v.place.near_distance, 0.01f));
-        alSourcef(s, AL_MAX_DISTANCE, std::max(v.place.far_distance, 0.01f));
-        alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
-    } else {
-        const ALfloat here[3] = {0.0f, 0.0f, 0.0f};
-        alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSourcefv(s, AL_POSITION, here);
-        alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
-    }
+    AudioMixer::place_source(v.id, v.level * v.volume_scale, v.place);
 }
 
 bool WebAudioDevice::sounding(const Voice& v) const {
@@ -257,9 +223,9 @@ void WebAudioDevice::follow_listener(Engine& engine) {
     if (!listener) return;
     const Transform& t = listener->transform();
     ALfloat p[3], o[6];
-    to_al(t.position(), p);
-    to_al(t.forward(), o);
-    to_al(t.up(), o + 3);
+    AudioMixer::to_al(t.position(), p);
+    AudioMixer::to_al(t.forward(), o);
+    AudioMixer::to_al(t.up(), o + 3);
     alListenerfv(AL_POSITION, p);
     alListenerfv(AL_ORIENTATION, o);
 }
