@@ -1,6 +1,5 @@
 #include "platform/web/web_client.h"
 
-#include "platform/app/internet_reachability.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -9,7 +8,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -149,35 +147,13 @@ WebClient* WebClient::current() {
     return current_client;
 }
 
-namespace {
-// Only absolute web addresses are fetched: libcurl would otherwise guess a scheme for an address
-// without one and go looking for its first word as a host.
-bool web_address(const std::string& url) {
-    auto starts = [&](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
-}
-} // namespace
-
 WebRequestId WebClient::send(WebRequest request, Callback done) {
     const WebRequestId id = next_id_++;
     callbacks_.emplace(id, std::move(done));
     std::lock_guard lock(shared_->mutex);
-    if (!web_address(request.url)) {
+    if (std::string why = request.refusal(); !why.empty()) {
         WebResponse r;
-        r.error = fmt::format("\"{}\" is not an http or https address", request.url.substr(0, 200));
-        shared_->outbox.push_back({id, std::move(r)});
-        return id;
-    }
-    // A run told that no network can be reached sends nothing out: it fails as a machine
-    // without a network would, at once, and touches no name server.
-    if (InternetReachability::forced() == false) {
-        WebResponse r;
-        r.error = "no network can be reached";
+        r.error = std::move(why);
         shared_->outbox.push_back({id, std::move(r)});
         return id;
     }

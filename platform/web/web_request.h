@@ -28,6 +28,10 @@ struct WebRequest {
     /// Content type of a POST body.
     std::string content_type = "application/json";
     WebLimits limits;
+
+    /// Why this request fails before anything is sent: an address that is not http(s), or a run
+    /// told that no network can be reached (which touches no name server); empty when it may go.
+    std::string refusal() const;
 };
 
 struct WebResponse {

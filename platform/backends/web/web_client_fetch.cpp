@@ -9,13 +9,11 @@
 // redirect count, so those two limits are the browser's own.
 #include "platform/web/web_client.h"
 
-#include "platform/app/internet_reachability.h"
 #include "platform/core/engine.h"
 
 #include <emscripten/fetch.h>
 #include <fmt/format.h>
 
-#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -23,16 +21,6 @@ namespace th {
 
 namespace {
 WebClient* current_client = nullptr;
-
-bool web_address(const std::string& url) {
-    auto starts = [&](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
-}
 } // namespace
 
 // One transfer the browser runs; lives until its fetch is closed.
@@ -98,15 +86,9 @@ void WebClient::run(std::shared_ptr<Shared>) {}
 WebRequestId WebClient::send(WebRequest request, Callback done) {
     const WebRequestId id = next_id_++;
     callbacks_.emplace(id, std::move(done));
-    if (!web_address(request.url)) {
+    if (std::string why = request.refusal(); !why.empty()) {
         WebResponse r;
-        r.error = fmt::format("\"{}\" is not an http or https address", request.url.substr(0, 200));
-        shared_->outbox.push_back({id, std::move(r)});
-        return id;
-    }
-    if (InternetReachability::forced() == false) {
-        WebResponse r;
-        r.error = "no network can be reached";
+        r.error = std::move(why);
         shared_->outbox.push_back({id, std::move(r)});
         return id;
     }
