@@ -1,6 +1,5 @@
 #include "platform/web/web_client.h"
 
-
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
