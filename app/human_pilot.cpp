@@ -342,15 +342,25 @@ void HumanPilot::steer() {
     trigger_->ReleaseTrigger();
     aimed_at_ = ObjectHandle();
 
-    // Known but out of sight: turns to where he was, and goes there.
+    // Known but out of sight: turns to where he was, and goes there. One in view is not noticed
+    // yet (else he would be fought): nothing turns to him before the reaction is over.
     const Known* last = nullptr;
-    for (const Known& k : known_)
-        if (!last || k.last > last->last) last = &k;
+    bool noticing = false;
+    for (const Known& k : known_) {
+        noticing = noticing || k.seen;
+        if (!k.seen && (!last || k.last > last->last)) last = &k;
+    }
     if (last) {
         const glm::vec3 place = last->where + glm::vec3(0, chest_height, 0);
         if (!moving_ && now >= next_plan_) plan_turn(place, 10.0f);
         move_hand();
         walk_toward(now - last->last > 1.0 ? &last->where : nullptr);
+        return;
+    }
+
+    // Someone in view, not noticed yet: the hand and the feet go on as they were.
+    if (noticing) {
+        move_hand();
         return;
     }
 

@@ -136,7 +136,7 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
         const toml::table& t = *node.as_table();
         if (!r.only(t, "weapon",
                     {"number", "name", "kind", "price", "fire_rate", "magazine", "reload_time",
-                     "damage", "range", "spread_degrees", "zoom_field_of_view"}))
+                     "damage", "range", "spread_degrees", "recoil_degrees", "zoom_field_of_view"}))
             return std::nullopt;
         ShopWeapon w;
         if (!r.whole(t, "number", "weapon.number", w.number, 1, 100)) return std::nullopt;
@@ -156,6 +156,8 @@ std::optional<ShopData> shop_data_from(const toml::table& root, const std::strin
             !r.real(t, "damage", "weapon.damage", s.damage, 0, 100000) ||
             !r.real(t, "range", "weapon.range", s.range, 1, 10000) ||
             !r.real(t, "spread_degrees", "weapon.spread_degrees", s.spreadDegrees, 0, 45) ||
+            (t.contains("recoil_degrees") &&
+             !r.real(t, "recoil_degrees", "weapon.recoil_degrees", s.recoilDegrees, 0, 20)) ||
             !r.real(t, "zoom_field_of_view", "weapon.zoom_field_of_view", s.zoomFieldOfView, 1,
                     120))
             return std::nullopt;

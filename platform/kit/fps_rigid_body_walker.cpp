@@ -32,13 +32,20 @@ void FPSRigidBodyWalker::set_move_input(const glm::vec2& stick) {
 
 void FPSRigidBodyWalker::look(const glm::vec2& pixels) {
     if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return;
-    if (const FPSPlayer* p = player_.get(); p && p->dead()) return;
     const float scale = lookDegreesPerPixel * sensitivity;
-    const float yaw = pixels.x * scale;
-    if (yaw != 0.0f)
-        transform().set_rotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
+    turn({pixels.x * scale, (invertLook ? -pixels.y : pixels.y) * scale});
+}
+
+void FPSRigidBodyWalker::kick(const glm::vec2& degrees) {
+    if (std::isfinite(degrees.x) && std::isfinite(degrees.y)) turn(degrees);
+}
+
+void FPSRigidBodyWalker::turn(const glm::vec2& degrees) {
+    if (const FPSPlayer* p = player_.get(); p && p->dead()) return;
+    if (degrees.x != 0.0f)
+        transform().set_rotation(glm::angleAxis(glm::radians(degrees.x), glm::vec3(0, 1, 0)) *
                                  transform().rotation());
-    pitch_ = std::clamp(pitch_ + (invertLook ? -pixels.y : pixels.y) * scale, -maxPitch, maxPitch);
+    pitch_ = std::clamp(pitch_ + degrees.y, -maxPitch, maxPitch);
     if (SceneObject* cam = cameraObject.get())
         cam->transform().set_local_rotation(
             glm::angleAxis(glm::radians(-pitch_), glm::vec3(1, 0, 0)));

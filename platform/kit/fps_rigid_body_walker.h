@@ -7,7 +7,8 @@
 // the direction the player faces; gravity and the rigid body's push out of walls and the ground do
 // the rest. Jumping needs the feet on the ground; crouching toggles, and a jump stands the player
 // up. Looking: yaw turns the player's object, pitch the camera (held within `maxPitch` up or down);
-// a look delta in pixels turns `lookDegreesPerPixel` × `sensitivity` degrees per pixel.
+// a look delta in pixels turns `lookDegreesPerPixel` × `sensitivity` degrees per pixel. A weapon's
+// kick turns the view too, and stays until the player pulls it back.
 // A dead player stands still and the view sinks to the ground.
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
@@ -45,6 +46,8 @@ class FPSRigidBodyWalker : public Behaviour {
     void set_move_input(const glm::vec2& stick);
     /// Turns the view by a look delta in pixels (x right, y up).
     void look(const glm::vec2& pixels);
+    /// Turns the view by `degrees` (x right, y up) whatever the look settings: a weapon's kick.
+    void kick(const glm::vec2& degrees);
     /// Jumps if the feet are on the ground (a crouching player stands up instead).
     void Jump();
     /// Crouches, or stands up when crouching.
@@ -64,6 +67,7 @@ class FPSRigidBodyWalker : public Behaviour {
     glm::vec2 move_vector() const;
     void move(const glm::vec2& input, float dt);
     void place_eyes(float dt);
+    void turn(const glm::vec2& degrees);
 
     Handle<FPSPlayer> player_;
     glm::vec2 stick_{0.0f};

@@ -20,7 +20,7 @@ namespace th {
 
 std::vector<WeaponSettings> PlayerRigSettings::default_weapons() {
     auto make = [](const char* name, bool owned, float rate, int magazine, float reload,
-                   float damage, float range, float spread, float zoom) {
+                   float damage, float range, float spread, float recoil, float zoom) {
         WeaponSettings w;
         w.name = name;
         w.owned = owned;
@@ -30,12 +30,13 @@ std::vector<WeaponSettings> PlayerRigSettings::default_weapons() {
         w.damage = damage;
         w.range = range;
         w.spreadDegrees = spread;
+        w.recoilDegrees = recoil;
         w.zoomFieldOfView = zoom;
         return w;
     };
-    return {make("pistol", true, 0.35f, 12, 1.2f, 34.0f, 120.0f, 0.4f, 40.0f),
-            make("rifle", false, 0.12f, 30, 1.8f, 26.0f, 200.0f, 0.8f, 30.0f),
-            make("sniper", false, 1.0f, 5, 2.2f, 100.0f, 400.0f, 0.1f, 15.0f)};
+    return {make("pistol", true, 0.35f, 12, 1.2f, 34.0f, 120.0f, 0.4f, 1.2f, 40.0f),
+            make("rifle", false, 0.12f, 30, 1.8f, 26.0f, 200.0f, 0.8f, 0.5f, 30.0f),
+            make("sniper", false, 1.0f, 5, 2.2f, 100.0f, 400.0f, 0.1f, 2.5f, 15.0f)};
 }
 
 PlayerRig build_player_rig(Engine& engine, const PlayerRigSettings& s, SceneObject* parent) {
@@ -93,6 +94,8 @@ PlayerRig build_player_rig(Engine& engine, const PlayerRigSettings& s, SceneObje
         wb.damage = ws.damage;
         wb.range = ws.range;
         wb.spreadDegrees = ws.spreadDegrees;
+        wb.recoilDegrees = ws.recoilDegrees;
+        wb.kicks = rig.walker;
         wb.zoomFieldOfView = ws.zoomFieldOfView;
         wb.muzzleFlash = &flash;
         wb.aimFrom = &camera;

@@ -42,6 +42,8 @@ struct WeaponSettings {
     float range = 200.0f;
     /// Degrees.
     float spreadDegrees = 0.5f;
+    /// Degrees the view kicks up at each shot.
+    float recoilDegrees = 0.0f;
     /// Field of view (degrees) at full zoom.
     float zoomFieldOfView = 30.0f;
     ClipRef fireSound;

@@ -4,6 +4,7 @@
 #include "platform/core/random.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/damage_zone.h"
+#include "platform/kit/fps_rigid_body_walker.h"
 #include "platform/kit/kit_lookup.h"
 #include "platform/physics/physics.h"
 
@@ -47,6 +48,7 @@ bool WeaponBehavior::Fire() {
     }
     play_on(&object(), fireSound);
     shoot_ray();
+    kick_view();
     onFired.raise(bulletsLeft);
     if (bulletsLeft <= 0) Reload();
     return true;
@@ -82,6 +84,13 @@ void WeaponBehavior::shoot_ray() {
     Handle<CharacterDamage> target(body);
     body->ApplyDamage(damage * multiplier);
     onHit.raise(multiplier, target && target->dead());
+}
+
+void WeaponBehavior::kick_view() {
+    FPSRigidBodyWalker* walker = kicks.get();
+    if (!walker || recoilDegrees <= 0.0f) return;
+    const float side = recoilDegrees / 4.0f;
+    walker->kick({Random::range(-side, side), recoilDegrees});
 }
 
 void WeaponBehavior::Reload() {

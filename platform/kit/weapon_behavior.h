@@ -7,7 +7,9 @@
 // The shot takes one bullet, shows `muzzleFlash` for a moment and casts a ray from `aimFrom`
 // (the player's camera) along its forward, strayed up to `spreadDegrees`, `range` metres far;
 // what it hits takes `damage` (times the multiplier of the body part hit); a shot that lands on a
-// living enemy plays `hitSound`. The last bullet
+// living enemy plays `hitSound`. Each shot kicks the view (`kicks`, the player's walker)
+// `recoilDegrees` up and up to a quarter of that to either side; the kick stays until the player
+// pulls the view back. The last bullet
 // starts a reload of `reloadTime` seconds, after which the magazine is full again; a reload is
 // lost when the weapon is put away. All times are game time: a frozen game does not reload.
 //
@@ -26,6 +28,8 @@
 #include <glm/glm.hpp>
 
 namespace th {
+
+class FPSRigidBodyWalker;
 
 /// Where the last shot went, for whoever draws its impact: from its start along its ray to
 /// what it struck (`hit`), with that surface's normal and object, or to its full range.
@@ -60,6 +64,10 @@ class WeaponBehavior : public Behaviour {
     float range = 200.0f;
     /// Greatest angle (degrees) a shot strays from the crosshair.
     float spreadDegrees = 0.5f;
+    /// Degrees the view kicks up at each shot (0: none).
+    float recoilDegrees = 0.0f;
+    /// The view a shot kicks (the player's walker); none when empty.
+    Handle<FPSRigidBodyWalker> kicks;
     /// Vertical field of view (degrees) when fully zoomed in.
     float zoomFieldOfView = 30.0f;
     /// Where shots leave from, along its forward (the player's camera); this object when empty.
@@ -111,6 +119,8 @@ class WeaponBehavior : public Behaviour {
   private:
     double now() const;
     void shoot_ray();
+    /// The shot's kick of the view.
+    void kick_view();
     void empty_click();
 
     ShotTrace last_shot_;

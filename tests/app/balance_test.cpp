@@ -166,7 +166,7 @@ TEST_F(BalanceTest, BrokenDesignerTablesAreRefusedOnceBeforeAnyPlayerStarts) {
         const char* says;
     } cases[] = {
         {"levels.toml", "time = 110", "time = \"long\"", "levels.toml:49: time"},
-        {"shop.toml", "price = 400", "price = \"dear\"", "shop.toml:39: weapon.price"},
+        {"shop.toml", "price = 400", "price = \"dear\"", "shop.toml:42: weapon.price"},
         {"arenas.toml", "wall_height = 4", "wall_height = [4]", "arenas.toml:24: wall_height"},
     };
     int n = 0;

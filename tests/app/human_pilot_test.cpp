@@ -1,6 +1,7 @@
 // The study's players as people: they see only what is in their field of view with nothing solid
 // between, hear shots from behind and turn to them, react as fast as people do, and aim in
-// movements that land off the mark and are corrected, quicker with skill.
+// movements that land off the mark and are corrected, quicker with skill, and pull the view back
+// after each kick of the weapon.
 #include "app/human_pilot.h"
 #include "audio/game_clips.h"
 #include "level/game_manager.h"
@@ -12,7 +13,10 @@
 #include "platform/core/time.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/fps_player.h"
+#include "platform/kit/fps_rigid_body_walker.h"
 #include "platform/kit/kit_layers.h"
+#include "platform/kit/weapon_behavior.h"
+#include "platform/kit/weapon_behavior_component.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
@@ -261,6 +265,38 @@ TEST_F(HumanPilotTest, AimsInMovementsThatMissAndAreCorrectedQuickerWithSkill) {
         << "nobody turns 40 degrees onto a target in less than a reaction and a movement";
     EXPECT_GT(overshoots, 0);
     EXPECT_GT(undershoots, 0);
+}
+
+TEST_F(HumanPilotTest, PullsTheViewBackOntoTheChestAfterEachKickOfTheWeapon) {
+    // A soldier who stands up to every shot, 15 m straight ahead; the player fires for four
+    // seconds, and every shot kicks the view up.
+    const glm::vec3 there = beside(15.0f, 0.0f);
+    const glm::vec3 away = beside(0.0f, 0.0f) + glm::vec3(0, -50, 0);
+    ASSERT_FALSE(hidden(there));
+    soldiers[0]->get<CharacterDamage>()->hitPoints = 1e9f;
+    const WeaponBehavior* weapon = engine.find_object_of_type<WeaponBehaviorComponent>()->current();
+    ASSERT_TRUE(weapon);
+    ASSERT_GT(weapon->recoilDegrees, 0.0f);
+    const FPSRigidBodyWalker* walker = engine.find_object_of_type<FPSRigidBodyWalker>();
+    const SceneObject* eye = engine.find_with_tag("MainCamera");
+    HumanPilot pilot(engine, BotProfile::of_skill(0.5f));
+    const int shots_before = weapon->shots_fired();
+    float highest = 0.0f, last_second = 0.0f; // the mean over the last second
+    for (int frame = 0; frame < 240; ++frame) {
+        play(pilot, 1, {there, away});
+        const glm::vec3 d = there + glm::vec3(0, 1.2f, 0) - eye->transform().position();
+        const float wanted = glm::degrees(std::atan2(d.y, glm::length(glm::vec2(d.x, d.z))));
+        const float above = walker->pitch() - wanted;
+        highest = std::max(highest, above);
+        if (frame >= 180) last_second += std::abs(above) / 60.0f;
+    }
+    const int shots = weapon->shots_fired() - shots_before;
+    // Left alone, the kicks would have lifted the view by all of them together.
+    ASSERT_GE(shots, 6);
+    EXPECT_GE(highest, 0.8f * weapon->recoilDegrees) << "the kicks showed";
+    EXPECT_LT(last_second, 0.3f * static_cast<float>(shots) * weapon->recoilDegrees)
+        << "the view was pulled back after the kicks";
+    EXPECT_LT(last_second, 2.5f) << "on average over the last second";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The player's controls: the health bar, the touch joystick, fire button and look area, and the
-// keys.
+// The player's controls: the health bar, the touch joystick, fire button and look area, the keys,
+// and the weapon's kick of the view.
 #include "kit_fixture.h"
 
 #include "platform/app/screen.h"
@@ -16,6 +16,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
 
 namespace th::testing {
 namespace {
@@ -138,6 +142,41 @@ TEST_F(KitControlsTest, DraggingTheLookAreaTurnsTheViewExceptTheZoomSlidersFinge
     backend.frame();
     EXPECT_NEAR(yaw() - start, 140.0f * rig.walker->lookDegreesPerPixel, 1e-3f);
     EXPECT_NEAR(rig.walker->pitch(), 40.0f * rig.walker->lookDegreesPerPixel, 1e-3f);
+}
+
+TEST_F(KitControlsTest, EachShotKicksTheViewUpAndALittleAsideAndTheKickStays) {
+    WeaponBehavior& pistol = *rig.weapon_behaviours[0];
+    ASSERT_GT(pistol.recoilDegrees, 0.0f);
+    run_seconds(0.5f); // drawn and ready
+    // The kick is the weapon's, whatever the look settings.
+    const struct {
+        bool invert;
+        float sensitivity;
+    } cases[] = {{false, 1.0f}, {true, 1.0f}, {false, 3.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("invert {} sensitivity {}", c.invert, c.sensitivity));
+        rig.walker->invertLook = c.invert;
+        rig.walker->sensitivity = c.sensitivity;
+        const float pitch = rig.walker->pitch(), turned = yaw();
+        ASSERT_TRUE(pistol.Fire());
+        EXPECT_FLOAT_EQ(rig.walker->pitch(), pitch + pistol.recoilDegrees);
+        EXPECT_LE(std::abs(std::remainder(yaw() - turned, 360.0f)),
+                  pistol.recoilDegrees / 4.0f + 1e-3f);
+        // The camera looks where the walker says, and stays there until the player pulls back.
+        run_seconds(1.0f);
+        EXPECT_FLOAT_EQ(rig.walker->pitch(), pitch + pistol.recoilDegrees);
+        const glm::vec3 f = rig.camera->transform().forward();
+        EXPECT_NEAR(glm::degrees(std::asin(f.y)), rig.walker->pitch(), 0.01f);
+    }
+    // No shot, no kick: an empty magazine, and a weapon that does not kick.
+    const float pitch = rig.walker->pitch();
+    pistol.bulletsLeft = 0;
+    EXPECT_FALSE(pistol.Fire());
+    EXPECT_FLOAT_EQ(rig.walker->pitch(), pitch);
+    run_seconds(2.0f); // reloaded
+    pistol.recoilDegrees = 0.0f;
+    ASSERT_TRUE(pistol.Fire());
+    EXPECT_FLOAT_EQ(rig.walker->pitch(), pitch);
 }
 
 TEST_F(KitControlsTest, KeysWalkJumpFireReloadAndSwitch) {

@@ -26,6 +26,10 @@ class KitFightTest : public KitTest {
         SceneObject& referee = engine.create_object("referee");
         referee.add<KitProbe>();
         rig = build_player_rig(engine, {});
+        // These fights hold the trigger with nobody on the look control to pull the view back
+        // after each kick; the kick has its test with the controls.
+        for (WeaponBehavior* w : rig.weapon_behaviours)
+            w->recoilDegrees = 0.0f;
         rig.player->set_game_manager(referee);
         // The first frame restores the weapon slot.
         backend.frame();

@@ -73,6 +73,13 @@ class LevelSoundTest : public ::testing::Test {
         open_level(level);
         engine.find_path("HudCanvas/start_panel/StartButton")->get<Button>()->click();
     }
+    /// Turns the view through the player's look control to `degrees` up (down when negative).
+    void look_up(float degrees) {
+        FPSRigidBodyWalker* walker = engine.find_object_of_type<FPSRigidBodyWalker>();
+        ASSERT_NE(walker, nullptr);
+        walker->look({0.0f, (degrees - walker->pitch()) /
+                                (walker->lookDegreesPerPixel * walker->sensitivity)});
+    }
     /// Plays with the bot's aim and trigger until the level ends or `seconds` pass.
     void fight(float seconds) {
         CombatPilot pilot(engine);
@@ -539,9 +546,7 @@ TEST_F(LevelSoundTest, BulletsStrikeTheGroundWithItsSoundAndSoldiersWithAThud) {
         device.clear();
         start_level(c.level);
         backend.frames(30);
-        SceneObject* camera = engine.find_path("Player/Main Camera");
-        camera->transform().set_rotation(
-            Transform::look_rotation({0.0f, -1.0f, 0.3f})); // at the feet
+        look_up(-73.0f); // at the feet
         WeaponBehavior* pistol = engine.find_object_of_type<PlayerWeapons>()->current();
         int shots = 0;
         for (int f = 0; f < 60 * 2 && shots < 3; ++f) {
@@ -569,9 +574,7 @@ TEST_F(LevelSoundTest, BulletsStrikeTheGroundWithItsSoundAndSoldiersWithAThud) {
 TEST_F(LevelSoundTest, ShotsIntoNothingAreWarnedAgainst) {
     start_level(3);
     backend.frames(30);
-    SceneObject* camera = engine.find_path("Player/Main Camera");
-    ASSERT_NE(camera, nullptr);
-    camera->transform().set_rotation(Transform::look_rotation({0.0f, 1.0f, 0.01f})); // the sky
+    look_up(80.0f); // the sky
     WeaponBehavior* pistol = engine.find_object_of_type<PlayerWeapons>()->current();
     int shots = 0;
     for (int f = 0; f < 60 * 5 && shots < 6; ++f) {

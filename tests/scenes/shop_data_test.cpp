@@ -93,12 +93,50 @@ TEST(ShopDataTest, AMalformedClassicStoreIsRefusedWithItsLineAndField) {
     }
 }
 
+TEST(ShopDataTest, AWeaponsKickIsReadAndAWeaponWithoutOneDoesNotKick) {
+    // The first weapon's kick line in the shipped tables, replaced by `line`.
+    const std::string shipped = shipped_text();
+    const size_t at = shipped.find("\nrecoil_degrees = ");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = shipped.find('\n', at + 1);
+    const struct {
+        std::string line;
+        float first;        // the first weapon's kick, when read
+        std::string expect; // empty: read
+    } cases[] = {
+        {"recoil_degrees = 1.2", 1.2f, ""},
+        {"recoil_degrees = 0", 0.0f, ""},
+        {"", 0.0f, ""},
+        {"recoil_degrees = -0.5", 0.0f, "weapon.recoil_degrees: must be from 0 to 20"},
+        {"recoil_degrees = 25", 0.0f, "weapon.recoil_degrees: must be from 0 to 20"},
+        {"recoil_degrees = \"up\"", 0.0f, "weapon.recoil_degrees: must be a number"},
+    };
+    const testing::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string text = shipped;
+        text.replace(at + 1, end - at - 1, c.line);
+        const std::filesystem::path file = dir.path() / "shop.toml";
+        std::ofstream(file) << text;
+        std::string error;
+        const std::optional<ShopData> data = load_shop_data(file, error);
+        if (!c.expect.empty()) {
+            EXPECT_FALSE(data);
+            EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(data) << error;
+        EXPECT_FLOAT_EQ(data->weapons[0].stats.recoilDegrees, c.first);
+        EXPECT_GT(data->weapons[1].stats.recoilDegrees, 0.0f) << "the others keep theirs";
+    }
+}
+
 TEST(ShopDataTest, ANumberThatIsNotFiniteIsRefusedInEveryDecimalFieldWithItsLine) {
     // A NaN passes every range check, so "damage = nan" would make the first level unwinnable.
     const std::string shipped = shipped_text();
     const testing::TempDir dir;
     for (const char* field : {"fire_rate", "reload_time", "damage", "range", "spread_degrees",
-                              "zoom_field_of_view", "time"}) {
+                              "recoil_degrees", "zoom_field_of_view", "time"}) {
         for (const char* value : {"nan", "-nan", "inf", "-inf"}) {
             SCOPED_TRACE(std::string(field) + " = " + value);
             // The field's first line in the shipped tables, its value replaced.
