@@ -158,7 +158,8 @@ std::optional<ReplayRecord> ReplayRecord::read(std::istream& in, std::string& wh
                     return bad("expected '" + required[next_required] + "'");
                 ++next_required;
                 const std::string& key = w[0];
-                if ((key == "mode" && w.size() > 3) || (key != "mode" && w.size() != 2))
+                if ((key == "mode" && (w.size() < 2 || w.size() > 3)) ||
+                    (key != "mode" && w.size() != 2))
                     return bad("malformed " + key);
                 if (key == "build" || key == "data") {
                     const auto d = maybe_digest(w[1]);

@@ -427,6 +427,15 @@ TEST(Replay, ARecordThatCannotBeReplayedIsSaidInOneLineAndTouchesNothing) {
                      });
          },
          "not an event"},
+        {"a mode line that names no mode",
+         [&] {
+             rewrite(dir / "run.rec", dir / "bad.rec",
+                     [](const std::string& l) -> std::optional<std::string> {
+                         if (l.rfind("mode ", 0) == 0) return "mode";
+                         return std::nullopt;
+                     });
+         },
+         "line 4: malformed mode"},
         {"a frame taken out",
          [&] {
              std::ofstream out(dir / "bad.rec");
