@@ -11,9 +11,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 namespace th {
 
@@ -54,11 +56,23 @@ std::string now_text() {
     return fmt::format("{:%Y-%m-%dT%H:%M:%S}Z", std::chrono::floor<std::chrono::seconds>(now));
 }
 
+// Numbers come from the microsecond clock, far below this for ages to come. One at or past it
+// was not written by the game: believed, it would leave no room for the next number (the count
+// would wrap and every later event look confirmed already).
+constexpr uint64_t seq_bound = uint64_t{1} << 63;
+
+// The sequence number at the start of `text`, 0 when there is none the game could have written.
+uint64_t number_at(std::string_view text) {
+    uint64_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return error == std::errc() && end != text.data() && n < seq_bound ? n : 0;
+}
+
 // The "seq" value of a queued line, 0 when it has none.
 uint64_t seq_of(const std::string& line) {
     const size_t at = line.find("\"seq\":");
     if (at == std::string::npos) return 0;
-    return std::strtoull(line.c_str() + at + 6, nullptr, 10);
+    return number_at(std::string_view(line).substr(at + 6));
 }
 } // namespace
 
@@ -95,14 +109,25 @@ AnalyticsService::AnalyticsService(Engine& engine, Settings settings)
         1;
     {
         const std::string sent = read_local_file(sent_file(), 64).text;
-        confirmed_ = std::strtoull(sent.c_str(), nullptr, 10);
+        confirmed_ = number_at(sent);
         next_seq_ = std::max(next_seq_, confirmed_ + 1);
     }
     if (!settings_.collector_url.empty()) {
         const LocalFileText queued = read_local_file(queue_file(), max_file_bytes);
         if (!queued && !queued.missing())
             log_warning("analytics: {}; the events it held are not sent", queued.error);
-        std::istringstream in(queued.text);
+        // A last line without its line end is what a write cut short (a full disk, a power cut)
+        // left: its event is not whole, and the next event appended would run on in its line,
+        // a batch no collector can read. It goes, and the file is written whole below.
+        std::string_view text = queued.text;
+        size_t torn = 0;
+        if (!text.empty() && text.back() != '\n') {
+            text = text.substr(0, text.rfind('\n') + 1);
+            torn = 1;
+            log_warning("analytics: the last event in {} was cut short; it is dropped",
+                        queue_file().string());
+        }
+        std::istringstream in{std::string(text)};
         size_t stale = 0;
         for (std::string line; std::getline(in, line);) {
             if (line.empty()) continue;
@@ -115,7 +140,7 @@ AnalyticsService::AnalyticsService(Engine& engine, Settings settings)
             }
             queue_.push_back(line);
         }
-        file_lines_ = queue_.size() + stale;
+        file_lines_ = queue_.size() + stale + torn;
         while (queue_.size() > settings_.max_queued)
             drop_oldest();
         if (!queue_.empty())

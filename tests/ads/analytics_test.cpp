@@ -227,6 +227,87 @@ TEST_F(AnalyticsTest, NumbersNeverRepeatOverRestartsEvenWhenNothingCanBeKept) {
         EXPECT_GT(seqs[i], seqs[i - 1]) << "a collector dropping repeats loses none";
 }
 
+TEST_F(AnalyticsTest, AnEventCutShortInTheQueueSpoilsNoOtherEvent) {
+    std::vector<std::string> received;
+    server.routes().Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        received.push_back(req.body);
+        res.set_content("ok", "text/plain");
+    });
+    // Two whole events, then one a full disk cut off in the middle of its line.
+    const std::string first = AnalyticsService::json_line("2027-01-01T00:00:00Z", 11, "a", {}),
+                      second = AnalyticsService::json_line("2027-01-01T00:00:01Z", 12, "b", {}),
+                      torn = AnalyticsService::json_line("2027-01-01T00:00:02Z", 13, "c", {});
+    std::ofstream(dir.path() / "analytics_queue.jsonl") << first << '\n'
+                                                        << second << '\n'
+                                                        << torn.substr(0, torn.size() / 2);
+    LogCapture log;
+    AnalyticsService s{engine, {dir.path(), server.url("/collect"), 50, 0.05}};
+    EXPECT_EQ(log.count("was cut short; it is dropped"), 1);
+    EXPECT_EQ(s.queued(), 2u);
+    s.custom_event("after", {});
+    const std::vector<std::string> lines = lines_of(s.queue_file());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], first);
+    EXPECT_EQ(lines[1], second);
+    EXPECT_EQ(lines[2].rfind("{\"time\":", 0), 0u) << "the next event starts a line of its own";
+    ASSERT_TRUE(pump([&] { return s.queued() == 0; }));
+    std::lock_guard lock(mutex);
+    const std::vector<uint64_t> seqs = numbers_in(received);
+    ASSERT_EQ(seqs.size(), 3u);
+    EXPECT_EQ(seqs[0], 11u);
+    EXPECT_EQ(seqs[1], 12u);
+    EXPECT_GT(seqs[2], 13u);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].find("00:00:02Z"), std::string::npos)
+        << "nothing of the cut event is sent";
+}
+
+TEST_F(AnalyticsTest, ANumberNoRunCouldHaveWrittenLosesNoEvent) {
+    std::atomic<bool> up{false};
+    std::vector<std::string> received;
+    server.routes().Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!up) {
+            res.status = 503;
+            return;
+        }
+        std::lock_guard lock(mutex);
+        received.push_back(req.body);
+        res.set_content("ok", "text/plain");
+    });
+    const AnalyticsService::Settings settings{dir.path(), server.url("/collect"), 50, 0.05};
+    // Damaged files: what the collector confirmed past any count, a waiting event numbered
+    // at the very top.
+    for (const char* sent : {"99999999999999999999\n", "18446744073709551615\n", "-1\n"}) {
+        SCOPED_TRACE(sent);
+        up = false;
+        std::ofstream(dir.path() / "analytics_sent", std::ios::trunc) << sent;
+        std::ofstream(dir.path() / "analytics_queue.jsonl", std::ios::trunc)
+            << AnalyticsService::json_line("2027-01-01T00:00:00Z", 18446744073709551615u, "top", {})
+            << '\n';
+        {
+            AnalyticsService s{engine, settings};
+            EXPECT_EQ(s.queued(), 1u);
+            s.custom_event("kept", {});
+            EXPECT_TRUE(pump([&] { return !s.sending(); }));
+        } // the game quits with the collector down
+        up = true;
+        AnalyticsService again{engine, settings};
+        EXPECT_EQ(again.queued(), 2u) << "nothing waiting is taken as confirmed";
+        EXPECT_TRUE(pump([&] { return again.queued() == 0; }));
+    }
+    pump([] { return false; }, 0.3);
+    std::lock_guard lock(mutex);
+    std::string all;
+    for (const std::string& b : received)
+        all += b;
+    size_t kept = 0;
+    for (size_t at = all.find("\"kept\""); at != std::string::npos;
+         at = all.find("\"kept\"", at + 1))
+        ++kept;
+    EXPECT_EQ(kept, 3u) << "each run's event reaches the collector, once";
+}
+
 TEST_F(AnalyticsTest, AtMostTheCapWaitsTheOldestDroppedAndCounted) {
     server.routes().Post("/down",
                          [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
