@@ -1,51 +1,34 @@
 // The saved-state store fed a damaged database file (and, when the input asks, a damaged
 // write-ahead log beside it): opening, reading and writing never crash, leak or misbehave.
+//
+// The first byte frames the rest: when even, the rest is the store file alone; when odd, the
+// store file is the rest's first (byte / 2) KiB and its write-ahead log what follows. A real store
+// (a whole number of pages) and its log thus make a seed as they are.
 #include "platform/prefs/pref_store.h"
 #include "quiet.h"
+#include "scratch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string>
-
-namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path& folder() {
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "tarnhollow-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
-    return dir;
-}
-
-void write(const fs::path& p, const uint8_t* data, size_t size) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     th::fuzz::quiet_log();
-    const fs::path dir = folder() / "data";
+    namespace fs = std::filesystem;
+    if (size == 0) return 0;
+    const fs::path dir = th::fuzz::scratch_folder() / "data";
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir);
-    // The first byte, when odd, splits the rest into the file and its log at the byte's half.
-    size_t file_bytes = size;
-    if (size > 1 && (data[0] & 1))
-        file_bytes = std::min(size - 1, static_cast<size_t>(data[0] / 2) * 64);
-    const uint8_t* body = size > 1 && (data[0] & 1) ? data + 1 : data;
-    const size_t body_size = body == data ? size : size - 1;
-    write(dir / "saved_state.db", body, std::min(file_bytes, body_size));
-    if (body != data)
-        write(dir / "saved_state.db-wal", body + file_bytes,
-              body_size - std::min(file_bytes, body_size));
+    const uint8_t* body = data + 1;
+    const size_t body_size = size - 1;
+    const bool with_log = data[0] & 1;
+    const size_t file_bytes =
+        with_log ? std::min(body_size, static_cast<size_t>(data[0] >> 1) * 1024) : body_size;
+    th::fuzz::write_file(dir / "saved_state.db", body, file_bytes);
+    if (with_log)
+        th::fuzz::write_file(dir / "saved_state.db-wal", body + file_bytes, body_size - file_bytes);
 
     {
         auto reader = th::PrefStore::open(dir, {.read_only = true});

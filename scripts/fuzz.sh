@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets built by the fuzz preset (cmake --workflow --preset fuzz), each on its
-# committed seeds (fuzz/corpus/<name>/, read only) plus a fresh folder for what it finds.
+# committed seeds (fuzz/corpus/<name>/, read only) plus a fresh folder for what it finds, with its
+# dictionary of the format's words (fuzz/dict/<name>.dict) when it has one.
 #   scripts/fuzz.sh [SECONDS]                  every target for SECONDS (default 20), all at once
 #   scripts/fuzz.sh --runs N [--max SECONDS]   every target for N executions or SECONDS, whichever
 #                                              comes first, one after the other (the long run)
@@ -25,17 +26,22 @@ targets=("$bin"/fuzz_*)
 [ -x "${targets[0]}" ] || { echo "no fuzz targets in $bin: cmake --workflow --preset fuzz" >&2; exit 2; }
 findings=build/fuzz/findings
 mkdir -p "$findings"
-work=$(mktemp -d /tmp/tarnhollow-fuzz-XXXXXX)
+# The targets that read files by name (the store above all, which syncs) run several times faster
+# in memory than on a disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarnhollow-fuzz-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}
 
 run_one() {
-  local target=$1 name=${1##*/fuzz_}
+  local target=$1 name=${1##*/fuzz_} dict=()
   mkdir -p "$work/$name"
+  [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
   "$target" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/$name-" "$work/$name" "fuzz/corpus/$name" >"$work/$name.log" 2>&1
+    "${dict[@]}" -artifact_prefix="$findings/$name-" "$work/$name" "fuzz/corpus/$name" \
+    >"$work/$name.log" 2>&1
 }
 
 summary() {

@@ -1,0 +1,33 @@
+#pragma once
+// A private folder for the fuzz targets whose game code reads its input by file name: the bytes
+// are written to a file there before each run. The folder goes when the process ends normally.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace th::fuzz {
+
+inline const std::filesystem::path& scratch_folder() {
+    static const std::filesystem::path dir = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarnhollow-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratch_folder(), ec);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    return dir;
+}
+
+/// Makes `size` bytes at `data` the whole of the file at `path`.
+inline void write_file(const std::filesystem::path& path, const uint8_t* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+} // namespace th::fuzz
