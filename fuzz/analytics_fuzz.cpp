@@ -39,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         waiting = first.queued();
         if (waiting == 0 || waiting > settings.max_queued) __builtin_trap();
     }
-    th::AnalyticsService again(engine, settings);
-    if (again.queued() != waiting) __builtin_trap();
+    {
+        th::AnalyticsService again(engine, settings);
+        if (again.queued() != waiting) __builtin_trap();
+    }
+    // A frame lets the engine forget the services' frame hooks, as the game's next frame would.
+    engine.step(1.0f / 60.0f);
     return 0;
 }
