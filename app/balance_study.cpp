@@ -21,6 +21,7 @@
 #include "platform/services/ad_network.h"
 #include "scenes/gameplay/arena_data.h"
 #include "scenes/level_data.h"
+#include "scenes/promotion.h"
 #include "scenes/shop_data.h"
 
 #include <fmt/format.h>
@@ -232,9 +233,10 @@ int BalanceStudy::run(const BalanceOptions& options, std::ostream& err) {
     if (!game_data_usable(err) || !make_new_folder(o.out, err)) return usage_error;
 
     // Read once here, shared by every player forked from here: the clips (their lengths only,
-    // for nothing is heard) and the designer tables read above.
+    // for nothing is heard), the promotion's pictures and the designer tables read above.
     ClipLoader::set_lengths_only(true);
     GameClips::load_all();
+    load_built_in_promotion();
 
     std::vector<int> todo;
     for (int p = o.shard; p < o.players; p += o.shards)

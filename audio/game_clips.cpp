@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace th {
@@ -14,6 +16,17 @@ namespace {
 std::map<std::string, ClipRef, std::less<>>& cache() {
     static std::map<std::string, ClipRef, std::less<>> clips;
     return clips;
+}
+
+/// The clip files of the folder as `load_all` found them; `exists` answers from it while the
+/// folder is the same, rather than asking the file system at every scene's assembly.
+struct Listing {
+    std::filesystem::path folder;
+    std::set<std::string, std::less<>> names;
+};
+std::optional<Listing>& listing() {
+    static std::optional<Listing> l;
+    return l;
 }
 
 // Names come from the scenes' code; keeping them to plain words keeps every path inside the folder.
@@ -33,8 +46,11 @@ std::filesystem::path GameClips::folder() {
 }
 
 bool GameClips::exists(std::string_view name) {
+    if (!valid_name(name)) return false;
+    if (const std::optional<Listing>& l = listing(); l && l->folder == folder())
+        return l->names.contains(name);
     std::error_code ec;
-    return valid_name(name) && std::filesystem::is_regular_file(file_of(name), ec);
+    return std::filesystem::is_regular_file(file_of(name), ec);
 }
 
 ClipRef GameClips::load(std::string_view name) {
@@ -62,10 +78,16 @@ std::vector<ClipRef> GameClips::load_numbered(std::string_view stem, int first) 
 int GameClips::load_all() {
     std::error_code ec;
     int n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder(), ec)) {
+    Listing found{folder(), {}};
+    for (const auto& entry : std::filesystem::directory_iterator(found.folder, ec)) {
         const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == ".ogg" && valid_name(stem) && load(stem)) ++n;
+        if (entry.path().extension() != ".ogg" || !valid_name(stem)) continue;
+        std::error_code kind;
+        if (entry.is_regular_file(kind)) found.names.insert(stem);
+        if (load(stem)) ++n;
     }
+    // A folder that could not be listed leaves the file system to be asked.
+    if (!ec) listing() = std::move(found);
     return n;
 }
 
@@ -78,6 +100,7 @@ std::vector<std::string> GameClips::loaded() {
 
 void GameClips::forget() {
     cache().clear();
+    listing().reset();
 }
 
 } // namespace th

@@ -20,13 +20,15 @@ class GameClips {
     /// The clips `stem`_`first`, `stem`_`first`+1, ... up to the first number without a file.
     static std::vector<ClipRef> load_numbered(std::string_view stem, int first = 1);
     /// Reads every clip of data/audio/ now (a study reads them once, before its players fork);
-    /// returns how many were read.
+    /// returns how many were read. The folder's clip files are remembered as listed until
+    /// `forget`.
     static int load_all();
-    /// True when data/audio/ holds a file for the clip `name`.
+    /// True when data/audio/ holds a file for the clip `name` (as `load_all` listed it, when it
+    /// listed this folder).
     static bool exists(std::string_view name);
     /// The names of the clips read since the last `forget`, in name order.
     static std::vector<std::string> loaded();
-    /// Forgets the clips read so far (a later load reads the file again).
+    /// Forgets the clips read so far and the folder's listing (a later load reads the file again).
     static void forget();
 };
 

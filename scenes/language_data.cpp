@@ -14,16 +14,16 @@ std::filesystem::path language_list_file() {
     return game_data_dir() / "lang" / "languages.toml";
 }
 
-std::optional<std::vector<LanguageEntry>> load_language_list(const std::filesystem::path& list,
-                                                             std::string& error) {
-    const std::optional<toml::table> parsed = read_toml_file(list, error);
-    if (!parsed) return std::nullopt;
-    const toml::table& root = *parsed;
+namespace {
+
+std::optional<std::vector<LanguageEntry>>
+language_list_from(const toml::table& root, const std::string& list, std::string& error) {
     const toml::array* entries = root["language"].as_array();
     if (!entries || entries->empty()) {
-        error = fmt::format("{}: no [[language]] entries", list.string());
+        error = fmt::format("{}: no [[language]] entries", list);
         return std::nullopt;
     }
+    const std::filesystem::path folder = std::filesystem::path(list).parent_path();
     std::vector<LanguageEntry> out;
     for (const toml::node& n : *entries) {
         const toml::table* t = n.as_table();
@@ -32,13 +32,23 @@ std::optional<std::vector<LanguageEntry>> load_language_list(const std::filesyst
         const auto caption = t ? (*t)["caption"].value<std::string>() : std::nullopt;
         if (!file || !name || !caption || file->empty() || file->find('/') != std::string::npos) {
             error = fmt::format(
-                "{}:{}: language {} needs a file name (no folders), a name and a caption",
-                list.string(), n.source().begin.line, out.size());
+                "{}:{}: language {} needs a file name (no folders), a name and a caption", list,
+                n.source().begin.line, out.size());
             return std::nullopt;
         }
-        out.push_back({list.parent_path() / *file, *name, *caption});
+        out.push_back({folder / *file, *name, *caption});
     }
     return out;
+}
+
+} // namespace
+
+std::optional<std::vector<LanguageEntry>> load_language_list(const std::filesystem::path& list,
+                                                             std::string& error) {
+    const std::shared_ptr<const std::vector<LanguageEntry>> read =
+        shared_toml_value<std::vector<LanguageEntry>>(list, error, language_list_from);
+    if (!read) return std::nullopt;
+    return *read;
 }
 
 std::vector<LanguageEntry> game_languages() {

@@ -87,6 +87,14 @@ const BuiltInPromo& built_in() {
     return promo;
 }
 
+} // namespace
+
+void load_built_in_promotion() {
+    built_in();
+}
+
+namespace {
+
 /// The own interstitial over the whole canvas: the picture (a tap opens its game), a close button
 /// with its countdown, a privacy button. It starts hidden and shows when the ad manager asks.
 Custom_Interstitial& build_interstitial(Engine& e, SceneObject& canvas) {

@@ -9,6 +9,10 @@ class SceneObject;
 class InGameGUI;
 class main_menu_1;
 
+/// Reads and decodes the built-in promotion material (its list of games and its pictures) now
+/// rather than when the first main menu is assembled; it is read once per run either way. A study
+/// does this before its players fork, so they share one decoded copy.
+void load_built_in_promotion();
 /// Puts the downloader and the ad counter on the persistent ad object, and makes the analytics
 /// starter (once per run).
 void add_promotion_to_ad_object(Engine& e, SceneObject& ads);

@@ -7,6 +7,8 @@
 #include "audio/game_clips.h"
 #include "audio/interactive_sound_player.h"
 #include "level/game_manager.h"
+#include "platform/app/game_data.h"
+#include "platform/pref_test_dir.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/preloading_scene.h"
@@ -244,6 +246,35 @@ TEST_F(ClipsTest, AClipIsReadOnceAndShared) {
     const ClipRef b = GameClips::load("click");
     EXPECT_NE(b, a);
     EXPECT_EQ(b->frames(), a->frames());
+}
+
+TEST_F(ClipsTest, AfterReadingTheWholeFolderTheClipsThereAreKnownFromItsListing) {
+    // A folder of three clips, one numbered list of two among them.
+    const testing::TempDir dir;
+    const std::filesystem::path audio = dir.path() / "audio";
+    std::filesystem::create_directories(audio / "folder_1.ogg");
+    for (const char* name : {"click", "mission_accom_1", "mission_accom_2"})
+        std::filesystem::copy_file(GameClips::folder() / (std::string(name) + ".ogg"),
+                                   audio / (std::string(name) + ".ogg"));
+    set_game_data_dir(dir.path());
+    EXPECT_EQ(GameClips::load_all(), 3);
+    std::filesystem::remove(audio / "click.ogg");
+    const struct {
+        const char* name;
+        bool listed;
+    } cases[] = {{"click", true},     {"mission_accom_2", true}, {"mission_accom_3", false},
+                 {"folder_1", false}, {"no_such_clip", false},   {"../click", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GameClips::exists(c.name), c.listed) << c.name << ": as the folder was listed";
+    EXPECT_EQ(GameClips::load_numbered("mission_accom").size(), 2u);
+    // Another folder is asked itself; so is this one once the listing is forgotten.
+    set_game_data_dir({});
+    EXPECT_TRUE(GameClips::exists("menu_music"));
+    set_game_data_dir(dir.path());
+    GameClips::forget();
+    EXPECT_FALSE(GameClips::exists("click"));
+    EXPECT_TRUE(GameClips::exists("mission_accom_1"));
+    set_game_data_dir({});
 }
 
 TEST_F(ClipsTest, NamesOutsideTheFolderOrWithoutAFileAreRefused) {
