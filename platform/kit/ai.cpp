@@ -37,6 +37,12 @@ constexpr double crowd_check_interval = 0.25;
 
 void AI::on_first_frame() {
     damage_ = object().get<CharacterDamage>();
+    // Numbered in the order the soldiers come into play, never by where the engine keeps them:
+    // any other object made before him (a menu's picture) would move that.
+    uint32_t last = 0;
+    for (const AI* other : object().engine().find_objects_of_type<AI>())
+        last = std::max(last, other->number_);
+    number_ = last + 1;
     player();
 }
 
@@ -211,8 +217,7 @@ void AI::walk(const glm::vec3& to, float distance) {
             detour_until_ = now + detour_time;
     }
     if (now < detour_until_) {
-        const glm::vec3 side =
-            glm::vec3(dir.z, 0.0f, -dir.x) * (object().id().slot % 2 ? 1.0f : -1.0f);
+        const glm::vec3 side = glm::vec3(dir.z, 0.0f, -dir.x) * (number_ % 2 ? 1.0f : -1.0f);
         dir = glm::normalize(side + dir * 0.2f);
     }
     move(dir * walkSpeed, distance - stopDistance);
@@ -256,10 +261,8 @@ glm::vec3 AI::keep_apart() {
         away.y = 0.0f;
         const float d = glm::length(away);
         if (d >= personal_space) continue;
-        // Two soldiers on the same spot part by their place in the world's lists.
-        away = d > 1e-4f
-                   ? away / d
-                   : glm::vec3(object().id().slot < other->object().id().slot ? 1.0f : -1.0f, 0, 0);
+        // Two soldiers on the same spot part by the order they came into play.
+        away = d > 1e-4f ? away / d : glm::vec3(number_ < other->number_ ? 1.0f : -1.0f, 0, 0);
         push += away * (1.0f - d / personal_space);
     }
     return push;

@@ -138,6 +138,9 @@ class AI : public Behaviour {
     double cover_until_ = 0.0;
     double next_path_check_ = 0.0;
     double detour_until_ = 0.0;
+    /// His place in the order the soldiers came into play (1 for the first): the side he steps
+    /// round things to, and which way two soldiers on one spot part.
+    uint32_t number_ = 0;
     double next_crowd_check_ = 0.0;
     std::vector<Handle<AI>> crowd_;
 };

@@ -45,9 +45,9 @@ TEST(RunDigest, TheBotsTwelveLevelsPlayFrameForFrameAsBefore) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string frames = frames_of(slurp(dir / "run.rec"));
     ASSERT_FALSE(frames.empty()) << "the record has no frames";
-    EXPECT_EQ(frame_lines(frames), 16778u);
-    EXPECT_EQ(digest(run.out), "686faf899ed5e5ec") << run.out;
-    EXPECT_EQ(digest(frames), "592f2d26d537529f")
+    EXPECT_EQ(frame_lines(frames), 27790u);
+    EXPECT_EQ(digest(run.out), "b9d6ef1a1aa17740") << run.out;
+    EXPECT_EQ(digest(frames), "b11220353b34e9bb")
         << "the frames of the run differ from the game's before; when the game is meant to play "
            "otherwise now, put "
            "the new digests here";
@@ -63,9 +63,9 @@ TEST(RunDigest, AStudysTablesComeOutAsBefore) {
         const char* table;
         const char* digest;
     } tables[] = {
-        {"levels.csv", "10230a0cdd754f0a"},  {"players.csv", "c3b2131661db8363"},
-        {"summary.csv", "edd1db3cc3b77dbb"}, {"coins.csv", "360d80ca6dd6d338"},
-        {"weapons.csv", "33b297083323c074"},
+        {"levels.csv", "9de4f831e222c469"},  {"players.csv", "c3b2131661db8363"},
+        {"summary.csv", "7506d915080df957"}, {"coins.csv", "aecfb09d3fc24df0"},
+        {"weapons.csv", "0949567b8e6486e1"},
     };
     for (const auto& t : tables) {
         const std::string text = slurp(dir / "study" / t.table);

@@ -243,6 +243,47 @@ TEST_F(KitEnemyTest, SoldierStepsAroundAWallInHisWayAndThenShoots) {
     EXPECT_GT(widest, 1.5f) << "came round an end of the wall";
 }
 
+TEST_F(KitEnemyTest, HowManyObjectsTheGameMadeBeforeDoesNotChangeWhereSoldiersStep) {
+    // A menu's pictures made and dropped before a level must not change how its soldiers move:
+    // the same soldiers round the same wall, two of them on one spot, come out the same.
+    struct Path {
+        float wall_side = 0.0f;
+        float first_x = 0.0f;
+    };
+    auto play = [&](int made_before) {
+        std::vector<SceneObject*> others;
+        for (int i = 0; i < made_before; ++i)
+            others.push_back(&engine.create_object("menu picture " + std::to_string(i)));
+        for (SceneObject* o : others)
+            engine.destroy(*o);
+        backend.frame();
+        SceneObject& player = make_player({0, 0, 0}).object();
+        SceneObject& wall = engine.create_object("wall");
+        wall.transform().set_position({0, 1.5f, 6});
+        wall.add<BoxCollider>().size = {3.0f, 3.0f, 0.5f};
+        SceneObject& walker = make_soldier({0, 0, 10});
+        walker.get<AI>()->huntPlayer = true;
+        SceneObject& first = make_soldier({8, 0, 12});
+        SceneObject& second = make_soldier({8, 0, 12});
+        first.get<AI>()->huntPlayer = second.get<AI>()->huntPlayer = true;
+        run_seconds(1.5f);
+        Path p{walker.transform().position().x,
+               first.transform().position().x - second.transform().position().x};
+        for (SceneObject* o : {&player, &wall, &walker, &first, &second})
+            engine.destroy(*o);
+        backend.frame();
+        return p;
+    };
+    const Path alone = play(0);
+    EXPECT_GT(std::abs(alone.wall_side), 0.3f) << "he did not step aside at the wall";
+    EXPECT_GT(std::abs(alone.first_x), 0.3f) << "the two on one spot did not part";
+    for (int made_before : {1, 2, 3, 7}) {
+        const Path p = play(made_before);
+        EXPECT_EQ(p.wall_side > 0.0f, alone.wall_side > 0.0f) << made_before << " made before";
+        EXPECT_EQ(p.first_x > 0.0f, alone.first_x > 0.0f) << made_before << " made before";
+    }
+}
+
 TEST_F(KitEnemyTest, SoldiersKeepApartInsteadOfStandingInOneAnother) {
     make_player({0, 0, 0});
     std::vector<SceneObject*> soldiers;
