@@ -6,6 +6,7 @@
 #include "platform/ui/binding.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_icon.h"
 
 namespace th {
 
@@ -24,6 +25,7 @@ void rate_us_check::Do_Rate_Us_Things() {
     const bool declined = keys::yes_no_rate_us.read() == 0;
     if (declined)
         if (Image* image = icon.get()) image->sprite = more_Games;
+    if (UiIcon* i = badge.get()) i->name = declined ? "play" : "rate";
     if (SceneObject* words = rate_caption.get()) words->set_active(!declined);
     if (SceneObject* words = more_games_caption.get()) words->set_active(declined);
 }

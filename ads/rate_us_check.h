@@ -9,6 +9,7 @@
 namespace th {
 
 class Image;
+class UiIcon;
 
 class rate_us_check : public Behaviour {
     TH_BEHAVIOUR(rate_us_check)
@@ -20,6 +21,9 @@ class rate_us_check : public Behaviour {
     /// for more games (either may be unset).
     ObjectHandle rate_caption;
     ObjectHandle more_games_caption;
+    /// The game's own icon on the button (may be unset): the star until the player declined,
+    /// then the more-games one.
+    Handle<UiIcon> badge;
 
     /// Makes `call_listner` the button's only click handler; shows the more-games icon once the
     /// player declined to rate.

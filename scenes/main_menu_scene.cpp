@@ -41,6 +41,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/ad_wiring.h"
 #include "scenes/language_data.h"
@@ -151,7 +152,9 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
                {"ShareButton", "SHARE", "share_game"},
                {"PrivacyButton", "PRIVACY", "privacy_btn"},
                {"RemoveAdsButton", "NO ADS", "remove_ads"}};
-    // Seven buttons of 156 with gaps of 14 along the bottom, the exit last.
+    // Seven buttons of 156 with gaps of 14 along the bottom, the exit last; their icons small, so
+    // the words keep their size.
+    constexpr float bottom_icon = 24.0f;
     float x = -510.0f;
     for (const auto& r : row) {
         Button& b = button(e, p, r.name, r.caption, {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu, r.op,
@@ -166,11 +169,25 @@ SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu)
         auto& check = b.object().add<rate_us_check>();
         check.rate_caption = b.object().child("Text");
         check.more_games_caption = &more;
+        check.badge = &ui::icon(b.object(), "rate", {1, 1, 1, 1}, bottom_icon);
     }
     ui::mirror_in_rtl(button(e, p, "ExitButton", "EXIT", {0.5f, 0.0f}, {x, 60}, {156, 56}, &menu,
                              "exit", {}, danger)
                           .object());
     coin_balance(e, p);
+    // Every button of the main panel carries its icon beside its words.
+    const struct {
+        const char* button;
+        const char* icon;
+    } icons[] = {{"SettingsButton", "settings"}, {"StoreButton", "medic"},
+                 {"CoinsButton", "coins"},       {"LanguageButton", "language"},
+                 {"MoreGamesButton", "play"},    {"ShareButton", "share"},
+                 {"PrivacyButton", "lock"},      {"RemoveAdsButton", "no_ads"}};
+    for (const auto& i : icons)
+        if (SceneObject* b = p.child(i.button))
+            ui::icon(*b, i.icon, {1, 1, 1, 1},
+                     b->get<UiRect>()->size_offset.y < 60.0f ? bottom_icon : 0.0f);
+    if (SceneObject* play = p.child("PlayButton")) ui::icon(*play, "play", backdrop);
     return p;
 }
 
@@ -197,6 +214,7 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     SceneObject& box = ui::rect(e, p, "Options", {0.5f, 0.5f}, {0, -10}, {900, 440});
     ui::image(box, card);
     switch_button(e, box, "MusicButton", "MUSIC", {0, 172}, menu, "music_clicked", true);
+    ui::icon(*box.child("MusicButtonCaption"), "music");
     Slider& music = slider(e, box, "MusicVolume", "", {0, 172});
     music.object().get<UiRect>()->anchored_position.x += 110.0f;
     music.object().get<UiRect>()->size_offset.x = 260.0f;
@@ -205,6 +223,7 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     music.on_value_changed.add(Binding::to(music_slider, "on_slider_change"));
 
     switch_button(e, box, "SoundButton", "SOUND", {0, 110}, menu, "sound_clicked", false);
+    ui::icon(*box.child("SoundButtonCaption"), "sound");
     Slider& sound = slider(e, box, "SoundVolume", "", {0, 110});
     sound.object().get<UiRect>()->anchored_position.x += 110.0f;
     sound.object().get<UiRect>()->size_offset.x = 260.0f;
@@ -223,11 +242,15 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
 
     graphics_button(e, box, {-300, -160});
     // The language chooser returns to the main menu, so it is opened from there only.
-    button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {0, 60}, {240, 70}, &menu, "store_open", 0,
-           steel);
+    ui::icon(button(e, box, "StoreButton", "STORE", {0.5f, 0.0f}, {0, 60}, {240, 70}, &menu,
+                    "store_open", 0, steel)
+                 .object(),
+             "medic");
     // The controls and display settings have a panel of their own (scenes/controls_panel.cpp).
-    button(e, box, "ControlsButton", "CONTROLS", {0.5f, 0.0f}, {300, 60}, {240, 70}, nullptr, {},
-           {}, steel);
+    ui::icon(button(e, box, "ControlsButton", "CONTROLS", {0.5f, 0.0f}, {300, 60}, {240, 70},
+                    nullptr, {}, {}, steel)
+                 .object(),
+             "settings");
     // The two sound options share a row above it, each captioned with its state.
     for (const auto& [name, option, x] :
          {std::tuple{"HeadphonesButton", SoundOptionButton::Option::headphones, -190.0f},
@@ -276,6 +299,9 @@ void build_level_slot(Engine& e, SceneObject& page, int s, glm::vec2 at, main_me
     SceneObject& lock_number = ui::rect(e, locked, "Number", {0.5f, 0.5f}, {0, 16}, {200, 90});
     data.MyLockText = &ui::label(lock_number, std::to_string(s), 54, text_dim);
     text(e, locked, "LockSign", "LOCKED", {0.5f, 0.0f}, {0, 26}, {200, 40}, 24, text_dim);
+    UiIcon& padlock = ui::icon(locked, "lock", text_dim);
+    padlock.side = 34.0f;
+    padlock.margin = 14.0f;
 
     if (grid.unlocked_levels.empty()) grid.unlocked_levels.emplace_back();
     if (grid.locked_levels.empty()) grid.locked_levels.emplace_back();

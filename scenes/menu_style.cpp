@@ -3,6 +3,7 @@
 #include "level/show_values.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_icon.h"
 
 namespace th::menu_style {
 
@@ -18,9 +19,10 @@ Button& button(Engine& e, SceneObject& parent, std::string name, std::string cap
 }
 
 void coin_balance(Engine& e, SceneObject& panel) {
-    SceneObject& box = ui::rect(e, panel, "Coins", {1.0f, 1.0f}, {-140, -44}, {240, 56});
+    SceneObject& box = ui::rect(e, panel, "Coins", {1.0f, 1.0f}, {-160, -44}, {280, 56});
     ui::image(box, card).pointer_target = false;
-    text(e, box, "Caption", "COINS", {0.0f, 0.5f}, {55, 0}, {100, 50}, 22, text_dim);
+    ui::icon(box, "coins");
+    text(e, box, "Caption", "COINS", {0.0f, 0.5f}, {100, 0}, {100, 50}, 22, text_dim);
     auto& value = box.add<show_values>();
     value.type = show_values::value_type::coins;
     value.text = &text(e, box, "Value", "0", {1.0f, 0.5f}, {-65, 0}, {120, 50}, 32, gold);

@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_rect.h"
 
 #include <algorithm>
@@ -104,30 +105,48 @@ Button& button(Engine& e, SceneObject& parent, std::string name, std::string cap
     return b;
 }
 
-void icon(Engine& e, SceneObject& button, std::string name, Colour tint) {
-    const UiRect* r = button.get<UiRect>();
-    if (!r) return;
-    const float side = std::min(r->size_offset.y * 0.62f, 48.0f);
-    const float margin = std::max(6.0f, r->size_offset.y * 0.18f);
-    SceneObject& o =
-        rect(e, button, "Icon", {0.0f, 0.5f}, {margin + side * 0.5f, 0.0f}, {side, side});
-    Image& picture = image(o, tint);
-    picture.icon = std::move(name);
-    picture.pointer_target = false;
-    if (SceneObject* caption = button.child("Text"))
+UiIcon& icon(SceneObject& element, std::string name, Colour tint, float side) {
+    const UiRect* r = element.get<UiRect>();
+    const float height = r ? r->size_offset.y : 48.0f;
+    UiIcon& icon = element.add<UiIcon>();
+    icon.name = std::move(name);
+    icon.tint = tint;
+    icon.side = side > 0.0f ? side : std::min(height * 0.62f, 48.0f);
+    icon.margin = std::max(6.0f, (height - icon.side) * 0.25f);
+    if (SceneObject* caption = element.child("Text"))
         if (UiRect* c = caption->get<UiRect>()) {
-            c->anchored_position.x += (margin + side) * 0.5f;
-            c->size_offset.x -= margin + side;
+            c->anchored_position.x += (icon.margin + icon.side) * 0.5f;
+            c->size_offset.x -= icon.margin + icon.side;
+            // The room left is on the other side while the icon leads from the right.
+            MirrorInRtl* m = caption->get<MirrorInRtl>();
+            if (!m) {
+                m = &caption->add<MirrorInRtl>();
+                m->flip = false;
+            }
+            m->place = true;
         }
+    return icon;
+}
+
+UiIcon& value_icon(SceneObject& label, std::string name, float side) {
+    UiIcon& icon = label.add<UiIcon>();
+    icon.name = std::move(name);
+    icon.side = side;
+    icon.margin = -side * 1.15f;
+    return icon;
 }
 
 void mirror_in_rtl(SceneObject& element, bool flip_caption) {
     element.add<MirrorInRtl>();
     if (!flip_caption) return;
     if (SceneObject* caption = element.child("Text")) {
-        auto& m = caption->add<MirrorInRtl>();
-        m.place = false;
-        m.flip = true;
+        // An icon may have marked the caption already, to move it clear of the icon.
+        MirrorInRtl* m = caption->get<MirrorInRtl>();
+        if (!m) {
+            m = &caption->add<MirrorInRtl>();
+            m->place = false;
+        }
+        m->flip = true;
     }
 }
 

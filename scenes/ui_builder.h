@@ -14,6 +14,7 @@ namespace th {
 class Button;
 class Image;
 class TextLabel;
+class UiIcon;
 
 namespace ui {
 
@@ -48,9 +49,13 @@ Button& button(Engine& e, SceneObject& parent, std::string name, std::string cap
                glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Behaviour* target = nullptr,
                std::string operation = {}, Arg argument = {});
 
-/// Puts icon `name` (data/icons/NAME.svg) at the left end of `button`, its caption moved over to
-/// the room left.
-void icon(Engine& e, SceneObject& button, std::string name, Colour tint = {1, 1, 1, 1});
+/// Puts icon `name` (data/icons/NAME.svg) at the leading end of `element` (a button: its caption
+/// moves over to the room left, on the other side while right to left), `side` units large (0:
+/// by the element's height).
+UiIcon& icon(SceneObject& element, std::string name, Colour tint = {1, 1, 1, 1}, float side = 0.0f);
+/// Puts icon `name` just before a value label's number, outside its rectangle (a coin before a
+/// price).
+UiIcon& value_icon(SceneObject& label, std::string name, float side);
 /// Mirrors `element`'s place in its parent while a right-to-left language is chosen; with
 /// `flip_caption`, its caption is drawn flipped too (an arrow points the other way).
 void mirror_in_rtl(SceneObject& element, bool flip_caption = false);

@@ -12,7 +12,6 @@
 // the radial ones turning clockwise or not as `fill_clockwise` says.
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_graphic.h"
-#include <string>
 
 namespace th {
 
@@ -22,9 +21,6 @@ class Image : public UiGraphic {
     TH_COMPONENT(Image)
   public:
     Sprite sprite;
-    /// One of the game's icons (data/icons/NAME.svg), drawn in place of the sprite, square and
-    /// as large as the rectangle allows, tinted by the colour.
-    std::string icon;
     FillMethod fill_method = FillMethod::none;
     int fill_origin = 0;
     bool fill_clockwise = true;

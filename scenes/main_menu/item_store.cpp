@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_icon.h"
 #include "scenes/main_menu/shop_panels.h"
 #include "scenes/menu_style.h"
 
@@ -27,9 +28,10 @@ constexpr std::array<Tab, 3> tabs = {{{"medic", "MEDIC KITS", "buy_medic_pack"},
                                       {"armour", "ARMOUR", "buy_armour_pack"}}};
 
 void owned_count(Engine& e, SceneObject& parent, std::string name, std::string caption,
-                 show_values::value_type type, glm::vec2 offset) {
+                 const char* icon, show_values::value_type type, glm::vec2 offset) {
     SceneObject& box = ui::rect(e, parent, std::move(name), {0.5f, 1.0f}, offset, {320, 60});
-    text(e, box, "Caption", std::move(caption), {0.0f, 0.5f}, {110, 0}, {220, 60}, 22, text_dim);
+    ui::icon(box, icon).margin = 0.0f;
+    text(e, box, "Caption", std::move(caption), {0.0f, 0.5f}, {150, 0}, {220, 60}, 22, text_dim);
     auto& value = box.add<show_values>();
     value.type = type;
     value.text = &text(e, box, "Value", "0", {1.0f, 0.5f}, {-50, 0}, {100, 40}, 30, gold);
@@ -48,18 +50,22 @@ SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& 
                                "play_btn_pressed");
     play.object().get<Image>()->colour = gold;
     play.object().child("Text")->get<TextLabel>()->colour = backdrop;
+    ui::icon(play.object(), "play", backdrop);
     if (!shop.data) {
         shop_error(e, p, shop.error);
         return p;
     }
-    owned_count(e, p, "MedicKits", "MEDIC KITS", show_values::value_type::medic, {-180, -150});
-    owned_count(e, p, "AirStrikes", "AIR STRIKES", show_values::value_type::airstrike, {180, -150});
+    owned_count(e, p, "MedicKits", "MEDIC KITS", "medic", show_values::value_type::medic,
+                {-180, -150});
+    owned_count(e, p, "AirStrikes", "AIR STRIKES", "air_strike", show_values::value_type::airstrike,
+                {180, -150});
     for (size_t t = 0; t < tabs.size(); ++t) {
         const float x = -330.0f + 330.0f * static_cast<float>(t);
         Button& tab =
             shop_button(e, p, "TabButton" + std::to_string(t), tabs[t].caption, {0.5f, 1.0f},
                         {x, -215}, {300, 64}, &store, "panel_active_click", static_cast<int>(t));
         tab.object().get<Image>()->colour = steel;
+        ui::icon(tab.object(), tabs[t].item);
         SceneObject& mark = ui::rect(e, tab.object(), "Highlight", {0.5f, 0.0f}, {0, 4}, {300, 8});
         ui::image(mark, gold).pointer_target = false;
         store.highlight_btn.emplace_back(&mark);
@@ -77,11 +83,16 @@ SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& 
             SceneObject& c =
                 ui::rect(e, content, "Pack" + std::to_string(k), {0.5f, 0.5f}, {px, 0}, {320, 240});
             ui::image(c, colour_from_bytes(46, 58, 48)).pointer_target = false;
-            text(e, c, "Count", std::to_string(pack.count), {0.5f, 1.0f}, {0, -35}, {300, 44}, 36,
-                 gold);
+            SceneObject& count = text(e, c, "Count", std::to_string(pack.count), {0.5f, 1.0f},
+                                      {0, -35}, {300, 44}, 36, gold)
+                                     .object();
+            UiIcon& item = ui::icon(count, tabs[t].item);
+            item.side = 40.0f;
+            item.margin = 80.0f;
             text(e, c, "Unit", tabs[t].caption, {0.5f, 1.0f}, {0, -75}, {300, 36}, 22, text_dim);
             TextLabel& price = text(e, c, "Price", std::to_string(pack.price), {0.5f, 0.5f},
                                     {0, -5}, {300, 44}, 30);
+            ui::icon(price.object(), "coins").margin = 90.0f;
             Button& buy = shop_button(e, c, "BuyButton", "BUY", {0.5f, 0.0f}, {0, 50}, {220, 70},
                                       nullptr, {});
             buy.on_click.add(Binding::to(store, tabs[t].op, &buy.object()));

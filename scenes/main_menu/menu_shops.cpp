@@ -29,6 +29,7 @@ void weapon_door(Engine& e, SceneObject& from, SceneObject& shop, glm::vec2 anch
     Button& b = shop_button(e, from, "WeaponsButton", "WEAPONS", anchor, offset, size, nullptr, {});
     // On the main menu it ends the row of SETTINGS, STORE and GET COINS, which reads both ways.
     if (from.name() == "MainMenu") ui::mirror_in_rtl(b.object());
+    ui::icon(b.object(), "weapon");
     auto& door = b.object().add<panel_door>();
     door.from = &from;
     door.to = &shop;

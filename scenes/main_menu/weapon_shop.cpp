@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_icon.h"
 #include "scenes/main_menu/shop_panels.h"
 #include "scenes/menu_style.h"
 
@@ -34,6 +35,11 @@ Image& stat_bar(Engine& e, SceneObject& parent, glm::vec2 offset, glm::vec2 size
     return bar;
 }
 
+/// The name of weapon `w`'s icon (data/icons/weapon_N.svg).
+std::string weapon_icon(const ShopWeapon& w) {
+    return "weapon_" + std::to_string(w.number);
+}
+
 void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const ShopWeapon& w,
                  weapon_selection& shop) {
     SceneObject& c =
@@ -41,8 +47,12 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
     ui::image(c, card);
     auto& lock = c.add<guns>();
     lock.this_weapon_no = w.number;
-    text(e, c, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {460, 60}, 40,
-         gold); // clear of the chosen tag
+    TextLabel& name = text(e, c, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {460, 60}, 40,
+                           gold); // clear of the chosen tag
+    // The weapon's own silhouette before its name.
+    UiIcon& silhouette = ui::icon(name.object(), weapon_icon(w));
+    silhouette.side = 80.0f;
+    silhouette.margin = -95.0f;
     // The base numbers: damage, magazine and range, each under its caption.
     const WeaponSettings& s = w.stats;
     const struct {
@@ -81,6 +91,7 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
     text(e, locked, "State", "LOCKED", {0.0f, 0.5f}, {120, 0}, {200, 50}, 30, text_dim);
     SceneObject& price = ui::rect(e, locked, "Price", {0.5f, 0.5f}, {-20, 0}, {180, 50});
     ui::label(price, std::to_string(w.price), 34, gold);
+    ui::icon(price, "coins").margin = 0.0f;
     Button& buy = shop_button(e, locked, "BuyButton", "BUY", {1.0f, 0.5f}, {-130, 0}, {200, 70},
                               &shop, "buy_weapon", &price);
     buy.object().get<Image>()->colour = gold;
@@ -99,7 +110,11 @@ void upgrade_page(Engine& e, SceneObject& panel, const ShopData& data, const Sho
     SceneObject& page =
         ui::rect(e, panel, "Weapon" + std::to_string(w.number), {0.5f, 0.5f}, {0, -10}, {900, 440});
     ui::image(page, card);
-    text(e, page, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {800, 60}, 44, gold);
+    UiIcon& silhouette = ui::icon(
+        text(e, page, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {800, 60}, 44, gold).object(),
+        weapon_icon(w));
+    silhouette.side = 80.0f;
+    silhouette.margin = 60.0f;
     float y = 70.0f;
     for (const UpgradeTrack& u : data.upgrades) {
         SceneObject& row = ui::rect(e, page, "Stat_" + u.stat, {0.5f, 0.5f}, {0, y}, {860, 80});
@@ -112,6 +127,7 @@ void upgrade_page(Engine& e, SceneObject& panel, const ShopData& data, const Sho
         stat.bar_image = &stat_bar(e, row, {-90, 0}, {320, 26});
         stat.upgrade_price_text =
             &text(e, row, "Price", "", {1.0f, 0.5f}, {-290, 0}, {160, 40}, 28, gold);
+        ui::icon(stat.upgrade_price_text->object(), "coins").margin = 0.0f;
         Button& upgrade = shop_button(e, row, "UpgradeButton", "UPGRADE", {1.0f, 0.5f}, {-105, 0},
                                       {190, 64}, &stat, "upgrade_pressed");
         press_sound(upgrade, "play_upgrade_sound");
@@ -192,6 +208,7 @@ void build_weapon_shop(Engine& e, SceneObject& canvas, const ShopTables& shop, S
                                &selection, "next_pressed");
     play.object().get<Image>()->colour = gold;
     play.object().child("Text")->get<TextLabel>()->colour = backdrop;
+    ui::icon(play.object(), "play", backdrop);
     // Play takes the shown weapon into the level: it is equipped.
     press_sound(play, "play_equip_sound");
 }

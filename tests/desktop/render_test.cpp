@@ -20,7 +20,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text_direction.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_icon.h"
 
 #include <SDL.h>
 
@@ -308,23 +310,33 @@ TEST(GameIcons, EveryIconTheScenesUseIsASvgOfTheGameThatDrawsAtAnySize) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST_F(RenderTest, AnIconIsDrawnFromItsSvgWhereItsImageIs) {
+TEST_F(RenderTest, AnIconIsDrawnFromItsSvgAtItsElementsLeadingEdge) {
     camera_at({0, 1, -5});
-    SceneObject& o = *element(*canvas, "Icon", {80, 10}, {160, 160});
-    Image& picture = *o.get<Image>();
-    picture.colour = {1, 1, 1, 1};
-    picture.icon = "rate";
+    SceneObject& o = *element(*canvas, "Button", {10, 10}, {300, 120});
+    o.get<Image>()->colour = {0.1f, 0.1f, 0.1f, 1};
+    UiIcon& icon = o.add<UiIcon>();
+    icon.name = "rate";
+    icon.side = 80;
+    icon.margin = 10;
+    const glm::ivec4 gold{0xf0, 0xc2, 0x4a, 255};
+    // The star's own gold in the middle of the icon's square at the left end, none at the right.
+    const struct {
+        bool right_to_left;
+        int star_x, other_x;
+    } cases[] = {{false, 60, 260}, {true, 260, 60}};
+    for (const auto& c : cases) {
+        TextDirection::set_right_to_left(c.right_to_left);
+        draw();
+        const glm::ivec4 star = pixel(c.star_x, 70);
+        EXPECT_TRUE(near(star, gold, 10))
+            << c.right_to_left << ": " << star.r << " " << star.g << " " << star.b;
+        EXPECT_FALSE(near(pixel(c.other_x, 70), gold, 40)) << c.right_to_left;
+        EXPECT_FALSE(near(pixel(22, 22), gold, 40)) << "the square's corner stays the button's";
+    }
+    TextDirection::set_right_to_left(false);
+    icon.name.clear();
     draw();
-    const glm::ivec4 middle = pixel(160, 90);
-    // The star's own gold, #f0c24a, in its middle; the yard's sky at the square's corner.
-    EXPECT_TRUE(near(middle, {0xf0, 0xc2, 0x4a, 255}, 10))
-        << middle.r << " " << middle.g << " " << middle.b;
-    const glm::ivec4 corner = pixel(82, 168);
-    EXPECT_FALSE(near(corner, {0xf0, 0xc2, 0x4a, 255}, 40));
-    picture.icon.clear();
-    draw();
-    EXPECT_FALSE(near(pixel(160, 90), {0xf0, 0xc2, 0x4a, 255}, 10))
-        << "without it, a plain white square";
+    EXPECT_FALSE(near(pixel(60, 70), gold, 10)) << "without it, the plain button";
 }
 
 TEST_F(RenderTest, ANewSceneIsFirstDrawnAfterItsFirstFrameStep) {

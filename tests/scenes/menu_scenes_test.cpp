@@ -3,6 +3,7 @@
 // consent, the loading bar, the main menu and the level selection into level 1 and back, tapped
 // through the buttons like a player.
 #include "ads/ad_manager.h"
+#include "ads/rate_us_check.h"
 #include "app/finger.h"
 #include "app/scene_registry.h"
 #include "audio/game_manager1.h"
@@ -14,6 +15,7 @@
 #include "menus/preloadingscene.h"
 #include "menus/saved_keys.h"
 #include "platform/app/application.h"
+#include "platform/app/game_data.h"
 #include "platform/app/link_opener.h"
 #include "platform/app/recorded_link_opener.h"
 #include "platform/app/screen.h"
@@ -30,10 +32,15 @@
 #include "platform/ui/text_direction.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_bindings.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
 
 namespace th {
 namespace {
@@ -137,6 +144,60 @@ TEST_F(MenuScenesTest, ARightToLeftLanguageMirrorsRowsArrowsAndBarsAndUsesOneDig
     EXPECT_FALSE(TextDirection::right_to_left());
     for (const auto& p : pairs)
         EXPECT_LT(x_of(p.first), x_of(p.second)) << "back to English: " << p.first;
+}
+
+TEST_F(MenuScenesTest, ButtonsAndValuesCarryTheGamesOwnIconsAndTheRateButtonSwapsItsOwn) {
+    keys::yes_no_rate_us.write(1); // not asked yet
+    engine.start_scene("main_menu");
+    backend.frames(2);
+    const struct {
+        const char* path;
+        const char* icon;
+    } cases[] = {
+        {"MenuCanvas/MainMenu/PlayButton", "play"},
+        {"MenuCanvas/MainMenu/SettingsButton", "settings"},
+        {"MenuCanvas/MainMenu/CoinsButton", "coins"},
+        {"MenuCanvas/MainMenu/WeaponsButton", "weapon"},
+        {"MenuCanvas/MainMenu/LanguageButton", "language"},
+        {"MenuCanvas/MainMenu/RateButton", "rate"},
+        {"MenuCanvas/MainMenu/ShareButton", "share"},
+        {"MenuCanvas/MainMenu/PrivacyButton", "lock"},
+        {"MenuCanvas/MainMenu/RemoveAdsButton", "no_ads"},
+        {"MenuCanvas/MainMenu/Coins", "coins"},
+        {"MenuCanvas/Settings/Options/MusicButtonCaption", "music"},
+        {"MenuCanvas/Settings/Options/SoundButtonCaption", "sound"},
+        {"MenuCanvas/LevelSelection/Page/Level2/Locked", "lock"},
+    };
+    const std::filesystem::path folder = game_data_dir() / "icons";
+    for (const auto& c : cases) {
+        const UiIcon* icon = at(c.path).get<UiIcon>();
+        ASSERT_NE(icon, nullptr) << c.path;
+        EXPECT_EQ(icon->name, c.icon) << c.path;
+        EXPECT_TRUE(std::filesystem::exists(folder / (icon->name + ".svg"))) << c.path;
+    }
+    // Every icon any panel names is one of the game's pictures, each weapon its own.
+    std::set<std::string> named;
+    const std::function<void(const SceneObject&)> collect = [&](const SceneObject& o) {
+        if (const UiIcon* icon = o.get<UiIcon>()) named.insert(icon->name);
+        for (const auto& c : o.children())
+            collect(*c);
+    };
+    for (SceneObject* root : engine.roots())
+        collect(*root);
+    for (const std::string& name : named)
+        EXPECT_TRUE(std::filesystem::exists(folder / (name + ".svg"))) << name;
+    for (const char* weapon : {"weapon_1", "weapon_2", "weapon_3", "weapon_4", "weapon_5"})
+        EXPECT_TRUE(named.count(weapon)) << weapon;
+    // The caption moves clear of the icon: it no longer covers the button's left end.
+    const ScreenRect button = at("MenuCanvas/MainMenu/SettingsButton").get<UiRect>()->screen_rect();
+    const ScreenRect caption =
+        at("MenuCanvas/MainMenu/SettingsButton/Text").get<UiRect>()->screen_rect();
+    EXPECT_GT(caption.min.x, button.min.x + 20.0f);
+
+    // Once the player declined to rate, the rate button offers more games, with their icon.
+    keys::yes_no_rate_us.write(0);
+    at("MenuCanvas/MainMenu/RateButton").get<rate_us_check>()->Do_Rate_Us_Things();
+    EXPECT_EQ(at("MenuCanvas/MainMenu/RateButton").get<UiIcon>()->name, "play");
 }
 
 TEST_F(MenuScenesTest, ThePreloadingSceneHoldsItsDialogBarAndKeptAdObject) {

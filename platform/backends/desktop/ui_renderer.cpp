@@ -15,6 +15,7 @@
 #include "platform/ui/text_direction.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_icon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -280,13 +281,7 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
                 backdrop_seen_ = true;
             }
             GLuint texture = white_;
-            if (!image->icon.empty()) {
-                // Rasterised at the very size it is drawn, so it is crisp at any window size.
-                q.rect = fitted(rect, 1.0f);
-                q.rect = {glm::round(q.rect.min), glm::round(q.rect.max)};
-                texture = icons_.get(image->icon, glm::ivec2(q.rect.size()));
-                if (!texture) continue;
-            } else if (!image->sprite.empty()) {
+            if (!image->sprite.empty()) {
                 texture = texture_of(image->sprite.picture());
                 q.uv = image->sprite.uv_rect();
                 const PixelRect r = image->sprite.rect();
@@ -303,6 +298,15 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             add_fan(texture, q,
                     image_fill_fan(image->fill_method, origin, image->fill_clockwise,
                                    image->fill_amount()));
+        } else if (const auto* icon = dynamic_cast<const UiIcon*>(c.get())) {
+            if (icon->name.empty() || icon->tint.a <= 0.0f) continue;
+            Quad q = base;
+            q.rect = icon->rect_in(rect, scale, TextDirection::right_to_left());
+            q.pivot = base.pivot;
+            q.colour = button ? button_tint(*button, cursor == &o, icon->tint) : icon->tint;
+            // Rasterised at the very size it is drawn, so it is crisp at any window size.
+            if (const GLuint texture = icons_.get(icon->name, glm::ivec2(q.rect.size())))
+                add_quad(texture, q);
         } else if (const auto* raw = dynamic_cast<const RawImage*>(c.get())) {
             drew_graphic = true;
             if (!raw->enabled || raw->colour.a <= 0.0f) continue;

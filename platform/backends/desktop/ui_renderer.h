@@ -6,6 +6,8 @@
 //   from the mouse is no pointer until it is pressed), darker while held, faded when it is not
 //   interactable; plain button backgrounds get rounded corners;
 // - raw images: their picture's `uv_rect`, tinted;
+// - icons (`UiIcon`): their SVG rasterised at the very size they are drawn, tinted, taking the
+//   button's state like its image;
 // - text labels: through the text cache at the label's size on the screen, aligned in the
 //   rectangle, wrapped at its width, with a soft shadow under light text;
 // - sliders and toggles that have no graphics of their own: a default track and handle, a
