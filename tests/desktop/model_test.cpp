@@ -6,6 +6,7 @@
 
 #include "app/desktop_figures.h"
 #include "level/air_strike_jet.h"
+#include "scenes/gameplay/level_props.h"
 
 #include "platform/animation/renderer.h"
 #include "platform/app/camera.h"
@@ -25,6 +26,7 @@
 #include "platform/kit/weapon_zoom.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/button.h"
 
 #include <algorithm>
 #include <fstream>
@@ -383,6 +385,56 @@ TEST_F(SoldierModelTest, AnArenasCoverBlockTakesThePropOfItsListThatFitsIt) {
         EXPECT_EQ(ArenaDresser::prop_for(*list, *d, "Cover1", c.size, c.coloured), c.prop)
             << c.arena << " " << c.size.y;
     }
+}
+
+TEST_F(SoldierModelTest, TheTutorialsSupplyCrateOpensItsLidAsPlayBegins) {
+    library.get("supply_crate");
+    library.get("ammo_box");
+    library.wait();
+    const GltfModel* model = library.get("supply_crate");
+    ASSERT_TRUE(model);
+    const int lid = model->node("lid"), open = model->clip("open");
+    ASSERT_GE(lid, 0);
+    ASSERT_GE(open, 0);
+    const float opening = model->clips[static_cast<size_t>(open)].duration;
+    // The level's start panel and the tutorial's first place, where the crate stands.
+    SceneObject& hud = engine.create_object("HudCanvas");
+    SceneObject& panel = engine.create_object("start_panel", &hud);
+    Button& start = engine.create_object("StartButton", &panel).add<Button>();
+    engine.create_object("TutorialPlayerPos").transform().set_position({0, 0, 4});
+    SceneObject& ground = engine.create_object("Ground");
+    ground.transform().set_position({0, -0.5f, 0});
+    ground.add<BoxCollider>().size = {20, 1, 20};
+    SceneObject& cam = engine.create_object("Camera");
+    cam.set_tag(Camera::main_tag);
+    cam.add<Camera>();
+    cam.transform().set_position({0, 1.5f, -2});
+    add_level_props(engine);
+    SceneObject* crate = engine.find_path("TutorialPlayerPos/SupplyCrate");
+    ASSERT_TRUE(crate);
+    // How far the lid's own up has turned from the world's (1 shut, below 0 swung back over).
+    const auto lid_up = [&]() -> float {
+        for (const WorldModel& m : scene.models)
+            if (m.model == model) return glm::normalize(glm::vec3(m.nodes[size_t(lid)][1])).y;
+        ADD_FAILURE() << "the crate is not drawn with its model";
+        return 0.0f;
+    };
+    run(30);
+    EXPECT_LT(scene.dressing().crate_opening(*crate), 0.0f) << "shut before play begins";
+    EXPECT_NEAR(lid_up(), 1.0f, 1e-3f);
+
+    start.on_click.invoke(start.object(), "press");
+    run(1);
+    const float first = scene.dressing().crate_opening(*crate);
+    EXPECT_GE(first, 0.0f) << "the clip plays as the start is pressed";
+    EXPECT_LT(first, 0.05f) << "from its start";
+    run(15);
+    const float part = lid_up();
+    EXPECT_LT(part, 0.999f) << "lifting";
+    EXPECT_GT(part, 0.0f) << "not yet thrown back";
+    run(60);
+    EXPECT_FLOAT_EQ(scene.dressing().crate_opening(*crate), opening) << "held at its last key";
+    EXPECT_LT(lid_up(), 0.0f) << "thrown back past upright";
 }
 
 TEST_F(SoldierModelTest, TheJetAndItsBombsAreDrawnWithTheirModels) {

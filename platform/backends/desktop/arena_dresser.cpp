@@ -74,6 +74,40 @@ bool ArenaDresser::place(WorldScene& scene, ModelLibrary& library, const std::st
     return true;
 }
 
+void ArenaDresser::open_crate(WorldScene& scene, const SceneObject& crate, double now) {
+    openings_.erase(std::remove_if(openings_.begin(), openings_.end(),
+                                   [](const Opening& o) { return !o.crate; }),
+                    openings_.end());
+    auto it = std::find_if(openings_.begin(), openings_.end(),
+                           [&](const Opening& o) { return o.crate.get() == &crate; });
+    // Open once what it holds shows (the ammunition boxes below it).
+    bool open = false;
+    for (const auto& child : crate.children())
+        open = open || child->active_in_hierarchy();
+    if (!open) {
+        if (it != openings_.end()) openings_.erase(it);
+        return;
+    }
+    if (it == openings_.end() || now < it->at) {
+        if (it != openings_.end()) openings_.erase(it);
+        openings_.push_back({Handle<const SceneObject>(&crate), now, 0.0f});
+        it = openings_.end() - 1;
+    }
+    WorldModel& w = scene.models.back();
+    const int clip = w.model->clip("open");
+    if (clip < 0) return;
+    // The lid stays up at the clip's last key.
+    it->shown = std::min(static_cast<float>(now - it->at),
+                         w.model->clips[static_cast<size_t>(clip)].duration);
+    w.model->pose({{clip, it->shown, 1.0f}}, w.nodes, w.joints);
+}
+
+float ArenaDresser::crate_opening(const SceneObject& crate) const {
+    for (const Opening& o : openings_)
+        if (o.crate.get() == &crate) return o.shown;
+    return -1.0f;
+}
+
 bool ArenaDresser::place_at(WorldScene& scene, ModelLibrary& library, const std::string& name,
                             const SceneObject& o) {
     const GltfModel* model = library.get(name);
@@ -89,7 +123,7 @@ bool ArenaDresser::place_at(WorldScene& scene, ModelLibrary& library, const std:
 
 bool ArenaDresser::dress(WorldScene& scene, ModelLibrary& library, const SceneObject& o,
                          const BoxCollider& box, const std::optional<glm::vec4>& colour,
-                         const std::string& look) {
+                         const std::string& look, double now) {
     if (!tried_) {
         tried_ = true;
         std::string error;
@@ -115,8 +149,12 @@ bool ArenaDresser::dress(WorldScene& scene, ModelLibrary& library, const SceneOb
     };
     const SceneObject* parent = o.parent();
     const bool in_arena = parent && parent->name() == "World" && !parent->parent();
-    if (name == "SupplyCrate")
-        return place(scene, library, "supply_crate", frame_at(foot, x, z), size, glm::vec3(1.0f));
+    if (name == "SupplyCrate") {
+        if (!place(scene, library, "supply_crate", frame_at(foot, x, z), size, glm::vec3(1.0f)))
+            return false;
+        open_crate(scene, o, now);
+        return true;
+    }
     if (starts(name, "AmmoBox"))
         return place(scene, library, "ammo_box", frame_at(foot, x, z), size, glm::vec3(1.0f));
     if (!in_arena) return false;

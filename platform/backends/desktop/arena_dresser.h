@@ -5,10 +5,12 @@
 // arena's cover list that fits it best (a coloured block 2.5 m or more high a container in its
 // colour where the arena has containers; else the nearest in height, then in length), scaled to
 // its block and turned a quarter when deeper than wide. The tutorial's supply crate and its
-// ammunition boxes have models of their own, as has the yard's sign (`place_at`). Until a model
-// is read the block is drawn as a box.
+// ammunition boxes have models of their own, as has the yard's sign (`place_at`); the crate's lid
+// swings up (its "open" clip) from the moment its contents show, and stays up. Until a model is
+// read the block is drawn as a box.
 #include "platform/assets/model_manifest.h"
 #include "platform/backends/desktop/gltf_model.h"
+#include "platform/core/handle.h"
 
 #include <glm/glm.hpp>
 
@@ -31,11 +33,14 @@ class ArenaDresser {
     static std::string prop_for(const ModelManifest& list, const ArenaDressing& dressing,
                                 const std::string& name, glm::vec3 size, bool coloured);
 
-    /// Adds the models dressing box `box` of `o` to `scene`; false when it is not a piece the
-    /// arena dresses or its models are not read yet (the caller draws the box).
+    /// Adds the models dressing box `box` of `o` to `scene` at game time `now`; false when it is
+    /// not a piece the arena dresses or its models are not read yet (the caller draws the box).
     bool dress(WorldScene& scene, ModelLibrary& library, const SceneObject& o,
                const BoxCollider& box, const std::optional<glm::vec4>& colour,
-               const std::string& look);
+               const std::string& look, double now);
+
+    /// Seconds into its "open" clip the supply crate `crate` was last drawn; negative while shut.
+    float crate_opening(const SceneObject& crate) const;
 
     /// Adds model `name` placed as object `o` stands (its scale included); false until it is read.
     bool place_at(WorldScene& scene, ModelLibrary& library, const std::string& name,
@@ -46,6 +51,15 @@ class ArenaDresser {
     bool place(WorldScene& scene, ModelLibrary& library, const std::string& model,
                const glm::mat4& frame, glm::vec3 size, glm::vec3 tint);
     const std::vector<glm::mat4>& rest(const GltfModel& m);
+    /// Poses the supply crate just placed (`scene`'s last model) by how long ago it opened.
+    void open_crate(WorldScene& scene, const SceneObject& crate, double now);
+
+    struct Opening {
+        Handle<const SceneObject> crate;
+        double at = 0.0;
+        float shown = -1.0f;
+    };
+    std::vector<Opening> openings_;
 
     std::optional<ModelManifest> manifest_;
     bool tried_ = false;

@@ -286,7 +286,7 @@ void WorldScene::add_colliders(SceneObject& o) {
             if (library &&
                 dressing_.dress(*this, *library, o, *box,
                                 coloured ? std::optional<glm::vec4>(own_colour) : std::nullopt,
-                                light.look))
+                                light.look, now_))
                 continue;
             const Surface surface = coloured ? Surface::plain : surface_of_box(box->world_bounds());
             shapes.push_back(shape(

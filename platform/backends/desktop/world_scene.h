@@ -196,6 +196,8 @@ class WorldScene {
     float frame_seconds() const { return frame_seconds_; }
     /// The weapons' clips in hand.
     const HeldWeaponModel& held_weapon_models() const { return held_models_; }
+    /// The arena's dressing (for whoever checks how its pieces are posed).
+    const ArenaDresser& dressing() const { return dressing_; }
 
   private:
     SoldierFigure soldiers_;
