@@ -13,9 +13,10 @@ namespace th {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, ModelEntry::Kind>, 4> kinds{{
+constexpr std::array<std::pair<std::string_view, ModelEntry::Kind>, 5> kinds{{
     {"figure", ModelEntry::Kind::figure},
     {"held", ModelEntry::Kind::held},
+    {"hands", ModelEntry::Kind::hands},
     {"prop", ModelEntry::Kind::prop},
     {"sky", ModelEntry::Kind::sky},
 }};

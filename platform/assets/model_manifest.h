@@ -14,7 +14,7 @@
 namespace th {
 
 struct ModelEntry {
-    enum class Kind { figure, held, prop, sky };
+    enum class Kind { figure, held, hands, prop, sky };
     enum class Surface { ground, metal, wood, sand, flesh };
 
     std::string name;

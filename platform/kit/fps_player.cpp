@@ -1,5 +1,6 @@
 #include "platform/kit/fps_player.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/kit/kit_lookup.h"
@@ -47,6 +48,11 @@ void FPSPlayer::ApplyDamage(float damage) {
     if (!dead_) return;
     onDeath.raise();
     if (Behaviour* referee = GameManagerScript.get()) referee->call(game_fail_operation);
+}
+
+void FPSPlayer::use_medic_kit() {
+    if (!dead_) medic_kit_used_at_ = object().engine().time();
+    HealPlayer(medicKitHeal);
 }
 
 void FPSPlayer::HealPlayer(float amount) {

@@ -49,8 +49,8 @@ class FPSPlayer : public Behaviour {
     void ApplyDamage(float damage);
     /// Gives back `amount` hit points, up to the maximum; nothing once dead.
     void HealPlayer(float amount);
-    /// The medic kit: heals `medicKitHeal`.
-    void use_medic_kit() { HealPlayer(medicKitHeal); }
+    /// The medic kit: heals `medicKitHeal` (and counts as used while he lives).
+    void use_medic_kit();
     /// The zoom slider follows touch `touch_id`: the view must not follow it.
     void do_not_move(int touch_id) { held_touch_ = touch_id; }
     /// The zoom slider lets go: every touch moves the view again.
@@ -61,6 +61,9 @@ class FPSPlayer : public Behaviour {
     /// The touch the zoom slider holds, or `no_touch`.
     int held_touch() const { return held_touch_; }
     bool dead() const { return dead_; }
+    /// The game time he last used a medic kit while alive (the window shows it in his hands);
+    /// never: far in the past.
+    double medic_kit_used_at() const { return medic_kit_used_at_; }
     /// The health bar's fill for the current hit points: hit points ÷ 100, within 0 and 1.
     float health_fill() const;
 
@@ -73,6 +76,7 @@ class FPSPlayer : public Behaviour {
 
     bool dead_ = false;
     int held_touch_ = no_touch;
+    double medic_kit_used_at_ = -1e9;
 };
 
 } // namespace th

@@ -1,6 +1,7 @@
 # Shared tools of the model scripts: a clean scene, a mesh builder that lays each part's UVs into
 # a cell of a painted texture atlas, textures painted in Python, armatures, keyed actions and the
 # glTF export. Everything is seeded, so the same script writes the same file.
+import bmesh
 import bpy
 import math
 import os
@@ -355,7 +356,10 @@ class Builder:
     def triangles(self):
         return sum(len(f[0]) - 2 for f in self.faces)
 
-    def build(self, name, materials, armature=None):
+    def build(self, name, materials, armature=None, smooth=None):
+        """The mesh as an object of `name`; given `smooth` (degrees), corners that meet are joined
+        and faces meeting at less than that angle shade smoothly (round parts), the rest stay
+        hard-edged."""
         me = bpy.data.meshes.new(name)
         me.from_pydata(self.verts, [], [f[0] for f in self.faces])
         me.update()
@@ -381,6 +385,16 @@ class Builder:
             ob.parent = armature
             mod = ob.modifiers.new("Armature", "ARMATURE")
             mod.object = armature
+        if smooth is not None:
+            bm = bmesh.new()
+            bm.from_mesh(me)
+            bmesh.ops.remove_doubles(bm, verts=bm.verts, dist=1e-6)
+            bm.to_mesh(me)
+            bm.free()
+            for poly in me.polygons:
+                poly.use_smooth = True
+            me.use_auto_smooth = True
+            me.auto_smooth_angle = math.radians(smooth)
         return ob
 
 

@@ -30,7 +30,7 @@ def paint(kind):
     a.add("olive", C.panels(OLIVE, [], border=0.05, seed=6, grain=0.06, dark=1.3))
     a.add("sand", C.panels(SAND, [], border=0.05, seed=7, grain=0.06, dark=0.8))
     # Coyote-brown gloves, so the hands stand out against the dark metal.
-    a.add("glove", C.panels((0.46, 0.37, 0.26), [("u", 0.5)], border=0.06, seed=8, grain=0.06, dark=0.75))
+    a.add("glove", C.panels((0.46, 0.37, 0.26), [], border=0.06, seed=8, grain=0.06, dark=0.75))
     a.add("knuckle", C.panels((0.36, 0.29, 0.20), [("v", 0.5)], border=0.06, seed=9, grain=0.06, dark=0.7))
     a.add("sleeve", C.camo(SLEEVE, seed=10, period=3))
     a.add("cuff", C.panels((0.22, 0.24, 0.16), [("u", 0.5)], border=0.1, seed=11, dark=0.7))
@@ -180,65 +180,171 @@ def machine_gun(g):
 
 
 WEAPONS = {
-    # grip before the eye, left hand, magazine, moving part's travel, muzzle, port, sight.
-    "pistol": dict(build=pistol, grip=(-0.120, -0.40, -0.120), left=(0.012, 0.01, -0.045), two_hand=True, yaw=9.0,
+    # grip before the eye, the grip's middle, size (across, front to back) and lean, the left hand
+    # and the bottom and half width of what it holds, magazine, moving part's travel, muzzle,
+    # port, sight.
+    "pistol": dict(build=pistol, grip_at=(0, 0.005, -0.035), grip_size=(0.03, 0.05), grip_tilt=14, grip=(-0.120, -0.40, -0.120), left=(0.012, 0.01, -0.045), two_hand=True, yaw=9.0,
                    mag=(0, 0.005, -0.05), travel=0.035, muzzle=(0, -0.17, 0.052), eject=(-0.016, -0.03, 0.06),
                    sight=(0, 0.0, 0.085), kick=7, fire=6),
-    "smg": dict(build=smg, grip=(-0.150, -0.38, -0.165), left=(0, -0.19, 0.0), mag=(0, -0.085, -0.07),
+    "smg": dict(build=smg, grip_at=(0, 0.0, -0.035), grip_size=(0.034, 0.05), grip_tilt=12, fore=(0.005, 0.025), grip=(-0.150, -0.38, -0.165), left=(0, -0.19, 0.0), mag=(0, -0.085, -0.07),
                 travel=0.05, muzzle=(0, -0.33, 0.045), eject=(-0.025, -0.05, 0.06), sight=(0, 0.0, 0.1),
                 kick=3, fire=3),
-    "rifle": dict(build=rifle, grip=(-0.155, -0.36, -0.170), left=(0, -0.30, 0.005), mag=(0, -0.12, -0.07),
+    "rifle": dict(build=rifle, grip_at=(0, 0.012, -0.04), grip_size=(0.034, 0.05), grip_tilt=16, fore=(0.012, 0.031), grip=(-0.155, -0.36, -0.170), left=(0, -0.30, 0.005), mag=(0, -0.12, -0.07),
                   travel=0.06, muzzle=(0, -0.65, 0.045), eject=(-0.028, -0.04, 0.055), sight=(0, 0.03, 0.12),
                   kick=4, fire=4),
-    "shotgun": dict(build=shotgun, grip=(-0.155, -0.34, -0.170), left=(0, -0.39, 0.0), mag=(0, -0.3, 0.02),
+    "shotgun": dict(build=shotgun, grip_at=(0, 0.035, -0.035), grip_size=(0.034, 0.06), grip_tilt=22, fore=(-0.006, 0.026), grip=(-0.155, -0.34, -0.170), left=(0, -0.39, 0.0), mag=(0, -0.3, 0.02),
                     travel=0.09, muzzle=(0, -0.72, 0.055), eject=(-0.027, -0.05, 0.05), sight=(0, -0.1, 0.085),
                     kick=10, fire=15, pump=True),
-    "sniper": dict(build=sniper, grip=(-0.155, -0.34, -0.165), left=(0, -0.3, -0.015), mag=(0, -0.09, -0.02),
+    "sniper": dict(build=sniper, grip_at=(0, 0.02, -0.035), grip_size=(0.035, 0.06), grip_tilt=18, fore=(-0.0125, 0.025), grip=(-0.155, -0.34, -0.165), left=(0, -0.3, -0.015), mag=(0, -0.09, -0.02),
                    travel=0.07, muzzle=(0, -0.97, 0.045), eject=(-0.026, -0.05, 0.06), sight=(0, 0.1, 0.105),
                    kick=9, fire=18, bolt_action=True),
-    "machine_gun": dict(build=machine_gun, grip=(-0.160, -0.35, -0.180), left=(0, -0.26, 0.0),
+    "machine_gun": dict(build=machine_gun, grip_at=(0, 0.01, -0.04), grip_size=(0.036, 0.05), grip_tilt=14, fore=(0.005, 0.03), grip=(-0.160, -0.35, -0.180), left=(0, -0.26, 0.0),
                         mag=(0.075, -0.08, -0.02), travel=0.07, muzzle=(0, -0.7, 0.045),
                         eject=(-0.04, -0.05, 0.04), sight=(0, 0.0, 0.14), kick=3, fire=3),
 }
 
 
+def limb(b, pts, radii, cell, bone, sides=6, root=False, tip=True, ref=(0, 0, 1)):
+    """A round part through `pts` (a finger, a wrist, a sleeve): a ring of `sides` corners at each
+    point, of radius `radii[i]` (or (across, up) for an oval), turned along the part's path so it
+    bends without twisting; its tip closed, its root too if asked."""
+    pts = [Vector(p) for p in pts]
+    dirs = []
+    for i in range(len(pts)):
+        if i == 0:
+            d = pts[1] - pts[0]
+        elif i == len(pts) - 1:
+            d = pts[-1] - pts[-2]
+        else:
+            d = (pts[i + 1] - pts[i]).normalized() + (pts[i] - pts[i - 1]).normalized()
+        dirs.append(d.normalized())
+    u = dirs[0].cross(Vector(ref))
+    if u.length < 1e-6:
+        u = dirs[0].cross(Vector((1, 0, 0)))
+    rings = []
+    for p, d, r in zip(pts, dirs, radii):
+        u = (u - d * u.dot(d)).normalized()
+        w = d.cross(u)
+        ra, rb = r if isinstance(r, tuple) else (r, r)
+        ring = []
+        for k in range(sides):
+            t = (k + 0.5) / sides * 2 * math.pi
+            ring.append(tuple(p + u * (math.cos(t) * ra) + w * (math.sin(t) * rb)))
+        rings.append(ring)
+    b.loft(rings, cell, bone, cap_bottom=root, cap_top=tip)
+
+
+def slab(b, along, sections, cell, bone):
+    """A flat part with bevelled edges (the back of a hand, a palm): `sections` are
+    (place along `along`, half width, half thickness) at points given by a function
+    `along(t, x, z)` -> point, x across the part and z through it."""
+    rings = []
+    for t, hw, ht in sections:
+        c = min(hw, ht) * 0.45
+        corners = [(hw, -ht + c), (hw, ht - c), (hw - c, ht), (-hw + c, ht), (-hw, ht - c), (-hw, -ht + c),
+                   (-hw + c, -ht), (hw - c, -ht)]
+        rings.append([tuple(along(t, x, z)) for x, z in corners])
+    b.loft(rings, cell, bone)
+
+
+def finger(b, pts, r, bone, cell="glove"):
+    """A gloved finger from its knuckle through its joints to its tip: the knuckle and the joints
+    a little thicker than the bones between, the tip rounded."""
+    pts = [Vector(p) for p in pts]
+    path, radii = [pts[0]], [r * 1.12]
+    for i in range(1, len(pts)):
+        a, c = pts[i - 1], pts[i]
+        path += [a.lerp(c, 0.5), c]
+        radii += [r * 0.94, r * (1.06 if i < len(pts) - 1 else 0.9)]
+    tip = pts[-1] + (pts[-1] - pts[-2]).normalized() * r * 0.6
+    path.append(tip)
+    radii.append(r * 0.45)
+    limb(b, path, radii, cell, bone, sides=6, root=True)
+
+
+def sleeve(b, wrist, toward, bone, glove_r=0.032):
+    """The glove's cuff from the wrist, the sleeve's rolled cuff over it, and the sleeve running
+    back out of the view along `toward`."""
+    d = Vector(toward).normalized()
+    w = Vector(wrist)
+    limb(b, [w - d * 0.012, w + d * 0.025, w + d * 0.05], [(glove_r * 0.95, glove_r * 0.8), glove_r * 1.05,
+                                                          glove_r * 1.2], "glove", bone, sides=10, root=True)
+    limb(b, [w + d * 0.042, w + d * 0.05, w + d * 0.075, w + d * 0.085],
+         [0.044, 0.05, 0.051, 0.047], "cuff", bone, sides=10, root=True, tip=False)
+    limb(b, [w + d * 0.08, w + d * 0.17, w + d * 0.3, w + d * 0.42, w + d * 0.6],
+         [0.047, 0.055, 0.058, 0.064, 0.07], "sleeve", bone, sides=10, tip=True)
+
+
+def grip_hand(b, frame, hx, hy, bone, fingers_r=0.0098):
+    """A right hand closed round a grip of half width `hx` (across) and half depth `hy` (front to
+    back), in the grip's own axes placed by `frame` (its axis is z, its front -y, the hand's back
+    on -x): the back of the hand over the grip's right side, four fingers wrapped round its
+    front onto its left side (the index forward along the trigger guard), the thumb over the top
+    of the backstrap and forward along the left. Returns the wrist, in `frame`'s space."""
+    F = lambda x, y, z: frame @ Vector((x, y, z))
+    # Back of the hand: from the wrist behind the grip to the knuckles at its front-right corner.
+    slab(b, lambda t, x, z: F(-hx - 0.013 + z, t, x * 0.95 - 0.006 - 0.3 * (t - hy)),
+         [(hy + 0.05, 0.03, 0.014), (hy + 0.01, 0.042, 0.013), (-hy + 0.014, 0.045, 0.012)], "glove", bone)
+    for z, r in ((0.014, 1.02), (-0.008, 1.0), (-0.03, 0.96), (-0.05, 0.86)):
+        finger(b, [F(-hx - 0.01, -hy + 0.01, z), F(-hx + 0.002, -hy - 0.012, z - 0.002),
+                   F(hx - 0.002, -hy - 0.012, z - 0.004), F(hx + 0.008, -hy + 0.008, z - 0.004)],
+               fingers_r * r, bone)
+    finger(b, [F(-hx - 0.01, -hy + 0.006, 0.035), F(-hx - 0.006, -hy - 0.02, 0.04), F(-hx - 0.001, -hy - 0.045, 0.036)],
+           fingers_r * 0.98, bone)
+    finger(b, [F(-hx - 0.008, hy + 0.008, 0.034), F(-0.002, hy - 0.004, 0.05), F(hx + 0.008, -0.004, 0.044),
+               F(hx + 0.01, -hy + 0.004, 0.04)], fingers_r * 1.12, bone)
+    return F(-hx - 0.012, hy + 0.05, -0.012)
+
+
+def support_hand(b, f, bottom, hw, bone, fingers_r=0.0098):
+    """A left hand cupping a handguard from below: the palm under it at `f` (its bottom at height
+    `bottom`, half width `hw`), the fingers curled up its right side, the thumb along its left.
+    Returns the wrist."""
+    f = Vector(f)
+    x_axis = Vector((-0.9, -0.44, 0)).normalized()   # heel to knuckles, across under the handguard
+    y_axis = Vector((0, 0, 1)).cross(x_axis)
+    centre = Vector((0.012, f.y, bottom - 0.015))
+    slab(b, lambda t, x, z: centre + x_axis * t + y_axis * x + Vector((0, 0, z)),
+         [(-0.05, 0.028, 0.013), (-0.015, 0.038, 0.013), (0.03, 0.04, 0.011)], "glove", bone)
+    knuckles = centre + x_axis * 0.03
+    for s, r in ((-0.027, 0.86), (-0.009, 0.96), (0.009, 1.0), (0.027, 1.0)):
+        root = knuckles + y_axis * s
+        y = root.y
+        finger(b, [root, Vector((-hw - 0.008, y - 0.004, bottom - 0.004)), Vector((-hw - 0.008, y - 0.006, bottom + 0.02)),
+                   Vector((-hw + 0.002, y - 0.006, bottom + 0.034))], fingers_r * r, bone)
+    finger(b, [centre + Vector((0.02, 0.026, 0.002)), Vector((hw + 0.008, f.y + 0.006, bottom + 0.0)),
+               Vector((hw + 0.011, f.y - 0.024, bottom + 0.006)), Vector((hw + 0.008, f.y - 0.048, bottom + 0.009))],
+           fingers_r * 1.1, bone)
+    return centre + Vector((0.036, 0.036, -0.016))
+
+
+RIGHT_ARM = (-0.14, 0.42, -0.36)
+LEFT_ARM = (0.2, 0.44, -0.36)
+
+
 def hands(b, w):
     """The gloved hands and the sleeves, right on the grip, left where the weapon says."""
-    # Right hand round the grip: the back of the hand on its right, four fingers wrapped round its
-    # front, the thumb over its left side; the sleeve runs back and down.
-    grip = rot(-14)
-    b.box((-0.024, 0.01, -0.035), (0.026, 0.07, 0.095), "glove", "hand.R", m=grip, top=(0.9, 0.85))
-    for k, z in enumerate((-0.004, -0.026, -0.048, -0.07)):
-        b.box(tuple(grip.to_3x3() @ Vector((0.002, -0.026 - 0.003 * (k in (1, 2)), z))), (0.048, 0.024, 0.019),
-              "knuckle", "hand.R", m=grip)
-    b.box((0.021, -0.008, 0.012), (0.014, 0.052, 0.016), "glove", "hand.R", m=rot(-20, "Z"))
-    wrist = Vector((-0.04, 0.06, -0.075))
-    end = wrist + Vector((-0.14, 0.42, -0.36))
-    b.tube(tuple(wrist), tuple(wrist + (end - wrist) * 0.12), 0.038, 0.046, "glove", "hand.R", sides=8)
-    b.tube(tuple(wrist + (end - wrist) * 0.12), tuple(wrist + (end - wrist) * 0.2), 0.06, 0.062, "cuff", "hand.R", sides=8)
-    b.tube(tuple(wrist + (end - wrist) * 0.2), tuple(end), 0.058, 0.072, "sleeve", "hand.R", sides=8)
-    # Left hand.
-    f = Vector(w["left"])
+    hx, hy, gc = w["grip_size"][0] / 2, w["grip_size"][1] / 2, Vector(w["grip_at"])
+    frame = Matrix.Translation(gc) @ rot(-w["grip_tilt"])
+    wrist = grip_hand(b, frame, hx, hy, "hand.R")
+    sleeve(b, wrist, RIGHT_ARM, "hand.R")
     if w.get("two_hand"):
-        # A pistol: the left hand's palm on the grip's left side, its fingers over the right
-        # hand's, its thumb forward along the frame.
-        b.box((0.027, 0.004, -0.04), (0.022, 0.075, 0.085), "glove", "hand.L", m=grip, top=(0.9, 0.85))
-        for k, z in enumerate((-0.02, -0.04, -0.06)):
-            b.box(tuple(grip.to_3x3() @ Vector((0.006, -0.047, z))), (0.05, 0.02, 0.018), "knuckle", "hand.L", m=grip)
-        b.box((0.024, -0.035, 0.012), (0.013, 0.05, 0.015), "glove", "hand.L")
-        wrist_l = Vector((0.05, 0.05, -0.07))
+        # A pistol: the left hand's palm over the grip's left side, its fingers round the right
+        # hand's, its thumb forward along the frame under the right thumb.
+        F = lambda x, y, z: frame @ Vector((x, y, z))
+        slab(b, lambda t, x, z: F(hx + 0.016 + z, t, x - 0.02 - 0.3 * (t - hy)),
+             [(hy + 0.05, 0.028, 0.014), (hy + 0.01, 0.04, 0.013), (-hy + 0.01, 0.043, 0.012)], "glove", "hand.L")
+        for z, r in ((-0.0, 1.0), (-0.022, 1.0), (-0.044, 0.96), (-0.064, 0.86)):
+            finger(b, [F(hx + 0.014, -hy + 0.004, z), F(hx + 0.002, -hy - 0.03, z - 0.002),
+                       F(-hx + 0.002, -hy - 0.03, z - 0.003), F(-hx - 0.014, -hy - 0.012, z - 0.003)], 0.0098 * r,
+                   "hand.L")
+        finger(b, [F(hx + 0.02, hy - 0.004, 0.012), F(hx + 0.014, -0.004, 0.026), F(hx + 0.01, -hy - 0.014, 0.03)],
+               0.0108, "hand.L")
+        wrist_l = F(hx + 0.02, hy + 0.05, -0.03)
     else:
-        # Under the handguard: the palm below, the fingers up its left side, the thumb along
-        # its right.
-        b.box(tuple(f + Vector((0.0, 0.0, -0.045))), (0.062, 0.085, 0.026), "glove", "hand.L")
-        for y in (-0.03, -0.01, 0.01, 0.03):
-            b.box(tuple(f + Vector((0.034, y, -0.018))), (0.016, 0.018, 0.05), "knuckle", "hand.L")
-        b.box(tuple(f + Vector((-0.034, 0.004, -0.022))), (0.016, 0.065, 0.02), "glove", "hand.L")
-        wrist_l = f + Vector((0.03, 0.06, -0.07))
-    end_l = wrist_l + Vector((0.2, 0.44, -0.36))
-    b.tube(tuple(wrist_l), tuple(wrist_l + (end_l - wrist_l) * 0.1), 0.04, 0.047, "glove", "hand.L", sides=8)
-    b.tube(tuple(wrist_l + (end_l - wrist_l) * 0.1), tuple(wrist_l + (end_l - wrist_l) * 0.18), 0.06, 0.062, "cuff", "hand.L", sides=8)
-    b.tube(tuple(wrist_l + (end_l - wrist_l) * 0.18), tuple(end_l), 0.058, 0.072, "sleeve", "hand.L", sides=8)
+        fore = w["fore"]
+        wrist_l = support_hand(b, w["left"], fore[0], fore[1], "hand.L")
+    sleeve(b, wrist_l, LEFT_ARM, "hand.L")
 
 
 def build(kind):
@@ -275,7 +381,7 @@ def build(kind):
     ]
     arm = C.armature(f"weapon_{kind}", bones)
     b.build("gun", [mat], arm)
-    bh.build("hands", [mat], arm)
+    bh.build("hands", [mat], arm, smooth=65)
     print(f"weapon_{kind}: {b.triangles() + bh.triangles()} triangles")
     clips(C.Animator(arm), w, G, mag, left, straight_sight)
 
@@ -354,11 +460,63 @@ def merge(*poses):
     return out
 
 
+# The medic kit in the hands: where the bag's bottom sits before the eye, and its size (the
+# medic kit prop's).
+KIT_AT = Vector((0.05, -0.66, -0.3))
+KIT = (0.42, 0.24, 0.2)
+
+
+def medic():
+    """The player's hands using a medic kit (the kit itself is the medic kit prop, which the game
+    draws at the "kit" joint): the right hand by the bag's carrying handle, the left under its
+    left end; clip "use" brings it up into the view, tips its lid toward the eye and takes it
+    away again."""
+    atlas = paint("medic")
+    img = atlas.canvas.image("hands_medic")
+    mat = C.material("hands_medic", img, roughness=0.55, metallic=0.0, repeat=False)
+    b = C.Builder(atlas)
+    L, W, H = KIT
+    # The handle runs along x on top of the bag: the hand closes round it from above, its back
+    # up, the fingers round its far side.
+    handle = KIT_AT + Vector((-0.02, 0, H + 0.045))
+    frame = Matrix.Translation(handle) @ Matrix(((0, 0, 1, 0), (0, 1, 0, 0), (-1, 0, 0, 0), (0, 0, 0, 1)))
+    wrist = grip_hand(b, frame, 0.008, 0.016, "hand.R")
+    sleeve(b, wrist, RIGHT_ARM, "hand.R")
+    under = KIT_AT + Vector((L * 0.36, 0.02, 0))
+    wrist_l = support_hand(b, under, under.z, 0.03, "hand.L")
+    sleeve(b, wrist_l, LEFT_ARM, "hand.L")
+    up = Vector((0, 0, 0.1))
+    arm = C.armature("hands_medic", [
+        ("root", (0, 0, 0), (0, -0.1, 0), None),
+        ("kit", tuple(KIT_AT), tuple(KIT_AT + up), "root"),
+        ("hand.R", tuple(handle), tuple(handle + up), "kit"),
+        ("hand.L", tuple(under), tuple(under + up), "kit"),
+    ])
+    b.build("hands", [mat], arm, smooth=65)
+    print(f"hands_medic: {b.triangles()} triangles")
+    an = C.Animator(arm)
+    # 1.2 s: up from below the view, the lid tipped toward the eye while the dressing is taken
+    # out, and away again.
+    below = ((35, 0, 8), (0.06, 0.12, -0.34))
+    an.action("use", [
+        (0, {"kit": below}),
+        (8, {"kit": ((-20, 0, -4), (0, 0.02, 0.01))}),
+        (14, {"kit": ((-26, 0, -6), (0, 0.03, 0.02)), "hand.R": ((0, 0, 0), (0.01, 0.02, 0.03))}),
+        (20, {"kit": ((-22, 0, -3), (0, 0.03, 0.01)), "hand.R": ((10, 0, 0), (0.0, 0.05, 0.05))}),
+        (26, {"kit": ((-18, 0, -2), (0, 0.02, 0.01))}),
+        (36, {"kit": below}),
+    ])
+
+
 def main():
     out = C.out_dir()
-    kinds = C.args()[1:] or list(WEAPONS)
+    kinds = C.args()[1:] or list(WEAPONS) + ["medic"]
     for kind in kinds:
         C.reset()
+        if kind == "medic":
+            medic()
+            C.export(os.path.join(out, "hands_medic.glb"))
+            continue
         build(kind)
         C.export(os.path.join(out, f"weapon_{kind}.glb"))
 

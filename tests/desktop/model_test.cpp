@@ -20,6 +20,7 @@
 #include "platform/backends/desktop/world_scene.h"
 #include "platform/kit/ai.h"
 #include "platform/kit/character_damage.h"
+#include "platform/kit/fps_player.h"
 #include "platform/kit/player_weapons.h"
 #include "platform/kit/soldier_template.h"
 #include "platform/kit/weapon_behavior.h"
@@ -309,6 +310,54 @@ TEST_F(SoldierModelTest, TheWeaponInHandPlaysItsOwnClips) {
     backend.frames(30);
     scene.collect(engine);
     EXPECT_EQ(held.clip(*w), "scope_in") << "brought to the eye";
+}
+
+TEST_F(SoldierModelTest, AUsedMedicKitIsHeldUpInTheViewWhileTheWeaponIsPutAway) {
+    library.get("hands_medic");
+    library.get("medic_kit");
+    library.wait();
+    const GltfModel* kit = library.get("medic_kit");
+    ASSERT_TRUE(kit);
+    build_hud();
+    const auto kits = [&] {
+        int n = 0;
+        for (const WorldModel& m : scene.held_models)
+            n += m.model == kit;
+        return n;
+    };
+    run(60);
+    WeaponBehavior* w = nullptr;
+    for (WeaponBehavior* b : rig.weapon_behaviours)
+        if (b->active_and_enabled()) w = b;
+    ASSERT_TRUE(w);
+    EXPECT_EQ(kits(), 0) << "nothing but the weapon before";
+    EXPECT_EQ(scene.held_weapon_models().clip(*w), "idle");
+
+    rig.player->hitPoints = 40.0f;
+    engine.send_message(*rig.root, "use_medic_kit");
+    run(1);
+    EXPECT_GE(scene.held_medic_kit().shown(), 0.0f) << "from the moment it is used";
+    EXPECT_LT(scene.held_medic_kit().shown(), 0.05f);
+    run(20);
+    ASSERT_EQ(kits(), 1) << "the kit in his hands";
+    EXPECT_EQ(scene.held_weapon_models().clip(*w), "switch") << "the weapon put away";
+    // The kit is before the eye, in the view.
+    for (const WorldModel& m : scene.held_models)
+        if (m.model == kit) {
+            const glm::vec3 at = glm::vec3(m.world[3]) - scene.camera.eye;
+            EXPECT_GT(glm::dot(at, scene.camera.forward), 0.3f);
+            EXPECT_LT(std::abs(glm::dot(at, scene.camera.right)), 0.25f);
+        }
+    run(90);
+    EXPECT_EQ(kits(), 0) << "put away again";
+    EXPECT_LT(scene.held_medic_kit().shown(), 0.0f);
+    EXPECT_EQ(scene.held_weapon_models().clip(*w), "idle") << "the weapon back in hand";
+
+    // A dead player uses none.
+    rig.player->ApplyDamage(1000.0f);
+    engine.send_message(*rig.root, "use_medic_kit");
+    run(10);
+    EXPECT_EQ(kits(), 0);
 }
 
 TEST_F(SoldierModelTest, TheArenaIsDressedWithItsFloorWallsPropsSkyAndSign) {

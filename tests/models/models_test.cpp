@@ -153,6 +153,7 @@ const std::map<ModelEntry::Kind, std::vector<std::string>> joints{
       "thigh.R"}},
     {ModelEntry::Kind::held,
      {"root", "weapon", "hand.L", "hand.R", "mag", "bolt", "muzzle", "eject", "sight"}},
+    {ModelEntry::Kind::hands, {"root", "kit", "hand.L", "hand.R"}},
 };
 
 TEST(Models, EveryListedModelLoadsKeepsItsBudgetAndHoldsItsPictures) {
@@ -204,7 +205,7 @@ TEST(Models, EveryListedClipIsThereAndMovesSomething) {
             EXPECT_GT(length, 0.05f);
             EXPECT_TRUE(moves) << "every key is the same pose";
         }
-        if (e.kind == ModelEntry::Kind::figure || e.kind == ModelEntry::Kind::held) {
+        if (joints.count(e.kind)) {
             SCOPED_TRACE(e.name);
             ASSERT_EQ(m.skins.size(), 1u) << "one skeleton";
             for (const std::string& j : joints.at(e.kind))
@@ -328,6 +329,35 @@ TEST(Models, HeldWeaponsSitBeforeTheEyeAndTheirSightComesOntoItsLine) {
         EXPECT_TRUE(mag_moves) << "a reload takes the magazine out";
     }
     EXPECT_GE(held, 6) << "the six weapons";
+}
+
+TEST(Models, TheHandsBringTheMedicKitUpIntoTheViewAndTakeItAway) {
+    const ModelManifest& list = manifest();
+    const ModelEntry* e = list.find("hands_medic");
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->kind, ModelEntry::Kind::hands);
+    ASSERT_NE(list.find("medic_kit"), nullptr) << "the kit they hold";
+    tinygltf::Model m;
+    std::string problem;
+    ASSERT_TRUE(load(list.path_of(*e), m, problem)) << problem;
+    const int kit = node_named(m, "kit");
+    ASSERT_GE(kit, 0);
+    // Held: before the eye, below its line, about the middle of the view.
+    const glm::vec3 held = place(world_at_end(m, nullptr), kit);
+    EXPECT_GT(held.z, 0.3f);
+    EXPECT_LT(held.y, -0.1f);
+    EXPECT_GT(held.y, -0.5f);
+    EXPECT_LT(std::abs(held.x), 0.2f);
+    const tinygltf::Animation* use = clip_named(m, "use");
+    ASSERT_NE(use, nullptr);
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "as it starts" : "as it ends");
+        EXPECT_LT(place(world_at_end(m, use, first), kit).y, held.y - 0.25f) << "below the view";
+    }
+    for (const char* hand : {"hand.L", "hand.R"}) {
+        const glm::vec3 at = place(world_at_end(m, nullptr), node_named(m, hand));
+        EXPECT_LT(glm::distance(at, held), 0.3f) << hand << " on the kit";
+    }
 }
 
 int triangles_of(const ModelManifest& list, const std::string& name) {

@@ -80,7 +80,8 @@ TEST(ModelManifest, RefusesABrokenListNamingTheLineAndField) {
         {"an unknown kind",
          "[[model]]\nname = \"a\"\nfile = \"a.glb\"\nkind = \"car\"\nsurface = "
          "\"wood\"\nmax_triangles = 1\n",
-         "models.toml:4: kind: 'car' is none of \"figure\", \"held\", \"prop\", \"sky\""},
+         "models.toml:4: kind: 'car' is none of \"figure\", \"held\", \"hands\", \"prop\", "
+         "\"sky\""},
         {"an unknown surface",
          "[[model]]\nname = \"a\"\nfile = \"a.glb\"\nkind = \"prop\"\nsurface = "
          "\"glass\"\nmax_triangles = 1\n",

@@ -31,6 +31,12 @@ std::string HeldWeaponModel::model_name(const WeaponBehavior& w) {
     return "weapon_rifle";
 }
 
+glm::mat4 HeldWeaponModel::placement(const glm::mat4& eye, float in) {
+    // Held low and to the right, coming onto the eye's line as the sight is brought up.
+    const glm::vec3 carry = glm::vec3(0.07f, -0.06f, 0.02f) * (1.0f - in);
+    return GltfModel::to_world(glm::translate(eye, carry));
+}
+
 void HeldWeaponModel::end_frame() {
     for (auto it = motions_.begin(); it != motions_.end();) {
         if (!it->second.seen || !it->second.weapon) {
@@ -48,7 +54,7 @@ std::string HeldWeaponModel::clip(const WeaponBehavior& w) const {
 }
 
 void HeldWeaponModel::add(WorldScene& scene, WeaponBehavior& w, const GltfModel& model,
-                          const glm::mat4& eye, float zoom, double now) {
+                          const glm::mat4& eye, float zoom, double now, float away) {
     Motion& m = motions_[&w];
     if (m.weapon.get() != &w.object()) {
         m = Motion{};
@@ -74,7 +80,10 @@ void HeldWeaponModel::add(WorldScene& scene, WeaponBehavior& w, const GltfModel&
     const float since_shown = static_cast<float>(now - m.shown_at);
     const float since_shot = static_cast<float>(now - m.shot_at);
     const float ready = std::max(0.05f, w.readyTime);
-    if (since_shown < ready) {
+    if (away > 0.0f) {
+        m.clip = "switch";
+        play("switch", (1.0f - std::min(away, 1.0f)) * duration("switch"), 1.0f);
+    } else if (since_shown < ready) {
         m.clip = "switch";
         play("switch", since_shown / ready * duration("switch"), 1.0f);
     } else if (m.reloading) {
@@ -96,7 +105,7 @@ void HeldWeaponModel::add(WorldScene& scene, WeaponBehavior& w, const GltfModel&
     }
     // Brought toward the eye as the view narrows: the sight reaches the eye's line half way in,
     // where the scope's mask takes over.
-    const float in = std::clamp(zoom * 2.0f, 0.0f, 1.0f);
+    const float in = away > 0.0f ? 0.0f : std::clamp(zoom * 2.0f, 0.0f, 1.0f);
     if (in > 0.0f && m.clip != "switch" && m.clip != "reload") {
         for (GltfModel::Play& p : plays)
             p.weight *= 1.0f - in;
@@ -105,12 +114,9 @@ void HeldWeaponModel::add(WorldScene& scene, WeaponBehavior& w, const GltfModel&
     }
     WorldModel out;
     out.model = &model;
-    // Held low and to the right, coming onto the eye's line as the sight is brought up.
-    const glm::vec3 carry = glm::vec3(0.07f, -0.06f, 0.02f) * (1.0f - in);
-    out.world = GltfModel::to_world(glm::translate(eye, carry));
+    out.world = placement(eye, in);
     out.shadow = false;
-    // Seen close in the shade of the player's own body, dark gunmetal would read as a cut-out.
-    out.tint = glm::vec3(1.3f);
+    out.tint = glm::vec3(brightness);
     model.pose(plays, out.nodes, out.joints);
     scene.held_models.push_back(std::move(out));
 }

@@ -22,11 +22,18 @@ class HeldWeaponModel {
   public:
     /// The model that draws weapon `w` ("weapon_rifle", ...).
     static std::string model_name(const WeaponBehavior& w);
+    /// Where a held model stands (its space to the world) before the eye `eye` (eye to world),
+    /// brought onto the eye's line as `in` goes from 0 to 1.
+    static glm::mat4 placement(const glm::mat4& eye, float in);
+    /// Seen close in the shade of the player's own body, dark gunmetal would read as a cut-out:
+    /// what is held is drawn this much brighter.
+    static constexpr float brightness = 1.3f;
 
     /// Adds weapon `w` drawn with `model` from the eye `eye` (eye to world) at game time `now`,
-    /// the view zoomed in by `zoom` (0 to 1).
+    /// the view zoomed in by `zoom` (0 to 1), put away below the view by `away` (0 in hand, 1
+    /// out of the view: its "switch" played back) while the hands hold something else.
     void add(WorldScene& scene, WeaponBehavior& w, const GltfModel& model, const glm::mat4& eye,
-             float zoom, double now);
+             float zoom, double now, float away = 0.0f);
     /// Forgets weapons not drawn since the last call.
     void end_frame();
     /// The clip weapon `w` played last frame, and where in it.

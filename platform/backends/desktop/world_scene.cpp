@@ -6,6 +6,7 @@
 #include "platform/backends/desktop/model_library.h"
 #include "platform/core/engine.h"
 #include "platform/kit/character_damage.h"
+#include "platform/kit/fps_player.h"
 #include "platform/kit/weapon_behavior.h"
 #include "platform/kit/weapon_zoom.h"
 #include "platform/physics/box_collider.h"
@@ -405,6 +406,13 @@ void WorldScene::add_held_weapons(SceneObject& camera_object) {
     const float zoomed = zoom ? zoom->zoom() : 0.0f;
     // Zoomed in past half way the weapon is out of the view, but its shots still strike.
     const bool shown = zoomed <= 0.5f;
+    // The medic kit's models are asked for from the start, so they are there when it is used.
+    const GltfModel* hands = library ? library->get("hands_medic") : nullptr;
+    const GltfModel* kit = library ? library->get("medic_kit") : nullptr;
+    float away = 0.0f;
+    if (const FPSPlayer* player = camera_object.get_in_parents<FPSPlayer>(); player && hands && kit)
+        away = medic_kit_.add(*this, *player, *hands, *kit,
+                              camera_object.transform().local_to_world(), now_);
     std::vector<WeaponBehavior*> weapons;
     camera_object.get_all_in_children<WeaponBehavior>(weapons);
     for (WeaponBehavior* w : weapons) {
@@ -416,7 +424,7 @@ void WorldScene::add_held_weapons(SceneObject& camera_object) {
         const GltfModel* model =
             shown && library ? library->get(HeldWeaponModel::model_name(*w)) : nullptr;
         if (model) {
-            held_models_.add(*this, *w, *model, eye.local_to_world(), zoomed, now_);
+            held_models_.add(*this, *w, *model, eye.local_to_world(), zoomed, now_, away);
             const WorldModel& drawn = held_models.back();
             const auto marker = [&](const char* name, glm::vec3& out) {
                 const int n = model->node(name);

@@ -15,11 +15,13 @@
 // - for the player behind the main camera: not his own body, but the weapon in his hands (the
 //   shown `WeaponBehavior` objects below the camera, each with its own model and motion,
 //   `HeldWeaponFigure`) with its muzzle flash; nothing while the view is zoomed in more than half
-//   way.
+//   way. While he uses a medic kit the weapon goes down and his hands hold the kit up
+//   (`HeldMedicKit`).
 #include "platform/app/scene_lighting.h"
 #include "platform/backends/desktop/arena_dresser.h"
 #include "platform/backends/desktop/combat_effects.h"
 #include "platform/backends/desktop/gltf_model.h"
+#include "platform/backends/desktop/held_medic_kit.h"
 #include "platform/backends/desktop/held_weapon_figure.h"
 #include "platform/backends/desktop/held_weapon_model.h"
 #include "platform/backends/desktop/soldier_figure.h"
@@ -198,6 +200,8 @@ class WorldScene {
     const HeldWeaponModel& held_weapon_models() const { return held_models_; }
     /// The arena's dressing (for whoever checks how its pieces are posed).
     const ArenaDresser& dressing() const { return dressing_; }
+    /// The medic kit in the player's hands.
+    const HeldMedicKit& held_medic_kit() const { return medic_kit_; }
 
   private:
     SoldierFigure soldiers_;
@@ -211,6 +215,7 @@ class WorldScene {
     SoldierModel soldier_models_;
     HeldWeaponFigure held_;
     HeldWeaponModel held_models_;
+    HeldMedicKit medic_kit_;
     double now_ = 0.0;
     // The camera's view and perspective on `screen`, made once a frame for the texts.
     glm::mat4 view_projection_{1.0f};
