@@ -4,7 +4,9 @@
 #   scripts/make-assets.sh               every model
 #   scripts/make-assets.sh soldier ...   the named scripts only
 #   scripts/make-assets.sh --preview     also renders a strip of each model to build/previews/
-#   scripts/make-assets.sh --docs        only renders the pictures of docs/art.md (docs/art_*.png)
+#   scripts/make-assets.sh --docs        only renders Blender's pictures of docs/art.md (the looks,
+#                                        cards, props and skies; scripts/make-art-shots.sh draws the
+#                                        rest with the game's renderer)
 # Needs Debian's blender and python3-numpy (its glTF exporter uses it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +18,7 @@ for a in "$@"; do
   case "$a" in
     --preview) preview=1 ;;
     --docs) docs=1 ;;
-    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
     *) names+=("$a") ;;
   esac
 done
@@ -35,16 +37,12 @@ render() { blender -b --factory-startup --python-exit-code 1 --python scripts/as
 if [ $docs -eq 1 ]; then
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
-  render "$out/soldier_yard.glb" "$tmp/clips.png" figure rest idle:0.5 walk:0.2 run:0.15 reload:0.6 hit_front:0.1 \
-    death_back:0.5 death_back:1.2 death_front:1.2
   looks=()
   for l in yard depot street; do render "$out/soldier_$l.glb" "$tmp/look_$l.png" figure --size=300x420 rest; looks+=("$tmp/look_$l.png"); done
-  render --montage docs/art_soldiers.png 1 "$tmp/clips.png"
   render --montage docs/art_looks.png 3 "${looks[@]}"
   cards=()
   for k in pistol smg rifle shotgun sniper machine_gun; do render "$out/weapon_$k.glb" "$tmp/card_$k.png" card rest; cards+=("$tmp/card_$k.png"); done
   render --montage docs/art_weapons.png 3 "${cards[@]}"
-  render "$out/weapon_rifle.glb" docs/art_held.png held --size=640x360 rest
   props=()
   for p in crate crate_row barrel sandbags barrier block_wall container shed house well cart low_wall yard_sign medic_kit supply_crate jet bomb; do
     render "$out/$p.glb" "$tmp/prop_$p.png" prop --size=320x200 rest; props+=("$tmp/prop_$p.png")

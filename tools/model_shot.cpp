@@ -162,15 +162,16 @@ int main(int argc, char** argv) {
         } else if (!renderer.init(gl, error)) {
             code = fail(error);
         } else if (mode == "strip") {
-            // One figure every 1.9 m (room for one lying down), turned a little toward the
+            // One figure every 2.2 m (room for one lying down), turned a little toward the
             // camera's right, the camera far enough back to take in the row.
-            const float step = 1.9f, across = step * static_cast<float>(poses.size());
+            const float step = 2.2f, across = step * static_cast<float>(poses.size());
             const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
             scene.camera.field_of_view = 24.0f;
+            // A metre more on the picture's right (-x), where the last of the row falls.
             const float distance =
-                std::max(across / aspect, 2.4f) * 0.5f / std::tan(glm::radians(12.0f));
-            scene.camera.eye = {0.0f, 1.5f, distance};
-            scene.camera.forward = glm::normalize(glm::vec3(0.0f, 0.9f, 0.0f) - scene.camera.eye);
+                std::max((across + 1.0f) / aspect, 2.4f) * 0.5f / std::tan(glm::radians(12.0f));
+            scene.camera.eye = {-0.5f, 1.5f, distance};
+            scene.camera.forward = glm::normalize(glm::vec3(-0.5f, 0.9f, 0.0f) - scene.camera.eye);
             scene.camera.right =
                 glm::normalize(glm::cross(glm::vec3(0, 1, 0), scene.camera.forward));
             scene.camera.up = glm::cross(scene.camera.forward, scene.camera.right);
@@ -181,7 +182,8 @@ int main(int argc, char** argv) {
                     code = fail(model_name + " has no clip " + poses[i].clip);
                     break;
                 }
-                const float x = (static_cast<float>(i) + 0.5f) * step - across * 0.5f;
+                // The camera looks down -z, so the world's +x is on the picture's left.
+                const float x = across * 0.5f - (static_cast<float>(i) + 0.5f) * step;
                 w.world = th::GltfModel::to_world(
                     glm::rotate(glm::translate(glm::mat4(1.0f), {x, 0.0f, 0.0f}),
                                 glm::radians(-25.0f), glm::vec3(0, 1, 0)));
