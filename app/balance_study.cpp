@@ -177,22 +177,19 @@ std::string clock_text(double seconds) {
     return fmt::format("{}:{:02}", s / 60, s % 60);
 }
 
-/// Draws the progress bar on a terminal, with the time the rest should take at the pace so far.
-void progress(std::ostream& err, bool terminal, size_t done, size_t total, int players_done,
-              double seconds) {
-    if (!terminal || total == 0) return;
-    constexpr int width = 30;
-    const int filled = static_cast<int>(width * std::min(done, total) / total);
-    const std::string left =
-        done == 0 ? "-:--"
-                  : clock_text(seconds * static_cast<double>(total - std::min(done, total)) / done);
-    err << fmt::format("\r[{}{}] {}/{} levels, {} players done, {} gone, {} left ",
-                       std::string(filled, '#'), std::string(width - filled, '.'), done, total,
-                       players_done, clock_text(seconds), left)
-        << std::flush;
-}
-
 } // namespace
+
+std::string BalanceStudy::progress_line(size_t done, size_t total, int players_done,
+                                        double seconds) {
+    constexpr size_t width = 30;
+    done = std::min(done, total);
+    const size_t filled = total == 0 ? width : width * done / total;
+    const std::string left =
+        done == 0 ? "-:--" : clock_text(seconds * static_cast<double>(total - done) / done);
+    return fmt::format("[{}{}] {}/{} levels, {} players done, {} gone, {} left",
+                       std::string(filled, '#'), std::string(width - filled, '.'), done, total,
+                       players_done, clock_text(seconds), left);
+}
 
 bool BalanceStudy::make_new_folder(const std::filesystem::path& out, std::ostream& err) {
     std::error_code ec;
@@ -253,6 +250,7 @@ int BalanceStudy::run(const BalanceOptions& options, std::ostream& err) {
     size_t next = 0;
     int players_done = 0, players_stuck = 0;
     long peak_kb_min = -1, peak_kb_max = 0;
+    double next_draw = 0.0;
     std::fflush(nullptr); // nothing buffered is written twice by the children
     while (next < todo.size() || !running.empty()) {
         while (next < todo.size() && static_cast<int>(running.size()) < o.jobs) {
@@ -316,7 +314,14 @@ int BalanceStudy::run(const BalanceOptions& options, std::ostream& err) {
             }
             running.erase(owners[i]);
         }
-        progress(err, terminal, rows.size(), total, players_done, elapsed());
+        // Redrawn a few times a second: a large study ends a level every few hundred
+        // microseconds, more than a terminal should be asked to draw.
+        const double now = elapsed();
+        if (terminal && (now >= next_draw || (next == todo.size() && running.empty()))) {
+            err << "\r" << progress_line(rows.size(), total, players_done, now) << " "
+                << std::flush;
+            next_draw = now + 0.25;
+        }
     }
     if (terminal) err << "\n";
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace th {
@@ -38,6 +39,9 @@ class BalanceStudy {
                      const std::filesystem::path& out, std::ostream& err);
     /// The settings of the study (or shard) whose folder is `folder`; false when it is none.
     static bool read_settings(const std::filesystem::path& folder, BalanceOptions& o);
+    /// The progress bar's line: levels played of `total`, players done, the time gone and the time
+    /// the rest should take at the pace so far ("-:--" before the first level).
+    static std::string progress_line(size_t done, size_t total, int players_done, double seconds);
     /// The cores this process may run on (its affinity, which a batch system may have narrowed).
     static int cores();
     /// Makes `out` as a new folder; false, with the line said on `err`, when it exists or cannot be

@@ -88,8 +88,13 @@ TEST_F(BalanceTest, EveryLevelPlayedAddsUpToTheSummary) {
         EXPECT_NE(slurp(root / "study" / file).find("Beta(2, 2) from 0 (novice) to 1 (expert)"),
                   std::string::npos)
             << file;
-    // No --jobs: one worker per core.
+    // One summary line ends the study; no --jobs: one worker per core.
+    EXPECT_EQ(occurrences(r.err, "\n"), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("balance: 60 levels by 20 players in ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(fmt::format("on {} workers at a time", BalanceStudy::cores())),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("report in " + (root / "study" / "index.html").string()),
               std::string::npos)
         << r.err;
     // Every player's band is its skill's, and the band table adds up to the levels played.
@@ -117,6 +122,28 @@ TEST_F(BalanceTest, EveryLevelPlayedAddsUpToTheSummary) {
         plays_per_band[name] += plays;
     }
     EXPECT_EQ(plays_per_band, rows_per_band);
+}
+
+TEST(BalanceProgress, TheBarShowsTheLevelsPlayedAndTheTimeLeftAtThePaceSoFar) {
+    const struct {
+        size_t done, total;
+        int players;
+        double seconds;
+        const char* line;
+    } cases[] = {
+        {0, 100, 0, 0.4,
+         "[..............................] 0/100 levels, 0 players done, 0:00 gone, -:-- left"},
+        {25, 100, 2, 30.0,
+         "[#######.......................] 25/100 levels, 2 players done, 0:30 gone, 1:30 left"},
+        {50, 100, 5, 65.0,
+         "[###############...............] 50/100 levels, 5 players done, 1:05 gone, 1:05 left"},
+        {99, 100, 9, 99.0,
+         "[#############################.] 99/100 levels, 9 players done, 1:39 gone, 0:01 left"},
+        {100, 100, 10, 3725.0,
+         "[##############################] 100/100 levels, 10 players done, 62:05 gone, 0:00 left"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BalanceStudy::progress_line(c.done, c.total, c.players, c.seconds), c.line);
 }
 
 TEST_F(BalanceTest, TheReportRedrawsFromItsOwnFolderWhereverItIsMoved) {
