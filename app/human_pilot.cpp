@@ -89,15 +89,22 @@ glm::vec2 HumanPilot::angles_to(const glm::vec3& point) const {
             glm::degrees(std::atan2(d.y, glm::length(glm::vec2(d.x, d.z))))};
 }
 
-bool HumanPilot::in_view(const glm::vec3& point) const {
-    if (!camera_object_) return false;
-    const glm::vec2 to = angles_to(point), view = view_angles();
+HumanPilot::View HumanPilot::view() const {
     const float vertical = camera_ ? camera_->field_of_view : 60.0f;
     const float aspect = camera_ ? camera_->aspect() : 16.0f / 9.0f;
     const float horizontal =
         glm::degrees(2.0f * std::atan(std::tan(glm::radians(vertical) / 2.0f) * aspect));
-    return std::abs(wrap(to.x - view.x)) <= horizontal / 2.0f &&
-           std::abs(to.y - view.y) <= vertical / 2.0f;
+    return {view_angles(), horizontal, vertical};
+}
+
+bool HumanPilot::in_view(const glm::vec3& point) const {
+    return camera_object_ && in_view(point, view());
+}
+
+bool HumanPilot::in_view(const glm::vec3& point, const View& v) const {
+    const glm::vec2 to = angles_to(point);
+    return std::abs(wrap(to.x - v.angles.x)) <= v.horizontal / 2.0f &&
+           std::abs(to.y - v.angles.y) <= v.vertical / 2.0f;
 }
 
 void HumanPilot::hear() {
@@ -130,6 +137,8 @@ void HumanPilot::perceive() {
     hear();
     if (!camera_object_ || !player_) return;
     const glm::vec3 me = camera_object_->transform().position();
+    // The view does not move while the player looks.
+    const View looking = view();
     for (SceneObject* e : engine_.find_all_with_tag("Flesh")) {
         const CharacterDamage* d = e->get<CharacterDamage>();
         if (!d || d->dead()) continue;
@@ -139,7 +148,7 @@ void HumanPilot::perceive() {
         if (dist <= sight_range)
             for (const float h : {chest_height, head_height}) {
                 const glm::vec3 p = at + glm::vec3(0, h, 0);
-                if (in_view(p) && eyes_.in_sight(p)) {
+                if (in_view(p, looking) && eyes_.in_sight(p)) {
                     seen = true;
                     break;
                 }

@@ -64,6 +64,14 @@ class HumanPilot {
     bool in_view(const glm::vec3& point) const;
 
   private:
+    /// Where the view points (yaw, pitch) and how wide it is across and up (degrees).
+    struct View {
+        glm::vec2 angles;
+        float horizontal;
+        float vertical;
+    };
+    View view() const;
+    bool in_view(const glm::vec3& point, const View& v) const;
     /// Looks and listens: brings `known_` up to date.
     void perceive();
     void hear();
