@@ -12,8 +12,8 @@
 namespace {
 
 bool finite(const th::WeaponSettings& s) {
-    for (const float v :
-         {s.fireRate, s.reloadTime, s.damage, s.range, s.spreadDegrees, s.zoomFieldOfView})
+    for (const float v : {s.fireRate, s.reloadTime, s.damage, s.range, s.spreadDegrees,
+                          s.recoilDegrees, s.zoomFieldOfView})
         if (!std::isfinite(v)) return false;
     return true;
 }
