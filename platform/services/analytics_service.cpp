@@ -210,8 +210,10 @@ void AnalyticsService::custom_event(const std::string& name, const Parameters& p
     if (settings_.collector_url.empty()) return;
     if (queue_.size() >= settings_.max_queued) drop_oldest();
     queue_.push_back(line);
-    // One line added to the file, not the whole queue written again.
-    if (file_lines_ > 2 * queue_.size() + 64) {
+    // One line added to the file, not the whole queue written again; after a write that failed
+    // (a full disk may have cut its line short) the file is written whole, so no event runs on
+    // in another's line.
+    if (queue_failed_ || file_lines_ > 2 * queue_.size() + 64) {
         rewrite_queue();
     } else if (append_local_file(queue_file(), line + '\n', error)) {
         ++file_lines_;

@@ -9,7 +9,10 @@
 #include "level/game_manager.h"
 #include "menus/saved_keys.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <cstdlib>
@@ -261,6 +264,39 @@ TEST_F(AnalyticsTest, AnEventCutShortInTheQueueSpoilsNoOtherEvent) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].find("00:00:02Z"), std::string::npos)
         << "nothing of the cut event is sent";
+}
+
+TEST_F(AnalyticsTest, AnEventAFullDiskCutShortIsNotRunOnByTheNext) {
+    server.routes().Post("/down",
+                         [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
+    const AnalyticsService::Settings settings{dir.path(), server.url("/down"), 50, 1000.0};
+    {
+        AnalyticsService s{engine, settings};
+        s.custom_event("a", {});
+        // The disk fills in the middle of the next event's line: the write stops short of it.
+        const auto full_at = static_cast<rlim_t>(std::filesystem::file_size(s.queue_file()) + 20);
+        rlimit was{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+        const auto signal_was = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = was;
+        full.rlim_cur = full_at;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        s.custom_event("b", {});
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, signal_was);
+        EXPECT_EQ(std::filesystem::file_size(s.queue_file()), full_at) << "a line cut short";
+        s.custom_event("c", {});
+        EXPECT_EQ(s.queued(), 3u);
+        const std::vector<std::string> lines = lines_of(s.queue_file());
+        ASSERT_EQ(lines.size(), 3u);
+        for (const std::string& l : lines) {
+            EXPECT_EQ(l.rfind("{\"time\":", 0), 0u) << l;
+            EXPECT_EQ(l.substr(l.size() - 2), "}}") << l;
+        }
+        EXPECT_TRUE(pump([&] { return !s.sending(); }));
+    }
+    AnalyticsService again{engine, settings};
+    EXPECT_EQ(again.queued(), 3u);
 }
 
 TEST_F(AnalyticsTest, ANumberNoRunCouldHaveWrittenLosesNoEvent) {
