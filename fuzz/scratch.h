@@ -11,17 +11,22 @@
 namespace th::fuzz {
 
 inline const std::filesystem::path& scratch_folder() {
-    static const std::filesystem::path dir = [] {
+    // Never destroyed: the handler that removes the folder at exit runs after static objects go.
+    static const std::filesystem::path* const dir = [] {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tarnhollow-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
+        return new std::filesystem::path(pattern);
+    }();
+    static const bool removed_at_exit = [] {
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(scratch_folder(), ec);
+            std::filesystem::remove_all(*dir, ec);
         });
-        return std::filesystem::path(pattern);
+        return true;
     }();
-    return dir;
+    (void)removed_at_exit;
+    return *dir;
 }
 
 /// Makes `size` bytes at `data` the whole of the file at `path`.
