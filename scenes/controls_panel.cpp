@@ -10,6 +10,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
+#include "scenes/key_bindings_panel.h"
 #include "scenes/menu_style.h"
 #include "scenes/ui_builder.h"
 
@@ -91,7 +92,10 @@ SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& d
     auto& back = p.add<PlaceholderPanel>();
     back.prev_panel = &from;
     button(e, p, "BackButton", "BACK", {0.0f, 0.0f}, {130, 60}, {200, 70}, &back, "back_pressed");
+    Button& keys = button(e, p, "KeysButton", "KEY BINDINGS", {1.0f, 0.0f}, {-170, 60}, {280, 70},
+                          nullptr, {}, {}, steel);
     p.set_active(false);
+    build_key_bindings_panel(e, canvas, keys.object(), p);
 
     auto& opens = door.add<panel_door>();
     opens.from = &from;

@@ -29,6 +29,7 @@
 #include "level/radial_slider_zoom.h"
 #include "level/show_values.h"
 #include "level/store_item_controller.h"
+#include "menus/key_label.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
@@ -91,8 +92,8 @@ std::string arena_caption(const std::string& name) {
 }
 
 /// A key's hint on `control`, drawn only for the mouse and keys (`keys`) or a controller (`pad`).
-void key_hint(Engine& e, SceneObject& control, const char* keys, const char* pad, glm::vec2 anchor,
-              glm::vec2 offset, glm::vec2 size) {
+SceneObject& key_hint(Engine& e, SceneObject& control, const char* keys, const char* pad,
+                      glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
     SceneObject& hint = ui::rect(e, control, "KeyHint", anchor, offset, size);
     ui::image(hint, {0.95f, 0.85f, 0.45f, 0.9f}).pointer_target = false;
     ui::words_or_label(hint, keys, static_cast<int>(size.y * 0.7f), {0.08f, 0.08f, 0.08f, 1})
@@ -100,6 +101,16 @@ void key_hint(Engine& e, SceneObject& control, const char* keys, const char* pad
     DeviceLook& look = hint.add<DeviceLook>();
     look.keys_and_pad_only = true;
     look.pad_text = pad;
+    return hint;
+}
+
+/// The hint of the key `action` is on, following the player's bindings.
+void bound_key_hint(Engine& e, SceneObject& control, KeyAction action, const char* pad,
+                    glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    SceneObject& hint = key_hint(e, control, "", pad, anchor, offset, size);
+    KeyLabel& key = hint.add<KeyLabel>();
+    key.action = action;
+    key.text = hint.get<TextLabel>();
 }
 
 /// A full-screen panel behind a darkened backdrop that takes every pointer, hidden at start.
@@ -361,9 +372,10 @@ void register_gameplay_scene(Engine& engine) {
         wave_readout.kill_notice = &kill_notice;
 
         // The keys of the consumables, AUTO and the pause, for the mouse and keys or a controller.
-        key_hint(e, strike_button, "G", "\u2191", {0, 0.5f}, {-22, 0}, {28, 28});
-        key_hint(e, medic_button, "H", "\u2193", {0, 0.5f}, {-22, 0}, {28, 28});
-        key_hint(e, autoshoot, "B", "X", {0, 0.5f}, {-20, 0}, {26, 26});
+        bound_key_hint(e, strike_button, KeyAction::air_strike, "\u2191", {0, 0.5f}, {-22, 0},
+                       {28, 28});
+        bound_key_hint(e, medic_button, KeyAction::medic, "\u2193", {0, 0.5f}, {-22, 0}, {28, 28});
+        bound_key_hint(e, autoshoot, KeyAction::auto_fire, "X", {0, 0.5f}, {-20, 0}, {26, 26});
         SceneObject& pause_hint = ui::rect(e, play, "PauseHint", {1, 1}, {-60, -50}, {80, 56});
         key_hint(e, pause_hint, "Esc", "\u2261", {0.5f, 0.5f}, {0, 0}, {72, 40});
 

@@ -1,6 +1,7 @@
 #include "scenes/main_menu/menu_motion.h"
 
 #include "level/curve_move.h"
+#include "menus/keys_card.h"
 #include "platform/animation/clip_animation.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
@@ -32,13 +33,16 @@ void add_keys_card(Engine& e, SceneObject& settings) {
     if (!options) return;
     SceneObject& card = ui::rect(e, settings, "KeysCard", {0.5f, 0.5f}, {0, -10}, {900, 440});
     ui::image(card, menu_style::olive);
-    ui::caption(card,
-                "W A S D  walk      Mouse  look      Left button  fire\n"
-                "Right button  zoom      Tab / wheel  switch weapon\n"
-                "Space  jump      C  crouch      H  medic kit      G  air strike\n"
-                "B  auto fire      Escape  pause and back      F11  full screen",
-                28)
-        .alignment = TextAlignment::middle_centre;
+    // Two columns the card writes when it shows, from the keys as the player has bound them.
+    TextLabel& left =
+        ui::label(ui::rect(e, card, "Left", {0.0f, 0.5f}, {240, 0}, {430, 420}), "", 24);
+    left.alignment = TextAlignment::middle_left;
+    TextLabel& right =
+        ui::label(ui::rect(e, card, "Right", {1.0f, 0.5f}, {-220, 0}, {420, 420}), "", 24);
+    right.alignment = TextAlignment::middle_left;
+    auto& keys = card.add<KeysCard>();
+    keys.left = &left;
+    keys.right = &right;
     card.set_active(false);
 
     // In the lower right corner, clear of the banner strip the settings ask for at the bottom

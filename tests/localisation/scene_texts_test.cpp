@@ -7,6 +7,8 @@
 #include "level/game_manager.h"
 #include "localisation/langauge_changer_ui_text.h"
 #include "localisation/language_changer_manager.h"
+#include "menus/key_binding_button.h"
+#include "menus/key_label.h"
 #include "menus/show_random_texts.h"
 #include "platform/app/application.h"
 #include "platform/backends/desktop/text_cache.h"
@@ -104,7 +106,10 @@ class SceneTextsTest : public ::testing::Test {
                     const auto* tag = o.get<Langauge_Changer_UI_Text>();
                     if (!tag) {
                         const bool language_name = o.get_in_parents<LanguageSetting>() != nullptr;
-                        if (ui::has_words(label->text) && !language_name &&
+                        // A key's cap reads the same in every language.
+                        const bool key_cap = o.get<KeyLabel>() ||
+                                             (o.parent() && o.parent()->get<KeyBindingButton>());
+                        if (ui::has_words(label->text) && !language_name && !key_cap &&
                             !o.get<show_random_texts>())
                             untranslated.push_back(std::string(scene) + ": " + path_of(o) + " \"" +
                                                    label->text + "\"");

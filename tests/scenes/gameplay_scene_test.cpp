@@ -36,9 +36,12 @@
 
 #include "app/finger.h"
 #include "app/scene_registry.h"
+#include "platform/input/input.h"
+#include "platform/input/key_bindings.h"
 #include "platform/input/pointer_dispatcher.h"
 #include "platform/pref_test_dir.h"
 #include "refused_levels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -357,6 +360,68 @@ TEST_F(GameplaySceneTest, ThePauseOpensTheSettingsAndTheViewFollowsThemAtOnce) {
     backend.frame();
     EXPECT_TRUE(shown("HudCanvas/pause_panel")) << "back to the pause";
     EXPECT_FALSE(shown("HudCanvas/Controls"));
+}
+
+TEST_F(GameplaySceneTest, TheKeysPanelRebindsAnActionRefusesATakenKeyAndRestoresTheDefaults) {
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    start_level(2);
+    backend.frames(2);
+    const auto key = [&](Key k) {
+        Input::feed(InputEvent::keyboard(InputEvent::Kind::key_down, k));
+        backend.frame();
+        Input::feed(InputEvent::keyboard(InputEvent::Kind::key_up, k));
+        backend.frame();
+    };
+    const char* medic_hint = "HudCanvas/GamePlayCanvas/ingame_penel/MedicButton/KeyHint";
+    EXPECT_EQ(text_at(medic_hint), "H");
+    ASSERT_TRUE(press("HudCanvas/GamePlayCanvas/PauseButton"));
+    ASSERT_TRUE(press("HudCanvas/pause_panel/SettingsButton"));
+    ASSERT_TRUE(press("HudCanvas/Controls/KeysButton"));
+    backend.frame();
+    ASSERT_TRUE(shown("HudCanvas/Keys"));
+    const char* medic = "HudCanvas/Keys/Options/Key_medic";
+    const char* message = "HudCanvas/Keys/Message";
+    EXPECT_EQ(text_at(medic), "H");
+    EXPECT_EQ(text_at("HudCanvas/Keys/Options/Key_jump"), "SPACE");
+
+    // A key another action is on is refused, and said so.
+    ASSERT_TRUE(press(medic));
+    backend.frame();
+    EXPECT_EQ(text_at(medic), "PRESS A KEY");
+    key(Key::g);
+    EXPECT_EQ(text_at(medic), "H");
+    EXPECT_EQ(text_at(message), "G IS ALREADY SET FOR AIR STRIKE");
+    EXPECT_FALSE(Prefs::has("key_medic"));
+    EXPECT_FALSE(KeyBindings::listening());
+
+    // Escape leaves the binding as it was, and the panel open.
+    ASSERT_TRUE(press(medic));
+    key(Key::escape);
+    EXPECT_EQ(text_at(medic), "H");
+    EXPECT_TRUE(shown("HudCanvas/Keys"));
+    EXPECT_FALSE(KeyBindings::listening());
+
+    // A free key is taken, saved and shown at once, on the HUD's hint too.
+    ASSERT_TRUE(press(medic));
+    key(Key::m);
+    EXPECT_EQ(Prefs::get_string("key_medic"), "m");
+    EXPECT_EQ(text_at(medic), "M");
+    EXPECT_EQ(text_at(message), "");
+
+    ASSERT_TRUE(press("HudCanvas/Keys/DefaultsButton"));
+    backend.frame();
+    EXPECT_FALSE(Prefs::has("key_medic"));
+    EXPECT_EQ(text_at(medic), "H");
+    ASSERT_TRUE(press(medic));
+    key(Key::m);
+    ASSERT_TRUE(press("HudCanvas/Keys/BackButton"));
+    backend.frame();
+    EXPECT_TRUE(shown("HudCanvas/Controls"));
+    ASSERT_TRUE(press("HudCanvas/Controls/BackButton"));
+    ASSERT_TRUE(press("HudCanvas/pause_panel/ResumeButton"));
+    backend.frames(2);
+    EXPECT_EQ(text_at(medic_hint), "M") << "the HUD's hint follows the new key";
 }
 
 TEST_F(GameplaySceneTest, EnemiesShootThePlayerUntilTheLevelIsLost) {

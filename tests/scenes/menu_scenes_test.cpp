@@ -36,6 +36,9 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 
+#include "platform/input/key_bindings.h"
+#include "platform/ui/toggle.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -444,6 +447,28 @@ TEST_F(MenuScenesTest, SettingsSwitchesAndTheStoreRoundTrip) {
     tap("MenuCanvas/RatePrompt/Body/StayButton");
     EXPECT_TRUE(shows("MenuCanvas/MainMenu"));
     EXPECT_FALSE(Application::quit_requested());
+}
+
+TEST_F(MenuScenesTest, TheKeysCardListsEveryKeyAsThePlayerBoundIt) {
+    keys::language_selected.write(1);
+    ASSERT_EQ(KeyBindings::bind(KeyAction::jump, Key::j).refusal, KeyBindings::Refusal::none);
+    engine.start_scene("main_menu");
+    backend.frame();
+    tap("MenuCanvas/MainMenu/SettingsButton");
+    engine.find_path("MenuCanvas/Settings/KeysToggle")->get<Toggle>()->set_on(true);
+    backend.frame();
+    ASSERT_TRUE(shows("MenuCanvas/Settings/KeysCard"));
+    const auto column = [&](const char* name) {
+        const SceneObject* o =
+            engine.find_path(std::string("MenuCanvas/Settings/KeysCard/") + name);
+        const TextLabel* t = o ? o->get<TextLabel>() : nullptr;
+        return t ? t->text : std::string("<none>");
+    };
+    const std::string card = column("Left") + "\n" + column("Right");
+    for (const char* line : {"J   JUMP", "W   MOVE FORWARD", "H   MEDIC KIT", "TAB   SWITCH WEAPON",
+                             "B   AUTO FIRE", "ESC   PAUSE AND BACK", "F11   FULL SCREEN"})
+        EXPECT_NE(card.find(line), std::string::npos) << line << " in:\n" << card;
+    EXPECT_EQ(card.find("SPACE"), std::string::npos) << "jump is no longer on Space";
 }
 
 TEST_F(MenuScenesTest, TheGraphicsButtonStepsThroughItsChoicesAndSavesEach) {

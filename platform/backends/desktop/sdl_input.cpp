@@ -1,6 +1,7 @@
 #include "platform/backends/desktop/sdl_input.h"
 
 #include "platform/input/input.h"
+#include "platform/input/key_bindings.h"
 
 #include <cmath>
 
@@ -103,27 +104,49 @@ void SdlInput::action(DesktopAction a, bool down) {
         controls_.release(a);
 }
 
-void SdlInput::key(SDL_Scancode code, bool down) {
-    feed_key(key_of(code), down);
-    switch (code) {
-    case SDL_SCANCODE_ESCAPE:
-        action(DesktopAction::pause, down);
-        break;
-    case SDL_SCANCODE_H:
-        action(DesktopAction::medic, down);
-        break;
-    case SDL_SCANCODE_G:
-        action(DesktopAction::air_strike, down);
-        break;
-    case SDL_SCANCODE_TAB:
-        action(DesktopAction::next_weapon, down);
-        break;
-    case SDL_SCANCODE_B:
-        action(DesktopAction::auto_fire, down);
-        break;
+std::optional<DesktopAction> SdlInput::desktop_action(KeyAction a) {
+    switch (a) {
+    case KeyAction::switch_weapon:
+        return DesktopAction::next_weapon;
+    case KeyAction::medic:
+        return DesktopAction::medic;
+    case KeyAction::air_strike:
+        return DesktopAction::air_strike;
+    case KeyAction::auto_fire:
+        return DesktopAction::auto_fire;
     default:
-        break;
+        return std::nullopt;
     }
+}
+
+void SdlInput::key(SDL_Scancode code, bool down) {
+    const Key pressed = key_of(code);
+    if (down) {
+        // What a key does is fixed when it goes down, so letting it go ends the same thing even
+        // if its binding changed in between.
+        Pressed what{pressed, std::nullopt};
+        if (KeyBindings::listening()) {
+            // The settings are choosing a key: it reaches them as it is.
+        } else if (code == SDL_SCANCODE_ESCAPE) {
+            what.action = DesktopAction::pause;
+        } else if (const auto bound = KeyBindings::action_at(pressed)) {
+            what.key = KeyBindings::info(*bound).game_key;
+            what.action = desktop_action(*bound);
+        } else if (KeyBindings::is_game_key(pressed)) {
+            // Its action is on another key now.
+            what.key = Key::count;
+        }
+        held_keys_[code] = what;
+        feed_key(what.key, true);
+        if (what.action) action(*what.action, true);
+        return;
+    }
+    const auto it = held_keys_.find(code);
+    if (it == held_keys_.end()) return;
+    const Pressed what = it->second;
+    held_keys_.erase(it);
+    feed_key(what.key, false);
+    if (what.action) action(*what.action, false);
 }
 
 void SdlInput::mouse_button(Uint8 button, bool down) {

@@ -1,9 +1,11 @@
 #pragma once
 // Turns SDL's events into the game's input:
-// - keys by their place on the keyboard into `Input` (repeats dropped), so the combat kit's own
-//   keys work (WASD and the arrows walk, Space jumps, C crouches, Q and E switch weapons, R
-//   reloads, F fires); Escape pauses, H takes a medic kit, G calls the air strike and Tab
-//   switches weapons through the HUD's buttons (`DesktopControls`);
+// - keys by their place on the keyboard, through the player's bindings (`KeyBindings`), into
+//   `Input` as the keys the combat kit reads (by default WASD walk, Space jumps, C crouches, Q
+//   and E switch weapons, R reloads, F fires; the arrows walk too unless an action is put on
+//   them), repeats dropped; by default H takes a medic kit, G calls the air strike, B switches
+//   auto fire and Tab switches weapons through the HUD's buttons (`DesktopControls`); Escape
+//   always pauses; a key no action is on reaches `Input` as it is;
 // - with the cursor free: the mouse's position (y flipped to the bottom-left origin, window
 //   points scaled to the drawable's pixels) and buttons into `Input`, where the left button is
 //   also touch 0, so the touch controls and the UI's buttons work with the mouse;
@@ -20,12 +22,14 @@
 #include "platform/backends/desktop/desktop_controls.h"
 #include "platform/input/input_device.h"
 #include "platform/input/key.h"
+#include "platform/input/key_bindings.h"
 
 #include <SDL.h>
 
 #include <glm/glm.hpp>
 
 #include <map>
+#include <optional>
 
 namespace th {
 
@@ -45,6 +49,8 @@ class SdlInput {
 
     /// The game's key at this place on the keyboard, or Key::count for one the game has not.
     static Key key_of(SDL_Scancode code);
+    /// The HUD's action a bound key works, if any.
+    static std::optional<DesktopAction> desktop_action(KeyAction action);
     /// A point in window points (origin top left) as screen pixels from the bottom left.
     static glm::vec2 to_screen(glm::vec2 window_point, glm::ivec2 window_size,
                                glm::ivec2 drawable_size);
@@ -72,6 +78,11 @@ class SdlInput {
     }
 
   private:
+    /// What a key held down was turned into.
+    struct Pressed {
+        Key key = Key::count;
+        std::optional<DesktopAction> action;
+    };
     void used(InputDevice d) {
         if (!device_held_) device_ = d;
     }
@@ -97,6 +108,7 @@ class SdlInput {
     bool device_held_ = false;
     /// Touch ids of the fingers down, by SDL's finger id.
     std::map<SDL_FingerID, int> fingers_;
+    std::map<SDL_Scancode, Pressed> held_keys_;
     int next_finger_ = 1;
 };
 
