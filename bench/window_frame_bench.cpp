@@ -3,7 +3,10 @@
 // through SDL's offscreen driver unless another is asked for (SDL_VIDEODRIVER). A frame is the
 // engine's step, the drawing of the world and the HUD, and the wait until the driver is done.
 // Reports the median and 99th percentile over 600 frames, after 60 to warm up, at each graphics
-// choice (the argument: 0 low, 1 medium, 2 high). Skipped where no OpenGL window can be opened.
+// choice (the argument: 0 low, 1 medium, 2 high), and the processor time a frame took over all the
+// process's threads (`cpu_ms`: the software driver's drawing threads are the most of it), which
+// on a shared machine moves much less with the load than the frame's wall time. Skipped where no
+// OpenGL window can be opened.
 #include "app/combat_pilot.h"
 #include "level/game_manager.h"
 #include "menus/saved_keys.h"
@@ -23,17 +26,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 using namespace th;
 
+/// Processor time of every thread of the process so far, in milliseconds: a software driver's
+/// drawing threads included, and far less moved by other programs' load than the wall clock.
+double process_cpu_ms() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void BM_WindowFrameFullWave(benchmark::State& state) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const LogLevel shown = Log::set_terminal_level(LogLevel::warning);
     std::vector<double> ms;
     double enemies = 0.0;
+    double cpu_ms = 0.0;
     for (auto _ : state) {
         auto store = PrefStore::in_memory();
         Prefs::install(store.get());
@@ -83,6 +96,7 @@ void BM_WindowFrameFullWave(benchmark::State& state) {
                 // Soldiers come with the wave: their model is read before any frame is timed.
                 if (frame == 30) window->wait_for_models();
                 const auto begin = std::chrono::steady_clock::now();
+                const double cpu_begin = process_cpu_ms();
                 window->frame(DesktopBackend::screenshot_frame_time);
                 window->finish();
                 const double took = std::chrono::duration<double, std::milli>(
@@ -90,6 +104,7 @@ void BM_WindowFrameFullWave(benchmark::State& state) {
                                         .count();
                 if (frame >= 60) {
                     ms.push_back(took);
+                    cpu_ms += process_cpu_ms() - cpu_begin;
                     enemies += static_cast<double>(wave.size());
                 }
             }
@@ -101,6 +116,7 @@ void BM_WindowFrameFullWave(benchmark::State& state) {
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["cpu_ms"] = cpu_ms / static_cast<double>(ms.size());
     state.counters["soldiers"] = enemies / static_cast<double>(ms.size());
 }
 BENCHMARK(BM_WindowFrameFullWave)

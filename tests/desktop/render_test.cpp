@@ -414,6 +414,41 @@ TEST_F(RenderTest, TheWorldIsDrawnAsThePlayersGraphicsChoiceSaysFromTheNextFrame
     EXPECT_LT(window->graphics().particles, 0.5f) << "fewer particles on low";
 }
 
+// What stands in the sun darkens the ground behind it on medium and high; low draws no map, and
+// there its ground is lit as in the open. The open ground looks alike at every choice.
+TEST_F(RenderTest, ThePlayersGraphicsChoiceShadesTheGroundBehindWhatStandsInTheSun) {
+    SceneObject& cam = camera_at({0, 4, -10});
+    cam.transform().look_at({0.5f, 0, -1});
+    SceneObject& ground = engine.create_object("Ground");
+    ground.transform().set_position({0, -0.5f, 0});
+    ground.add<BoxCollider>().size = {60, 1, 60};
+    SceneObject& pillar = engine.create_object("Pillar");
+    pillar.transform().set_position({0, 1.5f, 0});
+    pillar.add<BoxCollider>().size = {1, 3, 1};
+    // The sun is toward -x, +y, +z: the pillar's shadow falls toward +x and -z.
+    const glm::vec3 shaded_spot = glm::vec3(1.2f, 0, -1.7f);
+    const glm::vec3 open_spot = glm::vec3(-2.0f, 0, -1.7f);
+    const auto at = [&](glm::vec3 world) {
+        const glm::vec3 p = cam.get<Camera>()->world_to_screen_point(world);
+        return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const auto brightness = [](glm::ivec4 c) { return c.r + c.g + c.b; };
+    struct Seen {
+        int shaded, open;
+    };
+    const auto seen = [&](int quality) {
+        Prefs::set_int("graphics_quality", quality);
+        draw();
+        draw(); // the map is drawn every other frame: the second shows it whichever frame it is
+        return Seen{brightness(at(shaded_spot)), brightness(at(open_spot))};
+    };
+    const Seen low = seen(0), medium = seen(1), high = seen(2);
+    for (const Seen& s : {medium, high}) {
+        EXPECT_LT(s.shaded, low.shaded - 60) << "the pillar's shadow on the ground";
+        EXPECT_NEAR(s.open, low.open, 12) << "the open ground lit alike";
+    }
+}
+
 TEST_F(RenderTest, TheRunEndsWhenTheWindowClosesOrTheGameQuits) {
     EXPECT_TRUE(window->frame(1.0f / 60.0f));
     Application::quit();

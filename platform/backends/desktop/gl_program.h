@@ -26,6 +26,8 @@ class GlProgram {
     bool build(const GlApi& gl, const ShaderSource& source, std::string_view defines,
                std::initializer_list<std::pair<GLuint, const char*>> attributes,
                std::string& error);
+    /// Whether `build` was called on it (whatever came of it).
+    bool tried() const { return gl_ != nullptr; }
     /// Makes this the program in use.
     void use() const;
 

@@ -216,6 +216,9 @@ void main() {
 
 // The light every lit surface shares: the sun (with its shadow map), the sky's and the ground's
 // light, the haze, and a tone map that rolls bright colours off instead of clipping them.
+// SHADOW_TAPS is the lookups a pixel takes in the sun's map (0: no map; 1: one, its edge softened
+// by the comparison's filter; 4: four). It is compiled in rather than a uniform: a software driver
+// runs both sides of every branch, so a uniform choice would cost the four lookups everywhere.
 constexpr std::string_view light_chunk = R"(uniform vec3 u_eye;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_colour;
@@ -223,21 +226,27 @@ uniform vec3 u_sky_ambient;
 uniform vec3 u_ground_ambient;
 uniform vec3 u_fog_colour;
 uniform float u_fog_density;
-// 0: no shadows; 1: one lookup (its edge softened by the comparison's filter); 2: four.
-uniform int u_shadow_taps;
+#if SHADOW_TAPS > 0
 uniform sampler2DShadow u_shadow_map;
 uniform mat4 u_shadow_matrix;
 uniform float u_shadow_texel;
+#endif
 
 float sun_seen(vec3 world, vec3 n) {
-    if (u_shadow_taps == 0) return 1.0;
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     vec4 p = u_shadow_matrix * vec4(world + n * 0.05, 1.0);
     vec3 c = p.xyz / p.w;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    if (u_shadow_taps == 1) return texture(u_shadow_map, c);
+#if SHADOW_TAPS == 1
+    return texture(u_shadow_map, c);
+#else
     float d = u_shadow_texel * 1.2;
     return 0.25 * (texture(u_shadow_map, c + vec3(-d, -d * 0.4, 0.0)) + texture(u_shadow_map, c + vec3(d, d * 0.4, 0.0)) +
                    texture(u_shadow_map, c + vec3(-d * 0.4, d, 0.0)) + texture(u_shadow_map, c + vec3(d * 0.4, -d, 0.0)));
+#endif
+#endif
 }
 
 // Surface colour `base` with normal `n` at `world`, lit by the sun (as far as it reaches) and the
@@ -267,7 +276,8 @@ vec3 finish(vec3 lit, vec3 world) {
 }
 )";
 
-// A model: textured, lit like the world, moved by its skin's joints (SKINNED) or placed whole.
+// A model: textured, lit like the world (or shown as its picture is, UNLIT: the sky), moved by its
+// skin's joints (SKINNED) or placed whole.
 constexpr std::string_view model_vertex = R"(in vec3 a_position;
 in vec3 a_normal;
 in vec2 a_uv;
@@ -310,20 +320,19 @@ uniform vec3 u_emissive_colour;
 uniform float u_shine;
 uniform float u_hardness;
 uniform float u_lift;
-uniform int u_unlit;
 out vec4 frag;
 void main() {
+    vec3 base = texture(u_albedo, v_uv).rgb * u_colour.rgb * u_tint;
+#if UNLIT
+    frag = vec4(base, 1.0);
+#else
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    vec3 base = texture(u_albedo, v_uv).rgb * u_colour.rgb * u_tint;
-    if (u_unlit == 1) {
-        frag = vec4(base, 1.0);
-        return;
-    }
     float occlusion = mix(0.72, 1.0, smoothstep(0.0, 0.7, v_world.y + u_lift));
     vec3 lit = shade(base, n, v_world, occlusion, u_shine, u_hardness);
     lit = mix(lit, u_emissive_colour, u_emissive);
     frag = vec4(finish(lit, v_world), u_colour.a);
+#endif
 }
 )";
 
@@ -405,6 +414,28 @@ void main() {
 }
 )";
 
+constexpr int shadow_taps[] = {0, 1, 4};
+
+/// Each surface's shading at each count of shadow lookups, in that order (surface fastest).
+std::vector<std::string> world_variants() {
+    std::vector<std::string> out;
+    for (int taps : shadow_taps)
+        for (int surface = 0; surface < ShaderSource::surface_variants; ++surface)
+            out.push_back(ShaderSource::lit_variant(taps, "VARIANT " + std::to_string(surface)));
+    return out;
+}
+
+/// Placed whole and skinned, at each count of shadow lookups, then the two unlit.
+std::vector<std::string> model_variants() {
+    std::vector<std::string> out;
+    for (int taps : shadow_taps)
+        for (const char* skinned : {"SKINNED 0", "SKINNED 1"})
+            out.push_back(ShaderSource::lit_variant(taps, std::string(skinned) + ";UNLIT 0"));
+    for (const char* skinned : {"SKINNED 0", "SKINNED 1"})
+        out.push_back(ShaderSource::lit_variant(0, std::string(skinned) + ";UNLIT 1"));
+    return out;
+}
+
 } // namespace
 
 std::string ShaderSource::text(std::string_view body, GlslTarget target, std::string_view defines) {
@@ -425,6 +456,10 @@ std::string ShaderSource::text(std::string_view body, GlslTarget target, std::st
     return out;
 }
 
+std::string ShaderSource::lit_variant(int shadow_taps, std::string_view defines) {
+    return "SHADOW_TAPS " + std::to_string(shadow_taps) + ";" + std::string(defines);
+}
+
 const std::vector<ShaderSource>& ShaderSource::all() {
     // Lit surfaces share the light's functions, put in front of their own.
     static const std::string world_fragment =
@@ -434,13 +469,10 @@ const std::vector<ShaderSource>& ShaderSource::all() {
     static const std::vector<ShaderSource> sources = {
         {"ui", ui_vertex, ui_flat_fragment},
         {"ui pictures", ui_vertex, ui_textured_fragment},
-        {"world",
-         world_vertex,
-         world_fragment,
-         {"VARIANT 0", "VARIANT 1", "VARIANT 2", "VARIANT 3", "VARIANT 4"}},
+        {"world", world_vertex, world_fragment, world_variants()},
         {"glow", glow_vertex, glow_fragment},
         {"sky", sky_vertex, sky_fragment},
-        {"model", model_vertex, model_fragment, {"SKINNED 0", "SKINNED 1"}},
+        {"model", model_vertex, model_fragment, model_variants()},
         {"shadow", shadow_vertex, shadow_fragment, {"SKINNED 0", "SKINNED 1"}},
         {"particles", particle_vertex, particle_fragment},
     };

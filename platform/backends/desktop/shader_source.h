@@ -24,6 +24,11 @@ struct ShaderSource {
     /// The text a driver of `target` compiles for `body`: its version line, precisions (ES),
     /// `defines` as `#define` lines (separated by ';'), then the body.
     static std::string text(std::string_view body, GlslTarget target, std::string_view defines);
+    /// The defines of a lit variant taking `shadow_taps` lookups in the sun's map (0, 1 or 4),
+    /// followed by `defines`.
+    static std::string lit_variant(int shadow_taps, std::string_view defines);
+    /// Kinds of surface the "world" shader is compiled for (its VARIANT).
+    static constexpr int surface_variants = 5;
     /// Every shader the window draws with.
     static const std::vector<ShaderSource>& all();
     /// The shader named `name`; every name the renderers use is in `all()`.

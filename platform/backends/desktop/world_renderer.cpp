@@ -1,6 +1,7 @@
 #include "platform/backends/desktop/world_renderer.h"
 
 #include "platform/backends/desktop/gl_api.h"
+#include "platform/core/log.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -40,6 +41,27 @@ bool model_seen(const WorldModel& m, const glm::mat4& view_projection) {
     const float reach = m.joints.empty() ? 1.0f : 1.6f;
     const glm::vec3 centre = glm::vec3(m.world * glm::vec4(m.model->bounds_centre, 1.0f));
     return may_be_seen(view_projection, centre, m.model->bounds_radius * scale * reach);
+}
+
+const std::initializer_list<std::pair<GLuint, const char*>> shape_slots = {
+    {GlMesh::position_slot, "a_position"}, {GlMesh::normal_slot, "a_normal"}};
+const std::initializer_list<std::pair<GLuint, const char*>> model_slots = {
+    {GlModel::position_slot, "a_position"},
+    {GlModel::normal_slot, "a_normal"},
+    {GlModel::uv_slot, "a_uv"},
+    {GlModel::joints_slot, "a_joints"},
+    {GlModel::weights_slot, "a_weights"}};
+
+/// `p` built from variant `variant` of the shader `name` unless it was tried before; a failure
+/// is told once, and what it would have drawn is left out.
+GlProgram& built(GlProgram& p, const GlApi& gl, std::string_view name, size_t variant,
+                 std::initializer_list<std::pair<GLuint, const char*>> slots) {
+    if (p.tried()) return p;
+    const ShaderSource& source = ShaderSource::named(name);
+    std::string error;
+    if (!p.build(gl, source, source.variants.at(variant), slots, error))
+        log_error("a shader could not be built: {}", error);
+    return p;
 }
 
 constexpr GLuint sprite_position = 0, sprite_corner = 1, sprite_colour = 2, sprite_shape = 3;
@@ -91,26 +113,12 @@ WorldRenderer::~WorldRenderer() {
 
 bool WorldRenderer::init(const GlApi& gl, std::string& error) {
     gl_ = &gl;
-    const std::initializer_list<std::pair<GLuint, const char*>> slots = {
-        {GlMesh::position_slot, "a_position"}, {GlMesh::normal_slot, "a_normal"}};
-    const ShaderSource& world = ShaderSource::named("world");
-    for (int v = 0; v < variants; ++v)
-        if (!shaded_[v].build(gl, world, world.variants[static_cast<size_t>(v)], slots, error))
-            return false;
-    if (!glow_.build(gl, ShaderSource::named("glow"), "", slots, error)) return false;
-    if (!sky_.build(gl, ShaderSource::named("sky"), "", slots, error)) return false;
-    const std::initializer_list<std::pair<GLuint, const char*>> model_slots = {
-        {GlModel::position_slot, "a_position"},
-        {GlModel::normal_slot, "a_normal"},
-        {GlModel::uv_slot, "a_uv"},
-        {GlModel::joints_slot, "a_joints"},
-        {GlModel::weights_slot, "a_weights"}};
+    if (!glow_.build(gl, ShaderSource::named("glow"), "", shape_slots, error)) return false;
+    if (!sky_.build(gl, ShaderSource::named("sky"), "", shape_slots, error)) return false;
     for (int skinned = 0; skinned < 2; ++skinned) {
-        const std::string& defines =
-            ShaderSource::named("model").variants[static_cast<size_t>(skinned)];
-        if (!model_[skinned].build(gl, ShaderSource::named("model"), defines, model_slots, error))
-            return false;
-        if (!shadow_[skinned].build(gl, ShaderSource::named("shadow"), defines, model_slots, error))
+        const ShaderSource& shadow = ShaderSource::named("shadow");
+        if (!shadow_[skinned].build(gl, shadow, shadow.variants[static_cast<size_t>(skinned)],
+                                    model_slots, error))
             return false;
     }
     if (!particles_.build(gl, ShaderSource::named("particles"), "",
@@ -150,6 +158,16 @@ bool WorldRenderer::init(const GlApi& gl, std::string& error) {
     attribute(sprite_shape, 1, 9);
     gl.BindVertexArray(0);
     return true;
+}
+
+GlProgram& WorldRenderer::surface_program(int shadows, int variant) {
+    const size_t index = static_cast<size_t>(shadows * ShaderSource::surface_variants + variant);
+    return built(shaded_[index], *gl_, "world", index, shape_slots);
+}
+
+GlProgram& WorldRenderer::model_program(int shadows, bool skinned, bool unlit) {
+    const size_t index = static_cast<size_t>((unlit ? shadow_modes : shadows) * 2 + skinned);
+    return built(model_[index], *gl_, "model", index, model_slots);
 }
 
 const GlModel& WorldRenderer::gpu(const GltfModel& model) {
@@ -322,7 +340,8 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
     // on the screen.
     const glm::mat4 view = camera.view();
     const glm::mat4 projection = camera.projection(aspect, camera.near_clip, camera.far_clip);
-    Frame world{projection * view, camera.eye, sun_direction, light.fog_density, shadows};
+    const int shadow_mode = !shadows ? 0 : quality_.shadow_taps >= 4 ? 2 : 1;
+    Frame world{projection * view, camera.eye, sun_direction, light.fog_density, shadow_mode};
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
     gl.FrontFace(GL_CW);
@@ -362,7 +381,7 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
         // casts and takes no shadow of the world's.
         const glm::vec3 shoulder_light =
             glm::normalize(-0.35f * camera.right + 0.8f * camera.up - 0.5f * camera.forward);
-        Frame held{held_projection * view, camera.eye, shoulder_light, 0.0f, false};
+        Frame held{held_projection * view, camera.eye, shoulder_light, 0.0f, 0};
         draw_models(scene.held_models, held, light);
         draw_shapes(scene.held_shapes, held, light);
         gl.Disable(GL_CULL_FACE);
@@ -411,7 +430,7 @@ void WorldRenderer::set_light(GlProgram& p, const Frame& f, const Lighting& ligh
     p.set("u_ground_ambient", light.ground_ambient);
     p.set("u_fog_colour", light.horizon);
     p.set("u_fog_density", f.fog);
-    p.set("u_shadow_taps", f.shadows ? std::clamp(quality_.shadow_taps, 1, 4) >= 4 ? 2 : 1 : 0);
+    if (f.shadows == 0) return;
     p.set("u_shadow_map", 1);
     p.set("u_shadow_matrix", shadow_matrix_);
     p.set("u_shadow_texel",
@@ -421,8 +440,6 @@ void WorldRenderer::set_light(GlProgram& p, const Frame& f, const Lighting& ligh
 void WorldRenderer::draw_shapes(const std::vector<WorldShape>& shapes, const Frame& f,
                                 const Lighting& light) {
     if (shapes.empty()) return;
-    for (GlProgram& p : shaded_)
-        set_light(p, f, light);
     const glm::vec3 eye = f.eye;
     // Nearest first and the ground last, so the driver skips what lies behind what is drawn.
     order_.resize(shapes.size());
@@ -439,11 +456,15 @@ void WorldRenderer::draw_shapes(const std::vector<WorldShape>& shapes, const Fra
     std::sort(order_.begin(), order_.end(),
               [&](uint32_t a, uint32_t b) { return distances_[a] < distances_[b]; });
     int in_use = -1;
+    bool lit[ShaderSource::surface_variants] = {};
     for (uint32_t index : order_) {
         const WorldShape& s = shapes[index];
         const int v = variant_of(s.surface);
-        GlProgram& p = shaded_[v];
+        GlProgram& p = surface_program(f.shadows, v);
         if (v != in_use) {
+            // The light is set once a pass, when the program is first used in it.
+            if (!lit[v]) set_light(p, f, light);
+            lit[v] = true;
             p.use();
             in_use = v;
         }
@@ -473,15 +494,19 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
     const GlApi& gl = *gl_;
     // A model's faces keep glTF's counter-clockwise winding through its mirroring into our world.
     gl.FrontFace(GL_CCW);
-    for (GlProgram& p : model_) {
-        set_light(p, f, light);
-        p.set("u_albedo", 0);
-    }
+    bool lit[2][2] = {};
     for (const WorldModel& m : models) {
         if (!m.model || (!m.unlit && !model_seen(m, f.view_projection))) continue;
         const GlModel& g = gpu(*m.model);
         for (const GlModel::Part& part : g.parts()) {
-            GlProgram& p = model_[part.skinned ? 1 : 0];
+            GlProgram& p = model_program(f.shadows, part.skinned, m.unlit);
+            // The light is set once a pass, when the program is first used in it.
+            bool& ready = lit[m.unlit ? 1 : 0][part.skinned ? 1 : 0];
+            if (!ready) {
+                set_light(p, f, light);
+                p.set("u_albedo", 0);
+                ready = true;
+            }
             p.use();
             if (part.skinned) {
                 p.set("u_model", m.world);
@@ -501,7 +526,6 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
             p.set("u_shine", glm::mix(0.06f, 0.5f, part.metallic) * (1.0f - 0.6f * part.roughness));
             p.set("u_hardness", glm::mix(8.0f, 48.0f, 1.0f - part.roughness));
             p.set("u_lift", 0.0f);
-            p.set("u_unlit", m.unlit ? 1 : 0);
             p.set("u_uv_scale", m.uv_scale);
             gl.BindTexture(GL_TEXTURE_2D, part.texture ? part.texture : white_);
             g.draw(part);

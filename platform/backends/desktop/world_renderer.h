@@ -54,7 +54,8 @@ class WorldRenderer {
         glm::vec3 eye{0.0f};
         glm::vec3 sun{0.0f, 1.0f, 0.0f};
         float fog = 0.0f;
-        bool shadows = false;
+        /// Which shading of the sun's shadow this frame: 0 none, 1 one lookup, 2 four.
+        int shadows = 0;
     };
     void draw_sky(const WorldCamera& camera, float aspect, const Lighting& light);
     void set_light(GlProgram& p, const Frame& f, const Lighting& light);
@@ -68,14 +69,19 @@ class WorldRenderer {
     void ensure_shadow_map(int size);
     void ensure_scene_target(glm::ivec2 size);
     const GlModel& gpu(const GltfModel& model);
+    /// The program of a kind of surface (`variant_of`) shaded with `shadows` (as `Frame`).
+    GlProgram& surface_program(int shadows, int variant);
+    /// The program of a model's part, skinned or placed whole, lit with `shadows` or unlit.
+    GlProgram& model_program(int shadows, bool skinned, bool unlit);
 
     const GlApi* gl_ = nullptr;
     Quality quality_;
-    static constexpr int variants = 5;
-    GlProgram shaded_[variants];
+    static constexpr int shadow_modes = 3;
+    // Built the first time something is drawn with them, so a start compiles only what it shows.
+    GlProgram shaded_[shadow_modes * ShaderSource::surface_variants];
     GlProgram glow_;
     GlProgram sky_;
-    GlProgram model_[2];
+    GlProgram model_[shadow_modes * 2 + 2];
     GlProgram shadow_[2];
     GlProgram particles_;
     GlMesh cube_;
