@@ -58,7 +58,7 @@ SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& d
     text(e, p, "Title", "CONTROLS", {0.5f, 1.0f}, {0, -80}, {800, 90}, 64, gold).display_font =
         true;
     SceneObject& box = ui::rect(e, p, "Options", {0.5f, 0.5f}, {0, -10}, {900, 400});
-    ui::image(box, card);
+    framed_card(box);
 
     const float fov_y = 130.0f;
     row_caption(e, box, "FieldOfView", "FIELD OF VIEW", fov_y);

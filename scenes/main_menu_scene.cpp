@@ -212,9 +212,9 @@ void graphics_button(Engine& e, SceneObject& parent, glm::vec2 offset) {
 SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
     SceneObject& p = panel(e, canvas, "Settings", "SETTINGS");
     SceneObject& box = ui::rect(e, p, "Options", {0.5f, 0.5f}, {0, -10}, {900, 440});
-    ui::image(box, card);
+    framed_card(box);
     switch_button(e, box, "MusicButton", "MUSIC", {0, 172}, menu, "music_clicked", true);
-    ui::icon(*box.child("MusicButtonCaption"), "music");
+    ui::icon(*box.child("MusicButtonCaption"), "music").margin = 30.0f;
     Slider& music = slider(e, box, "MusicVolume", "", {0, 172});
     music.object().get<UiRect>()->anchored_position.x += 110.0f;
     music.object().get<UiRect>()->size_offset.x = 260.0f;
@@ -223,7 +223,7 @@ SceneObject& build_settings_panel(Engine& e, SceneObject& canvas, main_menu_1& m
     music.on_value_changed.add(Binding::to(music_slider, "on_slider_change"));
 
     switch_button(e, box, "SoundButton", "SOUND", {0, 110}, menu, "sound_clicked", false);
-    ui::icon(*box.child("SoundButtonCaption"), "sound");
+    ui::icon(*box.child("SoundButtonCaption"), "sound").margin = 30.0f;
     Slider& sound = slider(e, box, "SoundVolume", "", {0, 110});
     sound.object().get<UiRect>()->anchored_position.x += 110.0f;
     sound.object().get<UiRect>()->size_offset.x = 260.0f;
@@ -367,7 +367,7 @@ SceneObject& build_placeholder(Engine& e, SceneObject& canvas, std::string name,
                                std::string line, SceneObject* back_to) {
     SceneObject& p = panel(e, canvas, std::move(name), std::move(title));
     SceneObject& box = ui::rect(e, p, "Body", {0.5f, 0.5f}, {0, 0}, {800, 300});
-    ui::image(box, card);
+    framed_card(box);
     text(e, box, "Text", std::move(line), {0.5f, 0.5f}, {0, 0}, {760, 200}, 32, text_dim);
     auto& holder = p.add<PlaceholderPanel>();
     holder.prev_panel = back_to;
@@ -419,7 +419,7 @@ SceneObject& build_rate_prompt(Engine& e, SceneObject& canvas, main_menu_1& menu
     auto& prompt = p.add<rate_us_panel>();
     prompt.mainMenuPanel = &main_panel;
     SceneObject& box = ui::rect(e, p, "Body", {0.5f, 0.5f}, {0, -20}, {860, 420});
-    ui::image(box, card);
+    framed_card(box);
     text(e, box, "Text", "A good rating keeps new missions coming.", {0.5f, 1.0f}, {0, -60},
          {800, 60}, 32);
     button(e, box, "RateButton", "RATE US", {0.5f, 0.5f}, {-200, 20}, {300, 80}, &menu,
@@ -444,7 +444,7 @@ SceneObject& build_rate_prompt(Engine& e, SceneObject& canvas, main_menu_1& menu
 SceneObject& build_reward_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
     SceneObject& p = panel(e, canvas, "Reward", "REWARD");
     SceneObject& box = ui::rect(e, p, "Body", {0.5f, 0.5f}, {0, 0}, {800, 300});
-    ui::image(box, card);
+    framed_card(box);
     text(e, box, "Text", "Coins added to your balance.", {0.5f, 0.5f}, {0, 80}, {760, 80}, 34);
     button(e, box, "OkButton", "OK", {0.5f, 0.0f}, {0, 70}, {240, 80}, &menu, "close_reward_panel",
            {}, gold);

@@ -20,7 +20,7 @@ Button& button(Engine& e, SceneObject& parent, std::string name, std::string cap
 
 void coin_balance(Engine& e, SceneObject& panel) {
     SceneObject& box = ui::rect(e, panel, "Coins", {1.0f, 1.0f}, {-160, -44}, {280, 56});
-    ui::image(box, card).pointer_target = false;
+    framed_card(box).pointer_target = false;
     ui::icon(box, "coins");
     text(e, box, "Caption", "COINS", {0.0f, 0.5f}, {100, 0}, {100, 50}, 22, text_dim);
     auto& value = box.add<show_values>();

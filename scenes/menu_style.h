@@ -2,6 +2,7 @@
 // The look the menu scenes share: their colours, a text line in a rectangle, a button in the
 // menu's colours and the coin balance in a panel's corner.
 #include "platform/ui/colour.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "scenes/ui_builder.h"
 
@@ -22,6 +23,13 @@ inline const Colour text_light = colour_from_bytes(236, 232, 214);
 inline const Colour text_dim = colour_from_bytes(160, 160, 150);
 inline const Colour card = colour_from_bytes(34, 44, 36, 235);
 inline const Colour locked_grey = colour_from_bytes(52, 54, 56);
+
+/// A card: a framed panel of the card colour (or `colour`) on `object`.
+inline Image& framed_card(SceneObject& object, Colour colour = card) {
+    Image& i = ui::image(object, colour);
+    i.framed = true;
+    return i;
+}
 
 /// A text line in its own rectangle under `parent`; words are translated (`ui::caption`).
 inline TextLabel& text(Engine& e, SceneObject& parent, std::string name, std::string words,

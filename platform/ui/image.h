@@ -24,6 +24,9 @@ class Image : public UiGraphic {
     FillMethod fill_method = FillMethod::none;
     int fill_origin = 0;
     bool fill_clockwise = true;
+    /// Drawn as a framed panel (the window gives it a frame, an edge light and depth); a plain
+    /// rectangle of the colour otherwise.
+    bool framed = false;
     /// Keep the sprite's proportions inside the rectangle.
     bool preserve_aspect = false;
     /// A shade meant to show what lies under it: drawn in its own alpha even where it covers the

@@ -31,7 +31,7 @@ SceneObject& build_coin_packs(Engine& e, SceneObject& parent, const ShopTables& 
         const float x = -460.0f + 230.0f * static_cast<float>(k);
         SceneObject& c =
             ui::rect(e, p, "Pack" + std::to_string(k + 1), {0.5f, 0.5f}, {x, 20}, {210, 300});
-        ui::image(c, card).pointer_target = false;
+        framed_card(c).pointer_target = false;
         TextLabel& coins = text(e, c, "Coins", std::to_string(pack.coins), {0.5f, 1.0f}, {0, -60},
                                 {200, 60}, 40, gold);
         text(e, c, "Unit", "COINS", {0.5f, 1.0f}, {0, -105}, {200, 30}, 22, text_dim);

@@ -74,7 +74,7 @@ SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& 
             ui::rect(e, p, "Tab" + std::to_string(t), {0.5f, 0.5f}, {0, -60}, {1100, 280});
         store.active_panel.emplace_back(&content);
         SceneObject& frame = ui::fill(e, content, "Frame");
-        ui::image(frame, card).pointer_target = false;
+        framed_card(frame).pointer_target = false;
         store.highlight_panel.emplace_back(&frame);
         int k = 0;
         for (const StorePack& pack : shop.data->store_packs) {

@@ -44,7 +44,7 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
                  weapon_selection& shop) {
     SceneObject& c =
         ui::rect(e, panel, "Weapon" + std::to_string(w.number), {0.5f, 0.5f}, {0, 0}, {780, 430});
-    ui::image(c, card);
+    framed_card(c);
     auto& lock = c.add<guns>();
     lock.this_weapon_no = w.number;
     TextLabel& name = text(e, c, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {460, 60}, 40,
@@ -109,7 +109,7 @@ void upgrade_page(Engine& e, SceneObject& panel, const ShopData& data, const Sho
                   weapons_upgrade& upgrades) {
     SceneObject& page =
         ui::rect(e, panel, "Weapon" + std::to_string(w.number), {0.5f, 0.5f}, {0, -10}, {900, 440});
-    ui::image(page, card);
+    framed_card(page);
     UiIcon& silhouette = ui::icon(
         text(e, page, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {800, 60}, 44, gold).object(),
         weapon_icon(w));

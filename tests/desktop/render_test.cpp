@@ -13,6 +13,7 @@
 #include "platform/backends/desktop/desktop_backend.h"
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/backends/desktop/svg_icons.h"
+#include "platform/input/pointer_handler.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/soldier_template.h"
 #include "platform/physics/box_collider.h"
@@ -337,6 +338,61 @@ TEST_F(RenderTest, AnIconIsDrawnFromItsSvgAtItsElementsLeadingEdge) {
     icon.name.clear();
     draw();
     EXPECT_FALSE(near(pixel(60, 70), gold, 10)) << "without it, the plain button";
+}
+
+/// How bright a pixel looks.
+int luma(glm::ivec4 p) {
+    return (p.r * 30 + p.g * 59 + p.b * 11) / 100;
+}
+
+TEST_F(RenderTest, AButtonIsARaisedPlateThatSinksWhenPressedAndGreysWhenDisabled) {
+    camera_at({0, 1, -5});
+    SceneObject& o = *element(*canvas, "Button", {60, 40}, {200, 100});
+    o.get<Image>()->colour = {0.3f, 0.45f, 0.2f, 1};
+    Button& b = o.add<Button>();
+    // Inside the plate, near its top and near its bottom.
+    const auto top = [&] { return pixel(160, 128); };
+    const auto bottom = [&] { return pixel(160, 52); };
+    draw();
+    const int lit_top = luma(top()), lit_bottom = luma(bottom());
+    EXPECT_GT(lit_top, lit_bottom + 12) << "lit from above, shaded below";
+    const glm::ivec4 up = pixel(160, 90);
+    b.on_pointer_pressed(PointerEvent{});
+    draw();
+    EXPECT_LT(luma(top()), luma(bottom())) << "pressed, its shading turns over";
+    EXPECT_LT(luma(pixel(160, 90)), luma(up)) << "and it darkens";
+    b.on_pointer_released(PointerEvent{});
+    b.interactable = false;
+    draw();
+    const glm::ivec4 off = pixel(160, 90);
+    const auto colourful = [](glm::ivec4 p) {
+        return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+    };
+    EXPECT_LT(colourful(off), colourful(up) / 2) << "a disabled button is greyed";
+}
+
+TEST_F(RenderTest, AFramedPanelHasALitFrameAndAShadedBodyAPlainOneIsFlat) {
+    camera_at({0, 1, -5});
+    SceneObject& o = *element(*canvas, "Card", {40, 20}, {240, 140});
+    Image& card = *o.get<Image>();
+    card.colour = {0.2f, 0.26f, 0.2f, 1};
+    const struct {
+        bool framed;
+        bool deep;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        card.framed = c.framed;
+        draw();
+        const int edge = luma(pixel(160, 159)), inner_top = luma(pixel(160, 150)),
+                  middle = luma(pixel(160, 90)), inner_bottom = luma(pixel(160, 28));
+        if (c.deep) {
+            EXPECT_GT(edge, middle + 10) << "the frame's top edge catches the light";
+            EXPECT_GT(inner_top, inner_bottom + 8) << "the body is shaded top to bottom";
+        } else {
+            EXPECT_NEAR(edge, middle, 2);
+            EXPECT_NEAR(inner_top, inner_bottom, 2);
+        }
+    }
 }
 
 TEST_F(RenderTest, ANewSceneIsFirstDrawnAfterItsFirstFrameStep) {

@@ -16,6 +16,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_icon.h"
+#include "platform/ui/ui_rect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +30,35 @@ constexpr GLuint slot_position = 0, slot_uv = 1, slot_colour = 2, slot_shape = 3
 
 /// The tint a button gives its own image in each state.
 glm::vec4 button_tint(const Button& b, bool under_cursor, const glm::vec4& colour) {
-    if (!b.interactable) return {glm::vec3(colour) * 0.78f, colour.a * 0.5f};
+    if (!b.interactable) {
+        // Greyed out: most of its colour gone, faded.
+        const float grey = glm::dot(glm::vec3(colour), glm::vec3(0.3f, 0.59f, 0.11f));
+        return {glm::mix(glm::vec3(colour), glm::vec3(grey), 0.7f) * 0.8f, colour.a * 0.55f};
+    }
     if (b.held()) return {glm::vec3(colour) * 0.72f, colour.a};
     if (b.hovered() || under_cursor)
         return {glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.18f), colour.a};
     return colour;
+}
+
+/// The button whose face `o` is: its own, or its parent's when `o` covers it exactly (a face
+/// the button shows in one of its states).
+const Button* face_of(const SceneObject& o) {
+    if (const Button* b = o.get<Button>()) return b;
+    const UiRect* r = o.get<UiRect>();
+    if (r && r->fills_parent() && o.parent()) return o.parent()->get<Button>();
+    return nullptr;
+}
+
+/// `c` lightened toward white by `by` (darkened toward black when negative), its alpha kept.
+glm::vec4 shade(const glm::vec4& c, float by) {
+    const glm::vec3 to = by >= 0.0f ? glm::vec3(1.0f) : glm::vec3(0.0f);
+    return {glm::mix(glm::vec3(c), to, std::abs(by)), c.a};
+}
+
+/// `r` shrunk by `by` pixels on every side.
+ScreenRect inset(const ScreenRect& r, float by) {
+    return {r.min + by, glm::max(r.min + by, r.max - by)};
 }
 
 float angle_of(const SceneObject& o) {
@@ -140,7 +165,8 @@ void UiRenderer::add_fan(GLuint texture, const Quad& q, const std::vector<glm::v
                                      : q.pivot + glm::vec2(c * from_pivot.x - s * from_pivot.y,
                                                            s * from_pivot.x + c * from_pivot.y);
         v.uv = {q.uv.x + (q.uv.z - q.uv.x) * unit.x, q.uv.w + (q.uv.y - q.uv.w) * unit.y};
-        v.colour = {glm::vec3(q.colour), q.colour.a * opacity_};
+        const glm::vec4 colour = q.gradient ? glm::mix(q.bottom, q.colour, unit.y) : q.colour;
+        v.colour = {glm::vec3(colour), colour.a * opacity_};
         v.shape = {p - centre, half};
         v.radius = q.radius;
         return v;
@@ -158,6 +184,64 @@ void UiRenderer::add_fan(GLuint texture, const Quad& q, const std::vector<glm::v
 
 void UiRenderer::add_quad(GLuint texture, const Quad& q) {
     add_fan(texture, q, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+}
+
+void UiRenderer::add_raised(Quad q, bool held, float scale) {
+    const float px = std::max(1.0f, std::round(2.0f * scale));
+    const float a = q.colour.a;
+    Quad shadow = q;
+    shadow.rect = {q.rect.min - glm::vec2(0.0f, held ? px * 0.5f : px * 2.0f),
+                   q.rect.max - glm::vec2(0.0f, held ? px * 0.5f : px)};
+    shadow.colour = {0.0f, 0.0f, 0.0f, a * 0.4f};
+    add_quad(white_, shadow);
+    if (held) q.rect = {q.rect.min - glm::vec2(0.0f, px), q.rect.max - glm::vec2(0.0f, px)};
+    Quad rim = q;
+    rim.gradient = true;
+    rim.colour = shade(q.colour, held ? -0.3f : 0.38f);
+    rim.bottom = shade(q.colour, held ? 0.1f : -0.45f);
+    add_quad(white_, rim);
+    Quad body = q;
+    body.rect = inset(q.rect, px * 0.75f);
+    body.radius = std::max(0.0f, q.radius - px * 0.75f);
+    body.gradient = true;
+    body.colour = shade(q.colour, held ? -0.22f : 0.12f);
+    body.bottom = shade(q.colour, held ? 0.04f : -0.2f);
+    add_quad(white_, body);
+}
+
+void UiRenderer::add_framed(Quad q, float scale) {
+    const float px = std::max(1.0f, std::round(1.5f * scale));
+    const float a = q.colour.a;
+    q.radius = std::min(8.0f * scale, 0.25f * std::min(q.rect.size().x, q.rect.size().y));
+    Quad shadow = q;
+    shadow.rect = {q.rect.min + glm::vec2(px, -px * 4.0f), q.rect.max + glm::vec2(px, -px)};
+    shadow.colour = {0.0f, 0.0f, 0.0f, a * 0.35f};
+    add_quad(white_, shadow);
+    Quad frame = q;
+    frame.gradient = true;
+    frame.colour = {glm::vec3(shade(q.colour, 0.3f)), std::max(a, 0.9f)};
+    frame.bottom = {glm::vec3(shade(q.colour, -0.35f)), std::max(a, 0.9f)};
+    add_quad(white_, frame);
+    Quad line = q;
+    line.rect = inset(q.rect, px);
+    line.radius = std::max(0.0f, q.radius - px);
+    line.colour = {glm::vec3(shade(q.colour, -0.55f)), std::max(a, 0.9f)};
+    add_quad(white_, line);
+    Quad body = line;
+    body.rect = inset(q.rect, px * 2.0f);
+    body.radius = std::max(0.0f, q.radius - px * 2.0f);
+    body.gradient = true;
+    body.colour = shade(q.colour, 0.09f);
+    body.bottom = shade(q.colour, -0.22f);
+    add_quad(white_, body);
+    // The edge light: a thin bright line along the inside of the top edge.
+    Quad light = body;
+    light.rect = {{body.rect.min.x + body.radius, body.rect.max.y - px},
+                  {body.rect.max.x - body.radius, body.rect.max.y}};
+    light.radius = 0.0f;
+    light.gradient = false;
+    light.colour = {1.0f, 0.96f, 0.85f, 0.16f * a};
+    add_quad(white_, light);
 }
 
 bool UiRenderer::drawn_for(const SceneObject& o, InputDevice device) {
@@ -273,7 +357,10 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
                 continue;
             }
             Quad q = base;
-            q.colour = button ? button_tint(*button, cursor == &o, image->colour) : image->colour;
+            const Button* face = image->sprite.empty() ? face_of(o) : button;
+            const bool hovered = face && cursor == &face->object();
+            q.colour =
+                face ? button_tint(*face, hovered || cursor == &o, image->colour) : image->colour;
             if (!button && !image->see_through && image->pointer_target && image->sprite.empty() &&
                 q.colour.a > 0.2f && covers_screen(rect)) {
                 // A panel's backdrop: over another panel it hides that panel altogether.
@@ -288,8 +375,15 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
                 if (image->preserve_aspect && r.height > 0)
                     q.rect =
                         fitted(rect, static_cast<float>(r.width) / static_cast<float>(r.height));
-            } else if (button) {
+            } else if (face) {
                 q.radius = std::min(10.0f * scale, 0.5f * std::min(rect.size().x, rect.size().y));
+                if (image->fill_method == FillMethod::none) {
+                    add_raised(q, face->held() && face->interactable, scale);
+                    continue;
+                }
+            } else if (image->framed && image->fill_method == FillMethod::none) {
+                add_framed(q, scale);
+                continue;
             }
             int origin = image->fill_origin;
             if (mirror && mirror->fill && image->fill_method == FillMethod::horizontal)
@@ -304,6 +398,9 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             q.rect = icon->rect_in(rect, scale, TextDirection::right_to_left());
             q.pivot = base.pivot;
             q.colour = button ? button_tint(*button, cursor == &o, icon->tint) : icon->tint;
+            if (button && button->held() && button->interactable)
+                q.rect = {q.rect.min - glm::vec2(0.0f, std::max(1.0f, std::round(2.0f * scale))),
+                          q.rect.max - glm::vec2(0.0f, std::max(1.0f, std::round(2.0f * scale)))};
             // Rasterised at the very size it is drawn, so it is crisp at any window size.
             if (const GLuint texture = icons_.get(icon->name, glm::ivec2(q.rect.size())))
                 add_quad(texture, q);
@@ -366,6 +463,9 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
                    : row == 1 ? rect.centre().y - size.y * 0.5f
                               : rect.min.y;
             at = glm::round(at);
+            if (const Button* owner = is_button_caption(o) ? face_of(o) : nullptr;
+                owner && owner->held() && owner->interactable)
+                at.y -= std::max(1.0f, std::round(2.0f * scale)); // sinks with the pressed plate
             Quad q = base;
             q.rect = {at, at + size};
             const float luma = glm::dot(glm::vec3(label->colour), glm::vec3(0.3f, 0.59f, 0.11f));

@@ -103,6 +103,9 @@ class UiRenderer {
         glm::vec4 uv{0, 0, 1, 1};
         glm::vec4 colour{1.0f};
         float radius = 0.0f;
+        /// With `gradient`, the colour runs from `colour` at the top to `bottom` at the bottom.
+        bool gradient = false;
+        glm::vec4 bottom{1.0f};
         /// Turn (radians, counter-clockwise) about `pivot`.
         float angle = 0.0f;
         glm::vec2 pivot{0.0f};
@@ -116,6 +119,11 @@ class UiRenderer {
     /// Adds the triangles of `fan` (points in the quad's unit square).
     void add_fan(GLuint texture, const Quad& q, const std::vector<glm::vec2>& fan);
     void add_quad(GLuint texture, const Quad& q);
+    /// A button's face as a raised plate: a shadow under it, a rim lit from above, a body shaded
+    /// top to bottom; pressed, it sinks and its shading turns over.
+    void add_raised(Quad q, bool held, float scale);
+    /// A framed panel: a drop shadow, a lit frame, a dark inner line and a shaded body.
+    void add_framed(Quad q, float scale);
     /// A cached text drawn centred on `centre`, on whole pixels.
     void add_centred_text(const TextCache::Entry& text, glm::vec2 centre, glm::vec4 colour);
     GLuint texture_of(const std::shared_ptr<const Picture>& picture);
