@@ -124,8 +124,9 @@ void game_starter::start_the_game() {
 }
 
 void game_starter::StartFirstLevelTut() {
-    set_all({&autoshoot, &FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &ZoomButton,
-             &JumpButton, &CrouchButton, &TutorialMian, &TutFirstLevel, &TutSecondLevel},
+    set_all({&autoshoot, &FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &PauseHint,
+             &ZoomButton, &JumpButton, &CrouchButton, &TutorialMian, &TutFirstLevel,
+             &TutSecondLevel},
             false);
     set_all({&TutorialMian, &TutFirstLevel}, true);
     set_all({&JoyStickPanel, &FirePanel}, false);
@@ -147,16 +148,16 @@ void game_starter::on_frame() {
 }
 
 void game_starter::StartSeconLevelTut() {
-    set_all({&FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &ZoomButton, &JumpButton,
-             &CrouchButton, &TutorialMian, &TutFirstLevel, &TutSecondLevel},
+    set_all({&FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &PauseHint, &ZoomButton,
+             &JumpButton, &CrouchButton, &TutorialMian, &TutFirstLevel, &TutSecondLevel},
             false);
     set_all({&TutorialMian, &TutSecondLevel, &WeaponSwitchButton}, true);
 }
 
 void game_starter::WeaponSitched() {
     if (keys::TutSecondLevel.exists()) return;
-    set_all({&FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &ZoomButton, &JumpButton,
-             &CrouchButton},
+    set_all({&FireButton, &JoyStick, &WeaponSwitchButton, &PauseButton, &PauseHint, &ZoomButton,
+             &JumpButton, &CrouchButton},
             true);
     set_all({&TutorialMian}, false);
     keys::TutSecondLevel.mark();

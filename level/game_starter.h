@@ -33,6 +33,8 @@ class game_starter : public Behaviour {
     Handle<AudioSource> vocalAudioSource;
     ObjectHandle FireButton, JoyStick, WeaponSwitchButton, PauseButton, ZoomButton, JumpButton,
         CrouchButton, autoshoot;
+    /// The pause key's hint: shown and hidden with the pause button it stands for.
+    ObjectHandle PauseHint;
     ObjectHandle TutorialMian, TutFirstLevel, TutSecondLevel;
     ObjectHandle JoyStickPanel, FirePanel;
 

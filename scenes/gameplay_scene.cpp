@@ -6,6 +6,7 @@
 // item store with the coin packs and the gift panel (scenes/gameplay/), and the loading screen.
 #include "scenes/gameplay_scene.h"
 #include "level/ammo_readout.h"
+#include "level/armour_readout.h"
 #include "level/level_brief.h"
 #include "level/view_settings.h"
 #include "level/wave_readout.h"
@@ -223,16 +224,20 @@ void register_gameplay_scene(Engine& engine) {
         // The gameplay HUD: controls on GamePlayCanvas, read-outs on GamePLayUiCanvas.
         SceneObject& play = ui::fill(e, hud, "GamePlayCanvas");
         SceneObject& readouts = ui::fill(e, hud, "GamePLayUiCanvas");
-        // Health as desktop shooters show it: a cross, the bar and a big number.
+        // Health and armour as desktop shooters show them: a cross, the bar and a big number,
+        // then the shield and the armour's number.
         hud_text(e, play, "HealthIcon", "\u271a", {0, 1}, {38, -40}, {40, 40}, 34).colour =
             colour_from_bytes(220, 60, 60);
-        SceneObject& health_back = ui::rect(e, play, "HealthBack", {0, 1}, {215, -40}, {300, 22});
+        SceneObject& health_back = ui::rect(e, play, "HealthBack", {0, 1}, {165, -40}, {200, 22});
         ui::image(health_back, {0, 0, 0, 0.5f});
         SceneObject& health = ui::fill(e, health_back, "HealthBar");
         Image& health_bar = ui::image(health, colour_from_bytes(200, 40, 40));
         health_bar.fill_method = FillMethod::horizontal;
         TextLabel& health_number =
-            hud_text(e, play, "HealthValue", "100", {0, 1}, {425, -40}, {100, 44}, 36);
+            hud_text(e, play, "HealthValue", "100", {0, 1}, {320, -40}, {90, 44}, 36);
+        TextLabel& armour_number =
+            hud_text(e, play, "ArmourValue", "100", {0, 1}, {475, -40}, {90, 44}, 36);
+        ui::value_icon(armour_number.object(), "armour", 36.0f);
         SceneObject& crosshair = ui::rect(e, play, "Crosshair", {0.5f, 0.5f}, {0, 0}, {24, 24});
         Image& crosshair_image = ui::image(crosshair, {1, 1, 1, 0.9f});
         crosshair_image.pointer_target = false;
@@ -520,6 +525,9 @@ void register_gameplay_scene(Engine& engine) {
         gm.WaveSystem = &waves;
         feed.gui = &gui;
         feed.player = rig.player;
+        auto& armour = armour_number.object().add<ArmourReadout>();
+        armour.player = rig.player;
+        armour.value = &armour_number;
 
         gui.AutoSHootScript = &aim;
         gui.AutoShootImage = &autoshoot_image;
@@ -589,6 +597,7 @@ void register_gameplay_scene(Engine& engine) {
         starter.JoyStick = &joystick;
         starter.WeaponSwitchButton = &weapon_switch;
         starter.PauseButton = &pause;
+        starter.PauseHint = &pause_hint;
         starter.ZoomButton = &zoom;
         starter.JumpButton = &jump;
         starter.CrouchButton = &crouch;

@@ -23,6 +23,7 @@ void FPSPlayer::on_created() {
                     armour, default_armour);
         armour = default_armour;
     }
+    this->armour = armour;
     hitPoints = armour;
     maximumHitPoints = 2.0f * armour;
 }

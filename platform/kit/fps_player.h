@@ -27,6 +27,8 @@ class FPSPlayer : public Behaviour {
     /// No touch is held by the zoom slider.
     static constexpr int no_touch = -1;
 
+    /// The armour the player took at creation (the saved one, or the default for a broken one).
+    float armour = default_armour;
     float hitPoints = default_armour;
     float maximumHitPoints = 2.0f * default_armour;
     /// Hit points one medic kit gives back.

@@ -424,6 +424,43 @@ TEST_F(GameplaySceneTest, TheKeysPanelRebindsAnActionRefusesATakenKeyAndRestores
     EXPECT_EQ(text_at(medic_hint), "M") << "the HUD's hint follows the new key";
 }
 
+TEST_F(GameplaySceneTest, TheHudShowsTheArmourThePlayerWentInWithBesideTheHealth) {
+    keys::TutFirstLevel.mark();
+    keys::TutSecondLevel.mark();
+    const struct {
+        float saved;
+        const char* shown;
+    } cases[] = {{150.0f, "150"}, {121.2f, "122"}, {std::nanf(""), "100"}, {-5.0f, "100"}};
+    for (const auto& c : cases) {
+        Prefs::set_float("PlayerArmour", c.saved);
+        start_level(2);
+        backend.frames(2);
+        EXPECT_TRUE(shown("HudCanvas/GamePlayCanvas/ArmourValue"));
+        EXPECT_EQ(text_at("HudCanvas/GamePlayCanvas/ArmourValue"), c.shown) << c.saved;
+        player->ApplyDamage(30.0f);
+        backend.frame();
+        EXPECT_EQ(text_at("HudCanvas/GamePlayCanvas/ArmourValue"), c.shown)
+            << "a hit takes health, not armour";
+    }
+}
+
+TEST_F(GameplaySceneTest, TheTutorialHidesThePauseKeysHintWithThePauseButton) {
+    const char* button = "HudCanvas/GamePlayCanvas/PauseButton";
+    const char* hint = "HudCanvas/GamePlayCanvas/PauseHint";
+    start_level(1);
+    backend.frames(2);
+    ASSERT_TRUE(shown("HudCanvas/GamePlayCanvas/TutorialMian/TutFirstLevel"));
+    EXPECT_FALSE(shown(button));
+    EXPECT_FALSE(shown(hint)) << "the pause's key is shown while the tutorial hides the pause";
+    EXPECT_FALSE(shown("HudCanvas/GamePlayCanvas/autoshoot/KeyHint"));
+
+    keys::TutSecondLevel.mark();
+    start_level(3);
+    backend.frames(2);
+    EXPECT_TRUE(shown(button));
+    EXPECT_TRUE(shown(hint));
+}
+
 TEST_F(GameplaySceneTest, EnemiesShootThePlayerUntilTheLevelIsLost) {
     keys::TutFirstLevel.mark();
     keys::TutSecondLevel.mark();
