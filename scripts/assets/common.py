@@ -113,6 +113,29 @@ class Canvas:
         return img
 
 
+def normal_image(name, canvas, strength=3.0, soften=1):
+    """A tangent-space normal map of `canvas` read as a height field, dark low (mortar, seams,
+    the gaps between cobbles, a corrugation's hollows): x along u, y up the picture, z out, as
+    glTF has it. It tiles as the picture does; `soften` blurs the height that many times first."""
+    import numpy as np
+    px = np.array(canvas.px, dtype=np.float64).reshape(canvas.h, canvas.w, 3)
+    h = px @ np.array([0.3, 0.59, 0.11])
+    for _ in range(soften):
+        h = (h * 2 + np.roll(h, 1, 0) + np.roll(h, -1, 0) + np.roll(h, 1, 1) + np.roll(h, -1, 1)) / 6
+    # Rows run bottom to top (as v), so a step up the rows is a step up the picture.
+    dx = (np.roll(h, -1, 1) - np.roll(h, 1, 1)) * 0.5 * strength * canvas.w / 256.0
+    dy = (np.roll(h, -1, 0) - np.roll(h, 1, 0)) * 0.5 * strength * canvas.h / 256.0
+    n = np.dstack([-dx, -dy, np.ones_like(h)])
+    n /= np.linalg.norm(n, axis=2, keepdims=True)
+    rgba = np.ones((canvas.h, canvas.w, 4), dtype=np.float32)
+    rgba[..., :3] = n * 0.5 + 0.5
+    img = bpy.data.images.new(name, canvas.w, canvas.h, alpha=False)
+    img.colorspace_settings.name = "Non-Color"
+    img.pixels.foreach_set(rgba.ravel())
+    img.pack()
+    return img
+
+
 # Painters: each returns fn(u, v, x, y) -> rgb for Canvas.fill.
 
 def flat(colour, grain=0.04, seed=1, period=16):
@@ -225,7 +248,9 @@ class Atlas:
         return (x0 + (x1 - x0) * u, y0 + (y1 - y0) * v)
 
 
-def material(name, image=None, colour=(1, 1, 1), roughness=0.8, metallic=0.0, repeat=True):
+def material(name, image=None, colour=(1, 1, 1), roughness=0.8, metallic=0.0, repeat=True, normal=None):
+    """A material of `image` (else a grainy plain `colour`), with the normal map `normal` if
+    given."""
     m = bpy.data.materials.new(name)
     m.use_nodes = True
     bsdf = m.node_tree.nodes["Principled BSDF"]
@@ -242,6 +267,13 @@ def material(name, image=None, colour=(1, 1, 1), roughness=0.8, metallic=0.0, re
         tex.image = image
         tex.extension = "REPEAT" if repeat else "EXTEND"
         m.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
+        if normal is not None:
+            nt = m.node_tree.nodes.new("ShaderNodeTexImage")
+            nt.image = normal
+            nt.extension = tex.extension
+            nm = m.node_tree.nodes.new("ShaderNodeNormalMap")
+            m.node_tree.links.new(nt.outputs["Color"], nm.inputs["Color"])
+            m.node_tree.links.new(nm.outputs["Normal"], bsdf.inputs["Normal"])
     else:
         bsdf.inputs["Base Color"].default_value = (srgb_to_linear(colour[0]), srgb_to_linear(colour[1]),
                                                    srgb_to_linear(colour[2]), 1.0)

@@ -137,8 +137,11 @@ def tex_cobbles(base, seed):
     return c
 
 
-def tiled_material(name, canvas, roughness=0.9):
-    return C.material(name, canvas.image(name), roughness=roughness)
+def tiled_material(name, canvas, roughness=0.9, relief=None):
+    """A repeating material of `canvas`; with `relief` (its strength), a normal map read from the
+    picture's light and dark, so mortar, seams and cobbles catch the sun."""
+    normal = C.normal_image(name + "_relief", canvas, relief) if relief else None
+    return C.material(name, canvas.image(name), roughness=roughness, normal=normal)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -168,7 +171,7 @@ def finish(name, b, mats):
 def wall_yard():
     C.reset()
     b = C.Builder()
-    m0 = tiled_material("wall_yard_blocks", tex_concrete_blocks(11))
+    m0 = tiled_material("wall_yard_blocks", tex_concrete_blocks(11), relief=4.0)
     m1 = C.material("wall_yard_coping", colour=(0.55, 0.54, 0.51), roughness=0.9)
     b.box((0, 0, 1.95), (4.0, 0.3, 3.9), None, world_uv=2.0, mat=0)
     b.box((0, 0, 3.95), (4.04, 0.42, 0.1), None, world_uv=1.0, mat=1)
@@ -181,7 +184,7 @@ def wall_yard():
 def wall_depot():
     C.reset()
     b = C.Builder()
-    m0 = tiled_material("wall_depot_sheet", tex_corrugated((0.52, 0.56, 0.60), 24, 21, rust=0.25))
+    m0 = tiled_material("wall_depot_sheet", tex_corrugated((0.52, 0.56, 0.60), 24, 21, rust=0.25), relief=4.0)
     m1 = C.material("wall_depot_concrete", colour=(0.58, 0.58, 0.56), roughness=0.95)
     m2 = C.material("wall_depot_steel", colour=(0.30, 0.32, 0.34), roughness=0.6)
     b.box((0, 0, 0.5), (4.0, 0.3, 1.0), None, world_uv=1.0, mat=1)
@@ -196,7 +199,7 @@ def wall_depot():
 def wall_street():
     C.reset()
     b = C.Builder()
-    m0 = tiled_material("wall_street_plaster", tex_plaster((0.74, 0.66, 0.53), 31))
+    m0 = tiled_material("wall_street_plaster", tex_plaster((0.74, 0.66, 0.53), 31), relief=4.0)
     m1 = C.material("wall_street_cap", colour=(0.60, 0.52, 0.42), roughness=0.95)
     b.box((0, 0, 1.45), (4.0, 0.45, 2.9), None, world_uv=2.0, mat=0)
     b.box((0, 0, 2.95), (4.06, 0.55, 0.1), None, world_uv=1.0, mat=1)
@@ -205,10 +208,11 @@ def wall_street():
 
 
 def floor(name, canvas, metres):
-    """A 10 x 10 m ground tile of 5 x 5 quads, its texture repeating every `metres`."""
+    """A 10 x 10 m ground tile of 5 x 5 quads, its texture repeating every `metres`, with the
+    relief of its picture."""
     C.reset()
     b = C.Builder()
-    m = tiled_material(name, canvas)
+    m = tiled_material(name, canvas, relief=4.0)
     n = 5
     for i in range(n):
         for j in range(n):

@@ -11,8 +11,13 @@
 #include "platform/app/camera.h"
 #include "platform/app/game_data.h"
 #include "platform/backends/desktop/desktop_backend.h"
+#include "platform/backends/desktop/gl_api.h"
+#include "platform/backends/desktop/gltf_model.h"
+#include "platform/backends/desktop/model_library.h"
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/backends/desktop/svg_icons.h"
+#include "platform/backends/desktop/world_renderer.h"
+#include "platform/backends/desktop/world_scene.h"
 #include "platform/input/pointer_handler.h"
 #include "platform/kit/character_damage.h"
 #include "platform/kit/soldier_template.h"
@@ -458,12 +463,15 @@ TEST_F(RenderTest, TheWorldIsDrawnAsThePlayersGraphicsChoiceSaysFromTheNextFrame
         int saved;
         int shadow_size;
         float scale;
-    } cases[] = {{0, 0, 0.6f}, {1, 512, 0.85f}, {2, 1024, 1.0f}, {7, 1024, 1.0f}};
+        bool relief;
+    } cases[] = {
+        {0, 0, 0.6f, false}, {1, 512, 0.85f, true}, {2, 1024, 1.0f, true}, {7, 1024, 1.0f, true}};
     for (const auto& c : cases) {
         Prefs::set_int("graphics_quality", c.saved);
         draw();
         EXPECT_EQ(window->graphics().shadow_size, c.shadow_size) << c.saved;
         EXPECT_FLOAT_EQ(window->graphics().resolution_scale, c.scale) << c.saved;
+        EXPECT_EQ(window->graphics().relief, c.relief) << c.saved;
     }
     Prefs::set_int("graphics_quality", 0);
     draw();
@@ -503,6 +511,58 @@ TEST_F(RenderTest, ThePlayersGraphicsChoiceShadesTheGroundBehindWhatStandsInTheS
         EXPECT_LT(s.shaded, low.shaded - 60) << "the pillar's shadow on the ground";
         EXPECT_NEAR(s.open, low.open, 12) << "the open ground lit alike";
     }
+}
+
+TEST_F(RenderTest, TheGroundsReliefCatchesTheSunWhereTheGraphicsChoiceDrawsIt) {
+    GlApi gl;
+    std::string error;
+    ASSERT_TRUE(gl.load(error)) << error;
+    ModelLibrary library(game_data_dir() / "models");
+    library.get("floor_yard");
+    library.wait();
+    const GltfModel* floor = library.get("floor_yard");
+    ASSERT_TRUE(floor);
+    bool has_relief = false;
+    for (const ModelMaterial& m : floor->materials)
+        has_relief |= m.normal_picture >= 0;
+    ASSERT_TRUE(has_relief) << "the yard's ground has a normal map";
+    WorldScene scene;
+    scene.has_camera = true;
+    scene.camera.eye = {0.0f, 1.2f, 0.0f};
+    scene.camera.forward = glm::normalize(glm::vec3(0.0f, -1.0f, 1.2f));
+    scene.camera.up = glm::cross(scene.camera.forward, glm::vec3(1, 0, 0));
+    scene.light.sun_direction = {-0.8f, 0.35f, 0.2f}; // low, so bumps throw light and shade
+    scene.light.fog_density = 0.0f;
+    WorldModel w;
+    w.model = floor;
+    floor->pose({}, w.nodes, w.joints);
+    w.world = GltfModel::to_world(glm::mat4(1.0f));
+    w.shadow = false;
+    scene.models.push_back(w);
+    const auto drawn = [&](bool relief) {
+        WorldRenderer r;
+        std::string why;
+        EXPECT_TRUE(r.init(gl, why)) << why;
+        WorldRenderer::Quality q = WorldRenderer::Quality::of(GraphicsQuality::high);
+        q.relief = relief;
+        r.set_quality(q);
+        r.draw(scene, {width, height});
+        return Screenshot::capture(gl, {width, height});
+    };
+    const auto flat = drawn(false);
+    const auto bumpy = drawn(true);
+    // The same ground, its bumps and hollows lit differently across the picture.
+    int changed = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            changed += !near(glm::ivec4(flat->pixel(x, y)), glm::ivec4(bumpy->pixel(x, y)), 6);
+    EXPECT_GT(changed, width * height / 50);
+    // And still the ground: no pixel far from its flat colour on average.
+    long total = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            total += glm::ivec4(flat->pixel(x, y)).g - glm::ivec4(bumpy->pixel(x, y)).g;
+    EXPECT_LT(std::abs(total) / (width * height), 20) << "as bright overall";
 }
 
 TEST_F(RenderTest, TheRunEndsWhenTheWindowClosesOrTheGameQuits) {

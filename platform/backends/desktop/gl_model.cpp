@@ -43,6 +43,8 @@ void GlModel::upload(const GlApi& gl, const GltfModel& model) {
             p.roughness = m.roughness;
             if (m.picture >= 0 && m.picture < static_cast<int>(textures_.size()))
                 p.texture = textures_[static_cast<size_t>(m.picture)];
+            if (m.normal_picture >= 0 && m.normal_picture < static_cast<int>(textures_.size()))
+                p.normal_texture = textures_[static_cast<size_t>(m.normal_picture)];
         }
         gl.GenVertexArrays(1, &p.vao);
         gl.BindVertexArray(p.vao);

@@ -28,6 +28,8 @@ class GlModel {
         GLsizei count = 0;
         /// The texture of its material, or 0.
         GLuint texture = 0;
+        /// Its material's normal map, or 0.
+        GLuint normal_texture = 0;
         glm::vec4 colour{1.0f};
         float metallic = 0.0f;
         float roughness = 0.8f;

@@ -204,6 +204,12 @@ std::unique_ptr<GltfModel> GltfModel::load(const std::filesystem::path& path, st
             const int source = m.textures[static_cast<size_t>(texture)].source;
             if (source >= 0 && source < static_cast<int>(g.pictures.size())) out.picture = source;
         }
+        const int relief = mat.normalTexture.index;
+        if (relief >= 0 && relief < static_cast<int>(m.textures.size())) {
+            const int source = m.textures[static_cast<size_t>(relief)].source;
+            if (source >= 0 && source < static_cast<int>(g.pictures.size()))
+                out.normal_picture = source;
+        }
         out.roughness = static_cast<float>(pbr.roughnessFactor);
         out.metallic = static_cast<float>(pbr.metallicFactor);
         g.materials.push_back(out);

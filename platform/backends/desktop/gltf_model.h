@@ -39,6 +39,9 @@ struct ModelMaterial {
     glm::vec4 colour{1.0f};
     /// Index into `pictures`, or -1 for none.
     int picture = -1;
+    /// Its relief: a tangent-space normal map in `pictures` (x along u, y up the picture, z out
+    /// of the surface), or -1 for none.
+    int normal_picture = -1;
     float roughness = 0.8f;
     float metallic = 0.0f;
 };

@@ -320,7 +320,24 @@ uniform vec3 u_emissive_colour;
 uniform float u_shine;
 uniform float u_hardness;
 uniform float u_lift;
+uniform sampler2D u_normal_map;
+uniform float u_relief;
 out vec4 frag;
+// The surface's normal `n` bent by its normal map, in axes found from how the texture place
+// changes across the pixel (no tangents in the mesh): x along u, y up the picture (against v).
+vec3 relief(vec3 n) {
+    vec3 dp1 = dFdx(v_world);
+    vec3 dp2 = dFdy(v_world);
+    vec2 duv1 = dFdx(v_uv);
+    vec2 duv2 = dFdy(v_uv);
+    vec3 across2 = cross(dp2, n);
+    vec3 across1 = cross(n, dp1);
+    vec3 t = across2 * duv1.x + across1 * duv2.x;
+    vec3 b = across2 * duv1.y + across1 * duv2.y;
+    float scale = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-20));
+    vec3 m = texture(u_normal_map, v_uv).xyz * 2.0 - 1.0;
+    return normalize(t * (scale * m.x) - b * (scale * m.y) + n * m.z);
+}
 void main() {
     vec3 base = texture(u_albedo, v_uv).rgb * u_colour.rgb * u_tint;
 #if UNLIT
@@ -328,6 +345,7 @@ void main() {
 #else
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
+    if (u_relief > 0.0) n = relief(n);
     float occlusion = mix(0.72, 1.0, smoothstep(0.0, 0.7, v_world.y + u_lift));
     vec3 lit = shade(base, n, v_world, occlusion, u_shine, u_hardness);
     lit = mix(lit, u_emissive_colour, u_emissive);

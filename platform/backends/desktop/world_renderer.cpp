@@ -89,13 +89,13 @@ int variant_of(Surface s) {
 WorldRenderer::Quality WorldRenderer::Quality::of(GraphicsQuality q) {
     switch (q) {
     case GraphicsQuality::low:
-        return {0, 1, 0.6f, 0.3f};
+        return {0, 1, 0.6f, 0.3f, false};
     case GraphicsQuality::medium:
-        return {512, 1, 0.85f, 0.6f};
+        return {512, 1, 0.85f, 0.6f, true};
     case GraphicsQuality::high:
         break;
     }
-    return {1024, 4, 1.0f, 1.0f};
+    return {1024, 4, 1.0f, 1.0f, true};
 }
 
 WorldRenderer::~WorldRenderer() {
@@ -505,6 +505,7 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
             if (!ready) {
                 set_light(p, f, light);
                 p.set("u_albedo", 0);
+                p.set("u_normal_map", 2);
                 ready = true;
             }
             p.use();
@@ -527,6 +528,13 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
             p.set("u_hardness", glm::mix(8.0f, 48.0f, 1.0f - part.roughness));
             p.set("u_lift", 0.0f);
             p.set("u_uv_scale", m.uv_scale);
+            const bool relief = quality_.relief && part.normal_texture && !m.unlit;
+            p.set("u_relief", relief ? 1.0f : 0.0f);
+            if (relief) {
+                gl.ActiveTexture(GL_TEXTURE2);
+                gl.BindTexture(GL_TEXTURE_2D, part.normal_texture);
+                gl.ActiveTexture(GL_TEXTURE0);
+            }
             gl.BindTexture(GL_TEXTURE_2D, part.texture ? part.texture : white_);
             g.draw(part);
         }

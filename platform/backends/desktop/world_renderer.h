@@ -34,6 +34,8 @@ class WorldRenderer {
         float resolution_scale = 1.0f;
         /// The share of effect particles drawn (0 to 1).
         float particles = 1.0f;
+        /// Surfaces with a normal map show their relief (mortar, seams, cobbles).
+        bool relief = true;
 
         /// What each of the player's graphics choices draws.
         static Quality of(GraphicsQuality q);
