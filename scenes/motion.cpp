@@ -1,6 +1,7 @@
 #include "scenes/motion.h"
 
 #include "level/curve_move_new.h"
+#include "platform/animation/clip_animation.h"
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
 #include "ui/curve_fadeout_image.h"
@@ -27,6 +28,13 @@ void fade_in(SceneObject& o, float speed) {
 
 void panel_in(SceneObject& panel) {
     if (SceneObject* title = panel.child("Title")) pop_in(*title, 0.6f, 3.0f);
+}
+
+void open_fade(SceneObject& panel, float seconds) {
+    ClipAnimation& clips = panel.add<ClipAnimation>();
+    clips.add_clip("open", seconds);
+    clips.set_look("open", AnimationCurve{}, AnimationCurve::ease_in_out(0, 0, 1, 1));
+    clips.play_automatically = true;
 }
 
 void slide_in(SceneObject& o, glm::vec3 distance, float speed) {

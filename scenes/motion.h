@@ -17,6 +17,9 @@ void fade_in(SceneObject& o, float speed = 4.0f);
 /// A panel appears: its title pops (its backdrop is there at once, so a panel over another hides
 /// it from the first frame).
 void panel_in(SceneObject& panel);
+/// The whole panel, everything on it, fades in over `seconds` of game time whenever it appears;
+/// its controls stay where they are and take taps from the first frame.
+void open_fade(SceneObject& panel, float seconds = 0.22f);
 /// Slides the object in from `distance` away along its own axes whenever it appears.
 void slide_in(SceneObject& o, glm::vec3 distance, float speed = 2.5f);
 

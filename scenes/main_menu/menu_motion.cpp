@@ -10,6 +10,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_bindings.h"
+#include "platform/ui/ui_rect.h"
 #include "scenes/menu_style.h"
 #include "scenes/motion.h"
 #include "scenes/ui_builder.h"
@@ -134,11 +135,13 @@ void add_menu_motion(Engine& e) {
         m.curve = AnimationCurve::ease_in_out(0, 0, 1, 1);
         m.RATE_PANEL = e.find_path("MenuCanvas/RatePrompt");
     }
-    // Every other panel: its title slides down and its body's backdrop fades in (the controls
-    // themselves stay where the finger expects them).
+    // Every panel fades in as it opens; every other panel's title slides down and its body's
+    // backdrop fades in too (the controls themselves stay where the finger expects them).
     if (SceneObject* canvas = e.find_path("MenuCanvas"))
         for (const auto& panel : canvas->children()) {
-            if (panel->name() == "MainMenu" || panel->name() == "Loading") continue;
+            if (panel->name() == "Loading") continue;
+            if (panel->get<UiRect>() && !panel->get<ClipAnimation>()) motion::open_fade(*panel);
+            if (panel->name() == "MainMenu") continue;
             if (SceneObject* t = panel->child("Title")) motion::slide_in(*t, {0, 140, 0});
             for (const char* body : {"Body", "Options", "Page"})
                 if (SceneObject* b = panel->child(body)) motion::fade_in(*b);

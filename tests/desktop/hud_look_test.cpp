@@ -289,7 +289,7 @@ TEST_F(HudLookTest, TheLevelSelectionShowsItsPage) {
     SceneObject* selection = engine.find_path("MenuCanvas/LevelSelection");
     ASSERT_TRUE(selection);
     selection->set_active(true);
-    frames(2);
+    frames(30); // past the panel's fade as it opens
     SceneObject* label = engine.find_path("MenuCanvas/LevelSelection/PageLabel");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->get<TextLabel>()->text, "2 / 5") << "level 12 is on the second page of five";

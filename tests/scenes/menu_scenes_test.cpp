@@ -364,6 +364,7 @@ TEST_F(MenuScenesTest, TurningALevelPageFadesTheNewPageIn) {
         ADD_FAILURE() << path << " is not laid out";
         return -1.0f;
     };
+    backend.frames(30); // the panel's own fade as it opens
     EXPECT_FLOAT_EQ(opacity("MenuCanvas/LevelSelection/Page"), 1.0f);
     for (const char* button : {"NextButton", "PrevButton"}) {
         SCOPED_TRACE(button);
@@ -380,6 +381,45 @@ TEST_F(MenuScenesTest, TurningALevelPageFadesTheNewPageIn) {
 
 // A weapon card shown chosen: its tag sits inside the card, clear of the name and every other
 // part shown with it (a long name once ran under the tag).
+TEST_F(MenuScenesTest, APanelFadesInAsItOpensAndTakesTapsAtOnce) {
+    keys::language_selected.write(1); // chosen already: the main menu opens first
+    engine.start_scene("main_menu");
+    backend.frames(30);
+    auto opacity = [&](const std::string& path) {
+        const SceneObject* o = engine.find_path(path);
+        for (const UiNode& n : UiLayout::lay_out({1280, 720}))
+            if (n.object == o) return n.opacity;
+        return -1.0f;
+    };
+    const struct {
+        const char* open;
+        const char* panel;
+        const char* back;
+    } cases[] = {
+        {"MenuCanvas/MainMenu/SettingsButton", "MenuCanvas/Settings",
+         "MenuCanvas/Settings/BackButton"},
+        {"MenuCanvas/MainMenu/PlayButton", "MenuCanvas/LevelSelection",
+         "MenuCanvas/LevelSelection/BackButton"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        EXPECT_FLOAT_EQ(opacity("MenuCanvas/MainMenu"), 1.0f);
+        tap(c.open);
+        ASSERT_TRUE(shows(c.panel));
+        backend.frames(3);
+        const float early = opacity(c.panel);
+        EXPECT_GT(early, 0.0f);
+        EXPECT_LT(early, 0.8f) << "it fades in";
+        EXPECT_LT(opacity(std::string(c.back)), 0.8f) << "with everything on it";
+        // Its controls are where they will stay: a tap lands while it still fades.
+        tap(c.back);
+        EXPECT_TRUE(shows("MenuCanvas/MainMenu"));
+        EXPECT_LT(opacity("MenuCanvas/MainMenu"), 0.8f) << "the main menu fades in as it returns";
+        backend.frames(30);
+        EXPECT_FLOAT_EQ(opacity("MenuCanvas/MainMenu"), 1.0f);
+    }
+}
+
 TEST_F(MenuScenesTest, TheChosenTagKeepsClearOfTheWeaponCardsOtherParts) {
     keys::language_selected.write(1);
     engine.start_scene("main_menu");
