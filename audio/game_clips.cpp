@@ -18,8 +18,9 @@ std::map<std::string, ClipRef, std::less<>>& cache() {
     return clips;
 }
 
-/// The clip files of the folder as `load_all` found them; `exists` answers from it while the
-/// folder is the same, rather than asking the file system at every scene's assembly.
+/// The clip files of the folder as listed once (by `load_all`, or by the first `exists`);
+/// `exists` answers from it while the folder is the same, rather than asking the file system for
+/// each of the dozens of numbered clips a level's assembly looks for.
 struct Listing {
     std::filesystem::path folder;
     std::set<std::string, std::less<>> names;
@@ -47,10 +48,23 @@ std::filesystem::path GameClips::folder() {
 
 bool GameClips::exists(std::string_view name) {
     if (!valid_name(name)) return false;
-    if (const std::optional<Listing>& l = listing(); l && l->folder == folder())
-        return l->names.contains(name);
-    std::error_code ec;
-    return std::filesystem::is_regular_file(file_of(name), ec);
+    std::optional<Listing>& l = listing();
+    if (const std::filesystem::path here = folder(); !l || l->folder != here) {
+        Listing found{here, {}};
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(here, ec)) {
+            std::error_code kind;
+            if (entry.path().extension() == ".ogg" && entry.is_regular_file(kind))
+                found.names.insert(entry.path().stem().string());
+        }
+        // A folder that could not be listed leaves the file system to be asked.
+        if (ec) {
+            l.reset();
+            return std::filesystem::is_regular_file(file_of(name), ec);
+        }
+        l = std::move(found);
+    }
+    return l->names.contains(name);
 }
 
 ClipRef GameClips::load(std::string_view name) {

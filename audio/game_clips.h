@@ -23,8 +23,8 @@ class GameClips {
     /// returns how many were read. The folder's clip files are remembered as listed until
     /// `forget`.
     static int load_all();
-    /// True when data/audio/ holds a file for the clip `name` (as `load_all` listed it, when it
-    /// listed this folder).
+    /// True when data/audio/ holds a file for the clip `name`, as the folder was listed (by
+    /// `load_all` or the first call here; again after `forget` or a change of data folder).
     static bool exists(std::string_view name);
     /// The names of the clips read since the last `forget`, in name order.
     static std::vector<std::string> loaded();

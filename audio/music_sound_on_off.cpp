@@ -10,7 +10,7 @@ TH_OPERATIONS(music_sound_on_off)
 void music_sound_on_off::collect() {
     AudioSources.clear();
     for (const auto& c : object().components())
-        if (auto* source = dynamic_cast<AudioSource*>(c.get())) AudioSources.emplace_back(source);
+        if (auto* source = component_cast<AudioSource>(c.get())) AudioSources.emplace_back(source);
     collected_from_ = object().components().size();
 }
 

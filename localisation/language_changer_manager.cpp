@@ -142,9 +142,26 @@ void Language_Changer_Manager::load_tables() {
         log_warning("language file {} cannot be read: {}; not loaded", name, read.error);
         return;
     }
-    const std::string problem =
-        parse_language_file(read.text, name, lang_dictionary, key_text_dictionary);
-    if (!problem.empty()) log_warning("{}", problem);
+    // Every level loads the same file again: its tables are parsed once and kept for as long as
+    // the file reads the same.
+    struct Parsed {
+        std::filesystem::path file;
+        std::string text;
+        std::map<int, std::string> ids;
+        std::unordered_map<std::string, std::string> strings;
+        std::string problem;
+        bool made = false;
+    };
+    static Parsed last;
+    if (!last.made || last.file != file || last.text != read.text) {
+        last.problem = parse_language_file(read.text, name, last.ids, last.strings);
+        last.file = file;
+        last.text = read.text;
+        last.made = true;
+    }
+    lang_dictionary = last.ids;
+    key_text_dictionary = last.strings;
+    if (!last.problem.empty()) log_warning("{}", last.problem);
 }
 
 const std::string* Language_Changer_Manager::find_text(const std::string& key) {

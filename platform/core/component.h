@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace th {
 
@@ -11,11 +13,26 @@ class SceneObject;
 class Transform;
 class Behaviour;
 
-/// Identity of a component class (the address of a per-class constant).
-using TypeKey = const void*;
-template <class T> TypeKey type_key_of() {
-    static const char key = 0;
-    return &key;
+/// The record of one component class. Its address is the class's identity; its number (given at
+/// the first lookup that needs one: 0, 1, 2...) indexes the tables kept per class.
+struct TypeRecord {
+    int32_t number = -1;
+    int32_t number_of() { return number >= 0 ? number : assign(); }
+
+  private:
+    int32_t assign();
+};
+inline int32_t TypeRecord::assign() {
+    static int32_t next = 0;
+    number = next++;
+    return number;
+}
+
+/// Identity of a component class.
+using TypeKey = TypeRecord*;
+template <class T> inline TypeRecord type_record{};
+template <class T> constexpr TypeKey type_key_of() {
+    return &type_record<T>;
 }
 
 class Component {
@@ -50,6 +67,40 @@ class Component {
   protected:
     bool is_behaviour_ = false;
 };
+
+namespace detail {
+// Per target class, what each component class (by its number) is: not yet asked, not a T, or a T.
+enum class Kinship : uint8_t { unknown, unrelated, derived };
+template <class T> inline std::vector<Kinship> kinship;
+template <class T> [[gnu::noinline]] Kinship learn_kinship(Component* c, int32_t number) {
+    auto& table = kinship<T>;
+    if (table.size() <= static_cast<size_t>(number)) table.resize(number + 1, Kinship::unknown);
+    table[number] = dynamic_cast<T*>(c) ? Kinship::derived : Kinship::unrelated;
+    return table[number];
+}
+} // namespace detail
+
+/// `c` as a T (a class it derives from, or an interface it also has), or null: dynamic_cast's
+/// answer, asked of the language once per component class and remembered. Single-threaded, like
+/// the engine.
+template <class T> T* component_cast(Component* c) {
+    using U = std::remove_const_t<T>;
+    if (!c) return nullptr;
+    const int32_t n = c->type_key()->number_of();
+    const auto& table = detail::kinship<U>;
+    detail::Kinship k = static_cast<size_t>(n) < table.size() ? table[n] : detail::Kinship::unknown;
+    if (k == detail::Kinship::unknown) k = detail::learn_kinship<U>(c, n);
+    if (k != detail::Kinship::derived) return nullptr;
+    // A class of the engine's own tree converts without asking again; an interface beside it
+    // (a pointer handler) still needs the language's cross cast.
+    if constexpr (std::is_base_of_v<Component, U>)
+        return static_cast<U*>(c);
+    else
+        return dynamic_cast<U*>(c);
+}
+template <class T> const T* component_cast(const Component* c) {
+    return component_cast<const T>(const_cast<Component*>(c));
+}
 
 } // namespace th
 

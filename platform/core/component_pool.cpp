@@ -11,6 +11,9 @@ namespace {
 constexpr bool pooled = !ComponentPool::address_sanitizer;
 
 constexpr std::size_t granule = 16;
+// Slabs start on a cache line, so that a component of 64 bytes (a small behaviour) fills one
+// line instead of straddling two: the frame walk reads its class pointer and its fields at once.
+constexpr std::size_t slab_alignment = 64;
 constexpr std::size_t largest = 1024; // larger components go to the general heap
 constexpr std::size_t slab_bytes = 64 * 1024;
 
@@ -29,7 +32,7 @@ struct Pools {
     std::vector<void*> slabs;
     ~Pools() {
         for (void* s : slabs)
-            ::operator delete(s, std::align_val_t(granule));
+            ::operator delete(s, std::align_val_t(slab_alignment));
     }
 };
 
@@ -51,7 +54,8 @@ void* ComponentPool::allocate(std::size_t size) {
     }
     // A class that has no slab yet has no cursor: no arithmetic on it until it has one.
     if (!c.cursor || static_cast<std::size_t>(c.end - c.cursor) < rounded) {
-        char* slab = static_cast<char*>(::operator new(slab_bytes, std::align_val_t(granule)));
+        char* slab =
+            static_cast<char*>(::operator new(slab_bytes, std::align_val_t(slab_alignment)));
         pools().slabs.push_back(slab);
         c.cursor = slab;
         c.end = slab + slab_bytes;

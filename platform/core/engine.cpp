@@ -238,7 +238,9 @@ void Engine::retag(SceneObject& o, const std::string& old_tag) {
 void Engine::index_component(Component& c) {
     if (c.type_index_ >= 0) return;
     ++lookup_revision_;
-    auto& list = by_type_[c.type_key()];
+    const size_t n = static_cast<size_t>(c.type_key()->number_of());
+    if (by_type_.size() <= n) by_type_.resize(n + 1);
+    auto& list = by_type_[n];
     c.type_index_ = static_cast<int32_t>(list.size());
     list.push_back(&c);
 }
@@ -246,7 +248,7 @@ void Engine::index_component(Component& c) {
 void Engine::unindex_component(Component& c) {
     if (c.type_index_ < 0) return;
     ++lookup_revision_;
-    auto& list = by_type_[c.type_key()];
+    auto& list = by_type_[static_cast<size_t>(c.type_key()->number_of())];
     // Swap with the last: the order of a lookup by type carries no meaning.
     Component* last = list.back();
     list[c.type_index_] = last;

@@ -25,6 +25,7 @@
 #include "platform/core/scene_load.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/scene_template.h"
+#include "platform/core/text_hash.h"
 
 #include <functional>
 #include <map>
@@ -101,23 +102,19 @@ class Engine {
     const std::vector<SceneObject*>& find_all_with_tag(std::string_view tag) const;
     /// The first component of exactly class T on an object active in the hierarchy, or null.
     template <class T> T* find_object_of_type() const {
-        auto it = by_type_.find(type_key_of<T>());
-        return it == by_type_.end() || it->second.empty() ? nullptr
-                                                          : static_cast<T*>(it->second.front());
+        const std::vector<Component*>& list = components_of(type_key_of<T>());
+        return list.empty() ? nullptr : static_cast<T*>(list.front());
     }
     /// Every component of exactly class T on objects active in the hierarchy, as a list to walk
     /// in place (nothing copied); it must not be kept across a change of the lookups.
     template <class T> TypedList<T> objects_of_type() const {
-        auto it = by_type_.find(type_key_of<T>());
-        return TypedList<T>(it == by_type_.end() ? no_components() : it->second);
+        return TypedList<T>(components_of(type_key_of<T>()));
     }
     /// The same, copied.
     template <class T> std::vector<T*> find_objects_of_type() const {
         std::vector<T*> out;
-        auto it = by_type_.find(type_key_of<T>());
-        if (it != by_type_.end())
-            for (Component* c : it->second)
-                out.push_back(static_cast<T*>(c));
+        for (Component* c : components_of(type_key_of<T>()))
+            out.push_back(static_cast<T*>(c));
         return out;
     }
 
@@ -222,10 +219,15 @@ class Engine {
     };
     struct TagHash {
         using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        size_t operator()(std::string_view s) const { return text_hash(s); }
     };
 
     static const std::vector<Component*>& no_components();
+    /// The components of exactly the class `key` on objects active in the hierarchy.
+    const std::vector<Component*>& components_of(TypeKey key) const {
+        const size_t n = static_cast<size_t>(key->number_of());
+        return n < by_type_.size() ? by_type_[n] : no_components();
+    }
 
     // lifecycle
     void activate_tree(SceneObject& o);
@@ -284,7 +286,8 @@ class Engine {
     std::vector<ObjectHandle> to_destroy_;
 
     std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> by_tag_;
-    std::unordered_map<TypeKey, std::vector<Component*>> by_type_;
+    // Indexed by the class's number.
+    std::vector<std::vector<Component*>> by_type_;
 
     std::vector<Behaviour*> joiners_;
     std::vector<Behaviour*> firsts_;

@@ -58,14 +58,14 @@ class SceneObject {
     }
     /// The first component of exactly class T, else the first that derives from T, or null.
     template <class T> T* get() const {
-        // The exact class is found by its key without a dynamic cast; a base class needs one.
+        // The exact class is found by its key; a base class by what each class is known to be.
         if constexpr (requires { T::static_type_name(); }) {
             for (const auto& c : components_)
                 if (c->type_key() == type_key_of<T>()) return static_cast<T*>(c.get());
             if constexpr (std::is_final_v<T>) return nullptr; // nothing derives from it
         }
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = component_cast<T>(c.get())) return t;
         return nullptr;
     }
     /// The first T on this object or below it (objects active in the hierarchy only, unless
@@ -81,7 +81,7 @@ class SceneObject {
     template <class T> void get_all_in_children(std::vector<T*>& out, bool include_hidden = false) {
         if (include_hidden || in_hierarchy_ || !live_)
             for (const auto& c : components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = component_cast<T>(c.get())) out.push_back(t);
         for (const auto& ch : children_)
             ch->get_all_in_children<T>(out, include_hidden);
     }

@@ -20,13 +20,19 @@ std::optional<RayEntry> SphereCollider::ray_entry(const glm::vec3& origin,
     return RayEntry{*t, glm::normalize(origin + direction * *t - c)};
 }
 
-glm::vec3 SphereCollider::world_center() const {
-    return glm::vec3(transform().local_to_world() * glm::vec4(center, 1.0f));
-}
-
-float SphereCollider::world_radius() const {
+const SphereCollider::World& SphereCollider::world() const {
+    const uint32_t revision = transform().revision();
+    if (world_known_ && world_revision_ == revision && world_for_center_ == center &&
+        world_for_radius_ == radius)
+        return world_;
+    world_.center = glm::vec3(transform().local_to_world() * glm::vec4(center, 1.0f));
     const glm::vec3 s = world_scale();
-    return std::abs(radius) * std::max({s.x, s.y, s.z});
+    world_.radius = std::abs(radius) * std::max({s.x, s.y, s.z});
+    world_revision_ = revision;
+    world_for_center_ = center;
+    world_for_radius_ = radius;
+    world_known_ = true;
+    return world_;
 }
 
 WorldBounds SphereCollider::world_bounds() const {

@@ -4,6 +4,8 @@
 #include "platform/core/component.h"
 #include "platform/physics/collider.h"
 
+#include <cstdint>
+
 namespace th {
 
 class SphereCollider final : public Collider {
@@ -15,8 +17,22 @@ class SphereCollider final : public Collider {
     std::optional<RayEntry> ray_entry(const glm::vec3& origin, const glm::vec3& direction,
                                       float max_distance) const override;
     WorldBounds world_bounds() const override;
-    glm::vec3 world_center() const;
-    float world_radius() const;
+    /// The sphere in world space, worked out again only when the transform, the centre or the
+    /// radius has changed since.
+    glm::vec3 world_center() const { return world().center; }
+    float world_radius() const { return world().radius; }
+
+  private:
+    struct World {
+        glm::vec3 center;
+        float radius;
+    };
+    const World& world() const;
+    mutable World world_{};
+    mutable uint32_t world_revision_ = 0;
+    mutable glm::vec3 world_for_center_{0.0f};
+    mutable float world_for_radius_ = 0.0f;
+    mutable bool world_known_ = false;
 };
 
 } // namespace th

@@ -18,6 +18,8 @@
 //   rest of the run and is saved again after the next write that succeeds.
 // - Keys and values are bound as parameters of prepared statements; no SQL is built from them.
 // - One thread uses a store at a time.
+#include "platform/prefs/pref_cache.h"
+
 #include <fmt/format.h>
 
 #include <cstdint>
@@ -59,7 +61,7 @@ class PrefStore {
   public:
     using Options = PrefStoreOptions;
 
-    using Value = std::variant<int, float, std::string>;
+    using Value = PrefCache::Value;
 
     /// One saved key with its value, as listed by `entries`.
     struct Entry {
@@ -147,13 +149,10 @@ class PrefStore {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    using Cache = PrefCache;
 
     PrefStore() = default;
-    const Value* find(std::string_view key) const {
-        auto it = cache_.find(key);
-        return it == cache_.end() ? nullptr : &it->second;
-    }
+    const Value* find(std::string_view key) const { return cache_.find_value(key); }
     void set(std::string_view key, Value value);
     struct Failure {
         int code = 0;

@@ -26,7 +26,8 @@ void walk(SceneObject& o, const Canvas& canvas, const UiFrame& parent, float opa
 
 bool takes_hits(const SceneObject& o) {
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->enabled && g->pointer_target)
+        if (auto* g = component_cast<const UiGraphic>(c.get());
+            g && g->enabled && g->pointer_target)
             return true;
     return false;
 }

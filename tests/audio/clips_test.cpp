@@ -277,6 +277,24 @@ TEST_F(ClipsTest, AfterReadingTheWholeFolderTheClipsThereAreKnownFromItsListing)
     set_game_data_dir({});
 }
 
+TEST_F(ClipsTest, WithoutReadingTheWholeFolderItIsListedAtTheFirstQuestion) {
+    const testing::TempDir dir;
+    const std::filesystem::path audio = dir.path() / "audio";
+    std::filesystem::create_directories(audio);
+    std::filesystem::copy_file(GameClips::folder() / "click.ogg", audio / "beep_1.ogg");
+    set_game_data_dir(dir.path());
+    EXPECT_TRUE(GameClips::exists("beep_1"));
+    EXPECT_FALSE(GameClips::exists("click")) << "the listing follows the data folder";
+    // A file that appears after the listing is seen once the clips are forgotten.
+    std::filesystem::copy_file(audio / "beep_1.ogg", audio / "beep_2.ogg");
+    EXPECT_EQ(GameClips::load_numbered("beep").size(), 1u);
+    GameClips::forget();
+    EXPECT_EQ(GameClips::load_numbered("beep").size(), 2u);
+    set_game_data_dir({});
+    EXPECT_TRUE(GameClips::exists("click"));
+    EXPECT_FALSE(GameClips::exists("beep_1"));
+}
+
 TEST_F(ClipsTest, NamesOutsideTheFolderOrWithoutAFileAreRefused) {
     for (const std::string name :
          {"../levels", "/etc/passwd", "Click", "click.ogg", "", "no_such_clip"}) {

@@ -100,6 +100,32 @@ TEST_F(LanguageTest, LoadsTheFileAtTheStoredNumberAndReloadsOnChange) {
     EXPECT_EQ(m.lang_dictionary, (std::map<int, std::string>{{2, "Two"}}));
 }
 
+TEST_F(LanguageTest, AFileLoadedAgainGivesTheWordsItHoldsNow) {
+    keys::language_selected.write(0);
+    const auto zero = [](const std::string& play) {
+        return table("ID=\"0\" LANG=\"Zero\"", {{"PLAY", play}});
+    };
+    const std::vector<std::filesystem::path> files = {file("zero.xml", zero("play-0"))};
+    Language_Changer_Manager& m = manager(files);
+    EXPECT_EQ(label("PLAY").text, "play-0");
+    m.language_has_been_changed();
+    EXPECT_EQ(label("PLAY").text, "play-0");
+    file("zero.xml", zero("again-0"));
+    m.language_has_been_changed();
+    EXPECT_EQ(label("PLAY").text, "again-0");
+    // A damaged file is told at each load, as the first time.
+    file("zero.xml", "<Language");
+    for (int load = 0; load < 2; ++load) {
+        LogCapture log;
+        m.language_has_been_changed();
+        EXPECT_EQ(log.count("is not XML"), 1) << load;
+        EXPECT_TRUE(m.key_text_dictionary.empty()) << load;
+    }
+    file("zero.xml", zero("play-0"));
+    m.language_has_been_changed();
+    EXPECT_EQ(label("PLAY").text, "play-0");
+}
+
 TEST_F(LanguageTest, AnAbsentNumberReadsAsTheFirstRunLanguage) {
     Language_Changer_Manager& m = manager(three());
     EXPECT_EQ(m.Current_Language_Number, 1);

@@ -115,6 +115,55 @@ TEST_F(EngineTest, OperationTableIsBuiltOncePerClass) {
     EXPECT_EQ(t1.find("on_frame"), nullptr) << "lifecycle steps are not reachable by name";
 }
 
+// A small family of components: a base class with two kinds below it, one of which also has an
+// interface outside the component tree, and a stranger.
+class Shape : public Component {
+    TH_COMPONENT(Shape)
+};
+class Round : public Shape {
+    TH_COMPONENT(Round)
+};
+struct Pokeable {
+    virtual ~Pokeable() = default;
+    virtual int poke() = 0;
+};
+class Spiky final : public Shape, public Pokeable {
+    TH_COMPONENT(Spiky)
+  public:
+    int poke() override { return 7; }
+};
+class Stranger final : public Component {
+    TH_COMPONENT(Stranger)
+};
+
+TEST_F(EngineTest, ComponentsAreFoundByTheirBaseClassesAndInterfaces) {
+    SceneObject& a = engine.create_object("a");
+    Stranger& stranger = a.add<Stranger>();
+    Spiky& spiky = a.add<Spiky>();
+    SceneObject& b = engine.create_object("b", &a);
+    Round& round = b.add<Round>();
+    // Each question asked twice: the second answer comes from what the first one learnt.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(a.get<Pokeable>(), static_cast<Pokeable*>(&spiky));
+        EXPECT_EQ(a.get<Pokeable>()->poke(), 7);
+        EXPECT_EQ(a.get<Shape>(), &spiky);
+        EXPECT_EQ(a.get<Round>(), nullptr);
+        EXPECT_EQ(b.get<Shape>(), &round);
+        EXPECT_EQ(b.get<Pokeable>(), nullptr) << "a round shape has no spikes";
+        EXPECT_EQ(b.get<Stranger>(), nullptr);
+        EXPECT_EQ(a.get<Component>(), &stranger);
+        EXPECT_EQ(component_cast<Shape>(static_cast<Component*>(&stranger)), nullptr);
+        EXPECT_EQ(component_cast<const Shape>(static_cast<const Component*>(&round)), &round);
+        std::vector<Shape*> shapes;
+        a.get_all_in_children<Shape>(shapes);
+        EXPECT_EQ(shapes, (std::vector<Shape*>{&spiky, &round}));
+        std::vector<Pokeable*> pokeables;
+        a.get_all_in_children<Pokeable>(pokeables);
+        EXPECT_EQ(pokeables, (std::vector<Pokeable*>{&spiky}));
+    }
+}
+
 TEST_F(EngineTest, WorldTransformFollowsParents) {
     SceneObject& p = engine.create_object("p");
     p.transform().set_local_position({10, 0, 0});

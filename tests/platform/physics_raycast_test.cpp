@@ -305,6 +305,50 @@ TEST_F(RaycastTest, ABoxIsHitWhereItIsNowAfterEveryKindOfChange) {
     }
 }
 
+TEST_F(RaycastTest, ASphereIsHitWhereItIsNowAfterEveryKindOfChange) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& holder, SphereCollider& ball)> change;
+        float distance; // along +z from the origin; < 0: no hit
+    };
+    const float no_hit = -1.0f;
+    const Case cases[] = {
+        {"nothing changes", [](SceneObject&, SphereCollider&) {}, no_hit},
+        {"its parent moves it onto the ray",
+         [](SceneObject& h, SphereCollider&) {
+             h.transform().set_local_position({-3, 0, 0});
+         },
+         9.5f},
+        {"its parent grows",
+         [](SceneObject& h, SphereCollider&) { h.transform().set_local_scale(glm::vec3(8.0f)); },
+         no_hit},
+        {"its radius grows", [](SceneObject&, SphereCollider& b) { b.radius = 5.0f; }, 6.0f},
+        {"its centre moves",
+         [](SceneObject&, SphereCollider& b) {
+             b.center = {-3, 0, 2};
+         },
+         11.5f},
+    };
+    for (const Case& c : cases) {
+        SceneObject& holder = engine.create_object("holder");
+        SceneObject& o = engine.create_object("ball", &holder);
+        o.transform().set_local_position({3, 0, 10});
+        SphereCollider& ball = o.add<SphereCollider>();
+        ASSERT_TRUE(Physics::raycast({3, 0, 0}, {0, 0, 1}, 100.0f)) << c.what;
+        ASSERT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f)) << c.what;
+        c.change(holder, ball);
+        const auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+        if (c.distance < 0.0f) {
+            EXPECT_FALSE(hit) << c.what;
+        } else {
+            ASSERT_TRUE(hit) << c.what;
+            EXPECT_NEAR(hit->distance, c.distance, eps) << c.what;
+        }
+        engine.destroy(holder);
+        backend.frame();
+    }
+}
+
 TEST_F(RaycastTest, AnyHitAgreesWithTheNearestHit) {
     box_at("wall", {0, 0, 10}, {4, 4, 1});
     engine.create_object("ball").add<SphereCollider>().center = {0, 0, 20};

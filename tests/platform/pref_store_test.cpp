@@ -123,6 +123,31 @@ TEST_F(PrefStoreTest, RemoveDeletesForGoodAndIgnoresAbsentKeys) {
     EXPECT_FALSE(store->has("never there"));
 }
 
+TEST_F(PrefStoreTest, ReadsFollowEveryChangeOfTheKeysAsTheirNumberGrowsAndShrinks) {
+    // Keys alike in all but a byte or their length, many more than the index starts with.
+    auto key = [](int n) { return "level_" + std::to_string(n) + std::string(n % 9, 's'); };
+    for (int n = 0; n < 200; ++n) {
+        store->set_int(key(n), n);
+        ASSERT_EQ(store->get_int(key(n), -1), n) << key(n);
+        ASSERT_EQ(store->get_int(key(0), -1), 0) << "after " << key(n);
+    }
+    for (int n = 0; n < 200; n += 2)
+        store->remove(key(n));
+    store->set_float(key(3), 2.5f); // another kind in place
+    store->set_string("", "empty key");
+    for (int n = 0; n < 200; ++n) {
+        SCOPED_TRACE(key(n));
+        EXPECT_EQ(store->has(key(n)), n % 2 == 1);
+        if (n != 3) EXPECT_EQ(store->get_int(key(n), -1), n % 2 ? n : -1);
+    }
+    EXPECT_EQ(store->get_float(key(3)), 2.5f);
+    EXPECT_EQ(store->get_string(""), "empty key");
+    store = reopen();
+    EXPECT_EQ(store->get_int(key(199), -1), 199);
+    EXPECT_FALSE(store->has(key(198)));
+    EXPECT_EQ(store->get_float(key(3)), 2.5f);
+}
+
 TEST_F(PrefStoreTest, AWriteIsInTheFileWhenTheCallReturns) {
     store->set_int("coins", 10);
     // A second connection sees committed data only, so this shows the write is not just cached.
