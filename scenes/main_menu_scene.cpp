@@ -7,6 +7,7 @@
 #include "scenes/main_menu_scene.h"
 #include "platform/ui/raw_image.h"
 #include "scenes/controls_panel.h"
+#include "scenes/main_menu/menu_backdrop.h"
 #include "scenes/main_menu/menu_motion.h"
 #include "ui/curve_fadeout.h"
 
@@ -122,7 +123,9 @@ Button& switch_button(Engine& e, SceneObject& parent, std::string name, std::str
 
 SceneObject& build_main_panel(Engine& e, SceneObject& canvas, main_menu_1& menu) {
     SceneObject& p = ui::fill(e, canvas, "MainMenu");
-    ui::image(p, backdrop);
+    // The arena at dusk shows through, dimmed enough for the buttons' captions to read; a drag
+    // that misses the buttons reaches the soldier standing in it.
+    ui::image(p, Colour{backdrop.r, backdrop.g, backdrop.b, 0.35f}).pointer_target = false;
     text(e, p, "Title", "TARNHOLLOW", {0.5f, 1.0f}, {0, -130}, {1100, 140}, 110, gold)
         .display_font = true;
     text(e, p, "Tagline", "Hold the yard. Clear every wave.", {0.5f, 1.0f}, {0, -215}, {900, 50},
@@ -520,7 +523,7 @@ SceneObject& build_loading_screen(Engine& e, SceneObject& parent) {
 void register_main_menu_scene(Engine& engine) {
     engine.register_scene("main_menu", [](Engine& e) {
         build_language_manager(e);
-        build_menu_camera(e, "menu_music");
+        build_menu_backdrop(e, build_menu_camera(e, "menu_music"));
         SceneObject& controller = e.create_object("MenuController");
         auto& menu = controller.add<main_menu_1>();
 

@@ -30,6 +30,9 @@ struct Lighting {
     glm::vec4 wall{0.62f, 0.60f, 0.56f, 1.0f};
     glm::vec4 crate{0.55f, 0.38f, 0.20f, 1.0f};
     glm::vec4 barrier{0.50f, 0.52f, 0.54f, 1.0f};
+    /// The sky is painted from the colours above and the sun (a dusk) instead of the look's sky
+    /// model.
+    bool painted_sky = false;
     /// Which set of models dresses the scene ("yard": its soldiers are "soldier_yard"); empty
     /// for the first set.
     std::string look;

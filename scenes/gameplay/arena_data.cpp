@@ -123,6 +123,14 @@ struct ArenaReader {
             if (!l->as_table()) return fail(*l, "light", "must be a table");
             if (!light(*l->as_table(), a.light)) return false;
         }
+        if (const toml::node* d = t.get("dusk")) {
+            if (!d->as_table()) return fail(*d, "dusk", "must be a table");
+            // Unset fields keep the arena's daylight; the sky is always painted at dusk.
+            Lighting dusk = a.light;
+            if (!light(*d->as_table(), dusk)) return false;
+            dusk.painted_sky = true;
+            a.dusk = dusk;
+        }
         if (const toml::node* s = t.get("sound")) {
             const toml::table* st = s->as_table();
             if (!st) return fail(*s, "sound", "must be a table");

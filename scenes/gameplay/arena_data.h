@@ -45,6 +45,8 @@ struct Arena {
     glm::vec2 tutorial_player{0.0f, -20.0f};
     glm::vec2 tutorial_enemy{0.0f, 4.0f};
     Lighting light;
+    /// The same arena at dusk, as the main menu stands over it (a painted sky), if it has one.
+    std::optional<Lighting> dusk;
     ArenaSound sound;
 };
 

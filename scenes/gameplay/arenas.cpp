@@ -70,6 +70,7 @@ BuiltArena build_arena(Engine& e, const Arena& arena) {
     SceneLighting& lighting = e.create_object("Lighting").add<SceneLighting>();
     lighting.light = arena.light;
     lighting.light.look = arena.name;
+    out.lighting = &lighting;
     return out;
 }
 

@@ -9,6 +9,7 @@
 namespace th {
 
 class Engine;
+class SceneLighting;
 class SceneObject;
 
 struct BuiltArena {
@@ -17,6 +18,8 @@ struct BuiltArena {
     SceneObject* tutorial_player = nullptr;
     /// Facing the tutorial's player.
     SceneObject* tutorial_enemy = nullptr;
+    /// The arena's light.
+    SceneLighting* lighting = nullptr;
 };
 
 /// Builds `arena` into the scene of `e`: "World" (ground, walls, "Cover1"...), "SpawnPoints"

@@ -5,6 +5,7 @@
 #include "level/show_values.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/model_view.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_icon.h"
 #include "scenes/main_menu/shop_panels.h"
@@ -22,10 +23,15 @@ struct Tab {
     const char* item;
     const char* caption;
     const char* op;
+    /// The model the item is shown with (none: only its icon, named as the item), and how far it
+    /// is tipped toward the viewer (a flat jet is seen from above).
+    const char* model;
+    float tilt;
 };
-constexpr std::array<Tab, 3> tabs = {{{"medic", "MEDIC KITS", "buy_medic_pack"},
-                                      {"air_strike", "AIR STRIKES", "buy_air_strike_pack"},
-                                      {"armour", "ARMOUR", "buy_armour_pack"}}};
+constexpr std::array<Tab, 3> tabs = {
+    {{"medic", "MEDIC KITS", "buy_medic_pack", "medic_kit", 12.0f},
+     {"air_strike", "AIR STRIKES", "buy_air_strike_pack", "jet", 40.0f},
+     {"armour", "ARMOUR", "buy_armour_pack", "", 0.0f}}};
 
 void owned_count(Engine& e, SceneObject& parent, std::string name, std::string caption,
                  const char* icon, show_values::value_type type, glm::vec2 offset) {
@@ -83,13 +89,19 @@ SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& 
             SceneObject& c =
                 ui::rect(e, content, "Pack" + std::to_string(k), {0.5f, 0.5f}, {px, 0}, {320, 240});
             ui::image(c, colour_from_bytes(46, 58, 48)).pointer_target = false;
-            SceneObject& count = text(e, c, "Count", std::to_string(pack.count), {0.5f, 1.0f},
-                                      {0, -35}, {300, 44}, 36, gold)
-                                     .object();
-            UiIcon& item = ui::icon(count, tabs[t].item);
-            item.side = 40.0f;
-            item.margin = 80.0f;
-            text(e, c, "Unit", tabs[t].caption, {0.5f, 1.0f}, {0, -75}, {300, 36}, 22, text_dim);
+            // The item in the top left corner, its model turning (its icon until the model is
+            // read, or where it has none), its count and name beside it.
+            constexpr glm::vec2 corner{0.0f, 1.0f}, at{56, -56}, size{92, 88};
+            SceneObject& picture = *tabs[t].model
+                                       ? model_picture(e, c, tabs[t].model, corner, at, size)
+                                       : ui::rect(e, c, "Picture", corner, at, size);
+            if (ModelView* view = picture.get<ModelView>()) view->tilt_degrees = tabs[t].tilt;
+            UiIcon& icon = ui::icon(picture, tabs[t].item);
+            icon.side = 72.0f;
+            icon.margin = 10.0f;
+            text(e, c, "Count", std::to_string(pack.count), {0.5f, 1.0f}, {52, -35}, {216, 44}, 36,
+                 gold);
+            text(e, c, "Unit", tabs[t].caption, {0.5f, 1.0f}, {52, -75}, {216, 36}, 20, text_dim);
             TextLabel& price = text(e, c, "Price", std::to_string(pack.price), {0.5f, 0.5f},
                                     {0, -5}, {300, 44}, 30);
             ui::icon(price.object(), "coins").margin = 90.0f;

@@ -25,6 +25,10 @@ struct ShopTables {
 
 /// A panel of the shops: a backdrop, a title band, and the coin balance in the top right.
 SceneObject& shop_panel(Engine& e, SceneObject& parent, std::string name, std::string title);
+/// A model of the game's turning slowly in a rectangle of `parent`, without its `hidden_node`
+/// (a weapon on its card, the hands round it left out).
+SceneObject& model_picture(Engine& e, SceneObject& parent, std::string model, glm::vec2 anchor,
+                           glm::vec2 offset, glm::vec2 size, std::string hidden_node = {});
 /// A shop button in the menu's colours.
 Button& shop_button(Engine& e, SceneObject& parent, std::string name, std::string caption,
                     glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Behaviour* target,

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/model_view.h"
 #include "platform/ui/text_label.h"
 #include "scenes/main_menu/shop_panels.h"
 #include "scenes/menu_style.h"
@@ -27,6 +28,15 @@ SceneObject& shop_panel(Engine& e, SceneObject& parent, std::string name, std::s
         .display_font = true;
     coin_balance(e, p);
     return p;
+}
+
+SceneObject& model_picture(Engine& e, SceneObject& parent, std::string model, glm::vec2 anchor,
+                           glm::vec2 offset, glm::vec2 size, std::string hidden_node) {
+    SceneObject& o = ui::rect(e, parent, "Picture", anchor, offset, size);
+    auto& view = o.add<ModelView>();
+    view.model = std::move(model);
+    view.hidden_node = std::move(hidden_node);
+    return o;
 }
 
 Button& shop_button(Engine& e, SceneObject& parent, std::string name, std::string caption,

@@ -7,6 +7,7 @@
 #include "economy/inventory.h"
 #include "economy/weapon_selection.h"
 #include "economy/weapons_upgrade.h"
+#include "platform/kit/weapon_family.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
@@ -35,24 +36,29 @@ Image& stat_bar(Engine& e, SceneObject& parent, glm::vec2 offset, glm::vec2 size
     return bar;
 }
 
-/// The name of weapon `w`'s icon (data/icons/weapon_N.svg).
-std::string weapon_icon(const ShopWeapon& w) {
-    return "weapon_" + std::to_string(w.number);
+/// The weapon as it is held in play, on its own, turning in the left of a card or page; its
+/// silhouette (data/icons/weapon_N.svg) stands in until its model is read.
+void weapon_picture(Engine& e, SceneObject& card, const ShopWeapon& w, glm::vec2 size) {
+    SceneObject& picture = model_picture(e, card, held_weapon_model(weapon_family(w.stats)),
+                                         {0.0f, 0.5f}, {size.x * 0.5f + 10.0f, 0}, size, "hands");
+    UiIcon& silhouette = ui::icon(picture, "weapon_" + std::to_string(w.number));
+    silhouette.side = std::min(size.x, size.y) * 0.7f;
+    silhouette.margin = (size.x - silhouette.side) * 0.5f;
 }
+
+/// How far right of a card's middle its numbers stand, clear of the weapon's picture.
+constexpr float card_shift = 150.0f;
 
 void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const ShopWeapon& w,
                  weapon_selection& shop) {
-    SceneObject& c =
-        ui::rect(e, panel, "Weapon" + std::to_string(w.number), {0.5f, 0.5f}, {0, 0}, {780, 430});
+    SceneObject& c = ui::rect(e, panel, "Weapon" + std::to_string(w.number), {0.5f, 0.5f}, {0, 0},
+                              {780 + 2 * card_shift, 430});
     framed_card(c);
     auto& lock = c.add<guns>();
     lock.this_weapon_no = w.number;
-    TextLabel& name = text(e, c, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {460, 60}, 40,
-                           gold); // clear of the chosen tag
-    // The weapon's own silhouette before its name.
-    UiIcon& silhouette = ui::icon(name.object(), weapon_icon(w));
-    silhouette.side = 80.0f;
-    silhouette.margin = -95.0f;
+    weapon_picture(e, c, w, {2 * card_shift - 10, 300});
+    text(e, c, "Name", w.name, {0.5f, 1.0f}, {card_shift, -40}, {460, 60}, 40,
+         gold); // clear of the chosen tag
     // The base numbers: damage, magazine and range, each under its caption.
     const WeaponSettings& s = w.stats;
     const struct {
@@ -62,7 +68,7 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
     } numbers[] = {{"Damage", "DAMAGE", fmt::format("{:g}", s.damage)},
                    {"Magazine", "MAGAZINE", std::to_string(s.magazine)},
                    {"Range", "RANGE", fmt::format("{:g}", s.range)}};
-    float x = -240.0f;
+    float x = card_shift - 240.0f;
     for (const auto& n : numbers) {
         SceneObject& box = ui::rect(e, c, n.name, {0.5f, 1.0f}, {x, -105}, {230, 44});
         text(e, box, "Caption", n.caption, {0.0f, 0.5f}, {70, 0}, {140, 40}, 20, text_dim);
@@ -72,7 +78,8 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
     }
     float y = 70.0f;
     for (const UpgradeTrack& u : data.upgrades) {
-        SceneObject& row = ui::rect(e, c, "Stat_" + u.stat, {0.5f, 0.5f}, {0, y}, {700, 40});
+        SceneObject& row =
+            ui::rect(e, c, "Stat_" + u.stat, {0.5f, 0.5f}, {card_shift, y}, {700, 40});
         text(e, row, "Caption", u.label, {0.0f, 0.5f}, {90, 0}, {180, 36}, 24);
         auto& bar = row.add<bar_fill>();
         bar.inventory_name = u.stat;
@@ -82,11 +89,11 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
         y -= 50.0f;
     }
 
-    SceneObject& owned = ui::rect(e, c, "Owned", {0.5f, 0.0f}, {0, 60}, {780, 100});
+    SceneObject& owned = ui::rect(e, c, "Owned", {0.5f, 0.0f}, {card_shift, 60}, {780, 100});
     text(e, owned, "State", "OWNED", {0.0f, 0.5f}, {150, 0}, {240, 50}, 32, olive);
     shop_button(e, owned, "UpgradeButton", "UPGRADE", {1.0f, 0.5f}, {-150, 0}, {240, 70}, &shop,
                 "upgrade_btn_pressed", w.number);
-    SceneObject& locked = ui::rect(e, c, "Locked", {0.5f, 0.0f}, {0, 60}, {780, 100});
+    SceneObject& locked = ui::rect(e, c, "Locked", {0.5f, 0.0f}, {card_shift, 60}, {780, 100});
     ui::image(locked, locked_grey).pointer_target = false;
     text(e, locked, "State", "LOCKED", {0.0f, 0.5f}, {120, 0}, {200, 50}, 30, text_dim);
     SceneObject& price = ui::rect(e, locked, "Price", {0.5f, 0.5f}, {-20, 0}, {180, 50});
@@ -107,17 +114,15 @@ void weapon_card(Engine& e, SceneObject& panel, const ShopData& data, const Shop
 
 void upgrade_page(Engine& e, SceneObject& panel, const ShopData& data, const ShopWeapon& w,
                   weapons_upgrade& upgrades) {
-    SceneObject& page =
-        ui::rect(e, panel, "Weapon" + std::to_string(w.number), {0.5f, 0.5f}, {0, -10}, {900, 440});
+    SceneObject& page = ui::rect(e, panel, "Weapon" + std::to_string(w.number), {0.5f, 0.5f},
+                                 {0, -10}, {900 + 2 * card_shift, 440});
     framed_card(page);
-    UiIcon& silhouette = ui::icon(
-        text(e, page, "Name", w.name, {0.5f, 1.0f}, {0, -40}, {800, 60}, 44, gold).object(),
-        weapon_icon(w));
-    silhouette.side = 80.0f;
-    silhouette.margin = 60.0f;
+    weapon_picture(e, page, w, {2 * card_shift - 10, 300});
+    text(e, page, "Name", w.name, {0.5f, 1.0f}, {card_shift, -40}, {800, 60}, 44, gold);
     float y = 70.0f;
     for (const UpgradeTrack& u : data.upgrades) {
-        SceneObject& row = ui::rect(e, page, "Stat_" + u.stat, {0.5f, 0.5f}, {0, y}, {860, 80});
+        SceneObject& row =
+            ui::rect(e, page, "Stat_" + u.stat, {0.5f, 0.5f}, {card_shift, y}, {860, 80});
         text(e, row, "Caption", u.label, {0.0f, 0.5f}, {90, 0}, {170, 40}, 26);
         auto& stat = row.add<inventory>();
         stat.inventory_name = u.stat;
@@ -196,11 +201,11 @@ void build_weapon_shop(Engine& e, SceneObject& canvas, const ShopTables& shop, S
     for (const ShopWeapon& w : data.weapons)
         upgrade_page(e, u, data, w, upgrades);
 
-    ui::mirror_in_rtl(shop_button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {150, 0}, {100, 170},
+    ui::mirror_in_rtl(shop_button(e, p, "PrevButton", "<", {0.0f, 0.5f}, {55, 0}, {80, 170},
                                   &selection, "prev_weapon_btn_click")
                           .object(),
                       true);
-    ui::mirror_in_rtl(shop_button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-150, 0}, {100, 170},
+    ui::mirror_in_rtl(shop_button(e, p, "NextButton", ">", {1.0f, 0.5f}, {-55, 0}, {80, 170},
                                   &selection, "next_weapon_btn_click")
                           .object(),
                       true);

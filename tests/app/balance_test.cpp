@@ -194,7 +194,7 @@ TEST_F(BalanceTest, BrokenDesignerTablesAreRefusedOnceBeforeAnyPlayerStarts) {
     } cases[] = {
         {"levels.toml", "time = 110", "time = \"long\"", "levels.toml:49: time"},
         {"shop.toml", "price = 400", "price = \"dear\"", "shop.toml:42: weapon.price"},
-        {"arenas.toml", "wall_height = 4", "wall_height = [4]", "arenas.toml:24: wall_height"},
+        {"arenas.toml", "wall_height = 4", "wall_height = [4]", "arenas.toml:26: wall_height"},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -47,7 +47,7 @@ TEST(RunDigest, TheBotsTwelveLevelsPlayFrameForFrameAsBefore) {
     ASSERT_FALSE(frames.empty()) << "the record has no frames";
     EXPECT_EQ(frame_lines(frames), 27790u);
     EXPECT_EQ(digest(run.out), "b9d6ef1a1aa17740") << run.out;
-    EXPECT_EQ(digest(frames), "66073b51102f78cb")
+    EXPECT_EQ(digest(frames), "d3f35d36ded33004")
         << "the frames of the run differ from the game's before; when the game is meant to play "
            "otherwise now, put "
            "the new digests here";

@@ -13,11 +13,15 @@
 #include "menus/loading_text.h"
 #include "menus/main_menu_1.h"
 #include "menus/preloadingscene.h"
+#include "menus/rotating_characters.h"
 #include "menus/saved_keys.h"
 #include "platform/app/application.h"
+#include "platform/app/camera.h"
 #include "platform/app/game_data.h"
 #include "platform/app/link_opener.h"
+#include "platform/app/posed_model.h"
 #include "platform/app/recorded_link_opener.h"
+#include "platform/app/scene_lighting.h"
 #include "platform/app/screen.h"
 #include "platform/audio/recording_audio_device.h"
 #include "platform/backends/headless/headless_backend.h"
@@ -26,6 +30,7 @@
 #include "platform/core/scene_load.h"
 #include "platform/core/time.h"
 #include "platform/input/pointer_dispatcher.h"
+#include "platform/input/scripted_input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/ad_network_metadata.h"
@@ -225,6 +230,49 @@ TEST_F(MenuScenesTest, ThePreloadingSceneHoldsItsDialogBarAndKeptAdObject) {
     EXPECT_EQ(engine.find_all_with_tag("ads_obj").size(), 1u);
     EXPECT_EQ(engine.find_object_of_type<preloadingscene>()->ads_obj.get(), ads);
     EXPECT_FALSE(log.contains("cannot"));
+}
+
+TEST_F(MenuScenesTest, TheMainMenuStandsOverTheArenaAtDuskWhereADragTurnsTheSoldierInFront) {
+    keys::language_selected.write(1);
+    engine.start_scene("main_menu");
+    backend.frames(2);
+    ASSERT_TRUE(shows("MenuCanvas/MainMenu"));
+
+    // A low sun and a painted sky.
+    const SceneLighting* lighting = engine.find_object_of_type<SceneLighting>();
+    ASSERT_NE(lighting, nullptr);
+    EXPECT_TRUE(lighting->light.painted_sky);
+    EXPECT_LT(glm::normalize(lighting->light.sun_direction).y, 0.3f);
+    // Soldiers idling across the yard, in the camera's view, the turned one among them.
+    std::vector<PosedModel*> soldiers;
+    at("MenuSquad").get_all_in_children<PosedModel>(soldiers);
+    EXPECT_GE(soldiers.size(), 4u);
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    for (const PosedModel* s : soldiers) {
+        EXPECT_EQ(s->model, "soldier_yard");
+        const glm::vec3 p = camera->world_to_screen_point(s->transform().position());
+        EXPECT_GT(p.z, 0.0f) << s->object().name();
+        EXPECT_TRUE(p.x > 0 && p.x < Screen::width() && p.y > 0 && p.y < Screen::height())
+            << s->object().name();
+    }
+
+    // The soldier in front stands clear of the buttons: a drag across him turns him.
+    SceneObject& hero = at("MenuSquad/Character");
+    ASSERT_NE(hero.get<RotatingCharacters>(), nullptr);
+    const glm::vec3 chest =
+        camera->world_to_screen_point(hero.transform().position() + glm::vec3(0, 1.2f, 0));
+    const glm::vec2 on_him(chest.x, chest.y);
+    EXPECT_EQ(UiLayout::hit(UiLayout::lay_out(), on_him), nullptr);
+    const glm::quat before = hero.transform().local_rotation();
+    ScriptedInput::touch_down(0, on_him);
+    backend.frame();
+    ScriptedInput::touch_move(0, on_him + glm::vec2(30, 0));
+    backend.frame();
+    ScriptedInput::touch_up(0);
+    backend.frames(2);
+    const glm::quat turned = before * glm::angleAxis(glm::radians(-10.0f), glm::vec3(0, 1, 0));
+    EXPECT_NEAR(std::fabs(glm::dot(hero.transform().local_rotation(), turned)), 1.0f, 1e-5f);
 }
 
 TEST_F(MenuScenesTest, TheMainMenuHoldsEveryPanelUnderItsNameWithItsBindings) {

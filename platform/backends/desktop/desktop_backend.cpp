@@ -1,6 +1,7 @@
 #include "platform/backends/desktop/desktop_backend.h"
 
 #include "platform/backends/desktop/model_library.h"
+#include "platform/backends/desktop/model_view_renderer.h"
 
 #include "platform/app/application.h"
 #include "platform/app/camera.h"
@@ -120,6 +121,7 @@ bool DesktopBackend::start(const DesktopOptions& options, std::string& error) {
     ui_ = std::make_unique<UiRenderer>();
     combat_ = std::make_unique<CombatOverlay>();
     if (!world_->init(gl_, error) || !ui_->init(gl_, options.font, error)) return false;
+    model_views_ = std::make_unique<ModelViewRenderer>(gl_, *world_, *models_);
 
     update_size();
     previous_touch_from_mouse_ = Input::touch_from_mouse();
@@ -169,6 +171,7 @@ DesktopBackend::~DesktopBackend() {
     pointers_.reset();
     // The renderers free their GPU objects while the context still lives.
     ui_.reset();
+    model_views_.reset();
     world_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -343,9 +346,18 @@ void DesktopBackend::draw() {
     world_->set_quality(WorldRenderer::Quality::of(GraphicsSettings::saved()));
     world_scene_->particle_share = world_->quality().particles;
     world_scene_->collect(engine_);
-    world_->draw(*world_scene_, drawable_);
     const std::vector<UiNode> nodes = UiLayout::lay_out(glm::vec2(drawable_));
+    // A menu's opaque panel over the whole screen: the world under it is not drawn at all.
+    world_hidden_ = UiRenderer::hides_world(nodes, glm::vec2(drawable_), input_->device());
+    if (world_hidden_) {
+        gl_.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        world_->draw(*world_scene_, drawable_);
+    }
+    model_views_->draw(nodes, engine_.real_time(), drawable_);
     UiLook look;
+    look.model_views = model_views_.get();
     look.device = input_->device();
     look.aim_on_enemy = aim_on_enemy();
     combat_->update(engine_, engine_.real_time(), glm::vec2(drawable_));

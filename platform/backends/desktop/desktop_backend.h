@@ -52,6 +52,7 @@ class SdlEventFile;
 class UiRenderer;
 class WorldRenderer;
 class ModelLibrary;
+class ModelViewRenderer;
 class WorldScene;
 struct UiNode;
 
@@ -137,6 +138,10 @@ class DesktopBackend {
     /// The ad network's card and banner in this window.
     AdOverlay& ad_overlay() { return *ad_overlay_; }
     DesktopShare& share() { return *share_; }
+    /// The frame last drawn left the world out: an opaque panel covered the whole screen.
+    bool world_hidden() const { return world_hidden_; }
+    /// The pictures of the UI's model views in the frame last drawn.
+    const ModelViewRenderer& model_views() const { return *model_views_; }
     /// What the fight showed over the world in the frame last drawn.
     const CombatOverlay& combat() const { return *combat_; }
 
@@ -148,6 +153,7 @@ class DesktopBackend {
     /// with a scene that has not started yet is not drawn (`drawn_` says which).
     bool step_and_draw(float real_seconds);
     bool drawn_ = false;
+    bool world_hidden_ = false;
     void update_size();
     void draw();
     void present();
@@ -177,6 +183,7 @@ class DesktopBackend {
     std::unique_ptr<ModelLibrary> models_;
     std::unique_ptr<WorldScene> world_scene_;
     std::unique_ptr<WorldRenderer> world_;
+    std::unique_ptr<ModelViewRenderer> model_views_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<CombatOverlay> combat_;
     std::unique_ptr<PointerDispatcher> pointers_;

@@ -39,12 +39,7 @@ glm::mat4 box_at(glm::vec3 centre, glm::vec3 size) {
 } // namespace
 
 HeldWeaponFigure::Kind HeldWeaponFigure::kind_of(const WeaponBehavior& w) {
-    if (w.range < 150.0f) return Kind::pistol;
-    if (w.spreadDegrees >= 2.5f) return Kind::shotgun;
-    if (w.range >= 300.0f || w.zoomFieldOfView <= 20.0f) return Kind::sniper;
-    if (w.bulletsPerClip >= 60) return Kind::machine_gun;
-    if (w.fireRate <= 0.1f) return Kind::smg;
-    return Kind::rifle;
+    return weapon_family(w.range, w.spreadDegrees, w.zoomFieldOfView, w.bulletsPerClip, w.fireRate);
 }
 
 void HeldWeaponFigure::end_frame() {

@@ -6,6 +6,7 @@
 // the kit says: raised from below when drawn, kicked back (harder for heavier shots) at every
 // shot, tipped down and turned with its magazine out through a reload.
 #include "platform/core/handle.h"
+#include "platform/kit/weapon_family.h"
 
 #include <glm/glm.hpp>
 
@@ -18,8 +19,8 @@ class WorldScene;
 
 class HeldWeaponFigure {
   public:
-    /// The model family of a weapon, from its figures.
-    enum class Kind { pistol, shotgun, sniper, machine_gun, smg, rifle };
+    /// The model family of a weapon, from its figures (`weapon_family`).
+    using Kind = WeaponFamily;
     static Kind kind_of(const WeaponBehavior& w);
 
     /// Adds the shown weapon `w` to the scene's held shapes as it moves at game time `now`.

@@ -14,21 +14,7 @@
 namespace th {
 
 std::string HeldWeaponModel::model_name(const WeaponBehavior& w) {
-    switch (HeldWeaponFigure::kind_of(w)) {
-    case HeldWeaponFigure::Kind::pistol:
-        return "weapon_pistol";
-    case HeldWeaponFigure::Kind::shotgun:
-        return "weapon_shotgun";
-    case HeldWeaponFigure::Kind::sniper:
-        return "weapon_sniper";
-    case HeldWeaponFigure::Kind::machine_gun:
-        return "weapon_machine_gun";
-    case HeldWeaponFigure::Kind::smg:
-        return "weapon_smg";
-    case HeldWeaponFigure::Kind::rifle:
-        break;
-    }
-    return "weapon_rifle";
+    return held_weapon_model(HeldWeaponFigure::kind_of(w));
 }
 
 glm::mat4 HeldWeaponModel::placement(const glm::mat4& eye, float in) {

@@ -4,10 +4,12 @@
 #include "platform/backends/desktop/combat_overlay.h"
 #include "platform/backends/desktop/gl_api.h"
 #include "platform/backends/desktop/image_fill.h"
+#include "platform/backends/desktop/model_view_renderer.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/device_look.h"
 #include "platform/ui/image.h"
+#include "platform/ui/model_view.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/reticle.h"
@@ -330,6 +332,27 @@ void UiRenderer::add_reticle(const Quad& base, const Reticle& reticle, float sca
     }
 }
 
+bool UiRenderer::hides_world(const std::vector<UiNode>& nodes, glm::vec2 screen,
+                             InputDevice device) {
+    for (const UiNode& node : nodes) {
+        const SceneObject& o = *node.object;
+        if (node.opacity < 1.0f || angle_of(o) != 0.0f) continue;
+        const ScreenRect r = node.frame.screen_rect();
+        if (!glm::all(glm::lessThanEqual(r.min, glm::vec2(0.0f))) ||
+            !glm::all(glm::greaterThanEqual(r.max, screen)))
+            continue;
+        bool opaque = false;
+        if (const Image* image = o.get<Image>())
+            opaque = image->draws() && image->colour.a >= 1.0f && image->sprite.empty() &&
+                     image->fill_method == FillMethod::none && !o.get<Button>() &&
+                     !o.get<Reticle>();
+        else if (const RawImage* raw = o.get<RawImage>())
+            opaque = raw->enabled && !raw->texture && raw->colour.a >= 1.0f;
+        if (opaque && drawn_for(o, device)) return true;
+    }
+    return false;
+}
+
 bool UiRenderer::covers_screen(const ScreenRect& r) const {
     return glm::all(glm::lessThanEqual(r.min, glm::vec2(1.0f))) &&
            glm::all(glm::greaterThanEqual(r.max, screen_ - 1.0f));
@@ -394,6 +417,8 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
                                    image->fill_amount()));
         } else if (const auto* icon = dynamic_cast<const UiIcon*>(c.get())) {
             if (icon->name.empty() || icon->tint.a <= 0.0f) continue;
+            // A model view's icon stands in for its picture until there is one.
+            if (look.model_views && o.get<ModelView>() && look.model_views->texture(o)) continue;
             Quad q = base;
             q.rect = icon->rect_in(rect, scale, TextDirection::right_to_left());
             q.pivot = base.pivot;
@@ -404,6 +429,13 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
             // Rasterised at the very size it is drawn, so it is crisp at any window size.
             if (const GLuint texture = icons_.get(icon->name, glm::ivec2(q.rect.size())))
                 add_quad(texture, q);
+        } else if (dynamic_cast<const ModelView*>(c.get())) {
+            const GLuint picture = look.model_views ? look.model_views->texture(o) : 0;
+            if (!picture) continue;
+            Quad q = base;
+            // Drawn into a framebuffer: its rows count from the bottom.
+            q.uv = {0.0f, 1.0f, 1.0f, 0.0f};
+            add_quad(picture, q);
         } else if (const auto* raw = dynamic_cast<const RawImage*>(c.get())) {
             drew_graphic = true;
             if (!raw->enabled || raw->colour.a <= 0.0f) continue;

@@ -18,7 +18,8 @@
 // crosshair, red while `UiLook::aim_on_enemy`. A modal panel's full-screen backdrop dims what is
 // under it, but one shown over another panel's backdrop is drawn opaque, so two panels' texts
 // never show through each other. A label too tall for its rectangle is drawn smaller to fit.
-// An element is drawn as opaque as its playing clips make it (`UiNode::opacity`).
+// An element is drawn as opaque as its playing clips make it (`UiNode::opacity`). A model view
+// shows its picture (`UiLook::model_views`) in place of its icon, which stands in until then.
 #include "platform/backends/desktop/gl_program.h"
 #include "platform/backends/desktop/svg_icons.h"
 #include "platform/backends/desktop/text_cache.h"
@@ -37,6 +38,7 @@ namespace th {
 
 class GlApi;
 class CombatOverlay;
+class ModelViewRenderer;
 class Picture;
 
 /// What the UI's look depends on besides the scene.
@@ -51,6 +53,8 @@ struct UiLook {
     const std::vector<WorldText>* world_texts = nullptr;
     /// What the fight shows, drawn under the HUD (may be null).
     const CombatOverlay* combat = nullptr;
+    /// The pictures of the model views drawn this frame (may be null: none are drawn).
+    const ModelViewRenderer* model_views = nullptr;
 };
 
 class UiRenderer {
@@ -67,6 +71,9 @@ class UiRenderer {
     /// False for an object that is not drawn for `device`: it or a parent is touch-only and the
     /// player does not play by touch, or it is for keys and pads and the player plays by touch.
     static bool drawn_for(const SceneObject& o, InputDevice device);
+    /// True when an opaque plain panel among `nodes` covers the whole screen of `screen` pixels
+    /// for `device`: nothing of the world under it would be seen.
+    static bool hides_world(const std::vector<UiNode>& nodes, glm::vec2 screen, InputDevice device);
     TextCache& text() { return text_; }
 
     /// A rectangle drawn over everything else: a colour, optionally a picture, optionally a

@@ -403,6 +403,29 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
     }
 }
 
+void WorldRenderer::draw_view(const std::vector<WorldModel>& models, const WorldCamera& camera,
+                              const Lighting& light, GLuint target, glm::ivec2 size) {
+    const GlApi& gl = *gl_;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target);
+    gl.Viewport(0, 0, size.x, size.y);
+    gl.Disable(GL_BLEND);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float aspect =
+        size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
+    const Frame f{camera.projection(aspect, camera.near_clip, camera.far_clip) * camera.view(),
+                  camera.eye, glm::normalize(light.sun_direction), 0.0f, 0};
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    draw_models(models, f, light);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void WorldRenderer::draw_sky(const WorldCamera& camera, float aspect, const Lighting& light) {
     const float half = std::tan(camera.fov_radians() * 0.5f);
     sky_.use();
@@ -499,6 +522,7 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
         if (!m.model || (!m.unlit && !model_seen(m, f.view_projection))) continue;
         const GlModel& g = gpu(*m.model);
         for (const GlModel::Part& part : g.parts()) {
+            if (m.hidden_node >= 0 && part.node == m.hidden_node) continue;
             GlProgram& p = model_program(f.shadows, part.skinned, m.unlit);
             // The light is set once a pass, when the program is first used in it.
             bool& ready = lit[m.unlit ? 1 : 0][part.skinned ? 1 : 0];

@@ -46,6 +46,11 @@ class WorldRenderer {
     bool init(const GlApi& gl, std::string& error);
     /// Draws `scene` over the whole viewport of `size` pixels.
     void draw(const WorldScene& scene, glm::ivec2 size);
+    /// Draws `models` alone as `camera` sees them in the sun of `light` (no shadows, sky or haze)
+    /// into framebuffer `target` of `size` pixels, cleared to transparent first: a model shown on
+    /// a card.
+    void draw_view(const std::vector<WorldModel>& models, const WorldCamera& camera,
+                   const Lighting& light, GLuint target, glm::ivec2 size);
     /// How much to draw from the next frame on.
     void set_quality(const Quality& q) { quality_ = q; }
     const Quality& quality() const { return quality_; }

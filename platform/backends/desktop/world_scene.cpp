@@ -2,6 +2,7 @@
 
 #include "platform/animation/renderer.h"
 #include "platform/app/camera.h"
+#include "platform/app/posed_model.h"
 #include "platform/app/scene_lighting.h"
 #include "platform/backends/desktop/model_library.h"
 #include "platform/core/engine.h"
@@ -18,6 +19,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace th {
@@ -177,6 +179,10 @@ void WorldScene::walk(SceneObject& o, const SceneObject* viewer_root) {
         add_soldier(o);
         return;
     }
+    if (const PosedModel* posed = o.get<PosedModel>()) {
+        add_posed(o, *posed);
+        return;
+    }
     if (is_flash(o)) add_flash(o, 0.3f, flashes);
     if (o.get<TextMesh>()) add_text(o, viewer_root);
     if (library && o.name() == "YardSign") dressing_.place_at(*this, *library, "yard_sign", o);
@@ -317,7 +323,27 @@ void WorldScene::add_colliders(SceneObject& o) {
     }
 }
 
+void WorldScene::add_posed(const SceneObject& o, const PosedModel& posed) {
+    const GltfModel* model = library ? library->get(posed.model) : nullptr;
+    if (!model) return;
+    WorldModel w;
+    w.model = model;
+    w.world = GltfModel::to_world(o.transform().local_to_world());
+    plays_.clear();
+    const int clip = model->clip(posed.clip);
+    if (clip >= 0) {
+        const float length = model->clips[static_cast<size_t>(clip)].duration;
+        const float at = static_cast<float>(now_) * posed.clip_speed + posed.clip_offset;
+        plays_.push_back(
+            {clip, length > 0.0f ? std::fmod(std::max(at, 0.0f), length) : 0.0f, 1.0f});
+    }
+    model->pose(plays_, w.nodes, w.joints);
+    models.push_back(std::move(w));
+    if (posed.shadow) add_shadow(o.transform().position(), 0.55f, 0.5f);
+}
+
 void WorldScene::add_sky() {
+    if (light.painted_sky) return;
     const GltfModel* model =
         library ? library->get("sky_" + (light.look.empty() ? std::string("yard") : light.look))
                 : nullptr;

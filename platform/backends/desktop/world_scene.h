@@ -16,7 +16,9 @@
 //   shown `WeaponBehavior` objects below the camera, each with its own model and motion,
 //   `HeldWeaponFigure`) with its muzzle flash; nothing while the view is zoomed in more than half
 //   way. While he uses a medic kit the weapon goes down and his hands hold the kit up
-//   (`HeldMedicKit`).
+//   (`HeldMedicKit`);
+// - an object with a `PosedModel` as that model playing its clip (its colliders, there to be
+//   pointed at, are not drawn).
 #include "platform/app/scene_lighting.h"
 #include "platform/backends/desktop/arena_dresser.h"
 #include "platform/backends/desktop/combat_effects.h"
@@ -38,6 +40,7 @@ namespace th {
 
 class Engine;
 class ModelLibrary;
+class PosedModel;
 class SceneObject;
 
 /// How a shape's surface is shaded.
@@ -87,6 +90,8 @@ struct WorldModel {
     bool unlit = false;
     /// Its pictures repeated this many times (a floor tile stretched over the whole ground).
     glm::vec2 uv_scale{1.0f};
+    /// A node whose meshes are left out (the hands round a weapon shown on its own), or -1.
+    int hidden_node = -1;
 };
 
 /// A particle or a mark, as the backend draws it: a square of `half` size about `centre`
@@ -224,6 +229,8 @@ class WorldScene {
     /// Draws `o` by a figure of one of its components' classes; false when it has none.
     bool add_figure(const SceneObject& o);
     void add_soldier(SceneObject& root);
+    void add_posed(const SceneObject& o, const PosedModel& posed);
+    std::vector<GltfModel::Play> plays_;
     void add_held_weapons(SceneObject& camera_object);
     void add_flash(const SceneObject& flash, float radius, std::vector<WorldGlow>& out) const;
     void add_text(const SceneObject& o, const SceneObject* viewer_root);
