@@ -462,29 +462,39 @@ def merge(*poses):
 
 # The medic kit in the hands: where the bag's bottom sits before the eye, and its size (the
 # medic kit prop's).
-KIT_AT = Vector((0.05, -0.66, -0.3))
+KIT_AT = Vector((0.0, -0.62, -0.25))
 KIT = (0.42, 0.24, 0.2)
 
 
 def medic():
     """The player's hands using a medic kit (the kit itself is the medic kit prop, which the game
-    draws at the "kit" joint): the right hand by the bag's carrying handle, the left under its
-    left end; clip "use" brings it up into the view, tips its lid toward the eye and takes it
-    away again."""
+    draws at the "kit" joint): a hand on each of the bag's ends, thumbs along its top, the lid
+    with its cross toward the eye; clip "use" brings it up into the view, tips it toward
+    the eye and takes it away again."""
     atlas = paint("medic")
     img = atlas.canvas.image("hands_medic")
     mat = C.material("hands_medic", img, roughness=0.55, metallic=0.0, repeat=False)
     b = C.Builder(atlas)
     L, W, H = KIT
-    # The handle runs along x on top of the bag: the hand closes round it from above, its back
-    # up, the fingers round its far side.
-    handle = KIT_AT + Vector((-0.02, 0, H + 0.045))
-    frame = Matrix.Translation(handle) @ Matrix(((0, 0, 1, 0), (0, 1, 0, 0), (-1, 0, 0, 0), (0, 0, 0, 1)))
-    wrist = grip_hand(b, frame, 0.008, 0.016, "hand.R")
-    sleeve(b, wrist, RIGHT_ARM, "hand.R")
-    under = KIT_AT + Vector((L * 0.36, 0.02, 0))
-    wrist_l = support_hand(b, under, under.z, 0.03, "hand.L")
-    sleeve(b, wrist_l, LEFT_ARM, "hand.L")
+    # The left hand holds the bag's left end; the right is the same hand mirrored on its right.
+    def end_hand(builder, end, bone):
+        # A hand cupping a handguard, turned onto its side: the palm on the bag's end, the
+        # fingers round under its bottom edge, the thumb along its top.
+        builder.xf = Matrix.Translation(end) @ Matrix.Rotation(math.radians(-90), 4, "Y")
+        wrist = builder.xf @ support_hand(builder, Vector((0, 0, 0)), 0.0, 0.03, bone)
+        builder.xf = Matrix.Identity(4)
+        return wrist
+
+    under = KIT_AT + Vector((L / 2, 0.02, H * 0.5))
+    sleeve(b, end_hand(b, under, "hand.L"), LEFT_ARM, "hand.L")
+    r = C.Builder(atlas)
+    mirror = Vector((-KIT_AT.x, KIT_AT.y, KIT_AT.z)) + Vector((L / 2, 0.02, H * 0.5))
+    sleeve(r, end_hand(r, mirror, "hand.R"), LEFT_ARM, "hand.R")
+    base = len(b.verts)
+    b.verts += [(-x, y, z) for x, y, z in r.verts]
+    b.vbone += r.vbone
+    b.faces += [([base + i for i in reversed(idx)], list(reversed(uvs)), m) for idx, uvs, m in r.faces]
+    handle = Vector((-mirror.x, mirror.y, mirror.z))
     up = Vector((0, 0, 0.1))
     arm = C.armature("hands_medic", [
         ("root", (0, 0, 0), (0, -0.1, 0), None),
@@ -501,8 +511,8 @@ def medic():
     an.action("use", [
         (0, {"kit": below}),
         (8, {"kit": ((-20, 0, -4), (0, 0.02, 0.01))}),
-        (14, {"kit": ((-26, 0, -6), (0, 0.03, 0.02)), "hand.R": ((0, 0, 0), (0.01, 0.02, 0.03))}),
-        (20, {"kit": ((-22, 0, -3), (0, 0.03, 0.01)), "hand.R": ((10, 0, 0), (0.0, 0.05, 0.05))}),
+        (14, {"kit": ((-26, 0, -6), (0, 0.03, 0.02))}),
+        (20, {"kit": ((-22, 0, -3), (0, 0.03, 0.01))}),
         (26, {"kit": ((-18, 0, -2), (0, 0.02, 0.01))}),
         (36, {"kit": below}),
     ])
