@@ -57,8 +57,8 @@ th_sources(PLATFORM_SOURCES platform)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/backends/(desktop|web)/")
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/web/web_client\\.cpp$|/platform/audio/clip_loader\\.cpp$")
 file(GLOB DESKTOP_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/platform/backends/desktop/*.cpp")
-# The window's SVG icons need librsvg and cairo, not among the page's libraries yet
-# (platform/backends/web/svg_icons_none.cpp stands in).
+# The window's SVG icons need librsvg and cairo, not among the page's libraries: the page draws
+# the icons' PNGs made beforehand (platform/backends/web/svg_icons_png.cpp).
 list(FILTER DESKTOP_SOURCES EXCLUDE REGEX "/svg_icons\\.cpp$")
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/platform/backends/web/*.cpp")
 add_library(th_platform STATIC ${PLATFORM_SOURCES} ${DESKTOP_SOURCES} ${WEB_SOURCES})

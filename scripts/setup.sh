@@ -17,7 +17,7 @@ packages=(
 )
 # What the developer's tests, benchmarks, fuzzing and package checks need besides.
 dev_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libebur128-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libebur128-dev librsvg2-bin
   espeak-ng sox xvfb xauth glslang-tools
   clang-14 libclang-rt-14-dev clang-format gnuplot-nox shellcheck ccache
   lintian desktop-file-utils appstream help2man

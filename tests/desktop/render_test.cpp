@@ -24,6 +24,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_direction.h"
@@ -314,6 +315,40 @@ TEST(GameIcons, EveryIconTheScenesUseIsASvgOfTheGameThatDrawsAtAnySize) {
     std::string error;
     EXPECT_TRUE(SvgIcons::rasterise(folder / "no_such_icon.svg", {16, 16}, error).empty());
     EXPECT_FALSE(error.empty());
+}
+
+TEST(GameIcons, TheBrowsersPicturesOfEveryIconAreTheSvgsAsTheyDrawNow) {
+    // The browser build draws data/icons/png/NAME-SIDE.png (scripts/make-icon-pngs.sh); an icon
+    // changed without them, or one missing, shows here.
+    const std::filesystem::path folder = game_data_dir() / "icons";
+    int compared = 0;
+    for (const auto& f : std::filesystem::directory_iterator(folder)) {
+        if (f.path().extension() != ".svg") continue;
+        const std::string name = f.path().stem().string();
+        for (int side : {32, 64, 128}) {
+            const std::string png =
+                (folder / "png" / (name + "-" + std::to_string(side) + ".png")).string();
+            const std::shared_ptr<const Picture> made = Picture::load_png(png);
+            ASSERT_TRUE(made) << png;
+            ASSERT_EQ(made->width(), side) << png;
+            ASSERT_EQ(made->height(), side) << png;
+            std::string error;
+            const std::string now = SvgIcons::rasterise(f.path(), {side, side}, error);
+            ASSERT_EQ(now.size(), made->pixels().size()) << png << ": " << error;
+            int off = 0;
+            for (size_t i = 0; i < now.size(); i += 4) {
+                const int a = static_cast<unsigned char>(now[i + 3]);
+                bool differs = std::abs(a - made->pixels()[i + 3]) > 8;
+                for (size_t c = 0; c < 3 && a > 128; ++c)
+                    differs = differs || std::abs(static_cast<unsigned char>(now[i + c]) -
+                                                  made->pixels()[i + c]) > 12;
+                off += differs ? 1 : 0;
+            }
+            EXPECT_LE(off, side * side / 100) << png << " is not the SVG as it draws now";
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 40);
 }
 
 TEST_F(RenderTest, AnIconIsDrawnFromItsSvgAtItsElementsLeadingEdge) {
