@@ -318,23 +318,25 @@ SceneObject& build_level_selection_panel(Engine& e, SceneObject& canvas, main_me
     // The mission badges: only the first mission's levels are listed.
     auto& missions = p.add<mission_sel_locking>();
     for (int m = 0; m < 3; ++m) {
+        // The badge holds its name over the levels it holds, so nothing of it hangs down to the
+        // level tiles below.
         SceneObject& badge = ui::rect(e, p, "Mission" + std::to_string(m + 1), {0.5f, 1.0f},
-                                      {-240.0f + 240.0f * m, -160}, {220, 44});
+                                      {-240.0f + 240.0f * m, -164}, {220, 54});
         SceneObject& open = ui::fill(e, badge, "Open");
         ui::image(open, olive);
-        SceneObject& open_text = ui::fill(e, open, "Text");
+        SceneObject& open_text = ui::rect(e, open, "Text", {0.5f, 1.0f}, {0, -17}, {220, 34});
         ui::caption(open_text, "MISSION " + std::to_string(m + 1), 24, text_light);
         SceneObject& shut = ui::fill(e, badge, "Locked");
         ui::image(shut, locked_grey);
-        SceneObject& shut_text = ui::fill(e, shut, "Text");
-        ui::caption(shut_text, "MISSION " + std::to_string(m + 1) + " LOCKED", 18, text_dim);
-        // The levels the mission holds, under its badge: all the pages list the first mission's
-        // levels, and the lit badge says so instead of passing for a page tab.
+        SceneObject& shut_text = ui::rect(e, shut, "Text", {0.5f, 1.0f}, {0, -17}, {220, 34});
+        ui::caption(shut_text, "MISSION " + std::to_string(m + 1) + " LOCKED", 16, text_dim);
+        // All the pages list the first mission's levels, and the lit badge says so instead of
+        // passing for a page tab.
         const int first = m * mission_sel_locking::levels_in_mission + 1;
-        SceneObject& levels = ui::rect(e, badge, "Levels", {0.5f, 0.0f}, {0, -14}, {220, 24});
+        SceneObject& levels = ui::rect(e, badge, "Levels", {0.5f, 0.0f}, {0, 11}, {220, 20});
         ui::label(levels,
                   fmt::format("{} – {}", first, first + mission_sel_locking::levels_in_mission - 1),
-                  16, text_dim);
+                  15, text_dim);
         missions.mission_unlocked.emplace_back(&open);
         missions.mission_locked.emplace_back(&shut);
     }

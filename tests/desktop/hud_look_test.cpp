@@ -8,6 +8,7 @@
 #include "app/desktop_keys.h"
 #include "app/scene_registry.h"
 #include "level/game_manager.h"
+#include "localisation/language_changer_manager.h"
 #include "menus/saved_keys.h"
 #include "platform/app/camera.h"
 #include "platform/backends/desktop/desktop_backend.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/raw_image.h"
+#include "platform/ui/text_direction.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_layout.h"
@@ -311,6 +313,43 @@ TEST_F(HudLookTest, TheLevelSelectionShowsItsPage) {
     EXPECT_EQ(label->get<TextLabel>()->text, "3 / 5");
     label->set_active(false);
     EXPECT_EQ(lit(), 0) << "and nothing else lights its place";
+}
+
+TEST_F(HudLookTest, AMirroredArrowsShadowFollowsItsArrow) {
+    if (!open(false, false)) GTEST_SKIP() << "no OpenGL window here";
+    keys::language_selected.write(Language_Changer_Manager::arabic_language_number);
+    engine.start_scene("main_menu");
+    frames(2);
+    ASSERT_TRUE(TextDirection::right_to_left());
+    for (const char* p : {"MenuCanvas/MainMenu", "MenuCanvas/Languages"})
+        if (SceneObject* o = engine.find_path(p)) o->set_active(false);
+    engine.find_path("MenuCanvas/LevelSelection")->set_active(true);
+    frames(40);
+    SceneObject* caption = engine.find_path("MenuCanvas/LevelSelection/PrevButton/Text");
+    ASSERT_TRUE(caption);
+    const ScreenRect r = caption->get<UiRect>()->screen_rect();
+    const int pixels = static_cast<int>(std::lround(caption->get<TextLabel>()->font_size *
+                                                    caption->get<UiRect>()->frame().scale.y));
+    const int off = std::max(1, static_cast<int>(std::round(pixels / 18.0f)));
+    frames(1);
+    const auto shot = window->capture();
+    const auto luma = [&](int x, int y) {
+        const auto p = shot->pixel(x, height - 1 - y);
+        return 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
+    };
+    // The plate's own shade, away from the glyph: its corner.
+    const float plate = luma(static_cast<int>(r.min.x) + 3, static_cast<int>(r.max.y) - 3);
+    int under_arrow = 0, lit = 0;
+    for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y) - off; ++y)
+        for (int x = static_cast<int>(r.min.x) + off; x < static_cast<int>(r.max.x); ++x) {
+            if (luma(x, y) >= 180.0f) ++lit;
+            // The shadow shows down and to the right of the arrow's own pixels (a mirrored
+            // arrow's shadow pointing the other way shows a good deal less of it there).
+            if (luma(x, y) < plate * 0.7f && luma(x - off, y + off) >= 180.0f) ++under_arrow;
+        }
+    TextDirection::set_right_to_left(false);
+    ASSERT_GT(lit, 20) << "the arrow is drawn";
+    EXPECT_GT(under_arrow * 2, lit) << under_arrow << " shadow pixels for " << lit << " lit";
 }
 
 TEST_F(HudLookTest, EscapeGoesBackInTheMenusAndAPauseFreesTheCursorOffEveryButton) {

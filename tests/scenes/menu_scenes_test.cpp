@@ -537,6 +537,49 @@ TEST_F(MenuScenesTest, SettingsSwitchesAndTheStoreRoundTrip) {
     EXPECT_FALSE(Application::quit_requested());
 }
 
+TEST_F(MenuScenesTest, TheMissionBadgesStandClearOfTheTitleAndTheLevelTilesAtEveryWindowSize) {
+    keys::language_selected.write(1);
+    engine.start_scene("main_menu");
+    backend.frame();
+    tap("MenuCanvas/MainMenu/PlayButton");
+    backend.frames(40); // the page's turn and the panel's motion settle
+    ASSERT_TRUE(shows("MenuCanvas/LevelSelection"));
+    const std::string root = "MenuCanvas/LevelSelection/";
+    std::vector<std::string> above{root + "TitleBand"}, tiles, below{root + "PageLabel"};
+    for (int m = 1; m <= 3; ++m) {
+        const std::string badge = root + "Mission" + std::to_string(m);
+        for (const char* part : {"", "/Open/Text", "/Locked/Text", "/Levels"})
+            above.push_back(badge + part);
+    }
+    for (int s = 1; s <= 8; ++s)
+        tiles.push_back(root + "Page/Level" + std::to_string(s));
+    const auto rect = [&](const std::string& path, glm::vec2 screen) {
+        const SceneObject* o = engine.find_path(path);
+        EXPECT_TRUE(o) << path;
+        return o ? o->get<UiRect>()->frame(screen).screen_rect() : ScreenRect{};
+    };
+    for (const glm::vec2 screen :
+         {glm::vec2(800, 600), glm::vec2(1280, 720), glm::vec2(1920, 1080)}) {
+        // At least 12 of the layout's units (pixels at 1280 wide) between rows.
+        const float gap = 12.0f * screen.x / 1280.0f;
+        for (const std::string& t : tiles) {
+            const ScreenRect tile = rect(t, screen);
+            for (const std::string& a : above) {
+                const ScreenRect r = rect(a, screen);
+                EXPECT_GE(r.min.y - tile.max.y, gap - 0.5f)
+                    << a << " comes down to " << t << " at " << screen.x << "x" << screen.y;
+            }
+            for (const std::string& b : below)
+                EXPECT_GE(tile.min.y - rect(b, screen).max.y, gap - 0.5f)
+                    << b << " comes up to " << t << " at " << screen.x << "x" << screen.y;
+        }
+        const ScreenRect band = rect(root + "TitleBand", screen);
+        for (int m = 1; m <= 3; ++m)
+            EXPECT_GE(band.min.y - rect(root + "Mission" + std::to_string(m), screen).max.y, 0.0f)
+                << "the badge reaches into the title's band";
+    }
+}
+
 TEST_F(MenuScenesTest, TheKeysCardListsEveryKeyAsThePlayerBoundIt) {
     keys::language_selected.write(1);
     ASSERT_EQ(KeyBindings::bind(KeyAction::jump, Key::j).refusal, KeyBindings::Refusal::none);

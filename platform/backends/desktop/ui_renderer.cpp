@@ -500,6 +500,8 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
                 at.y -= std::max(1.0f, std::round(2.0f * scale)); // sinks with the pressed plate
             Quad q = base;
             q.rect = {at, at + size};
+            // Flipped before its shadow is copied, so a mirrored arrow's shadow points its way.
+            if (mirror && mirror->flip) std::swap(q.uv.x, q.uv.z);
             const float luma = glm::dot(glm::vec3(label->colour), glm::vec3(0.3f, 0.59f, 0.11f));
             if (luma > 0.5f) {
                 // A soft dark copy under light text keeps it readable over a bright sky.
@@ -510,7 +512,6 @@ void UiRenderer::draw_node(const UiNode& node, const UiLook& look) {
                 add_quad(e->texture, shadow);
             }
             q.colour = label->colour;
-            if (mirror && mirror->flip) std::swap(q.uv.x, q.uv.z);
             add_quad(e->texture, q);
         }
     }
