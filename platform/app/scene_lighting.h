@@ -33,6 +33,9 @@ struct Lighting {
     /// The sky is painted from the colours above and the sun (a dusk) instead of the look's sky
     /// model.
     bool painted_sky = false;
+    /// The world is a backdrop behind menus, seen through their panels: the window draws it no
+    /// finer than its graphics choice "low" does, but for the sun's shadows on the higher ones.
+    bool backdrop = false;
     /// Which set of models dresses the scene ("yard": its soldiers are "soldier_yard"); empty
     /// for the first set.
     std::string look;

@@ -62,6 +62,7 @@ SceneObject* build_menu_backdrop(Engine& e, SceneObject& camera) {
     SceneLighting& lighting = *build_arena(e, arena).lighting;
     lighting.light = arena.dusk.value_or(arena.light);
     lighting.light.look = arena.name;
+    lighting.light.backdrop = true;
     camera.transform().set_position(eye);
     camera.transform().set_rotation(Transform::look_rotation(look_at - eye));
 

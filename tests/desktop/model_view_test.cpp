@@ -1,12 +1,14 @@
 // The models the menus show, drawn for real through SDL's offscreen driver: a model view's
-// turning picture on a card (drawn only while the card is shown) and a posed model standing in
-// the world playing its clip. Skipped where no OpenGL context can be made.
+// turning picture on a card (drawn only while the card is shown), a posed model standing in the
+// world playing its clip, the world left undrawn under an opaque full-screen panel, and how finely
+// a backdrop behind the menus is drawn. Skipped where no OpenGL context can be made.
 #include "desktop_fixture.h"
 
 #include "platform/app/camera.h"
 #include "platform/app/posed_model.h"
 #include "platform/backends/desktop/desktop_backend.h"
 #include "platform/backends/desktop/model_view_renderer.h"
+#include "platform/backends/desktop/world_renderer.h"
 #include "platform/ui/model_view.h"
 #include "platform/ui/picture.h"
 
@@ -184,6 +186,28 @@ TEST_F(ModelViewTest, AnOpaquePanelOverTheWholeScreenLeavesTheWorldUndrawn) {
         // Under a covering panel the screen shows the panel alone.
         const glm::u8vec4 p = window->capture()->pixel(width / 2, height / 2);
         if (c.hidden) EXPECT_NEAR(p.r, 26, 2);
+    }
+}
+
+TEST(BackdropQuality, BehindTheMenusTheWorldIsDrawnAtLowsResolutionWithMediumsShadowsAtMost) {
+    using Quality = WorldRenderer::Quality;
+    const Quality low = Quality::of(GraphicsQuality::low);
+    const Quality medium = Quality::of(GraphicsQuality::medium);
+    const struct {
+        GraphicsQuality choice;
+        int shadow_size;
+        int shadow_taps;
+    } cases[] = {
+        {GraphicsQuality::low, low.shadow_size, low.shadow_taps},
+        {GraphicsQuality::medium, medium.shadow_size, medium.shadow_taps},
+        {GraphicsQuality::high, medium.shadow_size, medium.shadow_taps},
+    };
+    for (const auto& c : cases) {
+        const Quality q = Quality::behind_menus(Quality::of(c.choice));
+        EXPECT_EQ(q.shadow_size, c.shadow_size) << static_cast<int>(c.choice);
+        EXPECT_EQ(q.shadow_taps, c.shadow_taps) << static_cast<int>(c.choice);
+        EXPECT_FLOAT_EQ(q.resolution_scale, low.resolution_scale) << static_cast<int>(c.choice);
+        EXPECT_FLOAT_EQ(q.particles, low.particles) << static_cast<int>(c.choice);
     }
 }
 

@@ -242,6 +242,7 @@ TEST_F(MenuScenesTest, TheMainMenuStandsOverTheArenaAtDuskWhereADragTurnsTheSold
     const SceneLighting* lighting = engine.find_object_of_type<SceneLighting>();
     ASSERT_NE(lighting, nullptr);
     EXPECT_TRUE(lighting->light.painted_sky);
+    EXPECT_TRUE(lighting->light.backdrop);
     EXPECT_LT(glm::normalize(lighting->light.sun_direction).y, 0.3f);
     // Soldiers idling across the yard, in the camera's view, the turned one among them.
     std::vector<PosedModel*> soldiers;

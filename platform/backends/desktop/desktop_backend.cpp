@@ -346,6 +346,8 @@ void DesktopBackend::draw() {
     world_->set_quality(WorldRenderer::Quality::of(GraphicsSettings::saved()));
     world_scene_->particle_share = world_->quality().particles;
     world_scene_->collect(engine_);
+    if (world_scene_->light.backdrop)
+        world_->set_quality(WorldRenderer::Quality::behind_menus(world_->quality()));
     const std::vector<UiNode> nodes = UiLayout::lay_out(glm::vec2(drawable_));
     // A menu's opaque panel over the whole screen: the world under it is not drawn at all.
     world_hidden_ = UiRenderer::hides_world(nodes, glm::vec2(drawable_), input_->device());

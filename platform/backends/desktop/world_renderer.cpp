@@ -98,6 +98,13 @@ WorldRenderer::Quality WorldRenderer::Quality::of(GraphicsQuality q) {
     return {1024, 4, 1.0f, 1.0f, true};
 }
 
+WorldRenderer::Quality WorldRenderer::Quality::behind_menus(const Quality& q) {
+    const Quality low = of(GraphicsQuality::low), medium = of(GraphicsQuality::medium);
+    return {
+        std::min(q.shadow_size, medium.shadow_size), std::min(q.shadow_taps, medium.shadow_taps),
+        std::min(q.resolution_scale, low.resolution_scale), std::min(q.particles, low.particles)};
+}
+
 WorldRenderer::~WorldRenderer() {
     if (!gl_) return;
     gpu_models_.clear();

@@ -39,6 +39,9 @@ class WorldRenderer {
 
         /// What each of the player's graphics choices draws.
         static Quality of(GraphicsQuality q);
+        /// What a backdrop behind the menus draws for the choice that draws `q`: the resolution
+        /// and particles of "low", and the sun's shadow map (if any) of "medium".
+        static Quality behind_menus(const Quality& q);
     };
 
     ~WorldRenderer();
