@@ -2,6 +2,7 @@
 
 #include "menus/saved_keys.h"
 #include "platform/core/scene_object.h"
+#include "platform/prefs/prefs.h"
 
 namespace th {
 
@@ -15,7 +16,14 @@ void music_sound_on_off::collect() {
 }
 
 float music_sound_on_off::saved_volume() const {
-    return isMusic ? keys::music_value.read() : keys::sound_value.read();
+    // Every frame asks; the answer only changes with the saved state.
+    if (const uint64_t now = Prefs::changes();
+        now != volume_read_at_ || isMusic != volume_of_music_) {
+        volume_ = isMusic ? keys::music_value.read() : keys::sound_value.read();
+        volume_read_at_ = now;
+        volume_of_music_ = isMusic;
+    }
+    return volume_;
 }
 
 void music_sound_on_off::set_volumes(float volume) {

@@ -8,6 +8,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace th {
@@ -30,8 +31,12 @@ class music_sound_on_off : public Behaviour {
     void collect();
     /// Components of the object when the sources were collected (components are never taken off).
     size_t collected_from_ = 0;
-    /// The channel's saved volume ("music_value" or "sound_value").
+    /// The channel's saved volume ("music_value" or "sound_value"), read again only after the
+    /// saved state has changed.
     float saved_volume() const;
+    mutable float volume_ = 0.0f;
+    mutable uint64_t volume_read_at_ = ~uint64_t(0);
+    mutable bool volume_of_music_ = false;
     void set_volumes(float volume);
 };
 

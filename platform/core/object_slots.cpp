@@ -5,10 +5,7 @@
 namespace th {
 
 namespace {
-struct Slot {
-    SceneObject* object = nullptr;
-    uint32_t generation = 0;
-};
+using Slot = ObjectSlots::Slot;
 struct Table {
     std::vector<Slot> slots{Slot{}}; // slot 0 is never issued
     std::vector<uint32_t> free;
@@ -28,6 +25,8 @@ ObjectId ObjectSlots::issue(SceneObject* object) {
     } else {
         slot = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        slots_ = t.slots.data();
+        count_ = static_cast<uint32_t>(t.slots.size());
     }
     Slot& s = t.slots[slot];
     s.object = object;
@@ -42,13 +41,6 @@ void ObjectSlots::release(ObjectId id) {
     if (s.generation != id.generation || !s.object) return;
     s.object = nullptr;
     t.free.push_back(id.slot);
-}
-
-SceneObject* ObjectSlots::resolve(ObjectId id) {
-    const Table& t = table();
-    if (id.slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.slot];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 } // namespace th

@@ -51,21 +51,35 @@ class PrefCache {
     template <class K, class V> std::pair<iterator, bool> emplace(K&& key, V&& value) {
         auto r = map_.emplace(std::forward<K>(key), std::forward<V>(value));
         stale_ = stale_ || r.second;
+        changes_ += r.second;
         return r;
     }
     template <class K, class V> std::pair<iterator, bool> insert_or_assign(K&& key, V&& value) {
         auto r = map_.insert_or_assign(std::forward<K>(key), std::forward<V>(value));
         stale_ = stale_ || r.second;
+        ++changes_;
         return r;
+    }
+    /// Replaces the value at `it`.
+    void assign(iterator it, Value value) {
+        it->second = std::move(value);
+        ++changes_;
     }
     void erase(iterator it) {
         map_.erase(it);
         stale_ = true;
+        ++changes_;
     }
     void clear() {
         map_.clear();
         stale_ = true;
+        ++changes_;
     }
+
+    /// A count that moves at every change of any store's values (and when another store is put
+    /// in use, `note_change`): a reader may keep what it read until it moves.
+    static uint64_t changes() { return changes_; }
+    static void note_change() { ++changes_; }
 
   private:
     struct Slot {
@@ -91,6 +105,7 @@ class PrefCache {
     Map map_;
     mutable std::vector<Slot> slots_;
     mutable bool stale_ = true;
+    static inline uint64_t changes_ = 0;
 };
 
 } // namespace th

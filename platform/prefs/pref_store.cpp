@@ -673,7 +673,7 @@ void PrefStore::set(std::string_view key, Value value) {
     if (it == cache_.end())
         it = cache_.emplace(std::string(key), std::move(value)).first;
     else
-        it->second = std::move(value);
+        cache_.assign(it, std::move(value));
     if (!db_) return;
     if (!write_through(it->first, true)) {
         unsaved_.emplace(it->first);

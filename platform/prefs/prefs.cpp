@@ -12,6 +12,7 @@ PrefStore* Prefs::current_ = nullptr;
 
 void Prefs::install(PrefStore* store) {
     current_ = store;
+    PrefCache::note_change();
 }
 
 } // namespace th

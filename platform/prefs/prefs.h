@@ -37,6 +37,9 @@ class Prefs {
     static void set_string(std::string_view key, std::string_view value) {
         store().set_string(key, value);
     }
+    /// A count that moves whenever a read could answer otherwise than before (a value of any
+    /// store changed, another store was installed): what was read may be kept until it moves.
+    static uint64_t changes() { return PrefCache::changes(); }
     /// Deletes `key`.
     static void remove(std::string_view key) { store().remove(key); }
     /// Stores every entry in one transaction: a kill leaves all of them saved or none.

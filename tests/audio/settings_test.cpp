@@ -261,6 +261,27 @@ TEST_F(SettingsTest, AnEffectsObjectTakesSoundAtItsFirstFrameThenItsVolumeEveryF
     EXPECT_EQ(s->volume(), 0.0f);
 }
 
+TEST_F(SettingsTest, TheSavedVolumeIsAppliedEveryFrameAndFollowsAnotherStore) {
+    keys::sound_value.write(0.5f);
+    music_sound_on_off& effects = managed("effects", false, 1);
+    backend.frame();
+    AudioSource* s = sources_of(effects)[0];
+    s->set_volume(0.9f); // turned by something else: the saved volume wins at the next frame
+    backend.frame();
+    EXPECT_FLOAT_EQ(s->volume(), 0.5f);
+    auto other = PrefStore::in_memory();
+    other->set_float("sound_value", 0.25f);
+    backend.frame();
+    EXPECT_FLOAT_EQ(s->volume(), 0.5f) << "the other store is not in use yet";
+    PrefStore& before = Prefs::store();
+    Prefs::install(other.get());
+    backend.frame();
+    EXPECT_FLOAT_EQ(s->volume(), 0.25f);
+    Prefs::install(&before);
+    backend.frame();
+    EXPECT_FLOAT_EQ(s->volume(), 0.5f);
+}
+
 /// Both sliders, told apart only by their key and global.
 struct SliderCase {
     const char* name;
