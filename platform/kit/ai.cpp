@@ -130,6 +130,10 @@ void AI::on_frame() {
     const bool in_position = attacking_ && in_sight_ && distance <= shootRange;
     if (in_position)
         stand();
+    else if (attacking_ && !in_sight_)
+        // Out of sight he closes in past his stop distance: standing there he would wait for
+        // ever with a wall between them; walking on he steps round it.
+        walk(feet, distance + stopDistance);
     else
         walk(feet, distance);
     if (in_position && IsAllowToAttack && facing(feet) && now >= first_shot_at_ &&

@@ -7,7 +7,8 @@
 //     steps aside around anything solid in his way and keeps a little apart from other soldiers.
 //   - Within `attackRange` he starts an attack: `isenemyfound` is set at the first one, whether or
 //     not attacks are allowed. While attacking he keeps closing in when the player is beyond
-//     `shootRange` or out of sight, and stands and shoots otherwise.
+//     `shootRange` or out of sight (out of sight, past his stop distance too, so a wall between
+//     them is walked round), and stands and shoots otherwise.
 //   - He shoots only while `IsAllowToAttack`, within `shootRange`, with the player alive and in
 //     sight (a clear line from his gun to the player's chest, looked along every
 //     `sightCheckInterval`); the first shot of an attack (and after attacks are allowed again)

@@ -45,9 +45,9 @@ TEST(RunDigest, TheBotsTwelveLevelsPlayFrameForFrameAsBefore) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string frames = frames_of(slurp(dir / "run.rec"));
     ASSERT_FALSE(frames.empty()) << "the record has no frames";
-    EXPECT_EQ(frame_lines(frames), 27790u);
-    EXPECT_EQ(digest(run.out), "b9d6ef1a1aa17740") << run.out;
-    EXPECT_EQ(digest(frames), "d3f35d36ded33004")
+    EXPECT_EQ(frame_lines(frames), 11834u);
+    EXPECT_EQ(digest(run.out), "020f6e9974c6d3f2") << run.out;
+    EXPECT_EQ(digest(frames), "08862fc253981a89")
         << "the frames of the run differ from the game's before; when the game is meant to play "
            "otherwise now, put "
            "the new digests here";

@@ -211,10 +211,8 @@ TEST_F(KitEnemyTest, CoverBetweenThemStopsTheShots) {
     FPSPlayer& player = make_player({0, 0, 0});
     SceneObject& wall = engine.create_object("wall");
     wall.transform().set_position({0, 1.5f, 6});
-    wall.add<BoxCollider>().size = {6.0f, 3.0f, 0.5f};
-    SoldierSettings s;
-    s.stopDistance = 9.0f; // keeps him behind the wall
-    SceneObject& soldier = make_soldier({0, 0, 10}, s);
+    wall.add<BoxCollider>().size = {40.0f, 3.0f, 0.5f}; // too long to come round in the time
+    SceneObject& soldier = make_soldier({0, 0, 10});
     AI& ai = *soldier.get<AI>();
     ai.IsAllowToAttack = true;
     run_seconds(4.0f);
@@ -241,6 +239,21 @@ TEST_F(KitEnemyTest, SoldierStepsAroundAWallInHisWayAndThenShoots) {
         },
         60 * 15));
     EXPECT_GT(widest, 1.5f) << "came round an end of the wall";
+}
+
+TEST_F(KitEnemyTest, WithinHisStopDistanceButOutOfSightHeComesRoundTheWall) {
+    // The player just the other side of a wall, nearer than the soldier's stop distance: he must
+    // not stand there for ever waiting to see him.
+    FPSPlayer& player = make_player({0, 0, 0});
+    SceneObject& wall = engine.create_object("wall");
+    wall.transform().set_position({0, 1.5f, 1.5f});
+    wall.add<BoxCollider>().size = {3.0f, 3.0f, 0.5f};
+    SceneObject& soldier = make_soldier({0, 0, 2.6f});
+    AI& ai = *soldier.get<AI>();
+    ai.IsAllowToAttack = true;
+    EXPECT_TRUE(backend.frames_until([&] { return player.hitPoints < 100.0f; }, 60 * 15))
+        << "he stood at " << soldier.transform().position().x << ", "
+        << soldier.transform().position().z;
 }
 
 TEST_F(KitEnemyTest, HowManyObjectsTheGameMadeBeforeDoesNotChangeWhereSoldiersStep) {
