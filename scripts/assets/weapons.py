@@ -494,19 +494,19 @@ def medic():
     b.verts += [(-x, y, z) for x, y, z in r.verts]
     b.vbone += r.vbone
     b.faces += [([base + i for i in reversed(idx)], list(reversed(uvs)), m) for idx, uvs, m in r.faces]
-    handle = Vector((-mirror.x, mirror.y, mirror.z))
+    right = Vector((-mirror.x, mirror.y, mirror.z))
     up = Vector((0, 0, 0.1))
     arm = C.armature("hands_medic", [
         ("root", (0, 0, 0), (0, -0.1, 0), None),
         ("kit", tuple(KIT_AT), tuple(KIT_AT + up), "root"),
-        ("hand.R", tuple(handle), tuple(handle + up), "kit"),
+        ("hand.R", tuple(right), tuple(right + up), "kit"),
         ("hand.L", tuple(under), tuple(under + up), "kit"),
     ])
     b.build("hands", [mat], arm, smooth=65)
     print(f"hands_medic: {b.triangles()} triangles")
     an = C.Animator(arm)
-    # 1.2 s: up from below the view, the lid tipped toward the eye while the dressing is taken
-    # out, and away again.
+    # 1.2 s: up from below the view, the lid tipped toward the eye and held there a moment, and
+    # away again.
     below = ((35, 0, 8), (0.06, 0.12, -0.34))
     an.action("use", [
         (0, {"kit": below}),
