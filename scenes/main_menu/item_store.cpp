@@ -89,8 +89,9 @@ SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& 
             SceneObject& c =
                 ui::rect(e, content, "Pack" + std::to_string(k), {0.5f, 0.5f}, {px, 0}, {320, 240});
             ui::image(c, colour_from_bytes(46, 58, 48)).pointer_target = false;
-            // The item in the top left corner, its model turning (its icon until the model is
-            // read, or where it has none), its count and name beside it.
+            // The item in the top left corner (the top right in a right-to-left language), its
+            // model turning (its icon until the model is read, or where it has none), its count
+            // and name beside it.
             constexpr glm::vec2 corner{0.0f, 1.0f}, at{56, -56}, size{92, 88};
             SceneObject& picture = *tabs[t].model
                                        ? model_picture(e, c, tabs[t].model, corner, at, size)
@@ -99,9 +100,13 @@ SceneObject& build_item_store(Engine& e, SceneObject& parent, const ShopTables& 
             UiIcon& icon = ui::icon(picture, tabs[t].item);
             icon.side = 72.0f;
             icon.margin = 10.0f;
-            text(e, c, "Count", std::to_string(pack.count), {0.5f, 1.0f}, {52, -35}, {216, 44}, 36,
-                 gold);
-            text(e, c, "Unit", tabs[t].caption, {0.5f, 1.0f}, {52, -75}, {216, 36}, 20, text_dim);
+            ui::mirror_in_rtl(picture);
+            ui::mirror_in_rtl(text(e, c, "Count", std::to_string(pack.count), {0.5f, 1.0f},
+                                   {52, -35}, {216, 44}, 36, gold)
+                                  .object());
+            ui::mirror_in_rtl(text(e, c, "Unit", tabs[t].caption, {0.5f, 1.0f}, {52, -75},
+                                   {216, 36}, 20, text_dim)
+                                  .object());
             TextLabel& price = text(e, c, "Price", std::to_string(pack.price), {0.5f, 0.5f},
                                     {0, -5}, {300, 44}, 30);
             ui::icon(price.object(), "coins").margin = 90.0f;

@@ -123,7 +123,8 @@ TEST_F(MenuScenesTest, ARightToLeftLanguageMirrorsRowsArrowsAndBarsAndUsesOneDig
         {"MenuCanvas/MainMenu/LanguageButton", "MenuCanvas/MainMenu/ExitButton"},
         {"MenuCanvas/MainMenu/SettingsButton", "MenuCanvas/MainMenu/WeaponsButton"},
         {"MenuCanvas/LevelSelection/PrevButton", "MenuCanvas/LevelSelection/NextButton"},
-        {"MenuCanvas/WeaponSelection/PrevButton", "MenuCanvas/WeaponSelection/NextButton"}};
+        {"MenuCanvas/WeaponSelection/PrevButton", "MenuCanvas/WeaponSelection/NextButton"},
+        {"MenuCanvas/ItemStore/Tab0/Pack1/Picture", "MenuCanvas/ItemStore/Tab0/Pack1/Count"}};
     for (const auto& p : pairs)
         EXPECT_LT(x_of(p.first), x_of(p.second)) << "English reads left to right: " << p.first;
     EXPECT_EQ(TextDirection::display_digits("12 / 5"), "12 / 5");
