@@ -51,8 +51,11 @@ SceneObject& HudRadar::blip(size_t index) {
 
 void HudRadar::on_frame() {
     size_t used = 0;
-    // A copy: the list of tagged objects may change while blips are made.
-    const std::vector<SceneObject*> targets = object().engine().find_all_with_tag(target_tag);
+    // A copy (into a list kept from frame to frame): the list of tagged objects may change while
+    // blips are made.
+    const std::vector<SceneObject*>& tagged = object().engine().find_all_with_tag(target_tag);
+    std::vector<SceneObject*>& targets = targets_;
+    targets.assign(tagged.begin(), tagged.end());
     // The display's size is the same for every target of this frame: worked out once.
     const float display_rim = targets.empty() ? 0.0f : rim();
     for (SceneObject* t : targets) {
@@ -63,6 +66,7 @@ void HudRadar::on_frame() {
         b.get<UiRect>()->anchored_position = at;
         if (!b.active_self()) b.set_active(true);
     }
+    targets.clear();
     for (size_t i = used; i < blips_.size(); ++i)
         if (blips_[i] && blips_[i]->active_self()) blips_[i]->set_active(false);
     shown_ = static_cast<int>(used);

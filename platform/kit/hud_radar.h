@@ -43,6 +43,7 @@ class HudRadar : public Behaviour {
     bool place(const glm::vec3& world, float rim, glm::vec2& out) const;
 
     std::vector<ObjectHandle> blips_;
+    std::vector<SceneObject*> targets_; // this frame's targets; raw pointers for the frame only
     int shown_ = 0;
 };
 

@@ -46,11 +46,20 @@ UiFrame UiRect::place_in(const UiFrame& parent) const {
 }
 
 UiFrame UiRect::frame_of(const SceneObject& object, glm::vec2 screen) {
-    std::vector<const SceneObject*> chain;
+    // The chain up to the canvas, on the stack for the usual depths (HUD elements ask every
+    // frame); a deeper tree spills over to the heap.
+    constexpr size_t inline_depth = 16;
+    const SceneObject* near[inline_depth];
+    std::vector<const SceneObject*> far;
+    size_t depth = 0;
     const Canvas* canvas = nullptr;
     for (const SceneObject* o = &object; o; o = o->parent()) {
         if ((canvas = o->get<Canvas>())) break;
-        chain.push_back(o);
+        if (depth < inline_depth)
+            near[depth] = o;
+        else
+            far.push_back(o);
+        ++depth;
     }
     UiFrame f;
     if (canvas) {
@@ -58,8 +67,10 @@ UiFrame UiRect::frame_of(const SceneObject& object, glm::vec2 screen) {
     } else {
         f.max = screen;
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (const UiRect* rt = (*it)->get<UiRect>()) f = rt->place_in(f);
+    for (size_t i = depth; i-- > 0;) {
+        const SceneObject* o = i < inline_depth ? near[i] : far[i - inline_depth];
+        if (const UiRect* rt = o->get<UiRect>()) f = rt->place_in(f);
+    }
     return f;
 }
 

@@ -139,6 +139,36 @@ TEST_F(UiLayoutTest, ChildrenLayOutInTheirParentAndFollowItsScale) {
                 "through a plain object");
 }
 
+TEST_F(UiLayoutTest, AnElementDeepInATreeIsPlacedThroughEveryParent) {
+    canvas->scale_with_screen = false;
+    // Nested rectangles, each 3 units right and 2 down of its parent's corner; some levels are
+    // plain objects that pass their parent's rectangle on.
+    for (const int depth : {1, 15, 16, 17, 40}) {
+        SceneObject* parent = canvas_object;
+        int placed = 0;
+        for (int level = 0; level < depth; ++level) {
+            if (level % 7 == 3) {
+                parent = &engine.create_object("plain", parent);
+                continue;
+            }
+            UiRect& r = element("nested", parent);
+            r.set_anchors({0, 0}, {0, 0});
+            r.pivot = {0, 0};
+            r.anchored_position = {3, 2};
+            r.size_offset = {500, 500};
+            parent = &r.object();
+            ++placed;
+        }
+        const UiRect* leaf = parent->get<UiRect>();
+        ASSERT_NE(leaf, nullptr) << depth;
+        const glm::vec2 at(3.0f * placed, 2.0f * placed);
+        expect_rect(leaf->frame({800, 600}).screen_rect(), at, at + glm::vec2(500, 500),
+                    std::to_string(depth) + " levels deep");
+        engine.destroy(*canvas_object->children().front());
+        backend.frame();
+    }
+}
+
 // A clip's look: the element grows about its pivot and fades with its children while the clip
 // plays, a cross-fade blends one clip's look into the next, and at rest it is as it was.
 TEST_F(UiLayoutTest, APlayingClipScalesAndFadesItsElementWithItsChildren) {
