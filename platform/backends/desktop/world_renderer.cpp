@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace th {
 
@@ -17,6 +18,20 @@ constexpr float held_near_clip = 0.02f;
 constexpr float held_far_clip = 5.0f;
 /// The most joints a skin may have (the shaders' array).
 constexpr size_t max_joints = 64;
+/// Metres of bounding radius from which a model spans the arena (the ground under everything).
+constexpr float spanning_radius = 25.0f;
+/// The front share of the depth range kept for the weapon in hand.
+constexpr float held_depth_share = 0.04f;
+
+/// Maps a projection's depths (-1 to 1) onto the part of the depth range from `near` to `far`
+/// (0 to 1), so two projections can share one depth buffer without crossing.
+glm::mat4 depth_squeeze(float near, float far) {
+    glm::mat4 m(1.0f);
+    m[2][2] = far - near;
+    m[3][2] = far + near - 1.0f;
+    return m;
+}
+
 /// Metres from the middle of the sun's shadow map to its edge.
 constexpr float shadow_reach = 32.0f;
 /// True when a sphere of `radius` about `centre` may lie inside the view of `view_projection`.
@@ -31,12 +46,16 @@ bool may_be_seen(const glm::mat4& view_projection, glm::vec3 centre, float radiu
     return true;
 }
 
+/// The most a model's placing stretches it along any of its axes.
+float largest_scale(const WorldModel& m) {
+    return std::max({glm::length(glm::vec3(m.world[0])), glm::length(glm::vec3(m.world[1])),
+                     glm::length(glm::vec3(m.world[2]))});
+}
+
 /// Whether model `m` may be seen by `view_projection`.
 bool model_seen(const WorldModel& m, const glm::mat4& view_projection) {
     if (!m.model || m.model->bounds_radius <= 0.0f) return true;
-    const float scale =
-        std::max({glm::length(glm::vec3(m.world[0])), glm::length(glm::vec3(m.world[1])),
-                  glm::length(glm::vec3(m.world[2]))});
+    const float scale = largest_scale(m);
     // A skinned figure reaches beyond its rest pose as it moves and falls.
     const float reach = m.joints.empty() ? 1.0f : 1.6f;
     const glm::vec3 centre = glm::vec3(m.world * glm::vec4(m.model->bounds_centre, 1.0f));
@@ -348,10 +367,28 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
     const glm::mat4 view = camera.view();
     const glm::mat4 projection = camera.projection(aspect, camera.near_clip, camera.far_clip);
     const int shadow_mode = !shadows ? 0 : quality_.shadow_taps >= 4 ? 2 : 1;
-    Frame world{projection * view, camera.eye, sun_direction, light.fog_density, shadow_mode};
+    // The weapon in hand has a near clip of its own and lies in front of everything: its depths
+    // take the front of the depth buffer's range and the world's the rest.
+    const glm::mat4 world_depths = depth_squeeze(held_depth_share, 1.0f);
+    const glm::mat4 held_depths = depth_squeeze(0.0f, held_depth_share);
+    Frame world{world_depths * projection * view, camera.eye, sun_direction, light.fog_density,
+                shadow_mode};
+    // The weapon in hand is lit from over the player's shoulder whichever way he faces, and
+    // casts and takes no shadow of the world's.
+    const glm::vec3 shoulder_light =
+        glm::normalize(-0.35f * camera.right + 0.8f * camera.up - 0.5f * camera.forward);
+    Frame held{held_depths * camera.projection(aspect, held_near_clip, held_far_clip) * view,
+               camera.eye, shoulder_light, 0.0f, 0};
+    const bool holding =
+        !scene.held_shapes.empty() || !scene.held_models.empty() || !scene.held_flashes.empty();
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
     gl.FrontFace(GL_CW);
+    // The weapon first: the world behind it then fails the depth test before it is shaded.
+    if (holding) {
+        draw_models(scene.held_models, held, light);
+        draw_shapes(scene.held_shapes, held, light);
+    }
     draw_models(scene.models, world, light);
     draw_shapes(scene.shapes, world, light);
     gl.Disable(GL_CULL_FACE);
@@ -378,22 +415,7 @@ void WorldRenderer::draw(const WorldScene& scene, glm::ivec2 size) {
     gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
     draw_glows(scene.flashes, world.view_projection);
 
-    if (!scene.held_shapes.empty() || !scene.held_models.empty() || !scene.held_flashes.empty()) {
-        const glm::mat4 held_projection = camera.projection(aspect, held_near_clip, held_far_clip);
-        gl.Disable(GL_BLEND);
-        gl.DepthMask(GL_TRUE);
-        gl.Clear(GL_DEPTH_BUFFER_BIT);
-        gl.Enable(GL_CULL_FACE);
-        // The weapon in hand is lit from over the player's shoulder whichever way he faces, and
-        // casts and takes no shadow of the world's.
-        const glm::vec3 shoulder_light =
-            glm::normalize(-0.35f * camera.right + 0.8f * camera.up - 0.5f * camera.forward);
-        Frame held{held_projection * view, camera.eye, shoulder_light, 0.0f, 0};
-        draw_models(scene.held_models, held, light);
-        draw_shapes(scene.held_shapes, held, light);
-        gl.Disable(GL_CULL_FACE);
-        gl.Enable(GL_BLEND);
-        gl.DepthMask(GL_FALSE);
+    if (holding) {
         gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
         draw_glows(scene.held_flashes, held.view_projection);
     }
@@ -524,8 +546,26 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
     const GlApi& gl = *gl_;
     // A model's faces keep glTF's counter-clockwise winding through its mirroring into our world.
     gl.FrontFace(GL_CCW);
+    // Nearest first and what spans the arena (the ground, the sky) last, so the driver skips what
+    // lies behind what is drawn.
+    order_.resize(models.size());
+    distances_.resize(models.size());
+    for (size_t i = 0; i < models.size(); ++i) {
+        const WorldModel& m = models[i];
+        order_[i] = static_cast<uint32_t>(i);
+        distances_[i] = 0.0f;
+        if (!m.model) continue;
+        const float radius = m.model->bounds_radius * largest_scale(m);
+        const glm::vec3 centre = glm::vec3(m.world * glm::vec4(m.model->bounds_centre, 1.0f));
+        distances_[i] = radius > spanning_radius
+                            ? std::numeric_limits<float>::max()
+                            : std::max(glm::length(centre - f.eye) - radius, 0.0f);
+    }
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](uint32_t a, uint32_t b) { return distances_[a] < distances_[b]; });
     bool lit[2][2] = {};
-    for (const WorldModel& m : models) {
+    for (uint32_t index : order_) {
+        const WorldModel& m = models[index];
         if (!m.model || (!m.unlit && !model_seen(m, f.view_projection))) continue;
         const GlModel& g = gpu(*m.model);
         for (const GlModel::Part& part : g.parts()) {

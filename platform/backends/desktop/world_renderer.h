@@ -1,8 +1,9 @@
 #pragma once
 // Draws the 3-D world of a `WorldScene` in the scene's light: a sky with a sun and soft clouds,
 // the shapes and models lit by the sun (with its shadow map) and the sky with distance fog, marks
-// on surfaces, particles and flashes, and last the weapon in hand with a near clip of its own so it
-// never cuts into walls. Without a camera it draws only the sky. How much it draws (shadows and
+// on surfaces, particles and flashes, and over all of them the weapon in hand with a near clip of
+// its own so it never cuts into walls (drawn first, in the front of the depth range, so what it
+// covers of the world is never shaded). Without a camera it draws only the sky. How much it draws (shadows and
 // their softness, the share of particles, the resolution the world is drawn at) follows its
 // `Quality`.
 #include "platform/app/graphics_settings.h"
