@@ -276,8 +276,8 @@ vec3 finish(vec3 lit, vec3 world) {
 }
 )";
 
-// A model: textured, lit like the world (or shown as its picture is, UNLIT: the sky), moved by its
-// skin's joints (SKINNED) or placed whole.
+// A model: textured, lit like the world (or shown as its picture is, UNLIT: the sky), its light
+// bent by its normal map (RELIEF), moved by its skin's joints (SKINNED) or placed whole.
 constexpr std::string_view model_vertex = R"(in vec3 a_position;
 in vec3 a_normal;
 in vec2 a_uv;
@@ -320,9 +320,9 @@ uniform vec3 u_emissive_colour;
 uniform float u_shine;
 uniform float u_hardness;
 uniform float u_lift;
-uniform sampler2D u_normal_map;
-uniform float u_relief;
 out vec4 frag;
+#if RELIEF
+uniform sampler2D u_normal_map;
 // The surface's normal `n` bent by its normal map, in axes found from how the texture place
 // changes across the pixel (no tangents in the mesh): x along u, y up the picture (against v).
 vec3 relief(vec3 n) {
@@ -338,6 +338,7 @@ vec3 relief(vec3 n) {
     vec3 m = texture(u_normal_map, v_uv).xyz * 2.0 - 1.0;
     return normalize(t * (scale * m.x) - b * (scale * m.y) + n * m.z);
 }
+#endif
 void main() {
     vec3 base = texture(u_albedo, v_uv).rgb * u_colour.rgb * u_tint;
 #if UNLIT
@@ -345,7 +346,9 @@ void main() {
 #else
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    if (u_relief > 0.0) n = relief(n);
+#if RELIEF
+    n = relief(n);
+#endif
     float occlusion = mix(0.72, 1.0, smoothstep(0.0, 0.7, v_world.y + u_lift));
     vec3 lit = shade(base, n, v_world, occlusion, u_shine, u_hardness);
     lit = mix(lit, u_emissive_colour, u_emissive);
@@ -443,14 +446,17 @@ std::vector<std::string> world_variants() {
     return out;
 }
 
-/// Placed whole and skinned, at each count of shadow lookups, then the two unlit.
+/// Placed whole and skinned (fastest), flat and with relief, at each count of shadow lookups;
+/// then the two unlit.
 std::vector<std::string> model_variants() {
     std::vector<std::string> out;
     for (int taps : shadow_taps)
-        for (const char* skinned : {"SKINNED 0", "SKINNED 1"})
-            out.push_back(ShaderSource::lit_variant(taps, std::string(skinned) + ";UNLIT 0"));
+        for (const char* relief : {"RELIEF 0", "RELIEF 1"})
+            for (const char* skinned : {"SKINNED 0", "SKINNED 1"})
+                out.push_back(
+                    ShaderSource::lit_variant(taps, std::string(skinned) + ";UNLIT 0;" + relief));
     for (const char* skinned : {"SKINNED 0", "SKINNED 1"})
-        out.push_back(ShaderSource::lit_variant(0, std::string(skinned) + ";UNLIT 1"));
+        out.push_back(ShaderSource::lit_variant(0, std::string(skinned) + ";UNLIT 1;RELIEF 0"));
     return out;
 }
 

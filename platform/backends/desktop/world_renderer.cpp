@@ -191,8 +191,9 @@ GlProgram& WorldRenderer::surface_program(int shadows, int variant) {
     return built(shaded_[index], *gl_, "world", index, shape_slots);
 }
 
-GlProgram& WorldRenderer::model_program(int shadows, bool skinned, bool unlit) {
-    const size_t index = static_cast<size_t>((unlit ? shadow_modes : shadows) * 2 + skinned);
+GlProgram& WorldRenderer::model_program(int shadows, bool skinned, bool unlit, bool relief) {
+    const size_t index = static_cast<size_t>(
+        unlit ? shadow_modes * 4 + skinned : (shadows * 2 + (relief ? 1 : 0)) * 2 + skinned);
     return built(model_[index], *gl_, "model", index, model_slots);
 }
 
@@ -563,20 +564,21 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
     }
     std::stable_sort(order_.begin(), order_.end(),
                      [&](uint32_t a, uint32_t b) { return distances_[a] < distances_[b]; });
-    bool lit[2][2] = {};
+    bool lit[2][2][2] = {};
     for (uint32_t index : order_) {
         const WorldModel& m = models[index];
         if (!m.model || (!m.unlit && !model_seen(m, f.view_projection))) continue;
         const GlModel& g = gpu(*m.model);
         for (const GlModel::Part& part : g.parts()) {
             if (m.hidden_node >= 0 && part.node == m.hidden_node) continue;
-            GlProgram& p = model_program(f.shadows, part.skinned, m.unlit);
+            const bool relief = quality_.relief && part.normal_texture && !m.unlit;
+            GlProgram& p = model_program(f.shadows, part.skinned, m.unlit, relief);
             // The light is set once a pass, when the program is first used in it.
-            bool& ready = lit[m.unlit ? 1 : 0][part.skinned ? 1 : 0];
+            bool& ready = lit[m.unlit ? 1 : 0][relief ? 1 : 0][part.skinned ? 1 : 0];
             if (!ready) {
                 set_light(p, f, light);
                 p.set("u_albedo", 0);
-                p.set("u_normal_map", 2);
+                if (relief) p.set("u_normal_map", 2);
                 ready = true;
             }
             p.use();
@@ -599,8 +601,6 @@ void WorldRenderer::draw_models(const std::vector<WorldModel>& models, const Fra
             p.set("u_hardness", glm::mix(8.0f, 48.0f, 1.0f - part.roughness));
             p.set("u_lift", 0.0f);
             p.set("u_uv_scale", m.uv_scale);
-            const bool relief = quality_.relief && part.normal_texture && !m.unlit;
-            p.set("u_relief", relief ? 1.0f : 0.0f);
             if (relief) {
                 gl.ActiveTexture(GL_TEXTURE2);
                 gl.BindTexture(GL_TEXTURE_2D, part.normal_texture);

@@ -3,9 +3,9 @@
 // the shapes and models lit by the sun (with its shadow map) and the sky with distance fog, marks
 // on surfaces, particles and flashes, and over all of them the weapon in hand with a near clip of
 // its own so it never cuts into walls (drawn first, in the front of the depth range, so what it
-// covers of the world is never shaded). Without a camera it draws only the sky. How much it draws (shadows and
-// their softness, the share of particles, the resolution the world is drawn at) follows its
-// `Quality`.
+// covers of the world is never shaded). Without a camera it draws only the sky. How much it draws
+// (shadows and their softness, the share of particles, the resolution the world is drawn at)
+// follows its `Quality`.
 #include "platform/app/graphics_settings.h"
 #include "platform/backends/desktop/gl_mesh.h"
 #include "platform/backends/desktop/gl_model.h"
@@ -82,8 +82,9 @@ class WorldRenderer {
     const GlModel& gpu(const GltfModel& model);
     /// The program of a kind of surface (`variant_of`) shaded with `shadows` (as `Frame`).
     GlProgram& surface_program(int shadows, int variant);
-    /// The program of a model's part, skinned or placed whole, lit with `shadows` or unlit.
-    GlProgram& model_program(int shadows, bool skinned, bool unlit);
+    /// The program of a model's part, skinned or placed whole, lit with `shadows` (its light bent
+    /// by its normal map with `relief`) or unlit.
+    GlProgram& model_program(int shadows, bool skinned, bool unlit, bool relief);
 
     const GlApi* gl_ = nullptr;
     Quality quality_;
@@ -92,7 +93,7 @@ class WorldRenderer {
     GlProgram shaded_[shadow_modes * ShaderSource::surface_variants];
     GlProgram glow_;
     GlProgram sky_;
-    GlProgram model_[shadow_modes * 2 + 2];
+    GlProgram model_[shadow_modes * 4 + 2];
     GlProgram shadow_[2];
     GlProgram particles_;
     GlMesh cube_;
