@@ -1,6 +1,7 @@
 #include "scenes/controls_panel.h"
 
 #include "economy/panel_door.h"
+#include "menus/graphics_quality_button.h"
 #include "menus/placeholder_panel.h"
 #include "menus/setting_slider.h"
 #include "menus/setting_switch.h"
@@ -48,6 +49,24 @@ void switch_row(Engine& e, SceneObject& box, const char* name, const char* words
     b.on_click.add(Binding::to(setting, "toggle"));
 }
 
+/// The graphics quality: LOW, MEDIUM and HIGH in turn, the choice the main settings' GRAPHICS
+/// button keeps, so a level's pause reaches it too.
+void graphics_row(Engine& e, SceneObject& box, float y) {
+    row_caption(e, box, "GraphicsButton", "GRAPHICS", y);
+    SceneObject& o = ui::rect(e, box, "GraphicsButton", {0.5f, 0.5f}, {200, y}, {160, 56});
+    ui::image(o, steel);
+    auto& choice = o.add<GraphicsQualityButton>();
+    o.add<Button>().on_click.add(Binding::to(choice, "cycle"));
+    ObjectHandle* faces[] = {&choice.low, &choice.medium, &choice.high};
+    const char* names[] = {"Low", "Medium", "High"};
+    const char* words[] = {"LOW", "MEDIUM", "HIGH"};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& face = ui::fill(e, o, names[i]);
+        ui::caption(face, words[i], 26, text_light).alignment = TextAlignment::middle_centre;
+        *faces[i] = &face;
+    }
+}
+
 } // namespace
 
 SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& door,
@@ -57,10 +76,10 @@ SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& d
     ui::image(p, backdrop);
     text(e, p, "Title", "CONTROLS", {0.5f, 1.0f}, {0, -80}, {800, 90}, 64, gold).display_font =
         true;
-    SceneObject& box = ui::rect(e, p, "Options", {0.5f, 0.5f}, {0, -10}, {900, 400});
+    SceneObject& box = ui::rect(e, p, "Options", {0.5f, 0.5f}, {0, -10}, {900, 440});
     framed_card(box);
 
-    const float fov_y = 130.0f;
+    const float fov_y = 150.0f;
     row_caption(e, box, "FieldOfView", "FIELD OF VIEW", fov_y);
     SceneObject& track = ui::rect(e, box, "FieldOfView", {0.5f, 0.5f}, {150, fov_y}, {300, 26});
     ui::image(track, steel);
@@ -85,9 +104,10 @@ SceneObject& build_controls_panel(Engine& e, SceneObject& canvas, SceneObject& d
     fov.readout = &degrees;
     slider.on_value_changed.add(Binding::to(fov, "on_slider_change"));
 
-    switch_row(e, box, "InvertLookButton", "INVERT LOOK", ds::invert_look_key, false, 50.0f);
-    switch_row(e, box, "FullScreenButton", "FULL SCREEN", ds::fullscreen_key, false, -30.0f);
-    switch_row(e, box, "VsyncButton", "V-SYNC", ds::vsync_key, true, -110.0f);
+    switch_row(e, box, "InvertLookButton", "INVERT LOOK", ds::invert_look_key, false, 80.0f);
+    switch_row(e, box, "FullScreenButton", "FULL SCREEN", ds::fullscreen_key, false, 10.0f);
+    switch_row(e, box, "VsyncButton", "V-SYNC", ds::vsync_key, true, -60.0f);
+    graphics_row(e, box, -130.0f);
 
     auto& back = p.add<PlaceholderPanel>();
     back.prev_panel = &from;

@@ -356,6 +356,17 @@ TEST_F(GameplaySceneTest, ThePauseOpensTheSettingsAndTheViewFollowsThemAtOnce) {
     walker->look({0.0f, 20.0f});
     EXPECT_FLOAT_EQ(walker->pitch() - again, -up) << "looking up and down is reversed";
 
+    // The graphics choice is there too, the one the window reads every frame.
+    const char* graphics = "HudCanvas/Controls/Options/GraphicsButton";
+    EXPECT_TRUE(shown("HudCanvas/Controls/Options/GraphicsButton/High"))
+        << "high when never chosen";
+    ASSERT_TRUE(press(graphics));
+    EXPECT_EQ(Prefs::get_int("graphics_quality", -1), 0);
+    EXPECT_TRUE(shown("HudCanvas/Controls/Options/GraphicsButton/Low"));
+    EXPECT_FALSE(shown("HudCanvas/Controls/Options/GraphicsButton/High"));
+    ASSERT_TRUE(press(graphics));
+    EXPECT_EQ(Prefs::get_int("graphics_quality", -1), 1);
+
     ASSERT_TRUE(press("HudCanvas/Controls/BackButton"));
     backend.frame();
     EXPECT_TRUE(shown("HudCanvas/pause_panel")) << "back to the pause";
