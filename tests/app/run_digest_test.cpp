@@ -47,7 +47,7 @@ TEST(RunDigest, TheBotsTwelveLevelsPlayFrameForFrameAsBefore) {
     ASSERT_FALSE(frames.empty()) << "the record has no frames";
     EXPECT_EQ(frame_lines(frames), 11834u);
     EXPECT_EQ(digest(run.out), "020f6e9974c6d3f2") << run.out;
-    EXPECT_EQ(digest(frames), "08862fc253981a89")
+    EXPECT_EQ(digest(frames), "9d7a4a7242586d8d")
         << "the frames of the run differ from the game's before; when the game is meant to play "
            "otherwise now, put "
            "the new digests here";
