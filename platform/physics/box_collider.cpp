@@ -19,7 +19,6 @@ const BoxCollider::World& BoxCollider::world() const {
     world_.half = {m3[0] * half.x, m3[1] * half.y, m3[2] * half.z};
     world_.extent = glm::abs(world_.half[0]) + glm::abs(world_.half[1]) + glm::abs(world_.half[2]);
     world_.flat = std::abs(glm::determinant(m3)) < 1e-12f;
-    if (!world_.flat) world_.inverse = t.world_to_local();
     world_revision_ = t.revision();
     world_for_center_ = center;
     world_for_size_ = size;
@@ -31,7 +30,9 @@ std::optional<RayEntry> BoxCollider::ray_entry(const glm::vec3& origin, const gl
                                                float max_distance) const {
     const World& w = world();
     if (w.flat) return std::nullopt; // flattened away
-    const glm::mat4& inv = w.inverse;
+    // The transform keeps its inverse until it changes; bounds alone (a moving body's) never
+    // need it.
+    const glm::mat4& inv = transform().world_to_local();
     // In the box's own space the ray keeps its parameter, so distances stay world distances.
     const glm::vec3 o = glm::vec3(inv * glm::vec4(origin, 1.0f));
     const glm::vec3 d = glm::vec3(inv * glm::vec4(direction, 0.0f));

@@ -29,8 +29,7 @@ class BoxCollider final : public Collider {
         glm::vec3 center;
         std::array<glm::vec3, 3> half;
         glm::vec3 extent;
-        bool flat;         // scaled flat: no ray enters it
-        glm::mat4 inverse; // world to the box's own space
+        bool flat; // scaled flat: no ray enters it
     };
     const World& world() const;
     mutable World world_{};

@@ -24,8 +24,8 @@ bool BoxIndex::Entry::may_touch(const glm::vec3& other_center,
     return true;
 }
 
-bool BoxIndex::Entry::may_be_hit(const glm::vec3& origin, const glm::vec3& direction,
-                                 float range) const {
+bool BoxIndex::may_be_hit(const glm::vec3& center, const glm::vec3& extent, const glm::vec3& origin,
+                          const glm::vec3& direction, float range) {
     float t_in = 0.0f;
     float t_out = range * (1.0f + relative_slack) + absolute_slack;
     for (int a = 0; a < 3; ++a) {

@@ -30,10 +30,17 @@ class BoxIndex {
         /// (a little slack keeps rounding on the safe side).
         bool may_touch(const glm::vec3& other_center, const glm::vec3& other_extent) const;
         /// False only when the ray (unit `direction`) cannot enter the box within `range`.
-        bool may_be_hit(const glm::vec3& origin, const glm::vec3& direction, float range) const;
+        bool may_be_hit(const glm::vec3& origin, const glm::vec3& direction, float range) const {
+            return BoxIndex::may_be_hit(center, extent, origin, direction, range);
+        }
         /// The kept bounds still hold (the box's centre and size are as they were).
         bool current() const { return box->center == for_center && box->size == for_size; }
     };
+
+    /// False only when the ray (unit `direction`) cannot enter the world-axis box of `center` ±
+    /// `extent` within `range` (a little slack keeps rounding on the safe side).
+    static bool may_be_hit(const glm::vec3& center, const glm::vec3& extent,
+                           const glm::vec3& origin, const glm::vec3& direction, float range);
 
     /// The index of `engine`'s boxes, made again first when it is out of date.
     static const BoxIndex& of(const Engine& engine);

@@ -37,8 +37,12 @@ void cast(const Engine& engine, const glm::vec3& origin, const glm::vec3& dir, f
           LayerMask mask, Visit&& visit) {
     for (const BoxIndex::Entry& e : BoxIndex::of(engine).entries()) {
         const BoxCollider* c = e.box;
-        if (!c->enabled() || (e.still && e.current() && !e.may_be_hit(origin, dir, range)) ||
-            !Physics::in_mask(c->object().layer(), mask))
+        if (!c->enabled() || !Physics::in_mask(c->object().layer(), mask)) continue;
+        // The bounds rule a box out before the exact test: kept ones for a still box, the box's
+        // own (worked out once per move) for one a body carries.
+        if (e.still && e.current()
+                ? !e.may_be_hit(origin, dir, range)
+                : !BoxIndex::may_be_hit(c->world_center(), c->world_extent(), origin, dir, range))
             continue;
         if (const auto entry = c->ray_entry(origin, dir, range))
             if (!visit(*c, *entry)) return;
