@@ -4,7 +4,9 @@
 //   fill method and amount, kept in proportion when asked; an image on a button takes the
 //   button's state: lighter while a pointer is over it (or the desktop's cursor, which with touch
 //   from the mouse is no pointer until it is pressed), darker while held, faded when it is not
-//   interactable; plain button backgrounds get rounded corners;
+//   interactable; a plain button background (or a face covering its button) is drawn as a
+//   raised plate with rounded corners that sinks while held, and a `framed` image as a framed
+//   panel;
 // - raw images: their picture's `uv_rect`, tinted;
 // - icons (`UiIcon`): their SVG rasterised at the very size they are drawn, tinted, taking the
 //   button's state like its image;
