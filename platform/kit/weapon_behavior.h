@@ -110,6 +110,9 @@ class WeaponBehavior : public Behaviour {
     int hits_landed() const { return hits_; }
     /// Sets damage, magazine and zoom from the shop's levels (see the file's head).
     void apply_upgrades(int damage_level, int clip_level, int zoom_level);
+    /// The magazine and the full zoom's field of view the weapon has before the shop's upgrades.
+    int base_magazine() const { return base_kept_ ? base_clip_ : bulletsPerClip; }
+    float base_zoom_field_of_view() const { return base_kept_ ? base_zoom_fov_ : zoomFieldOfView; }
 
   protected:
     void on_shown() override;

@@ -9,6 +9,7 @@
 #include "platform/backends/desktop/world_scene.h"
 #include "platform/kit/ai.h"
 #include "platform/kit/character_damage.h"
+#include "platform/kit/player_rig.h"
 #include "platform/kit/player_weapons.h"
 #include "platform/kit/soldier_template.h"
 #include "platform/kit/weapon_behavior.h"
@@ -315,6 +316,42 @@ TEST(HeldWeaponFigure, EachKindOfWeaponIsToldByItsFigures) {
         w.bulletsPerClip = r.magazine;
         EXPECT_EQ(HeldWeaponFigure::kind_of(w), r.kind)
             << r.range << " m, " << r.spread << " degrees";
+    }
+}
+
+TEST(HeldWeaponFigure, AWeaponUpgradedInTheShopKeepsTheModelItsCardShows) {
+    Engine engine;
+    // A fast forty-round gun and a rifle: bought up to the top, the one's magazine passes sixty
+    // rounds and the other's zoom passes twenty degrees.
+    const struct {
+        WeaponSettings s;
+        WeaponFamily family;
+    } rows[] = {
+        {{.fireRate = 0.1f,
+          .magazine = 40,
+          .range = 220,
+          .spreadDegrees = 0.7f,
+          .zoomFieldOfView = 28},
+         WeaponFamily::smg},
+        {{.fireRate = 0.12f,
+          .magazine = 30,
+          .range = 200,
+          .spreadDegrees = 0.8f,
+          .zoomFieldOfView = 24},
+         WeaponFamily::rifle},
+    };
+    for (const auto& r : rows) {
+        WeaponBehavior& w = engine.create_object("w").add<WeaponBehavior>();
+        w.range = r.s.range;
+        w.spreadDegrees = r.s.spreadDegrees;
+        w.zoomFieldOfView = r.s.zoomFieldOfView;
+        w.fireRate = r.s.fireRate;
+        w.bulletsPerClip = r.s.magazine;
+        ASSERT_EQ(weapon_family(r.s), r.family);
+        EXPECT_EQ(HeldWeaponFigure::kind_of(w), r.family);
+        w.apply_upgrades(4, 4, 4);
+        EXPECT_TRUE(w.bulletsPerClip >= 60 || w.zoomFieldOfView <= 20.0f) << "the fixture's point";
+        EXPECT_EQ(HeldWeaponFigure::kind_of(w), r.family) << r.s.magazine << " rounds";
     }
 }
 

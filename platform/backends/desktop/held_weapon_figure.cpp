@@ -39,7 +39,10 @@ glm::mat4 box_at(glm::vec3 centre, glm::vec3 size) {
 } // namespace
 
 HeldWeaponFigure::Kind HeldWeaponFigure::kind_of(const WeaponBehavior& w) {
-    return weapon_family(w.range, w.spreadDegrees, w.zoomFieldOfView, w.bulletsPerClip, w.fireRate);
+    // By what the weapon is, not by its upgrades: a bigger magazine or a deeper zoom bought in the
+    // shop never turns it into another weapon in the hands (nor away from its shop card's).
+    return weapon_family(w.range, w.spreadDegrees, w.base_zoom_field_of_view(), w.base_magazine(),
+                         w.fireRate);
 }
 
 void HeldWeaponFigure::end_frame() {
