@@ -1,5 +1,6 @@
 #include "platform/app/internet_reachability.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -17,6 +18,7 @@ namespace {
 std::optional<bool> g_forced;
 bool g_cached = false;
 int64_t g_cached_frame = -1;
+uint64_t g_cached_world = 0; // the serial of the engine whose frame it was
 } // namespace
 
 bool InternetReachability::any_interface_up(const ifaddrs* list) {
@@ -32,9 +34,13 @@ bool InternetReachability::any_interface_up(const ifaddrs* list) {
 
 bool InternetReachability::is_reachable() {
     if (g_forced) return *g_forced;
-    // Surfaces ask on every show; one look at the interfaces per frame is plenty.
+    // Surfaces ask on every show; one look at the interfaces per frame of the running world is
+    // plenty (a scene's assembly before its first frame counts as one). Outside a world every
+    // question looks.
+    const bool running = Engine::exists();
+    const uint64_t world = running ? Engine::current().serial() : 0;
     const int64_t frame = Time::frame();
-    if (frame == g_cached_frame && frame > 0) return g_cached;
+    if (running && world == g_cached_world && frame == g_cached_frame) return g_cached;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
         log_warning("cannot list the network interfaces ({}); taking the internet as unreachable",
@@ -45,6 +51,7 @@ bool InternetReachability::is_reachable() {
         freeifaddrs(list);
     }
     g_cached_frame = frame;
+    g_cached_world = world;
     return g_cached;
 }
 

@@ -10,7 +10,8 @@ namespace th {
 
 class InternetReachability {
   public:
-    /// The forced answer when one is set, else the machine's interfaces, looked at once a frame.
+    /// The forced answer when one is set, else the machine's interfaces, looked at once a frame
+    /// of the running world.
     static bool is_reachable();
     /// Forces the answer (true: online, false: offline); nullopt goes back to the real check.
     static void force(std::optional<bool> reachable);
