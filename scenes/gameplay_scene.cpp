@@ -287,14 +287,16 @@ void register_gameplay_scene(Engine& engine) {
         // The consumables, on the in-level panel the item store returns to.
         SceneObject& ingame = ui::fill(e, play, "ingame_penel");
         SceneObject& strike_button =
-            hud_button(e, ingame, "AirStrikeButton", "AIR STRIKE", {1, 0.5f}, {-90, 150}, {150, 70},
-                       &gui, "air_strike_pressed");
+            hud_button(e, ingame, "AirStrikeButton", "AIR STRIKE", {1, 0.5f}, {-110, 150},
+                       {200, 70}, &gui, "air_strike_pressed");
         TextLabel& strike_count =
             hud_text(e, strike_button, "Count", "0", {1, 1}, {-10, -10}, {40, 30}, 24);
         SceneObject& medic_button = hud_button(e, ingame, "MedicButton", "MEDIC", {1, 0.5f},
-                                               {-90, 70}, {150, 70}, &gui, "medi_kit_pressed");
+                                               {-110, 70}, {200, 70}, &gui, "medi_kit_pressed");
         TextLabel& medic_count =
             hud_text(e, medic_button, "Count", "0", {1, 1}, {-10, -10}, {40, 30}, 24);
+        ui::icon(strike_button, "air_strike", {1, 1, 1, 1}, 30.0f);
+        ui::icon(medic_button, "medic", {1, 1, 1, 1}, 30.0f);
 
         // The tutorial's hint hangs below the time and kills read-outs, never over them.
         SceneObject& tutorial = ui::rect(e, play, "TutorialMian", {0.5f, 1}, {0, -185}, {700, 130});

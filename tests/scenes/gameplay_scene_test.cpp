@@ -28,6 +28,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_bindings.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_data.h"
@@ -371,6 +372,23 @@ TEST_F(GameplaySceneTest, ThePauseOpensTheSettingsAndTheViewFollowsThemAtOnce) {
     backend.frame();
     EXPECT_TRUE(shown("HudCanvas/pause_panel")) << "back to the pause";
     EXPECT_FALSE(shown("HudCanvas/Controls"));
+}
+
+TEST_F(GameplaySceneTest, TheConsumableButtonsCarryTheirIconsWithTheCaptionClearOfThem) {
+    start_level(2);
+    backend.frame();
+    for (const auto& [path, name] :
+         {std::pair{"HudCanvas/GamePlayCanvas/ingame_penel/AirStrikeButton", "air_strike"},
+          std::pair{"HudCanvas/GamePlayCanvas/ingame_penel/MedicButton", "medic"}}) {
+        SceneObject& button = *engine.find_path(path);
+        const UiIcon* icon = button.get<UiIcon>();
+        ASSERT_NE(icon, nullptr) << path;
+        EXPECT_EQ(icon->name, name);
+        const UiRect& whole = *button.get<UiRect>();
+        const UiRect& caption = *button.child("Text")->get<UiRect>();
+        EXPECT_LE(caption.size_offset.x, whole.size_offset.x - icon->side) << path;
+        EXPECT_GT(caption.anchored_position.x, 0.0f) << path << ": the caption moves off the icon";
+    }
 }
 
 TEST_F(GameplaySceneTest, TheKeysPanelRebindsAnActionRefusesATakenKeyAndRestoresTheDefaults) {
