@@ -59,7 +59,7 @@ list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/web/web_client\\.cpp$|/pla
 file(GLOB DESKTOP_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/platform/backends/desktop/*.cpp")
 # The window's SVG icons need librsvg and cairo, not among the page's libraries: the page draws
 # the icons' PNGs made beforehand (platform/backends/web/svg_icons_png.cpp).
-list(FILTER DESKTOP_SOURCES EXCLUDE REGEX "/svg_icons\\.cpp$")
+list(FILTER DESKTOP_SOURCES EXCLUDE REGEX "/svg_icons_rsvg\\.cpp$")
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/platform/backends/web/*.cpp")
 add_library(th_platform STATIC ${PLATFORM_SOURCES} ${DESKTOP_SOURCES} ${WEB_SOURCES})
 

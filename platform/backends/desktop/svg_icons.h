@@ -1,7 +1,9 @@
 #pragma once
 // The game's icons as textures: the SVG pictures the game draws for itself (data/icons/NAME.svg),
 // rasterised by librsvg at the size they take on the screen, so they stay crisp at any window
-// size; kept while they are used, like the text cache's entries.
+// size; kept while they are used, like the text cache's entries. The cache is one for every
+// build; how a picture is made is the build's own (svg_icons_rsvg.cpp in the window; the browser,
+// without librsvg, reads the PNGs made beforehand: platform/backends/web/svg_icons_png.cpp).
 #include "platform/backends/desktop/gl_api.h"
 
 #include <glm/glm.hpp>
@@ -37,6 +39,13 @@ class SvgIcons {
                                  std::string& error);
 
   private:
+    /// The size the picture of an icon drawn `wanted` pixels large is made at.
+    static glm::ivec2 drawn_size(glm::ivec2 wanted);
+    /// The picture of icon `name` in `folder`, `size` pixels large (a size from `drawn_size`), as
+    /// straight RGBA rows from the top; empty, with `error`, when it cannot be made.
+    static std::string picture(const std::filesystem::path& folder, const std::string& name,
+                               glm::ivec2 size, std::string& error);
+
     struct Slot {
         GLuint texture = 0;
         int64_t used = 0;
